@@ -1,0 +1,35 @@
+# Helpers that keep the component CMakeLists files short.
+
+# korrin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library whose headers are included from the top of the tree
+# ("imagelib/core/library_state.h").
+function(korrin_library name)
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE korrin_build_flags ${arg_PRIVATE_DEPS})
+endfunction()
+
+# korrin_test(NAME SOURCES ... [DEPS ...] [QT])
+# A GoogleTest program registered with CTest. Tests run with the offscreen Qt
+# platform, their own home and config folders, and know where the shared test
+# corpus is (KORRIN_TESTDATA; tests skip when it is absent).
+set(KORRIN_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH
+    "Folder of real image files used by the tests")
+function(korrin_test name)
+  cmake_parse_arguments(arg "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${arg_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(arg_QT)
+    target_link_libraries(${name} PRIVATE ${arg_DEPS} korrin_build_flags)
+  else()
+    target_link_libraries(${name} PRIVATE ${arg_DEPS} korrin_build_flags GTest::gtest GTest::gmock
+                                          GTest::gtest_main)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;KORRIN_HOME=${scratch}/korrin"
+      TIMEOUT 600)
+  file(MAKE_DIRECTORY ${scratch})
+endfunction()

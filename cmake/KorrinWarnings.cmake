@@ -1,0 +1,21 @@
+# Compiler flags shared by every target of the project.
+add_library(korrin_build_flags INTERFACE)
+target_compile_options(korrin_build_flags INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
+    -Wno-missing-field-initializers)
+if(KORRIN_WERROR)
+  target_compile_options(korrin_build_flags INTERFACE -Werror)
+endif()
+
+if(KORRIN_SANITIZE OR KORRIN_FUZZ)
+  set(korrin_sanitizers address,undefined)
+  add_compile_options(-fsanitize=${korrin_sanitizers} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${korrin_sanitizers})
+endif()
+if(KORRIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KORRIN_FUZZ needs clang (for example CXX=clang++-19)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

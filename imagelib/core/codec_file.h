@@ -1,0 +1,63 @@
+// The codecs' file stream: one buffered stdio stream per library call, opened
+// and closed by that call's worker. It remembers every failed write, flush and
+// close, so a writer can never report success for a file that did not reach
+// the disk. libjpeg and libpng are handed the raw FILE*.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+class CodecFile {
+ public:
+  CodecFile() = default;
+  CodecFile(const CodecFile&) = delete;
+  CodecFile& operator=(const CodecFile&) = delete;
+  ~CodecFile() { Close(); }
+
+  // Opens with a stdio mode ("rb" or "wb"). False when the file cannot be
+  // opened or created.
+  [[nodiscard]] bool Open(const char* path, const char* mode);
+  [[nodiscard]] bool IsOpen() const { return file_ != nullptr; }
+  [[nodiscard]] std::FILE* get() const { return file_; }
+
+  // Reads up to `count` bytes and returns how many arrived.
+  std::size_t Read(void* data, std::size_t count);
+  // True only when all `count` bytes were read.
+  [[nodiscard]] bool ReadExact(void* data, std::size_t count) { return Read(data, count) == count; }
+  // The next byte, or EOF.
+  int GetByte();
+  [[nodiscard]] bool Seek(long offset, int origin);
+  [[nodiscard]] long Tell();
+  // Size of the file in bytes, or -1; the position is kept.
+  [[nodiscard]] long long Length();
+
+  // False when not every byte was accepted; the failure is remembered.
+  bool Write(const void* data, std::size_t count);
+  bool PutByte(std::uint8_t byte);
+  bool PutLE16(std::uint16_t value);
+  bool PutLE32(std::uint32_t value);
+  bool Flush();
+
+  // Closes the stream (a closed stream is left alone). False when the close,
+  // or the flush of buffered data it does, failed; the failure is remembered.
+  bool Close();
+
+  // True once any write, flush or close of this stream has failed, including
+  // failures of the raw FILE* that were visible as a stream error at close.
+  [[nodiscard]] bool WriteFailed() const { return writeFailed_; }
+
+ private:
+  void NoteStreamError();
+
+  std::FILE* file_ = nullptr;
+  bool writing_ = false;
+  bool writeFailed_ = false;
+};
+
+// Test hook, for the calling thread: streams opened from now on accept only
+// `bytes` bytes of reading (kind Read) or writing (kind Write) and then fail as
+// a full disk or an unreadable file would. A negative count turns it off.
+enum class CodecFileFault { Read, Write };
+void SetCodecFileFaultForTesting(CodecFileFault kind, long long bytes);
+void ClearCodecFileFaultForTesting();

@@ -1,0 +1,38 @@
+#include "imagelib/core/image_error.h"
+
+#include <cstdio>
+
+std::string ImageErrorText(ImageError code) {
+  switch (code) {
+    case kErrNone: return "<none>";
+    case kErrNoMemory: return "There is not enough memory to complete the requested operation.";
+    case kErrOpenFile: return "Unable to open file";
+    case kErrReadFile: return "Unable to read file";
+    case kErrWriteFile: return "Unable to write file";
+    case kErrParameter: return "Parameter error";
+    case kErrInvalidBmp: return "Invalid BMP file";
+    case kErrRleBmp: return "RLE BMP files are not supported";
+    case kErrInvalidGif: return "Invalid GIF file";
+    case kErrInvalidJpeg: return "Invalid JPG file";
+    case kErrDeviceContext: return "Device context";
+    case kErrGetDIBits: return "GetDIBits failed";
+    case kErrResourceNotFound: return "Resource not found";
+    case kErrCancelled: return "Operation cancelled by user";
+    case kErrInvalidPng: return "Invalid PNG file";
+    case kErrPngCreate: return "Internal PNG creation error - possibly bad params";
+    case kErrInternal: return "Internal error";
+    case kErrCreateFont: return "Unable to create font.";
+    case kErrInvalidTiff: return "Invalid TIFF file";
+    case kErrInvalidPcx: return "Invalid PCX file";
+    case kErrInvalidTga: return "Invalid TGA file";
+    case kErrKrnVersion:
+      return "There was an error reading the file : version info.\nDouble-check your password.";
+    case kErrKrnMagic: return "Invalid Korrin File";
+    case kErrKrnCompress: return "There was an error while compressing the image data.";
+    case kErrKrnDecompress: return "There was an error while decompressing the image data.";
+    default: break;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "Error #%d (contact Brackwater Software)", code);
+  return text;
+}

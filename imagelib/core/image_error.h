@@ -1,0 +1,44 @@
+// The outcome codes of the image library, the KRN layer and the image object,
+// and their message texts.
+#pragma once
+
+#include <string>
+
+using ImageError = int;
+
+enum ImageErrorCode : int {
+  kErrNone = 0,
+  kErrNoMemory = 1,
+  kErrOpenFile = 2,
+  kErrReadFile = 3,
+  kErrWriteFile = 4,
+  kErrParameter = 5,
+  kErrInvalidBmp = 6,
+  kErrRleBmp = 7,
+  kErrInvalidGif = 8,
+  kErrInvalidJpeg = 9,
+  kErrDeviceContext = 10,
+  kErrGetDIBits = 11,
+  kErrResourceNotFound = 13,
+  kErrCancelled = 14,
+  kErrInvalidPng = 15,
+  kErrPngCreate = 16,
+  kErrInternal = 17,
+  kErrCreateFont = 18,
+  kErrInvalidTiff = 20,
+  kErrInvalidPcx = 22,
+  kErrCompatibleBitmap = 23,
+  kErrTooManyRows = 24,
+  kErrDeviceBits = 25,
+  kErrRasterCaps = 26,
+  kErrMetafileSize = 27,
+  kErrBlockTransfer = 29,
+  kErrInvalidTga = 35,
+  kErrKrnVersion = 50,
+  kErrKrnMagic = 51,
+  kErrKrnCompress = 52,
+  kErrKrnDecompress = 53,
+};
+
+// The message for a code: its own text, or the fallback naming the number.
+std::string ImageErrorText(ImageError code);

@@ -1,0 +1,70 @@
+// The image library's per-thread record: options, the metadata of the last file
+// read, the progress callback and the outcome of the last call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imagelib/core/image_error.h"
+#include "platform/memory_block.h"
+
+// A 24-bit image: width x height x 3 bytes, top row first, no row padding,
+// bytes red, green, blue. Width and height travel beside it.
+using ImageHandle = platform::BlockHandle;
+
+// Returns nonzero to go on, 0 to stop the running operation (error 14).
+using ImageProgressCallback = int (*)(unsigned current, int total);
+
+struct PngText {
+  std::string key;
+  std::string text;
+  int compression = 0;
+};
+
+struct PngColor16 {
+  std::uint8_t index = 0;
+  std::uint16_t red = 0;
+  std::uint16_t green = 0;
+  std::uint16_t blue = 0;
+  std::uint16_t gray = 0;
+};
+
+struct LibraryThreadState {
+  ImageProgressCallback progressCallback = nullptr;
+  std::int32_t nestingDepth = 0;
+
+  std::uint32_t pngReadResX = 1, pngReadResY = 1;
+  std::int32_t pngReadResUnit = 0;
+  std::uint32_t pngWriteResX = 1, pngWriteResY = 1;
+  std::int32_t pngWriteResUnit = 0;
+  double pngScreenGamma = 2.9;
+  PngColor16 pngBackground;
+  std::vector<PngText> pngTextsRead;
+  std::vector<PngText> pngTextsToWrite;
+
+  std::int32_t tiffReadResUnit = 1;
+  std::int32_t tiffReadResX = 1, tiffReadResY = 1;
+  std::int32_t tiffWriteResUnit = 1, tiffWriteResX = 1, tiffWriteResY = 1;
+
+  std::int32_t jpegDctMethod = 0;
+  std::int32_t jpegReadDensityX = 1, jpegReadDensityY = 1;
+  std::int32_t jpegReadDensityUnit = 0;
+  std::int32_t jpegWriteDensityX = 1, jpegWriteDensityY = 1;
+  std::int32_t jpegWriteDensityUnit = 0;
+  std::vector<std::string> jpegCommentsRead;
+  std::vector<std::string> jpegCommentsToWrite;
+  std::uint8_t jpegShowMessages = 0;
+
+  ImageError lastError = kErrNone;
+};
+
+// The calling thread's record, created with the defaults on first use. It lives
+// until the process ends; the registry frees every record at exit.
+LibraryThreadState& ThreadState();
+
+void SetImageProgressCallback(ImageProgressCallback callback);
+ImageError GetLastImageError();
+
+// Number of records the registry holds (one per thread that used the library).
+std::size_t RegisteredThreadStateCountForTesting();

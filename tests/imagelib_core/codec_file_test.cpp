@@ -1,0 +1,89 @@
+#include "imagelib/core/codec_file.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_paths.h"
+
+TEST(CodecFile, WritesAndReadsBack) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("a.bin");
+  {
+    CodecFile out;
+    ASSERT_TRUE(out.Open(path.c_str(), "wb"));
+    EXPECT_TRUE(out.PutLE16(0x1234));
+    EXPECT_TRUE(out.PutLE32(0xA1B2C3D4));
+    EXPECT_TRUE(out.Close());
+    EXPECT_FALSE(out.WriteFailed());
+  }
+  CodecFile in;
+  ASSERT_TRUE(in.Open(path.c_str(), "rb"));
+  EXPECT_EQ(in.Length(), 6);
+  unsigned char bytes[6];
+  ASSERT_TRUE(in.ReadExact(bytes, 6));
+  EXPECT_EQ(bytes[0], 0x34);
+  EXPECT_EQ(bytes[5], 0xA1);
+  EXPECT_EQ(in.GetByte(), EOF);
+}
+
+TEST(CodecFile, MissingFileDoesNotOpen) {
+  CodecFile in;
+  EXPECT_FALSE(in.Open("/nonexistent/dir/file", "rb"));
+  EXPECT_FALSE(in.IsOpen());
+}
+
+// A full disk shows either at the write (large writes) or only at the close
+// (small writes that sat in the buffer); both must be remembered.
+TEST(CodecFile, FullDiskIsCaughtAtTheWriteOrAtTheClose) {
+  {
+    CodecFile out;
+    ASSERT_TRUE(out.Open("/dev/full", "wb"));
+    std::vector<char> big(1 << 20, 'x');
+    EXPECT_FALSE(out.Write(big.data(), big.size()));
+    EXPECT_FALSE(out.Close());
+    EXPECT_TRUE(out.WriteFailed());
+  }
+  {
+    CodecFile out;
+    ASSERT_TRUE(out.Open("/dev/full", "wb"));
+    EXPECT_TRUE(out.Write("abc", 3)) << "small writes stay in the buffer";
+    EXPECT_FALSE(out.Close());
+    EXPECT_TRUE(out.WriteFailed());
+  }
+}
+
+TEST(CodecFile, RawStreamErrorsCountAsFailedWrites) {
+  CodecFile out;
+  ASSERT_TRUE(out.Open("/dev/full", "wb"));
+  std::vector<char> big(1 << 16, 'x');
+  std::fwrite(big.data(), 1, big.size(), out.get());  // as libjpeg would
+  EXPECT_FALSE(out.Close());
+  EXPECT_TRUE(out.WriteFailed());
+}
+
+TEST(CodecFile, InjectedFaultsFailAfterTheByteBudget) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("b.bin");
+  SetCodecFileFaultForTesting(CodecFileFault::Write, 10);
+  {
+    CodecFile out;
+    ASSERT_TRUE(out.Open(path.c_str(), "wb"));
+    std::vector<char> data(100, 'y');
+    out.Write(data.data(), data.size());
+    EXPECT_FALSE(out.Close());
+  }
+  ClearCodecFileFaultForTesting();
+  {
+    CodecFile in;
+    ASSERT_TRUE(in.Open(path.c_str(), "rb"));
+    EXPECT_EQ(in.Length(), 10);
+  }
+  SetCodecFileFaultForTesting(CodecFileFault::Read, 4);
+  CodecFile in;
+  ASSERT_TRUE(in.Open(path.c_str(), "rb"));
+  char buf[10];
+  EXPECT_EQ(in.Read(buf, 10), 4u);
+  ClearCodecFileFaultForTesting();
+}
