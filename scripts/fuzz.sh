@@ -31,7 +31,7 @@ run_one() {
   if "$build_dir/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$work/$target-" \
        "$corpus" "${existing[@]}" >"$work/$target.log" 2>&1; then
-    echo "ok      $target ($(grep -c . "$corpus"/* 2>/dev/null | wc -l) corpus files)"
+    echo "ok      $target ($(ls "$corpus" | wc -l) corpus files)"
   else
     echo "FINDING $target: see $work/$target.log"
     tail -n 60 "$work/$target.log"
