@@ -1,0 +1,74 @@
+// Reads a KRN file: the clear magic and id, the enciphered header and palette,
+// then the pixel rows, each deciphered and inflated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/image_error.h"
+#include "platform/colour_types.h"
+#include "protect/blowfish.h"
+#include "protect/krn_file_id.h"
+#include "protect/krn_format.h"
+#include "protect/password_key.h"
+
+// Used in this order: SetKey, Open, ReadMagicAndId, ReadHeader, the queries,
+// ReadPixels, Close. Every result is an ImageError (0 = success); after a
+// failure the caller closes the file.
+class KrnReader {
+ public:
+  KrnReader() = default;
+  KrnReader(const KrnReader&) = delete;
+  KrnReader& operator=(const KrnReader&) = delete;
+  ~KrnReader();
+
+  void SetKey(const PasswordKey& key);
+
+  [[nodiscard]] ImageError Open(const std::string& path);
+  [[nodiscard]] ImageError ReadMagicAndId();
+  // Deciphers and checks the header (50 for a key that does not decipher it,
+  // 51 for values no KRN file can have) and reads the palette of an 8-bit file.
+  [[nodiscard]] ImageError ReadHeader();
+
+  // Copies the header values; `palette` must hold 256 entries when bytes per
+  // pixel is 1 (the file's paletteCount entries are copied, a null pointer gives
+  // 5) and may be null otherwise. 5 before the header was read.
+  [[nodiscard]] ImageError GetImageInfo(int& width, int& height, int& bytesPerPixel,
+                                        int& paletteCount, RGBQUAD* palette) const;
+  void GetFileId(KrnFileId& id) const { id = fileId_; }
+  [[nodiscard]] std::string GetProgram() const;
+  [[nodiscard]] std::string GetAuthor() const;
+  // The date the file was written, as stored.
+  void GetDate(int& day, int& month, int& year) const;
+  // Bytes ReadPixels fills: width x height x bytes per pixel (0 before the header).
+  [[nodiscard]] std::size_t PixelBytes() const;
+
+  // Reads every row into `buffer` (rows top first, unpadded), which holds
+  // `bufferSize` bytes, at least PixelBytes().
+  [[nodiscard]] ImageError ReadPixels(void* buffer, std::size_t bufferSize);
+
+  [[nodiscard]] ImageError Close();
+
+ private:
+  [[nodiscard]] ImageError ReadRows(std::uint8_t* pixels, std::uint8_t* work,
+                                    std::size_t workBytes);
+
+  CodecFile file_;
+  PasswordKey key_;
+  BlowfishSchedule schedule_;
+  KrnFileId fileId_;
+  bool headerRead_ = false;
+  int headerSize_ = 0;
+  int version_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  int bytesPerPixel_ = 0;
+  int paletteCount_ = 0;
+  std::array<std::uint8_t, 4> date_{};
+  std::array<RGBQUAD, krn::kMaxPaletteCount> palette_{};
+  std::array<char, krn::kTextBytes> program_{};
+  std::array<char, krn::kTextBytes> author_{};
+};

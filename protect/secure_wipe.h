@@ -1,0 +1,11 @@
+// Overwrites key material with zeros in a way the optimiser may not remove,
+// even when the memory is about to be released.
+#pragma once
+
+#include <cstddef>
+
+namespace protect {
+
+void SecureWipe(void* data, std::size_t size) noexcept;
+
+}  // namespace protect
