@@ -1,0 +1,1 @@
+korrin_fuzzer(krn DEPS korrin_protect ZLIB::ZLIB SEEDS tests/fixtures/krn testdata:bad)
