@@ -1,0 +1,75 @@
+#include "platform/desktop/app_data_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::string HomeFolder() {
+  std::string home = Env("HOME");
+  if (!home.empty()) return WithoutTrailingSlashes(home);
+  long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+      found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+    return WithoutTrailingSlashes(found->pw_dir);
+  }
+  return "/";
+}
+
+std::string AppDataFolderPath() {
+  std::string own = Env("KORRIN_HOME");
+  if (!own.empty()) return WithoutTrailingSlashes(own);
+  // A relative XDG_CONFIG_HOME is invalid and must be ignored.
+  std::string config = Env("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') config = HomeFolder() + "/.config";
+  return WithoutTrailingSlashes(config) + "/korrin";
+}
+
+std::string AppDataFolder(std::error_code& error) {
+  error.clear();
+  std::string folder = AppDataFolderPath();
+  std::filesystem::path path(folder);
+  std::filesystem::path parent = path.parent_path();
+  if (!parent.empty()) {
+    std::filesystem::create_directories(parent, error);
+    if (error) return {};
+  }
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    error.assign(errno, std::generic_category());
+    return {};
+  }
+  if (!std::filesystem::is_directory(path, error)) {
+    if (!error) error = std::make_error_code(std::errc::not_a_directory);
+    return {};
+  }
+  return folder;
+}
+
+std::string AppDataFolder() {
+  std::error_code ignored;
+  return AppDataFolder(ignored);
+}
+
+}  // namespace platform

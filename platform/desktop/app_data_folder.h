@@ -1,0 +1,23 @@
+// Where the settings file and the password stores live: the application data
+// folder of the user, and the home folder that stands in for "c:\" defaults.
+#pragma once
+
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+// KORRIN_HOME when it is set, else $XDG_CONFIG_HOME/korrin, else
+// ~/.config/korrin. A missing folder is created with mode 0700 (its parents
+// with the usual mode); an existing one is left as it is. No trailing "/".
+// Empty, with the reason in `error`, when the folder cannot be made.
+[[nodiscard]] std::string AppDataFolder(std::error_code& error);
+[[nodiscard]] std::string AppDataFolder();
+
+// The folder the data folder would be, without touching the file system.
+[[nodiscard]] std::string AppDataFolderPath();
+
+// $HOME when set, else the password database's home folder, else "/".
+[[nodiscard]] std::string HomeFolder();
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/desktop/app_data_folder.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform_desktop/env_override.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AppDataFolderTest, ChoosesFolderFromEnvironment) {
+  struct Case {
+    const char* what;
+    const char* korrinHome;
+    const char* xdgConfig;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"own variable first", "/srv/k", "/x/config", "/h", "/srv/k"},
+      {"own variable loses trailing slashes", "/srv/k//", nullptr, "/h", "/srv/k"},
+      {"empty own variable is unset", "", "/x/config", "/h", "/x/config/korrin"},
+      {"config home", nullptr, "/x/config/", "/h", "/x/config/korrin"},
+      {"relative config home is ignored", nullptr, "rel/config", "/h", "/h/.config/korrin"},
+      {"home fallback", nullptr, nullptr, "/h/", "/h/.config/korrin"},
+  };
+  for (const Case& c : cases) {
+    EnvOverride env;
+    env.Set("KORRIN_HOME", c.korrinHome);
+    env.Set("XDG_CONFIG_HOME", c.xdgConfig);
+    env.Set("HOME", c.home);
+    EXPECT_EQ(platform::AppDataFolderPath(), c.expected) << c.what;
+  }
+}
+
+TEST(AppDataFolderTest, CreatesMissingFolderPrivateAndLeavesExistingOne) {
+  testpaths::ScratchDir scratch;
+  EnvOverride env;
+  env.Set("KORRIN_HOME", nullptr);
+  env.Set("XDG_CONFIG_HOME", (scratch.path() / "deep/config").c_str());
+
+  std::error_code error;
+  std::string folder = platform::AppDataFolder(error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(folder, (scratch.path() / "deep/config/korrin").string());
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700U);
+
+  ::chmod(folder.c_str(), 0750);
+  EXPECT_EQ(platform::AppDataFolder(), folder);
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0750U) << "an existing folder keeps its permissions";
+}
+
+TEST(AppDataFolderTest, FileInTheWayIsAnError) {
+  testpaths::ScratchDir scratch;
+  std::ofstream(scratch.file("korrin")) << "not a folder";
+  EnvOverride env;
+  env.Set("KORRIN_HOME", scratch.file("korrin").c_str());
+  std::error_code error;
+  EXPECT_EQ(platform::AppDataFolder(error), "");
+  EXPECT_TRUE(error);
+}
+
+TEST(AppDataFolderTest, HomeFolderPrefersVariable) {
+  EnvOverride env;
+  env.Set("HOME", "/somewhere/home/");
+  EXPECT_EQ(platform::HomeFolder(), "/somewhere/home");
+  env.Set("HOME", nullptr);
+  EXPECT_FALSE(platform::HomeFolder().empty());
+}
+
+}  // namespace
