@@ -95,65 +95,109 @@ ImageError BlowfishSchedule::SetKey(const std::uint8_t* key, std::size_t length)
   return kErrNone;
 }
 
+namespace {
+
+struct Rounds {
+  const std::uint32_t* p;
+  const std::uint32_t* s0;
+  const std::uint32_t* s1;
+  const std::uint32_t* s2;
+  const std::uint32_t* s3;
+
+  [[nodiscard]] std::uint32_t F(std::uint32_t x) const {
+    return ((s0[x >> 24] + s1[(x >> 16) & 0xFF]) ^ s2[(x >> 8) & 0xFF]) + s3[x & 0xFF];
+  }
+};
+
+}  // namespace
+
 void BlowfishSchedule::EncryptBlock(std::uint32_t& left, std::uint32_t& right) const {
-  const State& st = *state_;
-  auto f = [&st](std::uint32_t x) {
-    return ((st.s[0][x >> 24] + st.s[1][(x >> 16) & 0xFF]) ^ st.s[2][(x >> 8) & 0xFF]) +
-           st.s[3][x & 0xFF];
-  };
+  const Rounds k{state_->p, state_->s[0], state_->s[1], state_->s[2], state_->s[3]};
   std::uint32_t l = left;
   std::uint32_t r = right;
   for (int i = 0; i < kRounds; i += 2) {
-    l ^= st.p[i];
-    r ^= f(l);
-    r ^= st.p[i + 1];
-    l ^= f(r);
+    l ^= k.p[i];
+    r ^= k.F(l);
+    r ^= k.p[i + 1];
+    l ^= k.F(r);
   }
-  left = r ^ st.p[17];
-  right = l ^ st.p[16];
+  left = r ^ k.p[17];
+  right = l ^ k.p[16];
 }
 
 void BlowfishSchedule::DecryptBlock(std::uint32_t& left, std::uint32_t& right) const {
-  const State& st = *state_;
-  auto f = [&st](std::uint32_t x) {
-    return ((st.s[0][x >> 24] + st.s[1][(x >> 16) & 0xFF]) ^ st.s[2][(x >> 8) & 0xFF]) +
-           st.s[3][x & 0xFF];
-  };
+  const Rounds k{state_->p, state_->s[0], state_->s[1], state_->s[2], state_->s[3]};
   std::uint32_t l = left;
   std::uint32_t r = right;
   for (int i = kRounds + 1; i > 1; i -= 2) {
-    l ^= st.p[i];
-    r ^= f(l);
-    r ^= st.p[i - 1];
-    l ^= f(r);
+    l ^= k.p[i];
+    r ^= k.F(l);
+    r ^= k.p[i - 1];
+    l ^= k.F(r);
   }
-  left = r ^ st.p[0];
-  right = l ^ st.p[1];
+  left = r ^ k.p[0];
+  right = l ^ k.p[1];
 }
+
+namespace {
+
+// Blocks are independent in codebook use, and one block's rounds are a chain
+// of dependent table loads; running four chains side by side lets the
+// processor overlap them.
+constexpr std::size_t kLanes = 4;
+
+template <bool kEncrypt>
+void CipherBlocks(const Rounds& k, std::uint8_t* bytes, std::size_t length) {
+  // Named scalars rather than arrays: the compiler would otherwise turn the
+  // lanes into vector code that has to gather every table load.
+  std::size_t off = 0;
+  for (; off + kLanes * 8 <= length; off += kLanes * 8) {
+    std::uint8_t* b = bytes + off;
+    std::uint32_t l0 = LoadBE32(b), r0 = LoadBE32(b + 4);
+    std::uint32_t l1 = LoadBE32(b + 8), r1 = LoadBE32(b + 12);
+    std::uint32_t l2 = LoadBE32(b + 16), r2 = LoadBE32(b + 20);
+    std::uint32_t l3 = LoadBE32(b + 24), r3 = LoadBE32(b + 28);
+    for (int i = 0; i < kRounds; i += 2) {
+      const std::uint32_t p0 = kEncrypt ? k.p[i] : k.p[kRounds + 1 - i];
+      const std::uint32_t p1 = kEncrypt ? k.p[i + 1] : k.p[kRounds - i];
+      l0 ^= p0, l1 ^= p0, l2 ^= p0, l3 ^= p0;
+      r0 ^= k.F(l0) ^ p1, r1 ^= k.F(l1) ^ p1, r2 ^= k.F(l2) ^ p1, r3 ^= k.F(l3) ^ p1;
+      l0 ^= k.F(r0), l1 ^= k.F(r1), l2 ^= k.F(r2), l3 ^= k.F(r3);
+    }
+    const std::uint32_t last0 = kEncrypt ? k.p[17] : k.p[0];
+    const std::uint32_t last1 = kEncrypt ? k.p[16] : k.p[1];
+    StoreBE32(b, r0 ^ last0), StoreBE32(b + 4, l0 ^ last1);
+    StoreBE32(b + 8, r1 ^ last0), StoreBE32(b + 12, l1 ^ last1);
+    StoreBE32(b + 16, r2 ^ last0), StoreBE32(b + 20, l2 ^ last1);
+    StoreBE32(b + 24, r3 ^ last0), StoreBE32(b + 28, l3 ^ last1);
+  }
+  for (; off + 8 <= length; off += 8) {
+    std::uint32_t l = LoadBE32(bytes + off);
+    std::uint32_t r = LoadBE32(bytes + off + 4);
+    for (int i = 0; i < kRounds; i += 2) {
+      l ^= kEncrypt ? k.p[i] : k.p[kRounds + 1 - i];
+      r ^= k.F(l);
+      r ^= kEncrypt ? k.p[i + 1] : k.p[kRounds - i];
+      l ^= k.F(r);
+    }
+    StoreBE32(bytes + off, r ^ (kEncrypt ? k.p[17] : k.p[0]));
+    StoreBE32(bytes + off + 4, l ^ (kEncrypt ? k.p[16] : k.p[1]));
+  }
+}
+
+}  // namespace
 
 bool BlowfishSchedule::EncryptBuffer(void* data, std::size_t length) const {
   if (state_ == nullptr) return false;
-  auto* bytes = static_cast<std::uint8_t*>(data);
-  for (std::size_t off = 0; off + kBlockBytes <= length; off += kBlockBytes) {
-    std::uint32_t l = LoadBE32(bytes + off);
-    std::uint32_t r = LoadBE32(bytes + off + 4);
-    EncryptBlock(l, r);
-    StoreBE32(bytes + off, l);
-    StoreBE32(bytes + off + 4, r);
-  }
+  const Rounds k{state_->p, state_->s[0], state_->s[1], state_->s[2], state_->s[3]};
+  CipherBlocks<true>(k, static_cast<std::uint8_t*>(data), length);
   return true;
 }
 
 bool BlowfishSchedule::DecryptBuffer(void* data, std::size_t length) const {
   if (state_ == nullptr) return false;
-  auto* bytes = static_cast<std::uint8_t*>(data);
-  for (std::size_t off = 0; off + kBlockBytes <= length; off += kBlockBytes) {
-    std::uint32_t l = LoadBE32(bytes + off);
-    std::uint32_t r = LoadBE32(bytes + off + 4);
-    DecryptBlock(l, r);
-    StoreBE32(bytes + off, l);
-    StoreBE32(bytes + off + 4, r);
-  }
+  const Rounds k{state_->p, state_->s[0], state_->s[1], state_->s[2], state_->s[3]};
+  CipherBlocks<false>(k, static_cast<std::uint8_t*>(data), length);
   return true;
 }
 

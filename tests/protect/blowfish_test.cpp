@@ -154,6 +154,34 @@ TEST(Blowfish, BuffersAreProcessedInWholeIndependentBlocks) {
   }
 }
 
+TEST(Blowfish, LongBuffersGiveWhatBlockByBlockGives) {
+  const auto key = FromHex("0123456789ABCDEFF0E1D2C3B4A59687");
+  BlowfishSchedule schedule;
+  ASSERT_EQ(schedule.SetKey(key.data(), key.size()), kErrNone);
+  for (std::size_t length : {32u, 40u, 71u, 264u}) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    std::vector<std::uint8_t> data(length);
+    for (std::size_t i = 0; i < length; ++i) data[i] = static_cast<std::uint8_t>(i * 29 + 3);
+    auto expected = data;
+    for (std::size_t off = 0; off + 8 <= length; off += 8) {
+      std::uint32_t l = (std::uint32_t{expected[off]} << 24) | (expected[off + 1] << 16) |
+                        (expected[off + 2] << 8) | expected[off + 3];
+      std::uint32_t r = (std::uint32_t{expected[off + 4]} << 24) | (expected[off + 5] << 16) |
+                        (expected[off + 6] << 8) | expected[off + 7];
+      schedule.EncryptBlock(l, r);
+      for (int i = 0; i < 4; ++i) {
+        expected[off + i] = static_cast<std::uint8_t>(l >> (24 - 8 * i));
+        expected[off + 4 + i] = static_cast<std::uint8_t>(r >> (24 - 8 * i));
+      }
+    }
+    auto ciphered = data;
+    ASSERT_TRUE(schedule.EncryptBuffer(ciphered.data(), ciphered.size()));
+    EXPECT_EQ(ciphered, expected);
+    ASSERT_TRUE(schedule.DecryptBuffer(ciphered.data(), ciphered.size()));
+    EXPECT_EQ(ciphered, data);
+  }
+}
+
 TEST(Blowfish, KeptScheduleEnciphersLikeAFreshOneForEveryBuffer) {
   PasswordKey key;
   key.SetFromText("reuse");
