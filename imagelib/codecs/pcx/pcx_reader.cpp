@@ -1,0 +1,216 @@
+#include "imagelib/codecs/pcx/pcx_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "imagelib/codecs/pcx/pcx_header.h"
+#include "imagelib/codecs/pcx/pcx_line_codec.h"
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/library_call.h"
+#include "imagelib/core/size_math.h"
+
+namespace {
+
+constexpr std::uint8_t kPaletteMarker = 12;
+constexpr long kPaletteBlockBytes = 1 + 256 * 3;
+
+enum class Layout { Mono, Packed4, Planar4, Indexed8, Rgb24 };
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+
+struct Palette {
+  Rgb entries[256];
+};
+
+bool KnownVersion(std::uint8_t version) {
+  return version == 0 || version == 2 || version == 3 || version == 5;
+}
+
+// The layout a header describes, or false for those this reader does not decode.
+bool LayoutOf(const PcxHeader& h, Layout& layout) {
+  if (h.bitsPerPixel == 1 && h.planes == 1) {
+    layout = Layout::Mono;
+  } else if (h.bitsPerPixel == 4 && h.planes == 1) {
+    layout = Layout::Packed4;
+  } else if (h.bitsPerPixel == 1 && h.planes == 4) {
+    layout = Layout::Planar4;
+  } else if (h.bitsPerPixel == 8 && h.planes == 1) {
+    layout = Layout::Indexed8;
+  } else if (h.bitsPerPixel == 8 && h.planes == 3) {
+    layout = Layout::Rgb24;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The grey ramp, the 256-colour block at the end of the file when a version-5
+// 8-bit file has one, then the header's 16 colours over the first entries of a
+// file of fewer than 8 bits.
+void LoadPalette(CodecFile& file, const PcxHeader& h, Palette& palette) {
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<std::uint8_t>(i);
+    palette.entries[i] = Rgb{v, v, v};
+  }
+  const int depth = h.bitsPerPixel * h.planes;
+  if (h.version == 5 && h.manufacturer == kPcxManufacturer && depth == 8 &&
+      file.Seek(-kPaletteBlockBytes, SEEK_END) && file.GetByte() == kPaletteMarker) {
+    std::uint8_t block[256 * 3];
+    if (file.ReadExact(block, sizeof(block))) {
+      for (int i = 0; i < 256; ++i) {
+        palette.entries[i] = Rgb{block[i * 3], block[i * 3 + 1], block[i * 3 + 2]};
+      }
+    }
+  }
+  if (depth < 8) {
+    const int count = 1 << depth;
+    for (int i = 0; i < count; ++i) {
+      const std::uint8_t* c = h.colorMap + i * 3;
+      palette.entries[i] = Rgb{c[0], c[1], c[2]};
+    }
+    // Many monochrome files leave the header's colours zero; two equal
+    // entries cannot show the picture, so such files read as black on white.
+    if (depth == 1 && h.colorMap[0] == h.colorMap[3] && h.colorMap[1] == h.colorMap[4] &&
+        h.colorMap[2] == h.colorMap[5]) {
+      palette.entries[0] = Rgb{0, 0, 0};
+      palette.entries[1] = Rgb{255, 255, 255};
+    }
+  }
+}
+
+void PutEntry(std::uint8_t* d, const Rgb& c) {
+  d[0] = c.red;
+  d[1] = c.green;
+  d[2] = c.blue;
+}
+
+void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLine,
+                 std::size_t width, const Palette& palette, std::uint8_t* row) {
+  switch (layout) {
+    case Layout::Mono:
+      for (std::size_t j = 0; j < width; ++j, row += 3) {
+        PutEntry(row, palette.entries[(line[j >> 3] >> (7 - (j & 7))) & 1]);
+      }
+      return;
+    case Layout::Packed4:
+      for (std::size_t j = 0; j < width; ++j, row += 3) {
+        const std::uint8_t byte = line[j >> 1];
+        PutEntry(row, palette.entries[(j & 1) == 0 ? byte >> 4 : byte & 0x0F]);
+      }
+      return;
+    case Layout::Planar4:
+      // Plane k holds bit k of each pixel's index.
+      for (std::size_t j = 0; j < width; ++j, row += 3) {
+        const std::size_t byte = j >> 3;
+        const int shift = 7 - static_cast<int>(j & 7);
+        unsigned index = 0;
+        for (unsigned k = 0; k < 4; ++k) {
+          index |= ((line[k * bytesPerLine + byte] >> shift) & 1u) << k;
+        }
+        PutEntry(row, palette.entries[index]);
+      }
+      return;
+    case Layout::Indexed8:
+      for (std::size_t j = 0; j < width; ++j, row += 3) PutEntry(row, palette.entries[line[j]]);
+      return;
+    case Layout::Rgb24: {
+      const std::uint8_t* red = line;
+      const std::uint8_t* green = line + bytesPerLine;
+      const std::uint8_t* blue = line + 2 * bytesPerLine;
+      for (std::size_t j = 0; j < width; ++j, row += 3) {
+        row[0] = red[j];
+        row[1] = green[j];
+        row[2] = blue[j];
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
+  LibraryCall call;
+  if (fileName == nullptr || width == nullptr || height == nullptr) {
+    call.Fail(kErrParameter);
+    return nullptr;
+  }
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return nullptr;
+  }
+  std::uint8_t headerBytes[kPcxHeaderBytes];
+  if (!file.ReadExact(headerBytes, sizeof(headerBytes))) {
+    call.Fail(kErrInvalidPcx);
+    return nullptr;
+  }
+  const PcxHeader header = DecodePcxHeader(headerBytes);
+  if (header.manufacturer != kPcxManufacturer || !KnownVersion(header.version)) {
+    call.Fail(kErrInvalidPcx);
+    return nullptr;
+  }
+  Layout layout = Layout::Mono;
+  if (!LayoutOf(header, layout)) {
+    call.Fail(kErrInvalidPcx);
+    return nullptr;
+  }
+  const std::size_t w = PcxWidth(header);
+  const std::size_t h = PcxHeight(header);
+  if (w == 0 || h == 0) {
+    call.Fail(kErrInvalidPcx);
+    return nullptr;
+  }
+  // Each plane's line must hold the whole row, or the pixels at its end
+  // would be read from the next plane or past the line.
+  const std::size_t bytesPerLine = header.bytesPerLine;
+  if (bytesPerLine < *sizemath::RowBytes(static_cast<std::int64_t>(w), header.bitsPerPixel)) {
+    call.Fail(kErrInvalidPcx);
+    return nullptr;
+  }
+
+  Palette palette;
+  LoadPalette(file, header, palette);
+
+  const auto imageBytes =
+      sizemath::ImageBytes(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h), 3);
+  platform::UniqueBlock image(imageBytes ? platform::BlockAlloc(*imageBytes) : nullptr);
+  if (!image) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  const std::size_t lineBytes = bytesPerLine * header.planes;
+  std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[lineBytes]);
+  if (!line) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  {
+    platform::BlockLockGuard lock(image.get());
+    if (!lock) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
+    if (!file.Seek(static_cast<long>(kPcxHeaderBytes), SEEK_SET)) {
+      call.Fail(kErrInvalidPcx);
+      return nullptr;
+    }
+    auto* pixels = lock.as<std::uint8_t>();
+    for (std::size_t y = 0; y < h; ++y) {
+      if (!DecodePcxLine(file.get(), line.get(), lineBytes)) {
+        call.Fail(kErrInvalidPcx);
+        return nullptr;
+      }
+      ConvertLine(layout, line.get(), bytesPerLine, w, palette, pixels + y * w * 3);
+      if (!call.Progress(static_cast<unsigned>(y), static_cast<int>(h))) return nullptr;
+    }
+  }
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return image.release();
+}

@@ -1,0 +1,193 @@
+// Shared by the BMP, PCX and TGA codec tests: decoding a file into plain bytes,
+// small file helpers, and the check of a corpus folder against its reference
+// decodes with a table of the files where this system's rules differ.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "imagelib/core/library_state.h"
+#include "platform/memory_block.h"
+#include "tests/support/ppm.h"
+#include "tests/support/test_paths.h"
+
+namespace bptcorpus {
+
+using Reader = ImageHandle (*)(const char*, int*, int*);
+
+struct Decoded {
+  bool image = false;
+  int width = 0;
+  int height = 0;
+  ImageError error = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// Runs a reader and copies out what it returned; the handle is freed here.
+inline Decoded Decode(Reader reader, const std::string& path) {
+  Decoded d;
+  d.width = -1;
+  d.height = -1;
+  ImageHandle h = reader(path.c_str(), &d.width, &d.height);
+  d.error = GetLastImageError();
+  if (h != nullptr) {
+    d.image = true;
+    const std::size_t bytes = platform::BlockSize(h);
+    EXPECT_EQ(bytes, static_cast<std::size_t>(d.width) * d.height * 3) << path;
+    EXPECT_EQ(platform::BlockLockCount(h), 0) << path << ": handle returned locked";
+    const auto* p = static_cast<const std::uint8_t*>(platform::BlockLock(h));
+    d.rgb.assign(p, p + bytes);
+    platform::BlockUnlock(h);
+    platform::BlockFree(h);
+  }
+  return d;
+}
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline void PutLE16(std::vector<std::uint8_t>& v, std::size_t at, unsigned value) {
+  v[at] = static_cast<std::uint8_t>(value);
+  v[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void PutLE32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// A corpus file that this reader refuses by the system's rules.
+struct Refused {
+  const char* file;
+  ImageError code;
+  const char* reason;
+};
+
+// How a listed file is compared instead of exactly with its reference.
+enum class Against {
+  Tolerance,  // the reference, within `tolerance` per channel
+  Upstream,   // the source's own expected rendering (FILE.upstream.ppm), exactly
+  Digest,     // neither reference is right: a digest of the decode, checked by eye
+};
+
+// A corpus file whose decode differs from the reference decode by the
+// system's own rules or because the reference decoder is wrong.
+struct Different {
+  const char* file;
+  Against against;
+  int tolerance;         // Against::Tolerance
+  std::uint64_t digest;  // Against::Digest
+  const char* reason;
+};
+
+// 64-bit FNV-1a of the decoded bytes.
+inline std::uint64_t Digest(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (std::uint8_t b : bytes) {
+    h ^= b;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// Every readable file of `folder` decodes to its reference (exactly, unless
+// listed in `different`); every file listed in `refused` gives its code.
+template <std::size_t R, std::size_t D>
+void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
+                       const Refused (&refused)[R], const Different (&different)[D]) {
+  const auto files = ppm::CorpusFiles(folder);
+  ASSERT_FALSE(files.empty()) << folder;
+  std::size_t matched = 0;
+  for (const auto& file : files) {
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    const Decoded d = Decode(reader, file.string());
+    const Refused* refusal = nullptr;
+    for (const auto& r : refused) {
+      if (name == r.file) refusal = &r;
+    }
+    if (refusal != nullptr) {
+      EXPECT_FALSE(d.image) << refusal->reason;
+      EXPECT_EQ(d.error, refusal->code) << refusal->reason;
+      continue;
+    }
+    const Different* difference = nullptr;
+    for (const auto& x : different) {
+      if (name == x.file) difference = &x;
+    }
+    const Against against = difference != nullptr ? difference->against : Against::Tolerance;
+    if (against == Against::Digest) {
+      ASSERT_TRUE(d.image) << "error " << d.error;
+      EXPECT_EQ(Digest(d.rgb), difference->digest)
+          << std::hex << "digest 0x" << Digest(d.rgb) << ": " << difference->reason;
+      ++matched;
+      continue;
+    }
+    std::filesystem::path refPath = file;
+    refPath += against == Against::Upstream ? ".upstream.ppm" : ".ref.ppm";
+    const auto ref = ppm::Read(refPath);
+    if (!ref) {
+      // No reference: the file is not readable by the reference decoders
+      // either; it must still give an error or a well-formed image.
+      EXPECT_TRUE(d.image || d.error != 0) << "no image and no error";
+      continue;
+    }
+    ASSERT_TRUE(d.image) << "error " << d.error;
+    EXPECT_EQ(d.error, 0);
+    ASSERT_EQ(d.width, ref->width);
+    ASSERT_EQ(d.height, ref->height);
+    const int tolerance =
+        against == Against::Tolerance && difference != nullptr ? difference->tolerance : 0;
+    const auto diff = ppm::Compare(*ref, d.rgb.data(), tolerance);
+    EXPECT_EQ(diff.pixelsOver, 0u)
+        << ppm::Describe(*ref, diff) << (difference != nullptr ? difference->reason : "");
+    ++matched;
+  }
+  for (const auto& r : refused) {
+    EXPECT_TRUE(std::filesystem::exists(folder / r.file)) << "stale table row " << r.file;
+  }
+  for (const auto& x : different) {
+    EXPECT_TRUE(std::filesystem::exists(folder / x.file)) << "stale table row " << x.file;
+  }
+  EXPECT_GT(matched, 0u);
+}
+
+// Every malformed file of the corpus with this extension gives an error code
+// or a well-formed image, and leaks no block.
+inline void CheckBadFiles(Reader reader, const std::string& extension) {
+  const auto folder = testpaths::TestData() / "bad";
+  std::size_t seen = 0;
+  for (const auto& file : ppm::CorpusFiles(folder)) {
+    if (file.extension() != extension) continue;
+    SCOPED_TRACE(file.filename().string());
+    const long blocks = platform::LiveBlockCountForTesting();
+    const Decoded d = Decode(reader, file.string());
+    EXPECT_EQ(platform::LiveBlockCountForTesting(), blocks);
+    if (d.image) {
+      EXPECT_EQ(d.error, 0);
+      EXPECT_GT(d.width, 0);
+      EXPECT_GT(d.height, 0);
+    } else {
+      EXPECT_NE(d.error, 0);
+    }
+    ++seen;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
+}  // namespace bptcorpus
