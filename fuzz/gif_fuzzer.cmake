@@ -1,0 +1,1 @@
+korrin_fuzzer(gif DEPS korrin_codec_gif SEEDS testdata:gif testdata:bad)
