@@ -1,0 +1,194 @@
+#include "imagelib/codecs/jpeg/jpeg_reader.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "imagelib/codecs/jpeg/jpeg_cmyk.h"
+#include "imagelib/codecs/jpeg/jpeg_error_manager.h"
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/library_call.h"
+#include "imagelib/core/size_math.h"
+
+namespace {
+
+constexpr unsigned kMaxCommentBytes = 0xFFFF;
+
+// The decompressor and its error manager. Destroying it releases everything
+// libjpeg allocated, whatever state a jump left it in.
+class JpegDecompressor {
+ public:
+  explicit JpegDecompressor(int showMessages) {
+    std::memset(&cinfo, 0, sizeof(cinfo));
+    cinfo.err = InitJpegErrorManager(error, showMessages);
+  }
+  JpegDecompressor(const JpegDecompressor&) = delete;
+  JpegDecompressor& operator=(const JpegDecompressor&) = delete;
+  ~JpegDecompressor() { jpeg_destroy_decompress(&cinfo); }
+
+  jpeg_decompress_struct cinfo;
+  JpegErrorManager error;
+};
+
+// The steps that call libjpeg. Each is a plain frame whose setjmp catches the
+// jump of JpegErrorExit; none holds an object with a destructor, so the jump
+// skips no clean-up. They return 0 or the error code of the failure.
+
+ImageError ReadHeaderStep(JpegDecompressor* d, std::FILE* input) {
+  if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  jpeg_create_decompress(&d->cinfo);
+  jpeg_stdio_src(&d->cinfo, input);
+  jpeg_save_markers(&d->cinfo, JPEG_COM, kMaxCommentBytes);
+  jpeg_read_header(&d->cinfo, TRUE);
+  return kErrNone;
+}
+
+ImageError PrepareOutputStep(JpegDecompressor* d) {
+  if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  // Four-component files come out as CMYK (libjpeg turns YCCK into CMYK) and
+  // are converted here; libjpeg has no CMYK to RGB conversion of its own.
+  if (d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK) {
+    d->cinfo.out_color_space = JCS_CMYK;
+  }
+  jpeg_calc_output_dimensions(&d->cinfo);
+  return kErrNone;
+}
+
+ImageError StartStep(JpegDecompressor* d, JSAMPARRAY* sampleRow) {
+  if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  jpeg_start_decompress(&d->cinfo);
+  *sampleRow = (*d->cinfo.mem->alloc_sarray)(
+      reinterpret_cast<j_common_ptr>(&d->cinfo), JPOOL_IMAGE,
+      d->cinfo.output_width * static_cast<JDIMENSION>(d->cinfo.output_components), 1);
+  return kErrNone;
+}
+
+ImageError ReadRowStep(JpegDecompressor* d, JSAMPROW row) {
+  if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  // With a stdio source libjpeg never suspends, so no row means a broken state.
+  if (jpeg_read_scanlines(&d->cinfo, &row, 1) != 1) return kErrInvalidJpeg;
+  return kErrNone;
+}
+
+ImageError FinishStep(JpegDecompressor* d) {
+  if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  jpeg_finish_decompress(&d->cinfo);
+  return kErrNone;
+}
+
+void KeepComments(const jpeg_decompress_struct& cinfo, LibraryThreadState& state) {
+  for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker != JPEG_COM || marker->data_length == 0) continue;
+    const auto* text = reinterpret_cast<const char*>(marker->data);
+    state.jpegCommentsRead.emplace_back(text, strnlen(text, marker->data_length));
+  }
+}
+
+// One decoded row into its place in the image.
+void StoreRow(const JSAMPLE* samples, int components, int width, CmykConvention convention,
+              std::uint8_t* out) {
+  switch (components) {
+    case 1:
+      for (int x = 0; x < width; ++x, out += 3) out[0] = out[1] = out[2] = samples[x];
+      break;
+    case 4: CmykRowToRgb(samples, out, width, convention); break;
+    default:
+      // Other component counts have no colour interpretation; the row stays black.
+      break;
+  }
+}
+
+ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height) {
+  LibraryThreadState& state = call.state();
+  JpegDecompressor d(state.jpegShowMessages);
+  ImageError error = ReadHeaderStep(&d, input);
+  if (error == kErrNone) {
+    try {
+      KeepComments(d.cinfo, state);
+    } catch (const std::bad_alloc&) {
+      error = kErrNoMemory;
+    }
+  }
+  if (error == kErrNone) {
+    state.jpegReadDensityUnit = d.cinfo.density_unit;
+    state.jpegReadDensityX = d.cinfo.X_density;
+    state.jpegReadDensityY = d.cinfo.Y_density;
+    error = PrepareOutputStep(&d);
+  }
+  if (error != kErrNone) {
+    call.Fail(error);
+    return nullptr;
+  }
+
+  // The image block comes before libjpeg's own buffers, which grow with the
+  // image: a file declaring a size that cannot be held fails here, cheaply.
+  const int imageWidth = static_cast<int>(d.cinfo.output_width);
+  const int imageHeight = static_cast<int>(d.cinfo.output_height);
+  const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
+  if (!bytes) {
+    call.Fail(kErrInvalidJpeg);
+    return nullptr;
+  }
+  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
+  if (!image) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  {
+    platform::BlockLockGuard lock(image.get());
+    if (!lock) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
+    JSAMPARRAY sampleRow = nullptr;
+    error = StartStep(&d, &sampleRow);
+    if (error != kErrNone) {
+      call.Fail(error);
+      return nullptr;
+    }
+    const int components = d.cinfo.output_components;
+    const CmykConvention convention =
+        d.cinfo.saw_Adobe_marker ? CmykConvention::Inverted : CmykConvention::Plain;
+    const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 3;
+    auto* pixels = lock.as<std::uint8_t>();
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+      const JDIMENSION y = d.cinfo.output_scanline;
+      if (!call.Progress(y, imageHeight)) return nullptr;
+      std::uint8_t* out = pixels + y * rowBytes;
+      // Three-component rows are already red, green, blue: they go straight in.
+      error = ReadRowStep(&d, components == 3 ? out : sampleRow[0]);
+      if (error != kErrNone) {
+        call.Fail(error);
+        return nullptr;
+      }
+      if (components != 3) StoreRow(sampleRow[0], components, imageWidth, convention, out);
+    }
+    error = FinishStep(&d);
+    if (error != kErrNone) {
+      call.Fail(error);
+      return nullptr;
+    }
+  }
+  *width = imageWidth;
+  *height = imageHeight;
+  return image.release();
+}
+
+}  // namespace
+
+ImageHandle ReadJPEG(const char* fileName, int* width, int* height) {
+  LibraryCall call;
+  if (fileName == nullptr || width == nullptr || height == nullptr) {
+    call.Fail(kErrParameter);
+    return nullptr;
+  }
+  call.state().jpegCommentsRead.clear();
+  *width = 0;
+  *height = 0;
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return nullptr;
+  }
+  // The decompressor lives inside Decode, so it is gone before the file closes.
+  return Decode(call, file.get(), width, height);
+}

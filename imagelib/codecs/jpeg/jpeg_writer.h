@@ -1,0 +1,18 @@
+// Writing 24-bit images as JPEG files through libjpeg.
+#pragma once
+
+#include <cstdint>
+
+// Encodes width x height red, green, blue pixels (rows top first, no padding)
+// at `quality` (libjpeg's scale, 1 to 100; other values are clamped by
+// libjpeg) as three-component colour (`color` nonzero) or one-component grey,
+// baseline or progressive. Every comment queued with AddJPEGComment goes into
+// the file, in order, after the header; empty ones are skipped and the queue
+// stays as it is. Progress (row, height) after each row. Returns 1 when the
+// whole file reached the disk, else 0; a stopped or failed file stays on disk
+// as far as it was written.
+// Errors: 5 missing pixels or a size that is not positive, 1 no memory,
+// 2 cannot create the file, 9 libjpeg refuses the settings, 4 a write or the
+// close failed, 14 stopped by the progress callback.
+int WriteJPEG(const char* fileName, const std::uint8_t* pixels, int width, int height, int quality,
+              int color, int progressive);

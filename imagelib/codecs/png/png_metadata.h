@@ -1,0 +1,40 @@
+// The options of the PNG reader and the metadata that travels with PNG files:
+// display gamma and background for reading, text entries queued for the next
+// write, and the texts and resolution the last read on this thread found.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/memory_block.h"
+
+// Sets the display gamma ReadPNG corrects for (default 2.9) and returns the
+// value it replaces. Leaves the last error as it is.
+double SetPNGScreenGamma(double gamma);
+
+// Sets the colour that ReadPNG composites transparent pixels onto when the
+// file has no background chunk of its own. The values are in the file's
+// sample scale. Leaves the last error as it is.
+void SetPNGBackground(std::uint8_t index, std::uint16_t red, std::uint16_t green,
+                      std::uint16_t blue, std::uint16_t gray);
+
+// Empties both the queue of texts to write and the texts of the last read.
+void ClearPNGTexts();
+
+// Queues (key, text) for the next WritePNG24 or WritePNG8, as a compressed
+// chunk when `compressed` is nonzero. Text first, key second. Returns 1 when
+// queued; 0 for an empty text, which queues nothing. A null key gives 0 with
+// error 5.
+int AddPNGText(const char* text, const char* key, int compressed);
+
+// Number of text entries the last ReadPNG found (before and after the image data).
+[[nodiscard]] int GetPNGTextCount();
+
+// Text or key of entry `index` of the last read, as a text block that the
+// caller frees. Errors: 5 index beyond the list (no block), 1 no memory.
+[[nodiscard]] platform::BlockHandle GetPNGText(unsigned index);
+[[nodiscard]] platform::BlockHandle GetPNGTextKey(unsigned index);
+
+// The physical pixel density of the last read: pixels per unit, unit 0 (none,
+// an aspect ratio) or 1 (metre); 1, 1, 0 after a file without one. Returns 1,
+// or 0 with error 5 when a pointer is missing.
+int GetPNGResolution(std::uint32_t* x, std::uint32_t* y, std::int32_t* unit);

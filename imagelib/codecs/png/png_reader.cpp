@@ -1,0 +1,194 @@
+#include "imagelib/codecs/png/png_reader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <new>
+
+#include "imagelib/codecs/png/png_library.h"
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/library_call.h"
+#include "imagelib/core/size_math.h"
+
+namespace {
+
+struct PngReadLayout {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int passes = 1;
+  std::size_t rowBytes = 0;
+};
+
+// The steps that call libpng. Each is a plain frame whose setjmp catches the
+// jump of PngErrorJump and holds no object with a destructor; each returns 0
+// or the error code.
+
+ImageError ReadInfoStep(png_structp png, png_infop info, std::FILE* input,
+                        const LibraryThreadState* state, PngReadLayout* layout) {
+  if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidPng;
+  png_init_io(png, input);
+  png_read_info(png, info);
+  int bitDepth = 0;
+  int colorType = 0;
+  png_get_IHDR(png, info, &layout->width, &layout->height, &bitDepth, &colorType, nullptr, nullptr,
+               nullptr);
+
+  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
+  if (colorType == PNG_COLOR_TYPE_GRAY) {
+    if (bitDepth < 8) png_set_expand(png);
+    png_set_gray_to_rgb(png);
+  }
+  if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (bitDepth == 16) png_set_strip_16(png);
+
+  png_color_16p fileBackground = nullptr;
+  if (png_get_bKGD(png, info, &fileBackground) != 0) {
+    png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+  } else {
+    png_color_16 background;
+    background.index = state->pngBackground.index;
+    background.red = state->pngBackground.red;
+    background.green = state->pngBackground.green;
+    background.blue = state->pngBackground.blue;
+    background.gray = state->pngBackground.gray;
+    png_set_background(png, &background, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+  }
+  // Without a gamma chunk the two gammas cancel and libpng corrects nothing.
+  double fileGamma = 0;
+  if (png_get_gAMA(png, info, &fileGamma) == 0) fileGamma = 1.0 / state->pngScreenGamma;
+  png_set_gamma(png, state->pngScreenGamma, fileGamma);
+
+  layout->passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  layout->rowBytes = png_get_rowbytes(png, info);
+  return kErrNone;
+}
+
+ImageError ReadRowStep(png_structp png, png_bytep row) {
+  if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidPng;
+  png_read_row(png, row, nullptr);
+  return kErrNone;
+}
+
+ImageError ReadEndStep(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png)) != 0) return kErrInvalidPng;
+  png_read_end(png, info);
+  return kErrNone;
+}
+
+void KeepTextsAndResolution(png_structp png, png_infop info, LibraryThreadState& state) {
+  png_textp texts = nullptr;
+  int count = 0;
+  png_get_text(png, info, &texts, &count);
+  for (int i = 0; i < count; ++i) {
+    const png_text& t = texts[i];
+    state.pngTextsRead.push_back(PngText{t.key != nullptr ? t.key : "",
+                                         t.text != nullptr ? t.text : "",
+                                         t.compression == PNG_TEXT_COMPRESSION_zTXt ? 1 : 0});
+  }
+  png_uint_32 x = 0;
+  png_uint_32 y = 0;
+  int unit = 0;
+  if (png_get_pHYs(png, info, &x, &y, &unit) != 0) {
+    state.pngReadResX = x;
+    state.pngReadResY = y;
+    state.pngReadResUnit = unit;
+  } else {
+    // No stale density from an earlier file: the defaults mean "unknown".
+    state.pngReadResX = 1;
+    state.pngReadResY = 1;
+    state.pngReadResUnit = 0;
+  }
+}
+
+ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height) {
+  LibraryThreadState& state = call.state();
+  PngReadStructs structs;
+  if (!structs.ok()) {
+    call.Fail(kErrPngCreate);
+    return nullptr;
+  }
+  PngReadLayout layout;
+  ImageError error = ReadInfoStep(structs.png, structs.info, input, &state, &layout);
+  if (error != kErrNone) {
+    call.Fail(error);
+    return nullptr;
+  }
+  constexpr png_uint_32 kIntMax = std::numeric_limits<int>::max();
+  if (layout.width > kIntMax || layout.height > kIntMax) {
+    call.Fail(kErrInvalidPng);
+    return nullptr;
+  }
+  const int imageWidth = static_cast<int>(layout.width);
+  const int imageHeight = static_cast<int>(layout.height);
+  const auto rowBytes = sizemath::Mul(layout.width, 3);
+  if (!rowBytes || layout.rowBytes != *rowBytes) {
+    call.Fail(kErrInternal);
+    return nullptr;
+  }
+  const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
+  if (!bytes) {
+    call.Fail(kErrInvalidPng);
+    return nullptr;
+  }
+  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
+  if (!image) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  {
+    platform::BlockLockGuard lock(image.get());
+    if (!lock) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
+    auto* pixels = lock.as<std::uint8_t>();
+    // libpng puts the pixels of each pass of an interlaced file in their
+    // final places, so every pass reads over the whole image.
+    for (int pass = 0; pass < layout.passes; ++pass) {
+      for (int y = 0; y < imageHeight; ++y) {
+        error = ReadRowStep(structs.png, pixels + static_cast<std::size_t>(y) * *rowBytes);
+        if (error != kErrNone) {
+          call.Fail(error);
+          return nullptr;
+        }
+        if (!call.Progress(static_cast<unsigned>(y), imageHeight)) return nullptr;
+      }
+    }
+  }
+  error = ReadEndStep(structs.png, structs.info);
+  if (error != kErrNone) {
+    call.Fail(error);
+    return nullptr;
+  }
+  try {
+    KeepTextsAndResolution(structs.png, structs.info, state);
+  } catch (const std::bad_alloc&) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  *width = imageWidth;
+  *height = imageHeight;
+  return image.release();
+}
+
+}  // namespace
+
+ImageHandle ReadPNG(const char* fileName, int* width, int* height) {
+  LibraryCall call;
+  if (width == nullptr || height == nullptr) {
+    call.Fail(kErrParameter);
+    return nullptr;
+  }
+  *width = 0;
+  *height = 0;
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return nullptr;
+  }
+  call.state().pngTextsRead.clear();
+  // The libpng structures live inside Decode, so they are gone before the
+  // file closes.
+  return Decode(call, file.get(), width, height);
+}

@@ -1,0 +1,134 @@
+#include "imagelib/codecs/tiff/tiff_reader.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "imagelib/codecs/tiff/tiff_stream.h"
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/library_call.h"
+#include "imagelib/core/size_math.h"
+#include "imagelib/process/geometry.h"
+
+namespace {
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// (int) of a resolution, which libtiff keeps as a float that may exceed int.
+int TruncatedResolution(float value) {
+  if (!std::isfinite(value) || value <= 0) return 0;
+  if (value >= static_cast<float>(kIntMax)) return kIntMax;
+  return static_cast<int>(value);
+}
+
+void KeepResolution(TIFF* tif, LibraryThreadState& state) {
+  // A tag the file lacks leaves its default, so no value of an earlier file
+  // survives.
+  state.tiffReadResUnit = 1;
+  state.tiffReadResX = 1;
+  state.tiffReadResY = 1;
+  std::uint16_t unit = 0;
+  float x = 0;
+  float y = 0;
+  if (TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &unit) == 1) state.tiffReadResUnit = unit;
+  if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &x) == 1) state.tiffReadResX = TruncatedResolution(x);
+  if (TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) == 1) state.tiffReadResY = TruncatedResolution(y);
+}
+
+// Each 32-bit raster pixel to three bytes, in place: row r moves from
+// r x width x 4 to r x width x 3, never past bytes not yet read.
+bool PackRows(LibraryCall& call, std::uint8_t* block, int width, int height) {
+  const std::size_t inBytes = static_cast<std::size_t>(width) * 4;
+  const std::size_t outBytes = static_cast<std::size_t>(width) * 3;
+  for (int r = 0; r < height; ++r) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(block + r * inBytes);
+    std::uint8_t* out = block + r * outBytes;
+    for (int x = 0; x < width; ++x, out += 3) {
+      const std::uint32_t abgr = in[x];
+      out[0] = static_cast<std::uint8_t>(TIFFGetR(abgr));
+      out[1] = static_cast<std::uint8_t>(TIFFGetG(abgr));
+      out[2] = static_cast<std::uint8_t>(TIFFGetB(abgr));
+    }
+    if (!call.Progress(static_cast<unsigned>(r), height)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
+  LibraryCall call;
+  if (fileName == nullptr || width == nullptr || height == nullptr) {
+    call.Fail(kErrParameter);
+    return nullptr;
+  }
+  *width = 0;
+  *height = 0;
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return nullptr;
+  }
+  TiffHandle tif(OpenTiffStream(file, fileName, "r"));
+  char reason[1024];
+  if (!tif || TIFFRGBAImageOK(tif.get(), reason) == 0) {
+    call.Fail(kErrInvalidTiff);
+    return nullptr;
+  }
+  std::uint32_t fileWidth = 0;
+  std::uint32_t fileHeight = 0;
+  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &fileWidth);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &fileHeight);
+  KeepResolution(tif.get(), call.state());
+  if (fileWidth == 0 || fileHeight == 0 || fileWidth > kIntMax || fileHeight > kIntMax) {
+    call.Fail(kErrInvalidTiff);
+    return nullptr;
+  }
+  const int imageWidth = static_cast<int>(fileWidth);
+  const int imageHeight = static_cast<int>(fileHeight);
+  const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 4);
+  // FlipImageVertical takes the row length as an int.
+  if (!bytes || imageWidth > kIntMax / 4) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
+  if (!image) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  {
+    platform::BlockLockGuard lock(image.get());
+    if (!lock) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
+    if (TIFFReadRGBAImage(tif.get(), fileWidth, fileHeight, lock.as<std::uint32_t>(), 0) == 0) {
+      call.Fail(kErrInvalidTiff);
+      return nullptr;
+    }
+    tif.Close();
+    if (!PackRows(call, lock.as<std::uint8_t>(), imageWidth, imageHeight)) return nullptr;
+    // libtiff delivers the bottom row first.
+    if (FlipImageVertical(lock.as<std::uint8_t>(), imageWidth * 3, imageHeight) == 0) {
+      call.Fail(GetLastImageError());
+      return nullptr;
+    }
+  }
+  *width = imageWidth;
+  *height = imageHeight;
+  return image.release();
+}
+
+int GetTIFFResolution(int* x, int* y, int* unit) {
+  LibraryCall call;
+  if (x == nullptr || y == nullptr || unit == nullptr) {
+    call.Fail(kErrParameter);
+    return 0;
+  }
+  const LibraryThreadState& state = call.state();
+  *x = state.tiffReadResX;
+  *y = state.tiffReadResY;
+  *unit = state.tiffReadResUnit;
+  return 1;
+}

@@ -1,0 +1,60 @@
+#include "imagelib/codecs/tiff/tiff_stream.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "imagelib/codecs/tiff/tiff_debug_log.h"
+
+namespace {
+
+CodecFile& FileOf(thandle_t handle) { return *static_cast<CodecFile*>(handle); }
+
+tmsize_t ReadProc(thandle_t handle, void* data, tmsize_t size) {
+  if (size <= 0) return 0;
+  return static_cast<tmsize_t>(FileOf(handle).Read(data, static_cast<std::size_t>(size)));
+}
+
+tmsize_t WriteProc(thandle_t handle, void* data, tmsize_t size) {
+  if (size <= 0) return 0;
+  return FileOf(handle).Write(data, static_cast<std::size_t>(size)) ? size : -1;
+}
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+  CodecFile& file = FileOf(handle);
+  // libtiff passes signed offsets for SEEK_CUR and SEEK_END in this unsigned type.
+  if (!file.Seek(static_cast<long>(offset), whence)) return static_cast<toff_t>(-1);
+  const long position = file.Tell();
+  return position < 0 ? static_cast<toff_t>(-1) : static_cast<toff_t>(position);
+}
+
+int CloseProc(thandle_t /*handle*/) { return 0; }
+
+toff_t SizeProc(thandle_t handle) {
+  const long long length = FileOf(handle).Length();
+  return length < 0 ? 0 : static_cast<toff_t>(length);
+}
+
+int MapProc(thandle_t /*handle*/, void** /*base*/, toff_t* /*size*/) { return 0; }
+
+void UnmapProc(thandle_t /*handle*/, void* /*base*/, toff_t /*size*/) {}
+
+int LogMessage(TIFF* /*tif*/, void* /*user*/, const char* module, const char* format,
+               va_list arguments) {
+  TiffDebugLog(module, format, arguments);
+  return 1;  // handled: libtiff's process-wide handler would print to standard error
+}
+
+struct OptionsRelease {
+  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+}  // namespace
+
+TIFF* OpenTiffStream(CodecFile& file, const char* name, const char* mode) {
+  std::unique_ptr<TIFFOpenOptions, OptionsRelease> options(TIFFOpenOptionsAlloc());
+  if (!options) return nullptr;
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), LogMessage, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), LogMessage, nullptr);
+  return TIFFClientOpenExt(name != nullptr ? name : "", mode, &file, ReadProc, WriteProc, SeekProc,
+                           CloseProc, SizeProc, MapProc, UnmapProc, options.get());
+}
