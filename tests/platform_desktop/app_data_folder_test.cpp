@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform_desktop/env_override.h"
+#include "tests/support/platform_desktop_env_override.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Sets or clears environment variables for one test and restores them after.
+// Sets or clears environment variables for one test and restores them after
+// (the application data folder and the home folder are found through them).
 #pragma once
 
 #include <cstdlib>
