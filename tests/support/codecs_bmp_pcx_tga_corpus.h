@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,21 +80,23 @@ struct Refused {
   const char* reason;
 };
 
-// How a listed file is compared instead of exactly with its reference.
+// What a listed file is compared with.
 enum class Against {
-  Tolerance,  // the reference, within `tolerance` per channel
-  Upstream,   // the source's own expected rendering (FILE.upstream.ppm), exactly
-  Digest,     // neither reference is right: a digest of the decode, checked by eye
+  Reference,  // FILE.ref.ppm
+  Upstream,   // the source's own expected rendering, FILE.upstream.ppm
+  Digest,     // neither rendering is right: a digest of the decode, checked by eye
 };
 
 // A corpus file whose decode differs from the reference decode by the
 // system's own rules or because the reference decoder is wrong.
 struct Different {
   const char* file;
-  Against against;
-  int tolerance;         // Against::Tolerance
-  std::uint64_t digest;  // Against::Digest
-  const char* reason;
+  Against against = Against::Reference;
+  int tolerance = 0;             // per channel
+  bool alphaComposited = false;  // the rendering put the file's alpha onto black; we drop it
+  bool mirrored = false;         // the file's rows run right to left; we keep them as stored
+  std::uint64_t digest = 0;      // Against::Digest
+  const char* reason = "";
 };
 
 // 64-bit FNV-1a of the decoded bytes.
@@ -105,11 +109,41 @@ inline std::uint64_t Digest(const std::vector<std::uint8_t>& bytes) {
   return h;
 }
 
+// Pixels of `rgb` that do not match the rendering `ref` under the rules of
+// `how` (an exact match when null).
+inline std::size_t CountOver(const ppm::Image& ref, const std::vector<std::uint8_t>& rgb,
+                             const Different* how) {
+  const int tolerance = how != nullptr ? how->tolerance : 0;
+  const bool alpha = how != nullptr && how->alphaComposited;
+  const bool mirrored = how != nullptr && how->mirrored;
+  std::size_t over = 0;
+  for (int y = 0; y < ref.height; ++y) {
+    for (int x = 0; x < ref.width; ++x) {
+      const std::uint8_t* r = &ref.rgb[(static_cast<std::size_t>(y) * ref.width + x) * 3];
+      const std::uint8_t* o =
+          &rgb[(static_cast<std::size_t>(y) * ref.width + (mirrored ? ref.width - 1 - x : x)) * 3];
+      auto within = [r, o](int slack, auto scale) {
+        for (int c = 0; c < 3; ++c) {
+          if (std::abs(int{r[c]} - scale(int{o[c]})) > slack) return false;
+        }
+        return true;
+      };
+      bool ok = within(tolerance, [](int v) { return v; });
+      // Composited onto black, every channel is ours x alpha / 255 for one alpha.
+      for (int a = 0; alpha && !ok && a < 256; ++a) {
+        ok = within(tolerance + 1, [a](int v) { return (v * a + 127) / 255; });
+      }
+      if (!ok) ++over;
+    }
+  }
+  return over;
+}
+
 // Every readable file of `folder` decodes to its reference (exactly, unless
 // listed in `different`); every file listed in `refused` gives its code.
-template <std::size_t R, std::size_t D>
-void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
-                       const Refused (&refused)[R], const Different (&different)[D]) {
+inline void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
+                              std::span<const Refused> refused,
+                              std::span<const Different> different) {
   const auto files = ppm::CorpusFiles(folder);
   ASSERT_FALSE(files.empty()) << folder;
   std::size_t matched = 0;
@@ -126,15 +160,15 @@ void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
       EXPECT_EQ(d.error, refusal->code) << refusal->reason;
       continue;
     }
-    const Different* difference = nullptr;
+    const Different* how = nullptr;
     for (const auto& x : different) {
-      if (name == x.file) difference = &x;
+      if (name == x.file) how = &x;
     }
-    const Against against = difference != nullptr ? difference->against : Against::Tolerance;
+    const Against against = how != nullptr ? how->against : Against::Reference;
     if (against == Against::Digest) {
       ASSERT_TRUE(d.image) << "error " << d.error;
-      EXPECT_EQ(Digest(d.rgb), difference->digest)
-          << std::hex << "digest 0x" << Digest(d.rgb) << ": " << difference->reason;
+      EXPECT_EQ(Digest(d.rgb), how->digest)
+          << std::hex << "digest 0x" << Digest(d.rgb) << ": " << how->reason;
       ++matched;
       continue;
     }
@@ -142,8 +176,8 @@ void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
     refPath += against == Against::Upstream ? ".upstream.ppm" : ".ref.ppm";
     const auto ref = ppm::Read(refPath);
     if (!ref) {
-      // No reference: the file is not readable by the reference decoders
-      // either; it must still give an error or a well-formed image.
+      // Unreadable for the reference decoders too: it must still give an
+      // error or a well-formed image.
       EXPECT_TRUE(d.image || d.error != 0) << "no image and no error";
       continue;
     }
@@ -151,11 +185,10 @@ void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
     EXPECT_EQ(d.error, 0);
     ASSERT_EQ(d.width, ref->width);
     ASSERT_EQ(d.height, ref->height);
-    const int tolerance =
-        against == Against::Tolerance && difference != nullptr ? difference->tolerance : 0;
-    const auto diff = ppm::Compare(*ref, d.rgb.data(), tolerance);
-    EXPECT_EQ(diff.pixelsOver, 0u)
-        << ppm::Describe(*ref, diff) << (difference != nullptr ? difference->reason : "");
+    const std::size_t over = CountOver(*ref, d.rgb, how);
+    EXPECT_EQ(over, 0u) << (how != nullptr
+                                ? how->reason
+                                : ppm::Describe(*ref, ppm::Compare(*ref, d.rgb.data(), 0)));
     ++matched;
   }
   for (const auto& r : refused) {

@@ -1,0 +1,44 @@
+#include "imagelib/codecs/tga/tga_header.h"
+
+namespace {
+
+std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+void PutLE16(std::uint8_t* p, std::uint16_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+}  // namespace
+
+TgaHeader DecodeTgaHeader(const std::uint8_t* bytes) {
+  TgaHeader h;
+  h.idLength = bytes[0];
+  h.colorMapType = bytes[1];
+  h.imageType = bytes[2];
+  h.colorMapFirst = LE16(bytes + 3);
+  h.colorMapLength = LE16(bytes + 5);
+  h.colorMapEntryBits = bytes[7];
+  h.xOrigin = LE16(bytes + 8);
+  h.yOrigin = LE16(bytes + 10);
+  h.width = LE16(bytes + 12);
+  h.height = LE16(bytes + 14);
+  h.pixelBits = bytes[16];
+  h.descriptor = bytes[17];
+  return h;
+}
+
+void EncodeTgaHeader(const TgaHeader& h, std::uint8_t* bytes) {
+  bytes[0] = h.idLength;
+  bytes[1] = h.colorMapType;
+  bytes[2] = h.imageType;
+  PutLE16(bytes + 3, h.colorMapFirst);
+  PutLE16(bytes + 5, h.colorMapLength);
+  bytes[7] = h.colorMapEntryBits;
+  PutLE16(bytes + 8, h.xOrigin);
+  PutLE16(bytes + 10, h.yOrigin);
+  PutLE16(bytes + 12, h.width);
+  PutLE16(bytes + 14, h.height);
+  bytes[16] = h.pixelBits;
+  bytes[17] = h.descriptor;
+}

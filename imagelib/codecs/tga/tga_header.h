@@ -1,0 +1,36 @@
+// The 18-byte header at the start of every TGA file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t kTgaHeaderBytes = 18;
+
+// Image types.
+inline constexpr std::uint8_t kTgaColorMapped = 1;
+inline constexpr std::uint8_t kTgaTrueColor = 2;
+inline constexpr std::uint8_t kTgaGrey = 3;
+inline constexpr std::uint8_t kTgaRleColorMapped = 9;
+inline constexpr std::uint8_t kTgaRleTrueColor = 10;
+inline constexpr std::uint8_t kTgaRleGrey = 11;
+
+// Descriptor bit: rows are stored top row first.
+inline constexpr std::uint8_t kTgaTopFirst = 0x20;
+
+struct TgaHeader {
+  std::uint8_t idLength = 0;
+  std::uint8_t colorMapType = 0;
+  std::uint8_t imageType = 0;
+  std::uint16_t colorMapFirst = 0;
+  std::uint16_t colorMapLength = 0;
+  std::uint8_t colorMapEntryBits = 0;
+  std::uint16_t xOrigin = 0;
+  std::uint16_t yOrigin = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  std::uint8_t pixelBits = 0;
+  std::uint8_t descriptor = 0;
+};
+
+[[nodiscard]] TgaHeader DecodeTgaHeader(const std::uint8_t* bytes);
+void EncodeTgaHeader(const TgaHeader& header, std::uint8_t* bytes);

@@ -1,0 +1,244 @@
+#include "imagelib/codecs/tga/tga_reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "imagelib/codecs/tga/tga_header.h"
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/library_call.h"
+#include "imagelib/core/size_math.h"
+
+namespace {
+
+constexpr std::uint8_t kRunPacket = 0x80;
+constexpr std::uint8_t kPacketCountMask = 0x7F;
+constexpr std::size_t kMapSlots = 256;
+
+struct Rgb {
+  std::uint8_t red, green, blue;
+};
+
+bool KnownImageType(std::uint8_t type) {
+  return type == kTgaColorMapped || type == kTgaTrueColor || type == kTgaGrey ||
+         type == kTgaRleColorMapped || type == kTgaRleTrueColor || type == kTgaRleGrey;
+}
+
+bool DecodedBits(unsigned bits) {
+  return bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+}
+
+unsigned BytesOf(unsigned bits) { return (bits + 7) / 8; }
+
+std::uint32_t ValueOf(const std::uint8_t* p, unsigned bytes) {
+  std::uint32_t v = 0;
+  for (unsigned i = bytes; i-- > 0;) v = (v << 8) | p[i];
+  return v;
+}
+
+// A stored value as a colour. `greyWord` marks the 16-bit pixels of grey
+// images, which hold a grey byte and an alpha byte rather than 5-5-5 colour.
+Rgb ColourOf(std::uint32_t v, unsigned bits, bool greyWord) {
+  switch (bits) {
+    case 8: {
+      const auto g = static_cast<std::uint8_t>(v);
+      return Rgb{g, g, g};
+    }
+    case 15:
+    case 16: {
+      if (greyWord) {
+        const auto g = static_cast<std::uint8_t>(v);
+        return Rgb{g, g, g};
+      }
+      return Rgb{static_cast<std::uint8_t>(((v >> 10) & 31) << 3),
+                 static_cast<std::uint8_t>(((v >> 5) & 31) << 3),
+                 static_cast<std::uint8_t>((v & 31) << 3)};
+    }
+    default:
+      return Rgb{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                 static_cast<std::uint8_t>(v)};
+  }
+}
+
+// The stored pixel values, raw or through run-length packets that may run on
+// from one row into the next.
+class PixelSource {
+ public:
+  PixelSource(CodecFile& file, unsigned bytesPerPixel, bool runLength)
+      : file_(file), bytes_(bytesPerPixel), runLength_(runLength) {}
+
+  // The next `count` values, `bytesPerPixel` bytes each, into `out`; false
+  // when the file ends first.
+  bool Read(std::uint8_t* out, std::size_t count) {
+    if (!runLength_) return file_.ReadExact(out, count * bytes_);
+    std::size_t x = 0;
+    while (x < count) {
+      if (left_ == 0) {
+        const int packet = file_.GetByte();
+        if (packet == EOF) return false;
+        run_ = (packet & kRunPacket) != 0;
+        left_ = static_cast<std::size_t>(packet & kPacketCountMask) + 1;
+        if (run_ && !file_.ReadExact(value_, bytes_)) return false;
+      }
+      const std::size_t n = std::min(left_, count - x);
+      std::uint8_t* dst = out + x * bytes_;
+      if (run_) {
+        for (std::size_t i = 0; i < n; ++i, dst += bytes_) std::memcpy(dst, value_, bytes_);
+      } else if (!file_.ReadExact(dst, n * bytes_)) {
+        return false;
+      }
+      x += n;
+      left_ -= n;
+    }
+    return true;
+  }
+
+ private:
+  CodecFile& file_;
+  const unsigned bytes_;
+  const bool runLength_;
+  bool run_ = false;
+  std::size_t left_ = 0;
+  std::uint8_t value_[4] = {};
+};
+
+// Reads the colour map into `map` when the pixels are looked up in it, or
+// reads past it when they are not. An error code (0 on success).
+ImageError ReadColorMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map) {
+  const unsigned entryBits = h.colorMapEntryBits;
+  const unsigned entryBytes = BytesOf(entryBits);
+  const std::size_t length = h.colorMapLength;
+  if (!used) {
+    std::uint8_t skip[256];
+    std::size_t left = length * entryBytes;
+    while (left > 0) {
+      const std::size_t n = std::min(left, sizeof(skip));
+      if (!file.ReadExact(skip, n)) return kErrReadFile;
+      left -= n;
+    }
+    return kErrNone;
+  }
+  if (length == 0) return kErrNone;
+  if (!DecodedBits(entryBits) || h.colorMapFirst + length > kMapSlots) return kErrInvalidTga;
+  for (std::size_t k = 0; k < length; ++k) {
+    std::uint8_t entry[4];
+    if (!file.ReadExact(entry, entryBytes)) return kErrReadFile;
+    map[h.colorMapFirst + k] = ColourOf(ValueOf(entry, entryBytes), entryBits, false);
+  }
+  return kErrNone;
+}
+
+ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) {
+  std::uint8_t headerBytes[kTgaHeaderBytes];
+  if (!file.ReadExact(headerBytes, sizeof(headerBytes))) {
+    call.Fail(kErrReadFile);
+    return nullptr;
+  }
+  const TgaHeader h = DecodeTgaHeader(headerBytes);
+  if (h.pixelBits < 8 || h.pixelBits > 32 || !KnownImageType(h.imageType)) {
+    call.Fail(kErrInvalidTga);
+    return nullptr;
+  }
+  if (h.width == 0 || h.height == 0) {
+    call.Fail(kErrInvalidTga);
+    return nullptr;
+  }
+  std::uint8_t id[256];
+  if (!file.ReadExact(id, h.idLength)) {
+    call.Fail(kErrReadFile);
+    return nullptr;
+  }
+  const bool hasMap = h.colorMapType != 0;
+  const bool lookUp = hasMap && h.imageType != kTgaTrueColor && h.imageType != kTgaGrey &&
+                      h.imageType != kTgaRleTrueColor;
+  Rgb map[kMapSlots] = {};
+  if (hasMap) {
+    const ImageError error = ReadColorMap(file, h, lookUp, map);
+    if (error != kErrNone) {
+      call.Fail(error);
+      return nullptr;
+    }
+  }
+  const unsigned bits = h.pixelBits;
+  if (!DecodedBits(bits)) {
+    call.Fail(kErrInvalidTga);
+    return nullptr;
+  }
+
+  const std::size_t w = h.width;
+  const std::size_t rows = h.height;
+  platform::UniqueBlock image(platform::BlockAlloc(*sizemath::ImageBytes(h.width, h.height, 3)));
+  if (!image) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  const unsigned bytes = BytesOf(bits);
+  std::unique_ptr<std::uint8_t[]> values(new (std::nothrow) std::uint8_t[w * bytes]);
+  if (!values) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  const bool runLength = h.imageType >= kTgaRleColorMapped;
+  const bool greyWord =
+      !lookUp && bits == 16 && (h.imageType == kTgaGrey || h.imageType == kTgaRleGrey);
+  const bool topFirst = (h.descriptor & kTgaTopFirst) != 0;
+  PixelSource source(file, bytes, runLength);
+  {
+    platform::BlockLockGuard lock(image.get());
+    if (!lock) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
+    auto* pixels = lock.as<std::uint8_t>();
+    for (std::size_t r = 0; r < rows; ++r) {
+      if (!source.Read(values.get(), w)) {
+        call.Fail(kErrReadFile);
+        return nullptr;
+      }
+      std::uint8_t* d = pixels + (topFirst ? r : rows - 1 - r) * w * 3;
+      const std::uint8_t* v = values.get();
+      for (std::size_t x = 0; x < w; ++x, v += bytes, d += 3) {
+        const std::uint32_t value = ValueOf(v, bytes);
+        Rgb c;
+        if (lookUp) {
+          if (value >= kMapSlots) {
+            call.Fail(kErrInvalidTga);
+            return nullptr;
+          }
+          c = map[value];
+        } else {
+          c = ColourOf(value, bits, greyWord);
+        }
+        d[0] = c.red;
+        d[1] = c.green;
+        d[2] = c.blue;
+      }
+      if (!call.Progress(static_cast<unsigned>(r), static_cast<int>(rows))) return nullptr;
+    }
+  }
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(rows);
+  return image.release();
+}
+
+}  // namespace
+
+ImageHandle ReadTGA(const char* fileName, int* width, int* height) {
+  LibraryCall call;
+  if (width != nullptr) *width = 0;
+  if (height != nullptr) *height = 0;
+  if (fileName == nullptr || width == nullptr || height == nullptr) {
+    call.Fail(kErrParameter);
+    return nullptr;
+  }
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return nullptr;
+  }
+  return Decode(call, file, width, height);
+}

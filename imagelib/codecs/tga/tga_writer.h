@@ -1,0 +1,21 @@
+// Writing 24-bit images as uncompressed true-colour TGA files and indexed
+// images as uncompressed colour-mapped TGA files.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/colour_types.h"
+
+// Both return 1 when the whole file was written, else 0. Rows are written top
+// first; progress (row, height) after each row. A stopped or failed write
+// leaves the partial file on disk.
+// Errors: 5 missing argument or a size outside 1 to 65535, 2 cannot create the
+// file, 1 no memory, 4 a write, flush or close failed, 14 stopped.
+
+// `rgb`: width x height x 3 bytes red, green, blue, top row first.
+int WriteTGA24(const char* fileName, const std::uint8_t* rgb, int width, int height);
+
+// `indices`: width x height bytes; the first `entries` (1 to 256) entries of
+// `palette` make the colour map.
+int WriteTGA8(const char* fileName, const std::uint8_t* indices, int width, int height, int entries,
+              const RGBQUAD* palette);
