@@ -145,12 +145,12 @@ ImageError KrnWriter::WriteRow(int index, const void* row) {
       deflate_->CompressWhole(static_cast<const std::uint8_t*>(row), rowBytes, work, 2 * rowBytes);
   if (!compressed) return kErrKrnCompress;
   const std::size_t padded = krn::RoundUpToBlock(*compressed);
+  if (padded > workBytes) return kErrKrnCompress;
   std::fill(work + *compressed, work + padded, std::uint8_t{0});
 
   std::uint8_t block[krn::kRowBlockBytes];
   krn::PutLE32(block, static_cast<std::uint32_t>(*compressed));
   krn::PutLE32(block + 4, static_cast<std::uint32_t>(padded));
-  if (padded > workBytes) return kErrKrnCompress;
   if (!schedule_.EncryptBuffer(block, sizeof block) || !schedule_.EncryptBuffer(work, padded)) {
     return kErrNoMemory;
   }
