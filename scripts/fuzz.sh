@@ -11,7 +11,7 @@ shift || true
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 CC=clang-19 CXX=clang++-19 cmake -S . -B "$build_dir" -G Ninja -DKORRIN_FUZZ=ON \
   -DKORRIN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${FUZZ_JOBS:-$(nproc)}"
 
 work="$build_dir/fuzz-runs"
 rm -rf "$work"
@@ -49,6 +49,6 @@ while IFS='=' read -r target seeds; do
 done <"$build_dir/fuzz_targets.txt" >"$work/plan.txt"
 
 # Fuzzers are single-threaded; run as many at once as there are processors.
-xargs -a "$work/plan.txt" -d '\n' -P "$(nproc)" -I{} bash -c \
+xargs -a "$work/plan.txt" -d '\n' -P "${FUZZ_JOBS:-$(nproc)}" -I{} bash -c \
   'line="{}"; run_one "${line%%=*}" "${line#*=}"' || status=1
 exit $status
