@@ -1,0 +1,63 @@
+// Device-dependent bitmaps of 1, 8, 24 and 32 bits per pixel. A bitmap keeps
+// its pixels in the layout of the device it was made for: 1 bit (0 black, 1
+// white), 8 bits (indices into the system palette of a palette display), or
+// 24/32 bits of colour.
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "platform/graphics/graphics_object.h"
+
+namespace platform {
+
+class DeviceContext;
+
+class Bitmap : public GraphicsObject {
+ public:
+  // A cleared bitmap of 1, 8, 24 or 32 bits per pixel; null for other depths,
+  // sizes that are not positive, pixels beyond the bitmap byte limit, or when
+  // creation fails.
+  [[nodiscard]] static std::unique_ptr<Bitmap> Create(int width, int height, int bitsPerPixel);
+
+  // A bitmap in the layout of what `dc` draws on: for a memory context, the
+  // layout of the bitmap selected into it (a fresh memory context holds a
+  // 1 x 1 monochrome bitmap, so its compatible bitmaps are monochrome); for any
+  // other context, the device's depth. Its pixels start black.
+  [[nodiscard]] static std::unique_ptr<Bitmap> CreateCompatible(const DeviceContext& dc, int width,
+                                                                int height);
+
+  // The 1 x 1 monochrome bitmap every memory context starts with.
+  static Bitmap* StockMonochrome();
+
+  ~Bitmap();
+
+  [[nodiscard]] int width() const { return pixels_.width(); }
+  [[nodiscard]] int height() const { return pixels_.height(); }
+  [[nodiscard]] int bitsPerPixel() const { return bitsPerPixel_; }
+  [[nodiscard]] int planes() const { return 1; }
+
+  // The pixels in the bitmap's own layout (Format_Mono, Format_Indexed8,
+  // Format_RGB888 or Format_RGB32).
+  [[nodiscard]] QImage& pixels() { return pixels_; }
+  [[nodiscard]] const QImage& pixels() const { return pixels_; }
+
+  // The pixels as they look now, as RGB32: 8-bit bitmaps through the current
+  // system palette.
+  [[nodiscard]] QImage ToRgb32() const;
+
+  // The context this bitmap is selected into, if any.
+  [[nodiscard]] DeviceContext* selectedInto() const { return selectedInto_; }
+
+  static QImage::Format FormatForDepth(int bitsPerPixel);
+
+ private:
+  friend class DeviceContext;
+  Bitmap(QImage pixels, int bitsPerPixel, bool stock);
+
+  QImage pixels_;
+  int bitsPerPixel_;
+  DeviceContext* selectedInto_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+// The text side of DeviceContext: measuring a line and drawing it with the
+// alignment, background, spacing and clipping the context asks for.
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/graphics/device_context.h"
+#include "platform/graphics/font_resolver.h"
+
+namespace platform {
+namespace {
+
+// Largest glyph size drawn: beyond it glyph rendering only costs time and
+// memory, and no surface is that large.
+constexpr int kMaxGlyphPixels = 8192;
+
+QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+}  // namespace
+
+QSize DeviceContext::MeasureText(std::string_view text) {
+  if (!FontsAvailable()) return QSize(0, 0);
+  const bool monochrome = bitmap_ != nullptr && bitmap_->bitsPerPixel() == 1;
+  const graphics_internal::DeviceFont df = graphics_internal::ResolveDeviceFont(
+      state_.font, ScaleX(), ScaleY(), dpiY_, monochrome, kMaxGlyphPixels);
+  const QFontMetricsF metrics(df.font);
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const double extra = state_.charExtra * ScaleX() * static_cast<double>(s.toUcs4().size());
+  const double width = metrics.horizontalAdvance(s) + extra;
+  const double height = metrics.ascent() + metrics.descent();
+  const double sx = ScaleX() > 0 ? ScaleX() : 1.0;
+  const double sy = ScaleY() > 0 ? ScaleY() : 1.0;
+  return QSize(static_cast<int>(std::ceil(std::max(0.0, width) / sx - 1e-9)),
+               static_cast<int>(std::ceil(height / sy - 1e-9)));
+}
+
+bool DeviceContext::TextOut(int x, int y, std::string_view text) {
+  return DrawText(QPointF(x, y), 0, nullptr, text, {}, (state_.textAlign & kAlignUpdateCp) != 0);
+}
+
+bool DeviceContext::ExtTextOut(int x, int y, unsigned options, const QRect* rect,
+                               std::string_view text, std::span<const int> advances) {
+  return DrawText(QPointF(x, y), options, rect, text, advances,
+                  (state_.textAlign & kAlignUpdateCp) != 0);
+}
+
+bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect,
+                             std::string_view text, std::span<const int> advances,
+                             bool updateCurrentPosition) {
+  const QRectF box = rect != nullptr
+                         ? MapRect(rect->left(), rect->top(), rect->right() + 1, rect->bottom() + 1)
+                         : QRectF();
+  if (rect != nullptr && (options & kTextOptionOpaque) != 0 && !accumulating_) {
+    if (QPainter* painter = Prepare()) painter->fillRect(box, ToQColor(state_.bkColour));
+  }
+  if (text.empty()) return true;
+  if (!FontsAvailable()) return false;
+
+  const bool monochrome = bitmap_ != nullptr && bitmap_->bitsPerPixel() == 1;
+  const graphics_internal::DeviceFont df = graphics_internal::ResolveDeviceFont(
+      state_.font, ScaleX(), ScaleY(), dpiY_, monochrome, kMaxGlyphPixels);
+  const QFontMetricsF metrics(df.font);
+  const QList<uint> codePoints =
+      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
+  const bool explicitAdvances = !advances.empty();
+  const bool perCharacter = explicitAdvances || state_.charExtra != 0;
+
+  std::vector<QString> glyphs;
+  std::vector<double> steps;
+  glyphs.reserve(static_cast<std::size_t>(codePoints.size()));
+  steps.reserve(static_cast<std::size_t>(codePoints.size()));
+  double total = 0;
+  for (qsizetype i = 0; i < codePoints.size(); ++i) {
+    const char32_t cp = codePoints[i];
+    glyphs.push_back(QString::fromUcs4(&cp, 1));
+    double step = 0;
+    if (explicitAdvances && static_cast<std::size_t>(i) < advances.size()) {
+      step = advances[static_cast<std::size_t>(i)] * ScaleX();
+    } else {
+      step = metrics.horizontalAdvance(glyphs.back()) + state_.charExtra * ScaleX();
+    }
+    if (!std::isfinite(step)) step = 0;
+    steps.push_back(step);
+    total += step;
+  }
+  if (!perCharacter)
+    total = metrics.horizontalAdvance(QString::fromUcs4(
+        reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size()));
+
+  const QPointF reference =
+      updateCurrentPosition
+          ? Map(static_cast<int>(state_.position.x()), static_cast<int>(state_.position.y()))
+          : Map(static_cast<int>(origin.x()), static_cast<int>(origin.y()));
+  double startX = 0;
+  switch (state_.textAlign & kAlignHorizontalMask) {
+    case kAlignRight: startX = -total; break;
+    case kAlignCenter: startX = -total / 2; break;
+    default: break;
+  }
+  const double ascent = metrics.ascent();
+  const double descent = metrics.descent();
+  double baseline = ascent;  // top alignment
+  switch (state_.textAlign & kAlignVerticalMask) {
+    case kAlignBottom: baseline = -descent; break;
+    case kAlignBaseline: baseline = 0; break;
+    default: break;
+  }
+  const double angle = state_.font.escapement / 10.0;
+
+  QTransform placement;
+  placement.translate(reference.x(), reference.y());
+  placement.rotate(-angle);
+  const QRectF cell(startX, baseline - ascent, total, ascent + descent);
+
+  if (updateCurrentPosition) {
+    const double advanceLogical = ScaleX() > 0 ? total / ScaleX() : 0;
+    const double sign = (state_.textAlign & kAlignHorizontalMask) == kAlignRight ? -1 : 1;
+    if ((state_.textAlign & kAlignHorizontalMask) != kAlignCenter) {
+      state_.position.rx() += sign * advanceLogical;
+    }
+  }
+
+  if (accumulating_) {
+    Accumulate(placement.mapRect(cell));
+    return true;
+  }
+  QPainter* painter = Prepare();
+  if (painter == nullptr) return false;
+  if (rect != nullptr && (options & kTextOptionClipped) != 0) {
+    painter->setClipRect(box, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  }
+  painter->setTransform(placement, external_ != nullptr);
+  if (state_.bkMode == BackgroundMode::kOpaque && (options & kTextOptionOpaque) == 0) {
+    painter->fillRect(cell, ToQColor(state_.bkColour));
+  }
+  const bool aliased = df.font.styleStrategy() & QFont::NoAntialias;
+  painter->setRenderHint(QPainter::TextAntialiasing, !aliased);
+  painter->setFont(df.font);
+  painter->setPen(ToQColor(state_.textColour));
+  if (perCharacter) {
+    double x = startX;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      painter->drawText(QPointF(x, baseline), glyphs[i]);
+      x += steps[i];
+    }
+  } else {
+    painter->drawText(QPointF(startX, baseline),
+                      QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                                        codePoints.size()));
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,885 @@
+#include "platform/graphics/metafile_player.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/graphics/dib_format.h"
+#include "platform/graphics/metafile_records.h"
+#include "platform/graphics/pixel_transfer.h"
+#include "platform/graphics/text_encoding.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kRecordHeaderBytes = 6;  // size in words (32 bits), function (16 bits)
+// More objects than any real picture creates; it bounds the object table.
+constexpr std::size_t kMaxObjects = 65536;
+
+std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint32_t Le32(const std::uint8_t* p) {
+  return std::uint32_t(Le16(p)) | (std::uint32_t(Le16(p + 2)) << 16);
+}
+
+// The parameter words of one record, read with bounds checks.
+class Params {
+ public:
+  explicit Params(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  [[nodiscard]] std::size_t words() const { return bytes_.size() / 2; }
+  [[nodiscard]] bool has(std::size_t n) const { return words() >= n; }
+  [[nodiscard]] int s(std::size_t i) const {
+    return i < words() ? static_cast<std::int16_t>(Le16(bytes_.data() + 2 * i)) : 0;
+  }
+  [[nodiscard]] unsigned u(std::size_t i) const {
+    return i < words() ? Le16(bytes_.data() + 2 * i) : 0u;
+  }
+  [[nodiscard]] std::uint32_t u32(std::size_t i) const {
+    return i + 1 < words() ? Le32(bytes_.data() + 2 * i) : 0u;
+  }
+  // Bytes from word `i` on.
+  [[nodiscard]] std::span<const std::uint8_t> from(std::size_t i) const {
+    return 2 * i <= bytes_.size() ? bytes_.subspan(2 * i) : std::span<const std::uint8_t>();
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+struct PaletteObject {
+  std::unique_ptr<Palette> palette;
+};
+struct RegionObject {
+  QRegion region;  // logical
+};
+struct OtherObject {};
+
+using Object =
+    std::variant<LogicalPen, LogicalBrush, LogicalFont, PaletteObject, RegionObject, OtherObject>;
+
+COLORREF ColourAt(const Params& p, std::size_t i) { return p.u32(i) & 0xFFFFFF; }
+
+// A packed DIB split into header-with-table and rows.
+struct PackedDib {
+  std::span<const std::uint8_t> info;
+  std::span<const std::uint8_t> bits;
+};
+
+std::optional<PackedDib> SplitDib(std::span<const std::uint8_t> dib, DibColourUse use) {
+  const std::optional<DibLayout> layout = ParseDibLayout(dib);
+  if (!layout) return std::nullopt;
+  std::size_t tableBytes = layout->tableBytes;
+  if (use == DibColourUse::kPaletteIndices) {
+    tableBytes -= layout->colourEntries * 2;
+  }
+  const std::size_t infoBytes = layout->headerBytes + tableBytes;
+  if (infoBytes > dib.size()) return std::nullopt;
+  return PackedDib{dib.first(infoBytes), dib.subspan(infoBytes)};
+}
+
+QImage PatternFromDib(std::span<const std::uint8_t> dib, DibColourUse use,
+                      const DeviceContext& dc) {
+  const std::optional<PackedDib> parts = SplitDib(dib, use);
+  if (!parts) return QImage();
+  const std::optional<DibLayout> layout = ParseDibLayout(parts->info);
+  // Brush patterns are small tiles; bigger ones are cut to their corner.
+  const int w = std::min(layout->width, 256);
+  const int h = std::min(layout->height, 256);
+  std::vector<QRgb> palette;
+  if (const Palette* p = dc.selectedPalette()) {
+    for (const PaletteEntry& e : p->entries()) palette.push_back(qRgb(e.red, e.green, e.blue));
+  }
+  const std::vector<QRgb> colours = DibColourTable(*layout, parts->info, use, palette);
+  return DecodeDibSection(*layout, colours, parts->bits, QRect(0, 0, w, h), QSize(w, h));
+}
+
+// An old-style device bitmap in a record: width, height, bytes per row,
+// planes, bits per pixel, a reserved pointer, then the rows top first.
+QImage DecodeOldBitmap(std::span<const std::uint8_t> bytes, COLORREF ink, COLORREF paper) {
+  if (bytes.size() < 14) return QImage();
+  const int width = static_cast<std::int16_t>(Le16(bytes.data() + 2));
+  const int height = static_cast<std::int16_t>(Le16(bytes.data() + 4));
+  const int rowBytes = static_cast<std::int16_t>(Le16(bytes.data() + 6));
+  const int planes = bytes[8];
+  const int bitsPerPixel = bytes[9];
+  if (width <= 0 || height <= 0 || planes != 1 || rowBytes <= 0) return QImage();
+  if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return QImage();
+  if (static_cast<long long>(rowBytes) * 8 < static_cast<long long>(width) * bitsPerPixel)
+    return QImage();
+  const std::span<const std::uint8_t> rows = bytes.subspan(14);
+  if (rows.size() / static_cast<std::size_t>(rowBytes) < static_cast<std::size_t>(height))
+    return QImage();
+  QImage out(width, height, QImage::Format_RGB32);
+  if (out.isNull()) return QImage();
+  const QRgb black = qRgb(RedOf(ink), GreenOf(ink), BlueOf(ink));
+  const QRgb white = qRgb(RedOf(paper), GreenOf(paper), BlueOf(paper));
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* r = rows.data() + static_cast<std::size_t>(y) * rowBytes;
+    auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      if (bitsPerPixel == 1) {
+        dst[x] = ((r[x >> 3] >> (7 - (x & 7))) & 1) ? white : black;
+      } else {
+        const int n = bitsPerPixel / 8;
+        dst[x] = qRgb(r[n * x + 2], r[n * x + 1], r[n * x]);
+      }
+    }
+  }
+  return out;
+}
+
+// Reads the scan lines of a region record into a region.
+std::optional<QRegion> DecodeRegion(const Params& p) {
+  // nextInChain, objectType, objectCount (2 words), regionSize, scanCount,
+  // maxScan, bounding box (4 words), then the scans.
+  if (!p.has(11)) return std::nullopt;
+  const unsigned scans = p.u(5);
+  std::size_t at = 11;
+  QRegion region;
+  for (unsigned s = 0; s < scans; ++s) {
+    if (!p.has(at + 3)) break;
+    const unsigned count = p.u(at);
+    const int top = p.s(at + 1);
+    const int bottom = p.s(at + 2);
+    at += 3;
+    if (!p.has(at + count + 1)) break;
+    for (unsigned i = 0; i + 1 < count; i += 2) {
+      const int left = p.s(at + i);
+      const int right = p.s(at + i + 1);
+      if (right > left && bottom > top) region += QRect(left, top, right - left, bottom - top);
+    }
+    at += count + 1;  // the x values and the repeated count
+  }
+  if (region.isEmpty()) {
+    const int left = p.s(7), top = p.s(8), right = p.s(9), bottom = p.s(10);
+    if (right > left && bottom > top)
+      region = QRegion(QRect(left, top, right - left, bottom - top));
+  }
+  return region;
+}
+
+class Player {
+ public:
+  Player(DeviceContext& dc, std::size_t objects) : dc_(dc) {
+    objects_.resize(std::clamp<std::size_t>(objects, 1, kMaxObjects));
+  }
+
+  // Plays records from `data` (past the header); returns how the records ended.
+  PlaybackReport Run(std::span<const std::uint8_t> data, std::size_t start) {
+    PlaybackReport report;
+    report.end = PlaybackEnd::kEndOfData;
+    std::size_t pos = start;
+    while (data.size() - pos >= kRecordHeaderBytes) {
+      const std::uint32_t words = Le32(data.data() + pos);
+      const std::uint16_t function = Le16(data.data() + pos + 4);
+      if (words < 3 || words > (data.size() - pos) / 2) {
+        report.end = PlaybackEnd::kBadRecord;
+        break;
+      }
+      const std::size_t bytes = static_cast<std::size_t>(words) * 2;
+      ++report.records;
+      if (function == wmf::kEof) {
+        report.end = PlaybackEnd::kEndRecord;
+        break;
+      }
+      Play(function, Params(data.subspan(pos + kRecordHeaderBytes, bytes - kRecordHeaderBytes)));
+      pos += bytes;
+    }
+    return report;
+  }
+
+ private:
+  void Play(std::uint16_t function, const Params& p);
+
+  // Puts an object in the lowest free slot; objects beyond the table are dropped.
+  void AddObject(Object object) {
+    for (auto& slot : objects_) {
+      if (!slot) {
+        slot = std::move(object);
+        return;
+      }
+    }
+    if (objects_.size() < kMaxObjects) objects_.push_back(std::move(object));
+  }
+
+  Object* ObjectAt(unsigned index) {
+    if (index >= objects_.size() || !objects_[index]) return nullptr;
+    return &*objects_[index];
+  }
+
+  void SelectObject(unsigned index) {
+    Object* object = ObjectAt(index);
+    if (object == nullptr) return;
+    if (auto* pen = std::get_if<LogicalPen>(object)) {
+      dc_.SetPen(*pen);
+    } else if (auto* brush = std::get_if<LogicalBrush>(object)) {
+      dc_.SetBrush(*brush);
+    } else if (auto* font = std::get_if<LogicalFont>(object)) {
+      dc_.SetFontDescription(*font);
+    } else if (auto* region = std::get_if<RegionObject>(object)) {
+      SelectClip(&region->region);
+    }
+  }
+
+  void DeleteObject(unsigned index) {
+    if (index >= objects_.size() || !objects_[index]) return;
+    if (auto* palette = std::get_if<PaletteObject>(&*objects_[index])) {
+      // A palette that is still selected goes back to the default first.
+      if (dc_.selectedPalette() == palette->palette.get()) {
+        dc_.SelectPalette(Palette::Default(), false);
+      }
+    }
+    objects_[index].reset();
+  }
+
+  void SelectClip(const QRegion* logical) {
+    if (logical == nullptr) {
+      dc_.SelectClipRegion(nullptr);
+      return;
+    }
+    QRegion device;
+    for (const QRect& r : *logical) {
+      const QRectF d = QRectF(dc_.LogicalToDevice(QPointF(r.left(), r.top())),
+                              dc_.LogicalToDevice(QPointF(r.right() + 1, r.bottom() + 1)))
+                           .normalized();
+      device += d.toAlignedRect();
+    }
+    dc_.SelectClipRegion(&device);
+  }
+
+  QRegion* RegionAt(unsigned index) {
+    Object* object = ObjectAt(index);
+    if (object == nullptr) return nullptr;
+    auto* region = std::get_if<RegionObject>(object);
+    return region != nullptr ? &region->region : nullptr;
+  }
+
+  std::vector<QPoint> Points(const Params& p, std::size_t at, std::size_t count) const {
+    std::vector<QPoint> points;
+    points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+      points.emplace_back(p.s(at + 2 * i), p.s(at + 2 * i + 1));
+    return points;
+  }
+
+  void TextOutRecord(const Params& p);
+  void ExtTextOutRecord(const Params& p);
+  void DrawText(int x, int y, unsigned options, const QRect* rect, std::string_view bytes,
+                std::span<const std::int16_t> dx);
+  void DibRecord(std::uint16_t function, const Params& p);
+  void OldBitmapRecord(std::uint16_t function, const Params& p);
+
+  DeviceContext& dc_;
+  std::vector<std::optional<Object>> objects_;
+  int depth_ = 0;  // states saved by the records
+};
+
+void Player::Play(std::uint16_t function, const Params& p) {
+  switch (function) {
+    case wmf::kSetBkColor:
+      if (p.has(2)) dc_.SetBackgroundColour(ColourAt(p, 0));
+      break;
+    case wmf::kSetTextColor:
+      if (p.has(2)) dc_.SetTextColour(ColourAt(p, 0));
+      break;
+    case wmf::kSetBkMode:
+      if (p.has(1)) {
+        dc_.SetBackgroundMode(p.u(0) == 1 ? BackgroundMode::kTransparent : BackgroundMode::kOpaque);
+      }
+      break;
+    case wmf::kSetMapMode:
+      if (p.has(1) && p.u(0) >= 1 && p.u(0) <= 8) dc_.SetMapMode(static_cast<MapMode>(p.u(0)));
+      break;
+    case wmf::kSetRop2:
+      if (p.has(1)) dc_.SetMixMode(static_cast<int>(p.u(0)));
+      break;
+    case wmf::kSetPolyFillMode:
+      if (p.has(1)) {
+        dc_.SetPolyFillMode(p.u(0) == 2 ? PolyFillMode::kWinding : PolyFillMode::kAlternate);
+      }
+      break;
+    case wmf::kSetStretchBltMode:
+      if (p.has(1)) dc_.SetStretchMode(static_cast<int>(p.u(0)));
+      break;
+    case wmf::kSetTextCharExtra:
+      if (p.has(1)) dc_.SetTextCharacterExtra(p.s(0));
+      break;
+    case wmf::kSetTextAlign:
+      if (p.has(1)) dc_.SetTextAlign(p.u(0));
+      break;
+    case wmf::kSetWindowOrg:
+      if (p.has(2)) dc_.SetWindowOrg(p.s(1), p.s(0));
+      break;
+    case wmf::kSetWindowExt:
+      if (p.has(2)) dc_.SetWindowExt(p.s(1), p.s(0));
+      break;
+    case wmf::kSetViewportOrg:
+      if (p.has(2)) dc_.SetViewportOrg(p.s(1), p.s(0));
+      break;
+    case wmf::kSetViewportExt:
+      if (p.has(2)) dc_.SetViewportExt(p.s(1), p.s(0));
+      break;
+    case wmf::kOffsetWindowOrg:
+      if (p.has(2)) dc_.OffsetWindowOrg(p.s(1), p.s(0));
+      break;
+    case wmf::kOffsetViewportOrg:
+      if (p.has(2)) dc_.OffsetViewportOrg(p.s(1), p.s(0));
+      break;
+    case wmf::kScaleWindowExt:
+      if (p.has(4)) dc_.ScaleWindowExt(p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kScaleViewportExt:
+      if (p.has(4)) dc_.ScaleViewportExt(p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kSaveDc:
+      if (dc_.Save() != 0) ++depth_;
+      break;
+    case wmf::kRestoreDc:
+      if (p.has(1)) {
+        // Records may only go back to states they saved themselves.
+        const int level = p.s(0);
+        if (level < 0 && -level <= depth_) {
+          if (dc_.Restore(level)) depth_ += level;
+        }
+      }
+      break;
+    case wmf::kMoveTo:
+      if (p.has(2)) dc_.MoveTo(p.s(1), p.s(0));
+      break;
+    case wmf::kLineTo:
+      if (p.has(2)) dc_.LineTo(p.s(1), p.s(0));
+      break;
+    case wmf::kRectangle:
+      if (p.has(4)) dc_.Rectangle(p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kEllipse:
+      if (p.has(4)) dc_.Ellipse(p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kRoundRect:
+      if (p.has(6)) dc_.RoundRect(p.s(5), p.s(4), p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kArc:
+    case wmf::kPie:
+    case wmf::kChord:
+      if (p.has(8)) {
+        const int l = p.s(7), t = p.s(6), r = p.s(5), b = p.s(4);
+        const int xs = p.s(3), ys = p.s(2), xe = p.s(1), ye = p.s(0);
+        if (function == wmf::kArc) dc_.Arc(l, t, r, b, xs, ys, xe, ye);
+        if (function == wmf::kPie) dc_.Pie(l, t, r, b, xs, ys, xe, ye);
+        if (function == wmf::kChord) dc_.Chord(l, t, r, b, xs, ys, xe, ye);
+      }
+      break;
+    case wmf::kSetPixel:
+      if (p.has(4)) dc_.SetPixel(p.s(3), p.s(2), ColourAt(p, 0));
+      break;
+    case wmf::kPolygon:
+    case wmf::kPolyline:
+      if (p.has(1)) {
+        const std::size_t n = std::min<std::size_t>(p.u(0), (p.words() - 1) / 2);
+        const std::vector<QPoint> points = Points(p, 1, n);
+        if (function == wmf::kPolygon) {
+          dc_.Polygon(points);
+        } else {
+          dc_.Polyline(points);
+        }
+      }
+      break;
+    case wmf::kPolyPolygon:
+      if (p.has(1)) {
+        const std::size_t polygons = p.u(0);
+        if (!p.has(1 + polygons)) break;
+        std::vector<std::vector<QPoint>> all;
+        all.reserve(polygons);
+        std::size_t at = 1 + polygons;
+        for (std::size_t i = 0; i < polygons; ++i) {
+          const std::size_t n = p.u(1 + i);
+          if (!p.has(at + 2 * n)) break;
+          all.push_back(Points(p, at, n));
+          at += 2 * n;
+        }
+        dc_.PolyPolygon(all);
+      }
+      break;
+    case wmf::kIntersectClipRect:
+      if (p.has(4)) dc_.IntersectClipRect(p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kExcludeClipRect:
+      if (p.has(4)) dc_.ExcludeClipRect(p.s(3), p.s(2), p.s(1), p.s(0));
+      break;
+    case wmf::kOffsetClipRegion:
+      if (p.has(2)) dc_.OffsetClipRegion(p.s(1), p.s(0));
+      break;
+    case wmf::kSelectClipRegion:
+      if (p.has(1)) SelectClip(RegionAt(p.u(0)));
+      break;
+    case wmf::kTextOut: TextOutRecord(p); break;
+    case wmf::kExtTextOut: ExtTextOutRecord(p); break;
+    case wmf::kCreatePenIndirect:
+      if (p.has(5)) {
+        LogicalPen pen;
+        pen.style = static_cast<int>(p.u(0));
+        pen.width = p.s(1);
+        pen.colour = ColourAt(p, 3);
+        AddObject(pen);
+      } else {
+        AddObject(OtherObject{});
+      }
+      break;
+    case wmf::kCreateBrushIndirect:
+      if (p.has(4)) {
+        LogicalBrush brush;
+        const unsigned style = p.u(0);
+        brush.colour = ColourAt(p, 1);
+        brush.hatch = static_cast<int>(p.u(3));
+        brush.style = style == 1   ? BrushStyle::kNull
+                      : style == 2 ? BrushStyle::kHatched
+                                   : BrushStyle::kSolid;
+        AddObject(brush);
+      } else {
+        AddObject(OtherObject{});
+      }
+      break;
+    case wmf::kDibCreatePatternBrush:
+      if (p.has(2)) {
+        LogicalBrush brush;
+        brush.style = BrushStyle::kPattern;
+        const auto use = p.u(1) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
+        brush.pattern = p.u(0) == 3 ? DecodeOldBitmap(p.from(2), 0x000000, 0xFFFFFF)
+                                    : PatternFromDib(p.from(2), use, dc_);
+        if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
+        AddObject(brush);
+      } else {
+        AddObject(OtherObject{});
+      }
+      break;
+    case wmf::kCreatePatternBrush: {
+      LogicalBrush brush;
+      brush.style = BrushStyle::kPattern;
+      brush.pattern = DecodeOldBitmap(p.from(0), 0x000000, 0xFFFFFF);
+      if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
+      AddObject(brush);
+      break;
+    }
+    case wmf::kCreateFontIndirect:
+      if (p.has(9)) {
+        LogicalFont font;
+        font.height = p.s(0);
+        font.width = p.s(1);
+        font.escapement = p.s(2);
+        font.orientation = p.s(3);
+        font.weight = p.s(4);
+        const std::span<const std::uint8_t> b = p.from(5);
+        font.italic = b[0];
+        font.underline = b[1];
+        font.strikeOut = b[2];
+        font.charSet = b[3];
+        font.outPrecision = b[4];
+        font.clipPrecision = b[5];
+        font.quality = b[6];
+        font.pitchAndFamily = b[7];
+        const std::span<const std::uint8_t> face = b.subspan(8);
+        std::string name;
+        for (std::size_t i = 0; i < face.size() && i < 32 && face[i] != 0; ++i) {
+          name.push_back(static_cast<char>(face[i]));
+        }
+        font.faceName = DecodeCharsetBytes(name, kAnsiCharset).toStdString();
+        AddObject(font);
+      } else {
+        AddObject(OtherObject{});
+      }
+      break;
+    case wmf::kCreatePalette:
+      if (p.has(2)) {
+        const std::size_t count = std::min<std::size_t>(p.u(1), (p.words() - 2) / 2);
+        std::vector<PaletteEntry> entries;
+        const std::span<const std::uint8_t> e = p.from(2);
+        for (std::size_t i = 0; i < count; ++i) {
+          entries.push_back(PaletteEntry{e[4 * i], e[4 * i + 1], e[4 * i + 2], 0});
+        }
+        AddObject(PaletteObject{Palette::Create(entries)});
+      } else {
+        AddObject(OtherObject{});
+      }
+      break;
+    case wmf::kCreateRegion:
+      if (std::optional<QRegion> region = DecodeRegion(p)) {
+        AddObject(RegionObject{*region});
+      } else {
+        AddObject(OtherObject{});
+      }
+      break;
+    case wmf::kSelectObject:
+      if (p.has(1)) SelectObject(p.u(0));
+      break;
+    case wmf::kDeleteObject:
+      if (p.has(1)) DeleteObject(p.u(0));
+      break;
+    case wmf::kSelectPalette:
+      if (p.has(1)) {
+        if (Object* object = ObjectAt(p.u(0))) {
+          if (auto* palette = std::get_if<PaletteObject>(object); palette && palette->palette) {
+            dc_.SelectPalette(palette->palette.get(), false);
+          }
+        }
+      }
+      break;
+    case wmf::kRealizePalette: dc_.RealizePalette(); break;
+    case wmf::kFillRegion:
+      if (p.has(2)) {
+        QRegion* region = RegionAt(p.u(0));
+        Object* brush = ObjectAt(p.u(1));
+        if (region && brush && std::holds_alternative<LogicalBrush>(*brush)) {
+          dc_.FillRegion(*region, std::get<LogicalBrush>(*brush));
+        }
+      }
+      break;
+    case wmf::kFrameRegion:
+      if (p.has(4)) {
+        QRegion* region = RegionAt(p.u(0));
+        Object* brush = ObjectAt(p.u(1));
+        if (region && brush && std::holds_alternative<LogicalBrush>(*brush)) {
+          dc_.FrameRegion(*region, std::get<LogicalBrush>(*brush), p.s(3), p.s(2));
+        }
+      }
+      break;
+    case wmf::kPaintRegion:
+      if (p.has(1)) {
+        if (QRegion* region = RegionAt(p.u(0))) dc_.FillRegion(*region, dc_.brush());
+      }
+      break;
+    case wmf::kInvertRegion:
+      if (p.has(1)) {
+        if (QRegion* region = RegionAt(p.u(0))) dc_.InvertRegion(*region);
+      }
+      break;
+    case wmf::kPatBlt:
+      if (p.has(6)) dc_.PatternBlit(p.s(5), p.s(4), p.s(3), p.s(2), p.u32(0));
+      break;
+    case wmf::kDibBitBlt:
+    case wmf::kDibStretchBlt:
+    case wmf::kStretchDib:
+    case wmf::kSetDibToDev: DibRecord(function, p); break;
+    case wmf::kBitBlt:
+    case wmf::kStretchBlt: OldBitmapRecord(function, p); break;
+    default:
+      // Escapes, palette animation, flood fills, mapper flags, layout and
+      // anything unknown: skipped by their size.
+      break;
+  }
+}
+
+void Player::TextOutRecord(const Params& p) {
+  if (!p.has(1)) return;
+  const std::size_t count = p.u(0);
+  const std::size_t stringWords = (count + 1) / 2;
+  if (!p.has(1 + stringWords + 2)) return;
+  const std::span<const std::uint8_t> s = p.from(1).first(count);
+  const int y = p.s(1 + stringWords);
+  const int x = p.s(2 + stringWords);
+  DrawText(x, y, 0, nullptr, std::string_view(reinterpret_cast<const char*>(s.data()), s.size()),
+           {});
+}
+
+void Player::ExtTextOutRecord(const Params& p) {
+  if (!p.has(4)) return;
+  const int y = p.s(0);
+  const int x = p.s(1);
+  const std::size_t count = p.u(2);
+  const unsigned options = p.u(3);
+  std::size_t at = 4;
+  QRect rect;
+  const bool hasRect = (options & (kTextOptionOpaque | kTextOptionClipped)) != 0;
+  if (hasRect) {
+    if (!p.has(8)) return;
+    rect = QRect(QPoint(p.s(4), p.s(5)), QPoint(p.s(6) - 1, p.s(7) - 1));
+    at = 8;
+  }
+  const std::size_t stringWords = (count + 1) / 2;
+  std::string_view text;
+  if (p.has(at + stringWords)) {
+    const std::span<const std::uint8_t> s = p.from(at).first(count);
+    text = std::string_view(reinterpret_cast<const char*>(s.data()), s.size());
+  } else if (count != 0) {
+    return;
+  }
+  std::vector<std::int16_t> dx;
+  if (p.has(at + stringWords + count)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      dx.push_back(static_cast<std::int16_t>(p.s(at + stringWords + i)));
+    }
+  }
+  DrawText(x, y, options, hasRect ? &rect : nullptr, text, dx);
+}
+
+void Player::DrawText(int x, int y, unsigned options, const QRect* rect, std::string_view bytes,
+                      std::span<const std::int16_t> dx) {
+  const std::uint8_t charSet = dc_.fontDescription().charSet;
+  const QString text = DecodeCharsetBytes(bytes, charSet);
+  // Advances are given per byte; a character of a double-byte set takes the
+  // advances of both its bytes.
+  std::vector<int> advances;
+  if (!dx.empty()) {
+    if (!IsMultiByteCharset(charSet)) {
+      advances.assign(dx.begin(), dx.end());
+    } else {
+      std::size_t b = 0;
+      for (const uint cp : text.toUcs4()) {
+        // ASCII and half-width katakana take one byte, the rest two.
+        const std::size_t n = cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : 2;
+        int sum = 0;
+        for (std::size_t k = 0; k < n && b < dx.size(); ++k, ++b) sum += dx[b];
+        advances.push_back(sum);
+      }
+    }
+  }
+  const std::string utf8 = text.toStdString();
+  dc_.ExtTextOut(x, y, options, rect, utf8, advances);
+}
+
+void Player::DibRecord(std::uint16_t function, const Params& p) {
+  // Records without a bitmap (a size of exactly their fixed words) are pattern
+  // blits; the others carry a packed DIB after their fixed words.
+  std::uint32_t rop = kRopSourceCopy;
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0, x = 0, y = 0, w = 0, h = 0;
+  std::size_t dibAt = 0;
+  DibColourUse use = DibColourUse::kColours;
+  switch (function) {
+    case wmf::kDibBitBlt:
+      if (p.words() == 9) {
+        if (p.has(9)) dc_.PatternBlit(p.s(8), p.s(7), p.s(6), p.s(5), p.u32(0));
+        return;
+      }
+      if (!p.has(8)) return;
+      rop = p.u32(0);
+      srcY = p.s(2);
+      srcX = p.s(3);
+      h = srcH = p.s(4);
+      w = srcW = p.s(5);
+      y = p.s(6);
+      x = p.s(7);
+      dibAt = 8;
+      break;
+    case wmf::kDibStretchBlt:
+      if (p.words() == 11) {
+        dc_.PatternBlit(p.s(10), p.s(9), p.s(8), p.s(7), p.u32(0));
+        return;
+      }
+      if (!p.has(10)) return;
+      rop = p.u32(0);
+      srcH = p.s(2);
+      srcW = p.s(3);
+      srcY = p.s(4);
+      srcX = p.s(5);
+      h = p.s(6);
+      w = p.s(7);
+      y = p.s(8);
+      x = p.s(9);
+      dibAt = 10;
+      break;
+    case wmf::kStretchDib:
+      if (!p.has(11)) return;
+      rop = p.u32(0);
+      use = p.u(2) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
+      srcH = p.s(3);
+      srcW = p.s(4);
+      srcY = p.s(5);
+      srcX = p.s(6);
+      h = p.s(7);
+      w = p.s(8);
+      y = p.s(9);
+      x = p.s(10);
+      dibAt = 11;
+      break;
+    case wmf::kSetDibToDev:
+      if (!p.has(9)) return;
+      use = p.u(0) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
+      srcY = p.s(3);
+      srcX = p.s(4);
+      h = srcH = p.s(5);
+      w = srcW = p.s(6);
+      y = p.s(7);
+      x = p.s(8);
+      dibAt = 9;
+      break;
+    default: return;
+  }
+  const std::optional<PackedDib> dib = SplitDib(p.from(dibAt), use);
+  if (!dib) return;
+  DrawDibBits(dc_, x, y, w, h, srcX, srcY, srcW, srcH, dib->bits, dib->info, use, rop);
+}
+
+void Player::OldBitmapRecord(std::uint16_t function, const Params& p) {
+  const bool stretch = function == wmf::kStretchBlt;
+  const std::size_t fixedWords = stretch ? 10 : 8;
+  if (!p.has(fixedWords)) return;
+  const std::uint32_t rop = p.u32(0);
+  const int srcY = p.s(2);
+  const int srcX = p.s(3);
+  std::size_t at = 4;
+  int srcH = 0, srcW = 0;
+  if (stretch) {
+    srcH = p.s(4);
+    srcW = p.s(5);
+    at = 6;
+  }
+  const int h = p.s(at);
+  const int w = p.s(at + 1);
+  const int y = p.s(at + 2);
+  const int x = p.s(at + 3);
+  if (!stretch) {
+    srcW = w;
+    srcH = h;
+  }
+  if (p.words() == fixedWords) {
+    dc_.PatternBlit(x, y, w, h, rop);
+    return;
+  }
+  const QImage bitmap =
+      DecodeOldBitmap(p.from(fixedWords), dc_.textColour(), dc_.backgroundColour());
+  if (bitmap.isNull()) return;
+  const QImage part = bitmap.copy(srcX, srcY, std::abs(srcW), std::abs(srcH));
+  const QRectF target(
+      dc_.LogicalToDevice(QPointF(x, y)),
+      dc_.LogicalToDevice(QPointF(static_cast<double>(x) + w, static_cast<double>(y) + h)));
+  dc_.PutImage(target, part, rop, dc_.stretchMode() == kStretchHalftone);
+}
+
+// The window the first records set, before anything is drawn.
+std::optional<MetafileFrame> WindowFromRecords(std::span<const std::uint8_t> data,
+                                               std::size_t start) {
+  std::optional<QPoint> org;
+  std::optional<QPoint> ext;
+  std::size_t pos = start;
+  while (data.size() - pos >= kRecordHeaderBytes) {
+    const std::uint32_t words = Le32(data.data() + pos);
+    const std::uint16_t function = Le16(data.data() + pos + 4);
+    if (words < 3 || words > (data.size() - pos) / 2 || function == wmf::kEof) break;
+    const Params p(data.subspan(pos + kRecordHeaderBytes, words * 2 - kRecordHeaderBytes));
+    if (function == wmf::kSetWindowOrg && p.has(2)) {
+      org = QPoint(p.s(1), p.s(0));
+    } else if (function == wmf::kSetWindowExt && p.has(2) && p.s(0) != 0 && p.s(1) != 0) {
+      if (!ext) ext = QPoint(p.s(1), p.s(0));
+    } else {
+      // Drawing records end the search; state records go on.
+      const bool draws =
+          function == wmf::kLineTo || function == wmf::kPolygon || function == wmf::kPolyline ||
+          function == wmf::kPolyPolygon || function == wmf::kRectangle ||
+          function == wmf::kEllipse || function == wmf::kRoundRect || function == wmf::kArc ||
+          function == wmf::kPie || function == wmf::kChord || function == wmf::kTextOut ||
+          function == wmf::kExtTextOut || function == wmf::kSetPixel || function == wmf::kPatBlt ||
+          function == wmf::kDibBitBlt || function == wmf::kDibStretchBlt ||
+          function == wmf::kStretchDib || function == wmf::kSetDibToDev;
+      if (draws) break;
+    }
+    pos += static_cast<std::size_t>(words) * 2;
+  }
+  if (!ext) return std::nullopt;
+  const QPoint o = org.value_or(QPoint(0, 0));
+  return MetafileFrame{o.x(), o.y(), o.x() + ext->x(), o.y() + ext->y()};
+}
+
+}  // namespace
+
+std::optional<MetafileHeader> ReadMetafileHeader(std::span<const std::uint8_t> data) {
+  if (data.size() < kMetafileHeaderBytes) return std::nullopt;
+  MetafileHeader h;
+  h.type = Le16(data.data());
+  h.headerWords = Le16(data.data() + 2);
+  h.version = Le16(data.data() + 4);
+  h.sizeWords = Le32(data.data() + 6);
+  h.objects = Le16(data.data() + 10);
+  h.largestRecordWords = Le32(data.data() + 12);
+  return h;
+}
+
+bool IsPlayableMetafile(std::span<const std::uint8_t> data) {
+  const std::optional<MetafileHeader> h = ReadMetafileHeader(data);
+  if (!h) return false;
+  if (h->type != 1 && h->type != 2) return false;
+  if (h->headerWords != 9) return false;
+  if (h->version != 0x0100 && h->version != 0x0300) return false;
+  const std::size_t pos = kMetafileHeaderBytes;
+  if (data.size() - pos < kRecordHeaderBytes) return false;
+  const std::uint32_t words = Le32(data.data() + pos);
+  return words >= 3 && words <= (data.size() - pos) / 2;
+}
+
+PlaybackReport PlayMetafile(DeviceContext& dc, std::span<const std::uint8_t> data,
+                            const QRect& target, const std::optional<MetafileFrame>& given) {
+  PlaybackReport report;
+  if (!IsPlayableMetafile(data)) return report;
+  const MetafileHeader header = *ReadMetafileHeader(data);
+  const std::size_t start = static_cast<std::size_t>(header.headerWords) * 2;
+
+  std::optional<MetafileFrame> frame = given;
+  if (frame && (frame->left == frame->right || frame->top == frame->bottom)) frame.reset();
+  if (!frame) frame = WindowFromRecords(data, start);
+
+  const int base = dc.Save();
+  // The playback transform is not part of the saved state.
+  const QTransform previousPlayback = dc.playbackTransform();
+
+  auto setUp = [&dc](const MetafileFrame& f, const QTransform& transform) {
+    dc.SetMapMode(MapMode::kAnisotropic);
+    dc.SetWindowOrg(f.left, f.top);
+    dc.SetWindowExt(f.right - f.left, f.bottom - f.top);
+    dc.SetViewportOrg(f.left, f.top);
+    dc.SetViewportExt(f.right - f.left, f.bottom - f.top);
+    dc.SetPlaybackTransform(transform);
+    dc.SetTextAlign(0);
+    dc.SetBackgroundMode(BackgroundMode::kOpaque);
+    dc.SetBackgroundColour(0xFFFFFF);
+    dc.SetTextColour(0x000000);
+    dc.SetPen(LogicalPen{});
+    dc.SetBrush(LogicalBrush{});
+    dc.SetFontDescription(LogicalFont{});
+    dc.SetPolyFillMode(PolyFillMode::kAlternate);
+    dc.SetMixMode(kMixCopyPen);
+  };
+
+  if (!frame) {
+    // No window: the frame is the box that the drawing covers.
+    setUp(MetafileFrame{0, 0, 1, 1}, QTransform());
+    dc.BeginBoundsAccumulation();
+    Player(dc, header.objects).Run(data, start);
+    const std::optional<QRectF> bounds = dc.EndBoundsAccumulation();
+    if (bounds && bounds->width() >= 1 && bounds->height() >= 1) {
+      const QRect r = bounds->toAlignedRect();
+      frame = MetafileFrame{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    } else {
+      frame = MetafileFrame{0, 0, std::max(1, target.width()), std::max(1, target.height())};
+    }
+    if (base != 0) {
+      dc.Restore(base);
+      dc.Save();
+    }
+  }
+
+  // Logical frame coordinates to the target rectangle, whichever way up the
+  // frame is given.
+  const double left = std::min(frame->left, frame->right);
+  const double top = std::min(frame->top, frame->bottom);
+  const double width = std::abs(static_cast<double>(frame->right) - frame->left);
+  const double height = std::abs(static_cast<double>(frame->bottom) - frame->top);
+  const MetafileFrame normal{static_cast<int>(left), static_cast<int>(top),
+                             static_cast<int>(left + width), static_cast<int>(top + height)};
+  QTransform placement;
+  placement.translate(target.left(), target.top());
+  placement.scale(target.width() / width, target.height() / height);
+  placement.translate(-left, -top);
+  setUp(normal, placement);
+  // A frame given the other way up is a window with a negative extent.
+  if (frame->right < frame->left || frame->bottom < frame->top) {
+    dc.SetWindowOrg(frame->left, frame->top);
+    dc.SetWindowExt(frame->right - frame->left, frame->bottom - frame->top);
+  }
+  report = Player(dc, header.objects).Run(data, start);
+  if (base != 0) dc.Restore(base);
+  dc.SetPlaybackTransform(previousPlayback);
+  return report;
+}
+
+}  // namespace platform
