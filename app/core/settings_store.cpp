@@ -213,7 +213,6 @@ bool CSettingsStore::Load() {
 
 bool CSettingsStore::LoadFrom(const std::string& path) {
   Clear();
-  const std::string damaged = "The settings file \"" + path + "\" is damaged: ";
   try {
     std::vector<std::uint8_t> data;
     bool opened = false;
@@ -223,8 +222,19 @@ bool CSettingsStore::LoadFrom(const std::string& path) {
       Report("The settings file \"" + path + "\" could not be read.");
       return false;
     }
+    return LoadFromMemory(data, path);
+  } catch (const std::bad_alloc&) {
+    Report("There is not enough memory to read the settings file \"" + path + "\".");
+    return false;
+  }
+}
 
-    SettingsArchiveReader in(data);
+bool CSettingsStore::LoadFromMemory(std::span<const std::uint8_t> bytes,
+                                    const std::string& source) {
+  Clear();
+  try {
+    const std::string damaged = "The settings file \"" + source + "\" is damaged: ";
+    SettingsArchiveReader in(bytes);
     std::string version;
     if (!in.String(version)) {
       Report(damaged + "it ends before its version.");
@@ -278,18 +288,12 @@ bool CSettingsStore::LoadFrom(const std::string& path) {
     }
     return true;
   } catch (const std::bad_alloc&) {
-    Report("There is not enough memory to read the settings file \"" + path + "\".");
+    Report("There is not enough memory to read the settings file \"" + source + "\".");
     return false;
   }
 }
 
-bool CSettingsStore::Save() const {
-  std::string path = SettingsFilePath();
-  return !path.empty() && SaveTo(path);
-}
-
-bool CSettingsStore::SaveTo(const std::string& path) const {
-  const std::string failed = "The settings could not be saved to \"" + path + "\"";
+std::optional<std::vector<std::uint8_t>> CSettingsStore::SaveToMemory() const {
   try {
     SettingsArchiveWriter out;
     bool ok = out.String(kVersion);
@@ -309,23 +313,34 @@ bool CSettingsStore::SaveTo(const std::string& path) const {
         }
       }
     }
-    if (!ok) {
-      Report(failed + ": a value is too long.");
-      return false;
-    }
-    std::error_code error;
-    switch (platform::WriteFileAtomically(path, out.bytes(), 0600, error)) {
-      case platform::AtomicWriteStatus::Ok: return true;
-      case platform::AtomicWriteStatus::CreateFailed: return false;
-      case platform::AtomicWriteStatus::WriteFailed:
-        Report(failed + ": " + error.message() + ".");
-        return false;
-    }
-    return false;
+    if (!ok) return std::nullopt;
+    return out.bytes();
   } catch (const std::bad_alloc&) {
-    Report(failed + ": there is not enough memory.");
+    return std::nullopt;
+  }
+}
+
+bool CSettingsStore::Save() const {
+  std::string path = SettingsFilePath();
+  return !path.empty() && SaveTo(path);
+}
+
+bool CSettingsStore::SaveTo(const std::string& path) const {
+  const std::string failed = "The settings could not be saved to \"" + path + "\"";
+  std::optional<std::vector<std::uint8_t>> bytes = SaveToMemory();
+  if (!bytes) {
+    Report(failed + ": a value is too long or memory ran out.");
     return false;
   }
+  std::error_code error;
+  switch (platform::WriteFileAtomically(path, *bytes, 0600, error)) {
+    case platform::AtomicWriteStatus::Ok: return true;
+    case platform::AtomicWriteStatus::CreateFailed: return false;
+    case platform::AtomicWriteStatus::WriteFailed:
+      Report(failed + ": " + error.message() + ".");
+      return false;
+  }
+  return false;
 }
 
 COLORREF CSettingsStore::GetBkColor() const {

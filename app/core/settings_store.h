@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,11 @@ class CSettingsStore {
   // cannot even be created is not reported.
   bool Save() const;
   bool SaveTo(const std::string& path) const;
+
+  // The same for the bytes of a settings file; `source` names it in reports.
+  bool LoadFromMemory(std::span<const std::uint8_t> bytes, const std::string& source);
+  // Empty when a value is too long for the format or memory ran out.
+  [[nodiscard]] std::optional<std::vector<std::uint8_t>> SaveToMemory() const;
 
   // Where damaged files and failed writes are reported; none by default.
   void SetPrompts(Prompts* prompts) { prompts_ = prompts; }

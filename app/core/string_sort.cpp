@@ -1,6 +1,7 @@
 #include "app/core/string_sort.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -23,9 +24,17 @@ int CompareNoCase(std::string_view a, std::string_view b) {
 }
 
 void SortStrings(std::vector<std::string>& strings, bool descending) {
-  std::stable_sort(strings.begin(), strings.end(),
-                   [descending](const std::string& a, const std::string& b) {
-                     int order = CompareNoCase(a, b);
-                     return descending ? order > 0 : order < 0;
-                   });
+  // Equal strings are ordered by their first position, which keeps the sort
+  // stable without std::stable_sort (its buffer helper is deprecated in C++20).
+  std::vector<std::size_t> order(strings.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    int c = CompareNoCase(strings[a], strings[b]);
+    if (descending) c = -c;
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(strings.size());
+  for (std::size_t i : order) sorted.push_back(std::move(strings[i]));
+  strings.swap(sorted);
 }

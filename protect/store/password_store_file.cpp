@@ -104,14 +104,19 @@ bool PasswordStoreFile::ReadStore(std::string_view login,
   FilePtr file(std::fopen(name.c_str(), "rbe"));
   if (file == nullptr || !HasMagic(file.get())) return false;
 
-  PasswordKey storeKey = StoreKey(login);
-  WipeOnExit wipeKey(storeKey);
+  // One schedule for all records; it wipes itself when it goes.
+  BlowfishSchedule schedule;
+  {
+    PasswordKey storeKey = StoreKey(login);
+    WipeOnExit wipeKey(storeKey);
+    if (schedule.SetKey(storeKey) != kErrNone) return false;
+  }
   RecordBytes buffer{};
   WipeOnExit wipeBuffer(buffer);
   for (;;) {
     std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
     if (got < buffer.size()) return std::feof(file.get()) != 0 && std::ferror(file.get()) == 0;
-    if (BlowfishDecryptBuffer(buffer.data(), buffer.size(), storeKey) == 0) return false;
+    if (!schedule.DecryptBuffer(buffer.data(), buffer.size())) return false;
     StoredPassword record;
     std::copy_n(buffer.begin(), kKeyField, record.key.keyBytes.begin());
     record.key.keyLength = PasswordKey::kDerivedKeyBytes;

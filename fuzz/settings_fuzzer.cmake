@@ -1,0 +1,1 @@
+korrin_fuzzer(settings DEPS korrin_app_core SEEDS tests/fixtures/settings testdata:bad)
