@@ -57,6 +57,9 @@ std::unique_ptr<OctreeQuantizer> NewQuantizer(LibraryCall& call) {
 int ReduceColors(const std::uint8_t* rgb, std::uint8_t* indices, int width, int height,
                  unsigned colours, RGBQUAD* palette) {
   LibraryCall call;
+  // Cleared on entry, so that a progress callback never sees an earlier
+  // call's failure as this one's.
+  call.state().lastError = kErrNone;
   const auto pixels = PixelCount(width, height);
   if (rgb == nullptr || indices == nullptr || palette == nullptr || !pixels) {
     call.Fail(kErrParameter);
@@ -79,6 +82,7 @@ int ReduceColors(const std::uint8_t* rgb, std::uint8_t* indices, int width, int 
 int ComputePalette(const std::uint8_t* rgb, int width, int height, unsigned colours,
                    RGBQUAD* palette) {
   LibraryCall call;
+  call.state().lastError = kErrNone;
   const auto pixels = PixelCount(width, height);
   if (rgb == nullptr || palette == nullptr || !pixels) {
     call.Fail(kErrParameter);

@@ -96,9 +96,12 @@ TEST(ResampleImage, GivesAnUnlockedImageEqualToTheBufferForm) {
 }
 
 TEST(ResampleImage, AnImageTooLargeForMemoryIsErrorOne) {
+  // As on a machine with 1 GiB to give: 2^60 x 3 bytes cannot be had.
   const Bytes src(12, 1);
   const long before = platform::LiveBlockCountForTesting();
+  platform::SetBlockSizeLimitForTesting(std::size_t{1} << 30);
   EXPECT_EQ(ResampleImage(src.data(), 2, 2, 1 << 30, 1 << 30), nullptr);
+  platform::SetBlockSizeLimitForTesting(0);
   EXPECT_EQ(GetLastImageError(), kErrNoMemory);
   EXPECT_EQ(platform::LiveBlockCountForTesting(), before);
 }
