@@ -1,0 +1,261 @@
+// ReadJPEG and the getters of what it found: pixels of every colour space,
+// comments, density, progress, and the failures.
+#include "imagelib/codecs/jpeg/jpeg_reader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "imagelib/codecs/jpeg/jpeg_metadata.h"
+#include "imagelib/codecs/jpeg/jpeg_writer.h"
+#include "imagelib/core/global_string.h"
+#include "platform/memory_block.h"
+#include "tests/codecs_jpeg/libjpeg_peer.h"
+#include "tests/support/jpeg_png_tiff_image.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using jpttest::Rgb;
+
+jpttest::Decoded ReadJpeg(const std::string& path) { return jpttest::Read(ReadJPEG, path); }
+
+// Text of a block from the getters, and the block freed.
+std::string TextOf(platform::BlockHandle block) {
+  if (block == nullptr) return "<no block>";
+  std::string text(static_cast<const char*>(platform::BlockLock(block)));
+  platform::BlockUnlock(block);
+  platform::BlockFree(block);
+  return text;
+}
+
+std::vector<std::string> CommentsRead() {
+  std::vector<std::string> comments;
+  for (int i = 0; i < GetJPEGCommentCount(); ++i) comments.push_back(TextOf(GetJPEGComment(i)));
+  return comments;
+}
+
+// A flat picture of one colour, which JPEG keeps exactly at quality 100.
+std::vector<std::uint8_t> Flat(int width, int height, std::vector<std::uint8_t> sample) {
+  std::vector<std::uint8_t> out;
+  for (int i = 0; i < width * height; ++i) out.insert(out.end(), sample.begin(), sample.end());
+  return out;
+}
+
+TEST(JpegReader, GreyFileGivesEqualChannels) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("grey.jpg");
+  std::vector<std::uint8_t> grey(40 * 24);
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i * 7);
+  libjpegpeer::EncodeOptions options;
+  options.components = 1;
+  options.inputSpace = JCS_GRAYSCALE;
+  ASSERT_TRUE(libjpegpeer::Encode(path, grey, 40, 24, options));
+  const auto peer = libjpegpeer::Decode(path);
+
+  const auto d = ReadJpeg(path);
+  ASSERT_EQ(d.error, kErrNone);
+  ASSERT_EQ(d.width, 40);
+  ASSERT_EQ(d.height, 24);
+  EXPECT_EQ(d.blockSize, 40u * 24 * 3);
+  for (std::size_t i = 0; i < peer.samples.size(); ++i) {
+    ASSERT_EQ(d.rgb[i * 3], peer.samples[i]) << "pixel " << i;
+    ASSERT_EQ(d.rgb[i * 3 + 1], peer.samples[i]);
+    ASSERT_EQ(d.rgb[i * 3 + 2], peer.samples[i]);
+  }
+}
+
+// Four-component files: libjpeg hands over C, M, Y, K; files with an Adobe
+// marker store 255 minus the ink, others the ink itself.
+TEST(JpegReader, FourComponentFilesShowTheirColours) {
+  struct Case {
+    const char* name;
+    J_COLOR_SPACE fileSpace;
+    int adobe;
+    std::vector<std::uint8_t> stored;  // C, M, Y, K as in the file
+    Rgb expected;
+  };
+  const std::vector<Case> cases = {
+      // Adobe-marked: 255 = no ink. Pure cyan ink over no black.
+      {"CMYK with Adobe marker", JCS_CMYK, 1, {0, 255, 255, 255}, {0, 255, 255}},
+      {"CMYK with Adobe marker, half black", JCS_CMYK, 1, {255, 255, 255, 128}, {128, 128, 128}},
+      {"YCCK (always Adobe-marked)", JCS_YCCK, 1, {255, 0, 255, 255}, {255, 0, 255}},
+      // No marker: the values are the inks themselves.
+      {"CMYK without marker", JCS_CMYK, 0, {255, 0, 0, 0}, {0, 255, 255}},
+      {"CMYK without marker, full black", JCS_CMYK, 0, {0, 0, 0, 255}, {0, 0, 0}},
+      {"CMYK without marker, no ink", JCS_CMYK, 0, {0, 0, 0, 0}, {255, 255, 255}},
+  };
+  testpaths::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("four.jpg");
+    libjpegpeer::EncodeOptions options;
+    options.components = 4;
+    options.inputSpace = JCS_CMYK;
+    options.fileSpace = c.fileSpace;
+    options.adobe = c.adobe;
+    ASSERT_TRUE(libjpegpeer::Encode(path, Flat(16, 16, c.stored), 16, 16, options));
+    ASSERT_EQ(libjpegpeer::Decode(path).sawAdobe, c.adobe != 0);
+
+    const auto d = ReadJpeg(path);
+    ASSERT_EQ(d.error, kErrNone);
+    ASSERT_EQ(d.width, 16);
+    const Rgb got = d.At(5, 9);
+    EXPECT_NEAR(got.r, c.expected.r, 2) << got;
+    EXPECT_NEAR(got.g, c.expected.g, 2) << got;
+    EXPECT_NEAR(got.b, c.expected.b, 2) << got;
+  }
+}
+
+TEST(JpegReader, CommentsInFileOrderUpToTheirFirstNul) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("comments.jpg");
+  libjpegpeer::EncodeOptions options;
+  options.comments = {"first comment", std::string("second\0hidden", 13), std::string(), "third"};
+  ASSERT_TRUE(libjpegpeer::Encode(path, jpttest::TestPicture(8, 8), 8, 8, options));
+  ASSERT_EQ(libjpegpeer::Decode(path).comments.size(), 4u) << "the empty marker is in the file";
+
+  ClearJPEGComments();
+  AddJPEGComment("queued for writing");
+  ASSERT_TRUE(ReadJpeg(path).gotImage);
+  // The empty marker has no data and gives no entry.
+  EXPECT_EQ(CommentsRead(), (std::vector<std::string>{"first comment", "second", "third"}));
+  EXPECT_EQ(GetLastImageError(), kErrNone);
+
+  EXPECT_EQ(GetJPEGComment(3), nullptr) << "index at the end of the list";
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+
+  // Clearing the queue leaves what the read found.
+  ClearJPEGComments();
+  EXPECT_EQ(GetJPEGCommentCount(), 3);
+}
+
+TEST(JpegReader, FailedReadsLeaveNoComments) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("one.jpg");
+  libjpegpeer::EncodeOptions options;
+  options.comments = {"kept"};
+  ASSERT_TRUE(libjpegpeer::Encode(path, jpttest::TestPicture(8, 8), 8, 8, options));
+  ASSERT_TRUE(ReadJpeg(path).gotImage);
+  ASSERT_EQ(GetJPEGCommentCount(), 1);
+
+  EXPECT_EQ(ReadJpeg(dir.file("missing.jpg")).error, kErrOpenFile);
+  EXPECT_EQ(GetJPEGCommentCount(), 0);
+  EXPECT_EQ(GetJPEGComment(0), nullptr);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+}
+
+TEST(JpegReader, DensityOfTheLastRead) {
+  struct Case {
+    const char* name;
+    bool jfif;
+    int unit, x, y;
+    int expectUnit, expectX, expectY;
+  };
+  const Case cases[] = {
+      {"dots per centimetre", true, 2, 118, 118, 2, 118, 118},
+      {"dots per inch, not square", true, 1, 300, 150, 1, 300, 150},
+      {"no JFIF marker: libjpeg's defaults", false, 1, 300, 300, 0, 1, 1},
+  };
+  testpaths::ScratchDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("density.jpg");
+    libjpegpeer::EncodeOptions options;
+    options.jfif = c.jfif;
+    options.densityUnit = c.unit;
+    options.densityX = c.x;
+    options.densityY = c.y;
+    ASSERT_TRUE(libjpegpeer::Encode(path, jpttest::TestPicture(8, 8), 8, 8, options));
+    ASSERT_TRUE(ReadJpeg(path).gotImage);
+    int x = 0, y = 0, unit = -1;
+    EXPECT_EQ(GetJPEGDensity(&x, &y, &unit), 1);
+    EXPECT_EQ(unit, c.expectUnit);
+    EXPECT_EQ(x, c.expectX);
+    EXPECT_EQ(y, c.expectY);
+  }
+  int x = 0, y = 0;
+  EXPECT_EQ(GetJPEGDensity(&x, &y, nullptr), 0);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+}
+
+TEST(JpegReader, ProgressBeforeEachRow) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("rows.jpg");
+  ASSERT_TRUE(libjpegpeer::Encode(path, jpttest::TestPicture(20, 13), 20, 13, {}));
+  jpttest::ScopedProgress progress;
+  ASSERT_TRUE(ReadJpeg(path).gotImage);
+  ASSERT_EQ(progress.calls().size(), 13u);
+  for (unsigned i = 0; i < 13; ++i) {
+    EXPECT_EQ(progress.calls()[i], std::make_pair(i, 13));
+  }
+}
+
+TEST(JpegReader, StoppedByTheCallbackGivesNoImage) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("rows.jpg");
+  ASSERT_TRUE(libjpegpeer::Encode(path, jpttest::TestPicture(20, 13), 20, 13, {}));
+  const long blocks = platform::LiveBlockCountForTesting();
+  for (int stopAt : {1, 7}) {
+    jpttest::ScopedProgress progress(stopAt);
+    const auto d = ReadJpeg(path);
+    EXPECT_EQ(d.error, kErrCancelled);
+    EXPECT_FALSE(d.gotImage);
+    EXPECT_EQ(d.width, 0);
+    EXPECT_EQ(static_cast<int>(progress.calls().size()), stopAt);
+  }
+  EXPECT_EQ(platform::LiveBlockCountForTesting(), blocks);
+}
+
+TEST(JpegReader, Failures) {
+  testpaths::ScratchDir dir;
+  const std::string good = dir.file("good.jpg");
+  ASSERT_TRUE(libjpegpeer::Encode(good, jpttest::TestPicture(16, 16), 16, 16, {}));
+  const auto bytes = jpttest::ReadFileBytes(good);
+  const std::string notJpeg = dir.file("not.jpg");
+  jpttest::WriteFileBytes(notJpeg, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0});
+  const std::string headerOnly = dir.file("header.jpg");
+  jpttest::WriteFileBytes(headerOnly, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 20));
+  const std::string empty = dir.file("empty.jpg");
+  jpttest::WriteFileBytes(empty, {});
+
+  const long blocks = platform::LiveBlockCountForTesting();
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadJPEG(nullptr, &w, &h), nullptr);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+  EXPECT_EQ(ReadJPEG(good.c_str(), nullptr, &h), nullptr);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+  EXPECT_EQ(ReadJpeg(dir.file("missing.jpg")).error, kErrOpenFile);
+  EXPECT_EQ(ReadJpeg(notJpeg).error, kErrInvalidJpeg);
+  EXPECT_EQ(ReadJpeg(headerOnly).error, kErrInvalidJpeg);
+  EXPECT_EQ(ReadJpeg(empty).error, kErrInvalidJpeg);
+
+  platform::FailNthBlockAllocationForTesting(1);
+  const auto noMemory = ReadJpeg(good);
+  platform::FailNthBlockAllocationForTesting(0);
+  EXPECT_EQ(noMemory.error, kErrNoMemory);
+  EXPECT_FALSE(noMemory.gotImage);
+  EXPECT_EQ(platform::LiveBlockCountForTesting(), blocks);
+
+  // A working call after the failures resets the error.
+  EXPECT_EQ(ReadJpeg(good).error, kErrNone);
+}
+
+TEST(JpegReader, FileCutShortKeepsWhatArrived) {
+  // libjpeg treats a file that ends early as a warning and fills the rest.
+  testpaths::ScratchDir dir;
+  const std::string good = dir.file("good.jpg");
+  ASSERT_TRUE(libjpegpeer::Encode(good, jpttest::TestPicture(64, 64), 64, 64, {}));
+  auto bytes = jpttest::ReadFileBytes(good);
+  bytes.resize(bytes.size() * 2 / 3);
+  const std::string cut = dir.file("cut.jpg");
+  jpttest::WriteFileBytes(cut, bytes);
+  const auto whole = ReadJpeg(good);
+  const auto d = ReadJpeg(cut);
+  ASSERT_EQ(d.error, kErrNone);
+  ASSERT_EQ(d.width, 64);
+  EXPECT_EQ(d.At(3, 2), whole.At(3, 2)) << "the top rows arrived";
+}
+
+}  // namespace
