@@ -2,6 +2,7 @@
 
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -18,34 +19,31 @@ std::string Join(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// Sub-folders of `folder` at any depth, each after its own sub-folders.
-void CollectSubFolders(const std::string& folder, std::vector<std::string>& out) {
-  std::error_code error;
-  fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
-  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    std::error_code statusError;
-    if (!it->is_directory(statusError) || it->is_symlink(statusError)) continue;
-    std::string sub = Join(folder, it->path().filename().string());
-    CollectSubFolders(sub, out);
-    out.push_back(std::move(sub));
-  }
-}
-
-void AppendMatchingFiles(const std::string& folder, const std::string& glob,
-                         std::vector<std::string>& list) {
+struct FolderFiles {
+  std::string folder;
   std::vector<std::string> names;
+};
+
+// Reads each folder once: its matching files, and with `recurse` its
+// sub-folders at any depth. Linked folders are not entered.
+void Walk(const std::string& folder, const std::string& glob, bool recurse,
+          std::vector<FolderFiles>& out) {
+  FolderFiles here{folder, {}};
+  std::vector<std::string> subFolders;
   std::error_code error;
   fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     std::error_code statusError;
-    if (it->is_directory(statusError)) continue;
+    const bool isFolder = it->is_directory(statusError);
     std::string name = it->path().filename().string();
-    if (::fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0) {
-      names.push_back(std::move(name));
+    if (isFolder) {
+      if (recurse && !it->is_symlink(statusError)) subFolders.push_back(Join(folder, name));
+    } else if (::fnmatch(glob.c_str(), name.c_str(), FNM_CASEFOLD | FNM_NOESCAPE) == 0) {
+      here.names.push_back(std::move(name));
     }
   }
-  SortStrings(names, false);
-  for (const std::string& name : names) list.push_back(Join(folder, name));
+  out.push_back(std::move(here));
+  for (const std::string& sub : subFolders) Walk(sub, glob, recurse, out);
 }
 
 }  // namespace
@@ -58,12 +56,17 @@ bool ScanForImages(std::string_view pattern, std::string_view folder,
     StripTrailingBackslash(top);
     if (top.size() > 1 && top.back() == '/') top.pop_back();
 
-    std::vector<std::string> folders;
+    std::vector<FolderFiles> folders;
     folders.reserve(100);
-    if (recurse) CollectSubFolders(top, folders);
-    folders.push_back(top);
-    SortStrings(folders, false);
-    for (const std::string& f : folders) AppendMatchingFiles(f, glob, list);
+    Walk(top, glob, recurse, folders);
+    std::sort(folders.begin(), folders.end(), [](const FolderFiles& a, const FolderFiles& b) {
+      int c = CompareNoCase(a.folder, b.folder);
+      return c != 0 ? c < 0 : a.folder < b.folder;
+    });
+    for (FolderFiles& f : folders) {
+      SortStrings(f.names, false);
+      for (const std::string& name : f.names) list.push_back(Join(f.folder, name));
+    }
     return true;
   } catch (const std::bad_alloc&) {
     return false;
