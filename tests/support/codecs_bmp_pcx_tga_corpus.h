@@ -92,10 +92,11 @@ enum class Against {
 struct Different {
   const char* file;
   Against against = Against::Reference;
-  int tolerance = 0;             // per channel
-  bool alphaComposited = false;  // the rendering put the file's alpha onto black; we drop it
-  bool mirrored = false;         // the file's rows run right to left; we keep them as stored
-  std::uint64_t digest = 0;      // Against::Digest
+  int tolerance = 0;              // per channel
+  bool alphaComposited = false;   // the rendering put the file's alpha onto black; we drop it
+  bool mirrored = false;          // the file's rows run right to left; we keep them as stored
+  std::uint64_t digest = 0;       // Against::Digest
+  const char* sibling = nullptr;  // compare with the reference of this file of the same picture
   const char* reason = "";
 };
 
@@ -139,6 +140,52 @@ inline std::size_t CountOver(const ppm::Image& ref, const std::vector<std::uint8
   return over;
 }
 
+// One corpus file against its rendering; true when it counts as compared.
+inline bool CheckCorpusFile(const std::filesystem::path& file, Reader reader,
+                            std::span<const Refused> refused,
+                            std::span<const Different> different) {
+  const std::string name = file.filename().string();
+  SCOPED_TRACE(name);
+  const Decoded d = Decode(reader, file.string());
+  for (const auto& r : refused) {
+    if (name != r.file) continue;
+    EXPECT_FALSE(d.image) << r.reason;
+    EXPECT_EQ(d.error, r.code) << r.reason;
+    return false;
+  }
+  const Different* how = nullptr;
+  for (const auto& x : different) {
+    if (name == x.file) how = &x;
+  }
+  const Against against = how != nullptr ? how->against : Against::Reference;
+  if (against == Against::Digest) {
+    EXPECT_TRUE(d.image) << "error " << d.error;
+    EXPECT_EQ(Digest(d.rgb), how->digest)
+        << std::hex << "digest 0x" << Digest(d.rgb) << ": " << how->reason;
+    return true;
+  }
+  std::filesystem::path refPath = file;
+  if (how != nullptr && how->sibling != nullptr) refPath.replace_filename(how->sibling);
+  refPath += against == Against::Upstream ? ".upstream.ppm" : ".ref.ppm";
+  const auto ref = ppm::Read(refPath);
+  if (!ref) {
+    // Unreadable for the reference decoders too: it must still give an error
+    // or a well-formed image.
+    EXPECT_TRUE(d.image || d.error != 0) << "no image and no error";
+    return false;
+  }
+  EXPECT_TRUE(d.image) << "error " << d.error;
+  EXPECT_EQ(d.error, 0);
+  EXPECT_EQ(d.width, ref->width);
+  EXPECT_EQ(d.height, ref->height);
+  if (!d.image || d.width != ref->width || d.height != ref->height) return false;
+  const std::size_t over = CountOver(*ref, d.rgb, how);
+  EXPECT_EQ(over, 0u) << (how != nullptr
+                              ? how->reason
+                              : ppm::Describe(*ref, ppm::Compare(*ref, d.rgb.data(), 0)));
+  return true;
+}
+
 // Every readable file of `folder` decodes to its reference (exactly, unless
 // listed in `different`); every file listed in `refused` gives its code.
 inline void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader,
@@ -146,50 +193,9 @@ inline void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader
                               std::span<const Different> different) {
   const auto files = ppm::CorpusFiles(folder);
   ASSERT_FALSE(files.empty()) << folder;
-  std::size_t matched = 0;
+  std::size_t compared = 0;
   for (const auto& file : files) {
-    const std::string name = file.filename().string();
-    SCOPED_TRACE(name);
-    const Decoded d = Decode(reader, file.string());
-    const Refused* refusal = nullptr;
-    for (const auto& r : refused) {
-      if (name == r.file) refusal = &r;
-    }
-    if (refusal != nullptr) {
-      EXPECT_FALSE(d.image) << refusal->reason;
-      EXPECT_EQ(d.error, refusal->code) << refusal->reason;
-      continue;
-    }
-    const Different* how = nullptr;
-    for (const auto& x : different) {
-      if (name == x.file) how = &x;
-    }
-    const Against against = how != nullptr ? how->against : Against::Reference;
-    if (against == Against::Digest) {
-      ASSERT_TRUE(d.image) << "error " << d.error;
-      EXPECT_EQ(Digest(d.rgb), how->digest)
-          << std::hex << "digest 0x" << Digest(d.rgb) << ": " << how->reason;
-      ++matched;
-      continue;
-    }
-    std::filesystem::path refPath = file;
-    refPath += against == Against::Upstream ? ".upstream.ppm" : ".ref.ppm";
-    const auto ref = ppm::Read(refPath);
-    if (!ref) {
-      // Unreadable for the reference decoders too: it must still give an
-      // error or a well-formed image.
-      EXPECT_TRUE(d.image || d.error != 0) << "no image and no error";
-      continue;
-    }
-    ASSERT_TRUE(d.image) << "error " << d.error;
-    EXPECT_EQ(d.error, 0);
-    ASSERT_EQ(d.width, ref->width);
-    ASSERT_EQ(d.height, ref->height);
-    const std::size_t over = CountOver(*ref, d.rgb, how);
-    EXPECT_EQ(over, 0u) << (how != nullptr
-                                ? how->reason
-                                : ppm::Describe(*ref, ppm::Compare(*ref, d.rgb.data(), 0)));
-    ++matched;
+    if (CheckCorpusFile(file, reader, refused, different)) ++compared;
   }
   for (const auto& r : refused) {
     EXPECT_TRUE(std::filesystem::exists(folder / r.file)) << "stale table row " << r.file;
@@ -197,7 +203,7 @@ inline void CheckCorpusFolder(const std::filesystem::path& folder, Reader reader
   for (const auto& x : different) {
     EXPECT_TRUE(std::filesystem::exists(folder / x.file)) << "stale table row " << x.file;
   }
-  EXPECT_GT(matched, 0u);
+  EXPECT_GT(compared, 0u);
 }
 
 // Every malformed file of the corpus with this extension gives an error code

@@ -174,6 +174,17 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
     return nullptr;
   }
 
+  // Every stored byte fills at most 63 bytes of a line and every two at most
+  // 63, so a file shorter than this bound would fail inside its pixel data;
+  // finding that out first spares the image memory.
+  const std::size_t lineBytes = bytesPerLine * header.planes;
+  const long long length = file.Length();
+  const std::uint64_t leastData = static_cast<std::uint64_t>(h) * ((2 * lineBytes + 62) / 63);
+  if (length >= 0 && static_cast<std::uint64_t>(length) - kPcxHeaderBytes < leastData) {
+    call.Fail(kErrInvalidPcx);
+    return nullptr;
+  }
+
   Palette palette;
   LoadPalette(file, header, palette);
 
@@ -184,7 +195,6 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
-  const std::size_t lineBytes = bytesPerLine * header.planes;
   std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[lineBytes]);
   if (!line) {
     call.Fail(kErrNoMemory);

@@ -171,18 +171,29 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
 
   const std::size_t w = h.width;
   const std::size_t rows = h.height;
+  const unsigned bytes = BytesOf(bits);
+  const bool runLength = h.imageType >= kTgaRleColorMapped;
+  if (!runLength) {
+    // A file too short for its pixels would fail at the first missing one;
+    // finding that out first spares the image memory.
+    const long here = file.Tell();
+    const long long length = file.Length();
+    if (here >= 0 && length >= 0 &&
+        static_cast<unsigned long long>(length - here) < w * rows * bytes) {
+      call.Fail(kErrReadFile);
+      return nullptr;
+    }
+  }
   platform::UniqueBlock image(platform::BlockAlloc(*sizemath::ImageBytes(h.width, h.height, 3)));
   if (!image) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
-  const unsigned bytes = BytesOf(bits);
   std::unique_ptr<std::uint8_t[]> values(new (std::nothrow) std::uint8_t[w * bytes]);
   if (!values) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
-  const bool runLength = h.imageType >= kTgaRleColorMapped;
   const bool greyWord =
       !lookUp && bits == 16 && (h.imageType == kTgaGrey || h.imageType == kTgaRleGrey);
   const bool topFirst = (h.descriptor & kTgaTopFirst) != 0;

@@ -1,0 +1,205 @@
+#include "imagelib/codecs/bmp/bmp_rle_decoder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "imagelib/codecs/bmp/bmp_headers.h"
+#include "imagelib/core/codec_file.h"
+#include "imagelib/core/size_math.h"
+#include "imagelib/process/pixel_format.h"
+
+namespace {
+
+constexpr int kEndOfLine = 0;
+constexpr int kEndOfBitmap = 1;
+constexpr int kDelta = 2;
+
+enum class Mode { Count, RunColour, EscapeCode, Absolute, DeltaX, DeltaY };
+
+// The state of one decode: where the next pixels go, what the byte just read
+// means, and the pixels waiting to be stored, packed at the file's depth.
+class RleDecoder {
+ public:
+  RleDecoder(LibraryCall& call, std::uint8_t* pixels, long width, long height, int bits,
+             const RGBQUAD* table)
+      : call_(call),
+        pixels_(pixels),
+        width_(width),
+        height_(height),
+        bits_(bits),
+        table_(table),
+        row_(height - 1) {}
+
+  // Decodes until the end-of-bitmap escape; false with the error recorded.
+  bool Run(CodecFile& file) {
+    std::FILE* stream = file.get();
+    for (;;) {
+      // The stream belongs to this call alone; unlocked reads keep the
+      // byte-at-a-time decoder fast.
+      const int byte = getc_unlocked(stream);
+      if (byte == EOF) return Fail(kErrReadFile);
+      ++bytesRead_;
+      if (row_ != reportedRow_ && row_ >= 0) {
+        reportedRow_ = row_;
+        if (!call_.Progress(static_cast<unsigned>(height_ - 1 - row_), static_cast<int>(height_))) {
+          return false;
+        }
+      }
+      bool finished = false;
+      Step(byte, finished);
+      if (finished) return true;
+      if (!StorePending()) return Fail(kErrInvalidBmp);
+    }
+  }
+
+ private:
+  bool Fail(ImageError e) {
+    call_.Fail(e);
+    return false;
+  }
+
+  void Step(int b, bool& finished) {
+    switch (mode_) {
+      case Mode::Count:
+        if (b == 0) {
+          // A zero that ends a pair is the alignment byte after an absolute
+          // run of odd length.
+          if (bytesRead_ % 2 == 1) mode_ = Mode::EscapeCode;
+        } else {
+          runLength_ = b;
+          mode_ = Mode::RunColour;
+        }
+        return;
+      case Mode::RunColour: {
+        const int copies = bits_ == 8 ? runLength_ : (runLength_ + 1) / 2;
+        std::memset(run_, b, static_cast<std::size_t>(copies));
+        pending_ = runLength_;
+        mode_ = Mode::Count;
+        return;
+      }
+      case Mode::EscapeCode:
+        if (b == kEndOfLine) {
+          --row_;
+          column_ = 0;
+          mode_ = Mode::Count;
+        } else if (b == kEndOfBitmap) {
+          finished = true;
+        } else if (b == kDelta) {
+          mode_ = Mode::DeltaX;
+        } else {
+          absoluteLeft_ = b;
+          mode_ = Mode::Absolute;
+        }
+        return;
+      case Mode::Absolute:
+        run_[0] = static_cast<std::uint8_t>(b);
+        pending_ = bits_ == 8 || absoluteLeft_ == 1 ? 1 : 2;
+        absoluteLeft_ -= pending_;
+        if (absoluteLeft_ == 0) mode_ = Mode::Count;
+        return;
+      case Mode::DeltaX:
+        column_ += b;
+        mode_ = Mode::DeltaY;
+        return;
+      case Mode::DeltaY:
+        row_ -= b;
+        mode_ = Mode::Count;
+        return;
+    }
+  }
+
+  // Stores the waiting pixels at the current place; false when they, or the
+  // place, lie outside the image.
+  bool StorePending() {
+    if (pending_ == 0) return column_ <= width_ + 1;
+    // Rows above the top only matter once pixels would land there: many
+    // files end their last row with an end-of-line before the end-of-bitmap.
+    if (row_ < 0 || column_ + pending_ > width_) return false;
+    std::uint8_t* d = pixels_ + (static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) +
+                                 static_cast<std::size_t>(column_)) *
+                                    3;
+    DIBRowToRGB(run_, d, pending_, bits_, table_);
+    column_ += pending_;
+    pending_ = 0;
+    return true;
+  }
+
+  LibraryCall& call_;
+  std::uint8_t* const pixels_;
+  const long width_;
+  const long height_;
+  const int bits_;
+  const RGBQUAD* const table_;
+
+  long row_;
+  long column_ = 0;
+  long reportedRow_ = 0;
+  Mode mode_ = Mode::Count;
+  int runLength_ = 0;
+  int pending_ = 0;
+  int absoluteLeft_ = 0;
+  unsigned long long bytesRead_ = 0;
+  std::uint8_t run_[256] = {};
+};
+
+}  // namespace
+
+ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, int* height) {
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return nullptr;
+  }
+  BmpFileHeader fileHeader;
+  BITMAPINFOHEADER info{};
+  if (const ImageError e = ReadBmpHeaders(file, fileHeader, info); e != kErrNone) {
+    call.Fail(e);
+    return nullptr;
+  }
+  const int bits = info.biBitCount;
+  const bool runLength =
+      (info.biCompression == BI_RLE8 && bits == 8) || (info.biCompression == BI_RLE4 && bits == 4);
+  if (!runLength || info.biWidth <= 0) {
+    call.Fail(kErrInvalidBmp);
+    return nullptr;
+  }
+  // The table holds 256 entries; a file that declares more gives only those.
+  const std::uint32_t declared = info.biClrUsed != 0 ? info.biClrUsed : 1u << bits;
+  RGBQUAD table[256] = {};
+  if (!ReadBmpColorTable(file, info, std::min<std::uint32_t>(declared, 256), table)) {
+    call.Fail(kErrReadFile);
+    return nullptr;
+  }
+  if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) {
+    call.Fail(kErrInvalidBmp);
+    return nullptr;
+  }
+  // Run-length data is always stored bottom row first; a height that is not
+  // positive describes no image.
+  if (info.biHeight <= 0) {
+    call.Fail(kErrInvalidBmp);
+    return nullptr;
+  }
+  *width = info.biWidth;
+  *height = info.biHeight;
+
+  const auto imageBytes = sizemath::ImageBytes(info.biWidth, info.biHeight, 3);
+  platform::UniqueBlock image(imageBytes ? platform::BlockAlloc(*imageBytes) : nullptr);
+  if (!image) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  {
+    platform::BlockLockGuard lock(image.get());
+    if (!lock) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
+    RleDecoder decoder(call, lock.as<std::uint8_t>(), info.biWidth, info.biHeight, bits, table);
+    if (!decoder.Run(file)) return nullptr;
+  }
+  return image.release();
+}
