@@ -1,0 +1,1 @@
+korrin_fuzzer(pcx DEPS korrin_codec_pcx SEEDS testdata:pcx testdata:bad)
