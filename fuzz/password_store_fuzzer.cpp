@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,30 @@ namespace {
 
 constexpr std::string_view kLogin = "fixture-passwordfixture-user";
 
-const PasswordStoreFile& Store() {
-  static const PasswordStoreFile store = [] {
+// A folder of this process for the store file, removed at exit.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/korrin-fuzz-store-" +
-                         std::to_string(::getpid());
-    ::mkdir(folder.c_str(), 0700);
-    return PasswordStoreFile("Kp", folder);
-  }();
+    path_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/korrin-fuzz-store-" +
+            std::to_string(::getpid());
+    ::mkdir(path_.c_str(), 0700);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const PasswordStoreFile& Store() {
+  static const ScratchFolder folder;
+  static const PasswordStoreFile store("Kp", folder.path());
   return store;
 }
 
