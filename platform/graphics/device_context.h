@@ -338,6 +338,13 @@ class DeviceContext {
   bool BlitWithoutSource(const QRectF& box, std::uint32_t rop);
 
   void MappingScales(double& sx, double& sy) const;
+  struct TextScales {
+    double x = 1;          // glyph units per logical unit along the baseline
+    double y = 1;          // glyph units per logical unit across it
+    double playbackY = 1;  // device pixels per glyph unit
+    double stretch = 1;    // the playback transform's horizontal stretch
+  };
+  [[nodiscard]] TextScales TextScalesNow() const;
 
   DeviceKind kind_;
   int dpiX_;

@@ -137,6 +137,7 @@ QPainter* DeviceContext::Prepare() {
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (kind_ == DeviceKind::kPrinter) painter->setRenderHint(QPainter::LosslessImageRendering, true);
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter->setBackgroundMode(Qt::TransparentMode);
   painter->setOpacity(1.0);
   painter->setBrushOrigin(0, 0);
   return painter;

@@ -19,20 +19,38 @@ QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 }  // namespace
 
+// Text is laid out in page space (after the window-to-viewport mapping, which
+// never stretches glyphs) at the size it takes on the device, and the
+// playback transform's stretch is applied to the glyphs as drawn, as a
+// metafile scaled into a rectangle stretches its text.
+DeviceContext::TextScales DeviceContext::TextScalesNow() const {
+  double sx = 1, sy = 1;
+  MappingScales(sx, sy);
+  TextScales s;
+  const double px = std::hypot(playback_.m11(), playback_.m12());
+  const double py = std::hypot(playback_.m21(), playback_.m22());
+  s.playbackY = py > 0 && std::isfinite(py) ? py : 1.0;
+  s.stretch = px > 0 && std::isfinite(px) ? px / s.playbackY : 1.0;
+  s.x = std::abs(sx) * s.playbackY;
+  s.y = std::abs(sy) * s.playbackY;
+  if (!(s.x > 0) || !std::isfinite(s.x)) s.x = 1.0;
+  if (!(s.y > 0) || !std::isfinite(s.y)) s.y = 1.0;
+  return s;
+}
+
 QSize DeviceContext::MeasureText(std::string_view text) {
   if (!FontsAvailable()) return QSize(0, 0);
+  const TextScales scales = TextScalesNow();
   const bool monochrome = bitmap_ != nullptr && bitmap_->bitsPerPixel() == 1;
   const graphics_internal::DeviceFont df = graphics_internal::ResolveDeviceFont(
-      state_.font, ScaleX(), ScaleY(), dpiY_, monochrome, kMaxGlyphPixels);
+      state_.font, scales.x, scales.y, dpiY_, monochrome, kMaxGlyphPixels);
   const QFontMetricsF metrics(df.font);
   const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const double extra = state_.charExtra * ScaleX() * static_cast<double>(s.toUcs4().size());
+  const double extra = state_.charExtra * scales.x * static_cast<double>(s.toUcs4().size());
   const double width = metrics.horizontalAdvance(s) + extra;
   const double height = metrics.ascent() + metrics.descent();
-  const double sx = ScaleX() > 0 ? ScaleX() : 1.0;
-  const double sy = ScaleY() > 0 ? ScaleY() : 1.0;
-  return QSize(static_cast<int>(std::ceil(std::max(0.0, width) / sx - 1e-9)),
-               static_cast<int>(std::ceil(height / sy - 1e-9)));
+  return QSize(static_cast<int>(std::ceil(std::max(0.0, width) / scales.x - 1e-9)),
+               static_cast<int>(std::ceil(height / scales.y - 1e-9)));
 }
 
 bool DeviceContext::TextOut(int x, int y, std::string_view text) {
@@ -57,9 +75,10 @@ bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect
   if (text.empty()) return true;
   if (!FontsAvailable()) return false;
 
+  const TextScales scales = TextScalesNow();
   const bool monochrome = bitmap_ != nullptr && bitmap_->bitsPerPixel() == 1;
   const graphics_internal::DeviceFont df = graphics_internal::ResolveDeviceFont(
-      state_.font, ScaleX(), ScaleY(), dpiY_, monochrome, kMaxGlyphPixels);
+      state_.font, scales.x, scales.y, dpiY_, monochrome, kMaxGlyphPixels);
   const QFontMetricsF metrics(df.font);
   const QList<uint> codePoints =
       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
@@ -76,9 +95,9 @@ bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect
     glyphs.push_back(QString::fromUcs4(&cp, 1));
     double step = 0;
     if (explicitAdvances && static_cast<std::size_t>(i) < advances.size()) {
-      step = advances[static_cast<std::size_t>(i)] * ScaleX();
+      step = advances[static_cast<std::size_t>(i)] * scales.x;
     } else {
-      step = metrics.horizontalAdvance(glyphs.back()) + state_.charExtra * ScaleX();
+      step = metrics.horizontalAdvance(glyphs.back()) + state_.charExtra * scales.x;
     }
     if (!std::isfinite(step)) step = 0;
     steps.push_back(step);
@@ -110,11 +129,12 @@ bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect
 
   QTransform placement;
   placement.translate(reference.x(), reference.y());
+  placement.scale(scales.stretch, 1.0);
   placement.rotate(-angle);
   const QRectF cell(startX, baseline - ascent, total, ascent + descent);
 
   if (updateCurrentPosition) {
-    const double advanceLogical = ScaleX() > 0 ? total / ScaleX() : 0;
+    const double advanceLogical = total / scales.x;
     const double sign = (state_.textAlign & kAlignHorizontalMask) == kAlignRight ? -1 : 1;
     if ((state_.textAlign & kAlignHorizontalMask) != kAlignCenter) {
       state_.position.rx() += sign * advanceLogical;

@@ -443,12 +443,16 @@ void Player::Play(std::uint16_t function, const Params& p) {
       }
       break;
     case wmf::kDibCreatePatternBrush:
-      if (p.has(2)) {
+      if (p.has(4)) {
         LogicalBrush brush;
         brush.style = BrushStyle::kPattern;
-        const auto use = p.u(1) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
-        brush.pattern = p.u(0) == 3 ? DecodeOldBitmap(p.from(2), 0x000000, 0xFFFFFF)
-                                    : PatternFromDib(p.from(2), use, dc_);
+        // Writers put a DIB here for every style; a device bitmap is told
+        // apart by its first word, which a DIB header has as its size.
+        const bool dib = p.u32(2) >= kDibHeaderBytes;
+        const auto use =
+            p.u(0) != 3 && p.u(1) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
+        brush.pattern = dib ? PatternFromDib(p.from(2), use, dc_)
+                            : DecodeOldBitmap(p.from(2), 0x000000, 0xFFFFFF);
         if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
         AddObject(brush);
       } else {
@@ -616,7 +620,12 @@ void Player::ExtTextOutRecord(const Params& p) {
 
 void Player::DrawText(int x, int y, unsigned options, const QRect* rect, std::string_view bytes,
                       std::span<const std::int16_t> dx) {
-  const std::uint8_t charSet = dc_.fontDescription().charSet;
+  // The symbol face keeps its own encoding whatever character set it is asked for with.
+  const LogicalFont& font = dc_.fontDescription();
+  const bool symbolFace =
+      QString::fromStdString(font.faceName).compare(QLatin1String("Symbol"), Qt::CaseInsensitive) ==
+      0;
+  const std::uint8_t charSet = symbolFace ? kSymbolCharset : font.charSet;
   const QString text = DecodeCharsetBytes(bytes, charSet);
   // Advances are given per byte; a character of a double-byte set takes the
   // advances of both its bytes.
