@@ -1,0 +1,56 @@
+// The numeric command identifiers of the viewer's menu, toolbar and
+// accelerators. They are stable: actions carry them, and the command routing,
+// the enable rules and the prompt texts are keyed by them.
+#pragma once
+
+namespace cmd {
+
+// File menu.
+inline constexpr int kFileNew = 57600;
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileClose = 57602;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFileSaveAsKrn = 32784;
+inline constexpr int kBatchToKrn = 32787;
+inline constexpr int kBatchFromKrn = 32789;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintPreview = 57609;
+inline constexpr int kFilePrintSetup = 57606;
+inline constexpr int kAppExit = 57665;
+
+// Password Manager menu.
+inline constexpr int kPasswordManagerDisable = 32771;
+inline constexpr int kPasswordManagerEnable = 32772;
+
+// Slide Show menu.
+inline constexpr int kSlideShowOptions = 32776;
+inline constexpr int kSlideShowSetFolder = 32782;
+inline constexpr int kSlideShowBegin = 32777;
+inline constexpr int kSlideShowStop = 32778;
+
+// View menu.
+inline constexpr int kViewToolbar = 59392;
+inline constexpr int kViewStatusBar = 59393;
+inline constexpr int kPreferences = 32785;
+
+// Help menu.
+inline constexpr int kAppAbout = 57664;
+
+// Commands that only accelerators reach; nothing handles them.
+inline constexpr int kEditCopy = 57634;
+inline constexpr int kEditCut = 57635;
+inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditUndo = 57643;
+inline constexpr int kNextPane = 57680;
+inline constexpr int kPrevPane = 57681;
+
+}  // namespace cmd
+
+// Status bar indicator panes and their texts' string numbers.
+namespace pane {
+inline constexpr int kStatusText = 103;
+inline constexpr int kIndicatorCaps = 59137;
+inline constexpr int kIndicatorNum = 59138;
+inline constexpr int kIndicatorScroll = 59139;
+}  // namespace pane

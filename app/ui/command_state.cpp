@@ -1,0 +1,27 @@
+#include "app/ui/command_state.h"
+
+#include "app/ui/command_ids.h"
+
+std::optional<bool> DocumentCommandEnabled(int commandId, const DocumentCommandState& state) {
+  const bool idle = state.Idle();
+  switch (commandId) {
+    case cmd::kFileOpen:
+    case cmd::kBatchToKrn:
+    case cmd::kBatchFromKrn:
+    case cmd::kSlideShowOptions:
+    case cmd::kSlideShowSetFolder:
+    case cmd::kSlideShowBegin:
+    case cmd::kPreferences:
+    case cmd::kFilePrint:
+    case cmd::kFilePrintPreview:
+    case cmd::kFilePrintSetup:
+    case cmd::kAppAbout: return idle;
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+    case cmd::kFileSaveAsKrn: return idle && state.imageLoaded;
+    case cmd::kSlideShowStop: return state.slideShowRunning && !state.batchRunning;
+    case cmd::kPasswordManagerDisable: return idle && state.loggedIn;
+    case cmd::kPasswordManagerEnable: return idle && !state.loggedIn;
+    default: return std::nullopt;
+  }
+}

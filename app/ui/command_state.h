@@ -1,0 +1,19 @@
+// The document's enable rules: which commands may run, decided in one place
+// from the named state of the document and the password manager.
+#pragma once
+
+#include <optional>
+
+struct DocumentCommandState {
+  bool imageLoaded = false;
+  bool slideShowRunning = false;
+  bool batchRunning = false;
+  bool loggedIn = false;
+
+  [[nodiscard]] bool Idle() const { return !slideShowRunning && !batchRunning; }
+};
+
+// The enable state of `commandId` under `state`, or nothing when the document
+// has no rule for that command (the frame or the application decides then).
+[[nodiscard]] std::optional<bool> DocumentCommandEnabled(int commandId,
+                                                         const DocumentCommandState& state);

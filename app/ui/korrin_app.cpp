@@ -1,0 +1,204 @@
+#include "app/ui/korrin_app.h"
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QScreen>
+
+#include "app/core/settings_store.h"
+#include "app/ui/about_dialog.h"
+#include "app/ui/app_texts.h"
+#include "app/ui/bitmap_resources.h"
+#include "app/ui/cancel_request.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/file_type_registration.h"
+#include "app/ui/korrin_doc.h"
+#include "app/ui/korrin_view.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/splash_window.h"
+#include "platform/desktop/executable_path.h"
+#include "platform/desktop/owner_name.h"
+
+CKorrinApp::CKorrinApp(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("korrin"));
+  setDesktopFileName(QStringLiteral("korrin"));
+  const QIcon icon = LoadIconResource(resource::kMainIcon);
+  if (!icon.isNull()) setWindowIcon(icon);
+  installEventFilter(this);
+}
+
+CKorrinApp::~CKorrinApp() {
+  removeEventFilter(this);
+  m_mainFrame.reset();
+  m_doc.reset();
+}
+
+CKorrinApp* KorrinApp() { return qobject_cast<CKorrinApp*>(QCoreApplication::instance()); }
+
+int CKorrinApp::Run() {
+  const CommandLineInfo info = ParseCommandLine(arguments().mid(1));
+  for (const QString& note : info.notes) {
+    std::fprintf(stderr, "korrin: note: %s\n", qPrintable(note));
+  }
+  if (info.action == CommandLineInfo::Action::Error) {
+    std::fprintf(stderr, "korrin: %s\nTry 'korrin --help' for more information.\n",
+                 qPrintable(info.error));
+    return 2;
+  }
+  int code = 0;
+  switch (InitInstance(info)) {
+    case StartResult::Run: code = exec(); break;
+    case StartResult::Finished: code = 0; break;
+    case StartResult::Failed: code = 1; break;
+  }
+  ExitInstance();
+  return code;
+}
+
+CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
+  m_passwordManagerDisabled = true;
+  ClearCancelRequest();
+
+  theSettings.SetPrompts(&m_prompts);
+  theSettings.Load();
+
+  CSplashWindow::EnableSplashScreen(!info.hadArguments);
+
+  if (info.action == CommandLineInfo::Action::Unregister) {
+    UnregisterFileType(UserDataHome());
+    return StartResult::Finished;
+  }
+
+  if (!CreateDocumentTemplate()) return StartResult::Failed;
+  RegisterShellFileTypes();
+
+  const StartResult result = ProcessShellCommand(info);
+  if (result != StartResult::Run) return result;
+
+  if (!m_mainFrame->isVisible()) {
+    if (QScreen* screen = primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      const QSize size(std::min(800, area.width()), std::min(600, area.height()));
+      m_mainFrame->setGeometry(
+          QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    }
+    m_mainFrame->show();
+  }
+  m_mainFrame->update();
+  return StartResult::Run;
+}
+
+bool CKorrinApp::CreateDocumentTemplate() {
+  m_doc = std::make_unique<CKorrinDoc>();
+  m_view = new CKorrinView(m_doc.get());
+  m_mainFrame = std::make_unique<CMainFrame>(m_doc.get(), m_view, m_view, this);
+  if (!m_mainFrame->Create()) {
+    m_mainFrame.reset();
+    m_view = nullptr;
+    m_doc.reset();
+    return false;
+  }
+  return true;
+}
+
+void CKorrinApp::RegisterShellFileTypes() {
+  const DocumentTemplateTexts texts;
+  FileTypeRegistration reg;
+  reg.typeIdentifier = texts.regFileTypeId;
+  reg.typeName = texts.regFileTypeName;
+  reg.extension = texts.filterExt;
+  reg.applicationName = ApplicationTitle();
+  reg.executable = QString::fromStdString(platform::ExecutablePath());
+  RegisterFileType(reg, UserDataHome());
+}
+
+CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& info) {
+  const QString path =
+      info.fileName.isEmpty() ? QString() : QFileInfo(info.fileName).absoluteFilePath();
+  switch (info.action) {
+    case CommandLineInfo::Action::NewDocument: m_doc->OnNewDocument(); return StartResult::Run;
+    case CommandLineInfo::Action::OpenFile:
+      return m_doc->OpenImageFile(path) ? StartResult::Run : StartResult::Failed;
+    case CommandLineInfo::Action::PrintFile:
+    case CommandLineInfo::Action::PrintFileTo:
+      // Printing from the command line opens the file, prints it and ends
+      // without showing the window.
+      if (!m_doc->OpenImageFile(path)) return StartResult::Failed;
+      return m_view->PrintDirect(info.printerName) ? StartResult::Finished : StartResult::Failed;
+    case CommandLineInfo::Action::Unregister:
+    case CommandLineInfo::Action::ShowHelp:
+    case CommandLineInfo::Action::ShowVersion: return StartResult::Finished;
+    case CommandLineInfo::Action::Error: return StartResult::Failed;
+  }
+  return StartResult::Failed;
+}
+
+void CKorrinApp::ExitInstance() {
+  theSettings.Save();
+  theSettings.SetPrompts(nullptr);
+  if (CSplashWindow* splash = CSplashWindow::Current()) delete splash;
+  m_mainFrame.reset();
+  m_view = nullptr;
+  m_doc.reset();
+  ClearCancelRequest();
+}
+
+void CKorrinApp::SetStatusText(const QString& text) {
+  if (m_mainFrame != nullptr) m_mainFrame->SetStatusText(text);
+}
+
+std::string CKorrinApp::GetOwnerName() const { return platform::OwnerName(); }
+
+QPrinter* CKorrinApp::GetPrinter() {
+  if (m_printer == nullptr) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return m_printer.get();
+}
+
+bool CKorrinApp::HandlesCommand(int commandId) const {
+  switch (commandId) {
+    case cmd::kAppAbout:
+    case cmd::kFileNew:
+    case cmd::kFilePrintSetup:
+    case cmd::kAppExit: return true;
+    default: return false;
+  }
+}
+
+void CKorrinApp::OnCommand(int commandId) {
+  switch (commandId) {
+    case cmd::kAppAbout: OnAppAbout(); break;
+    case cmd::kFileNew:
+      if (m_doc != nullptr) m_doc->OnNewDocument();
+      break;
+    case cmd::kFilePrintSetup: OnFilePrintSetup(); break;
+    case cmd::kAppExit:
+      if (m_mainFrame != nullptr) m_mainFrame->close();
+      break;
+    default: break;
+  }
+}
+
+std::optional<CommandUpdate> CKorrinApp::OnUpdateCommand(int) const { return std::nullopt; }
+
+void CKorrinApp::OnAppAbout() {
+  CAboutDialog about(m_mainFrame.get());
+  about.exec();
+}
+
+void CKorrinApp::OnFilePrintSetup() {
+  QPageSetupDialog dialog(GetPrinter(), m_mainFrame.get());
+  dialog.exec();
+}
+
+bool CKorrinApp::eventFilter(QObject* watched, QEvent* event) {
+  // A key press reaches the window first and is then passed on to widgets;
+  // it is counted at the window only.
+  if (event->type() == QEvent::KeyPress && m_mainFrame != nullptr && watched->isWindowType()) {
+    m_mainFrame->ObserveKeyEvent(event);
+  }
+  if (CSplashWindow::PreTranslateAppEvent(event)) return true;
+  return QApplication::eventFilter(watched, event);
+}

@@ -1,0 +1,82 @@
+// The application object: start-up in its order (settings, splash, document
+// template, file type, command line), shut-down, the password manager and its
+// off flag, and the services other parts use (status text, owner name).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+
+#include "app/ui/command_line.h"
+#include "app/ui/command_router.h"
+#include "app/ui/password_manager_slot.h"
+#include "app/ui/widget_prompts.h"
+
+class CKorrinDoc;
+class CKorrinView;
+class CMainFrame;
+class QPrinter;
+
+class CKorrinApp : public QApplication, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  CKorrinApp(int& argc, char** argv);
+  ~CKorrinApp() override;
+
+  // Start-up, the event loop, shut-down; the process's exit code.
+  int Run();
+
+  enum class StartResult { Run, Finished, Failed };
+  // Start-up in its order. Run: the main window is shown and the event loop
+  // should run; Finished: the command line's work is done (printing,
+  // unregistering); Failed: the program ends (the error has been shown).
+  StartResult InitInstance(const CommandLineInfo& info);
+  // Shut-down: saves the settings and takes the window and document down.
+  void ExitInstance();
+
+  // Shows `text` in the status bar at once; nothing before the main window
+  // exists.
+  void SetStatusText(const QString& text);
+  // The machine owner's name for new KRN file ids; empty when unknown.
+  [[nodiscard]] std::string GetOwnerName() const;
+
+  [[nodiscard]] AppPasswordManager& GetPasswordManager() { return m_passwordManager; }
+  [[nodiscard]] const AppPasswordManager& GetPasswordManager() const { return m_passwordManager; }
+  [[nodiscard]] bool IsPasswordManagerDisabled() const { return m_passwordManagerDisabled; }
+  void SetPasswordManagerDisabled(bool disabled) { m_passwordManagerDisabled = disabled; }
+
+  [[nodiscard]] CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+  [[nodiscard]] CKorrinDoc* GetDocument() const { return m_doc.get(); }
+  [[nodiscard]] CKorrinView* GetView() const { return m_view; }
+  // The printer whose setup Print Setup changes and printing uses.
+  [[nodiscard]] QPrinter* GetPrinter();
+  [[nodiscard]] Prompts& GetPrompts() { return m_prompts; }
+
+  // CommandTarget: About, New, Print Setup and Exit.
+  [[nodiscard]] bool HandlesCommand(int commandId) const override;
+  void OnCommand(int commandId) override;
+  [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool CreateDocumentTemplate();
+  void RegisterShellFileTypes();
+  StartResult ProcessShellCommand(const CommandLineInfo& info);
+  void OnAppAbout();
+  void OnFilePrintSetup();
+
+  AppPasswordManager m_passwordManager;
+  bool m_passwordManagerDisabled = true;
+  WidgetPrompts m_prompts;
+  std::unique_ptr<CKorrinDoc> m_doc;
+  std::unique_ptr<CMainFrame> m_mainFrame;
+  CKorrinView* m_view = nullptr;  // owned by the frame
+  std::unique_ptr<QPrinter> m_printer;
+};
+
+// The running application object, or null in a program that has none.
+CKorrinApp* KorrinApp();

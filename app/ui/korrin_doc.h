@@ -1,0 +1,95 @@
+// The single document of the viewer: the image on screen, the state that the
+// slide show and the batch conversions run on, and the document's commands
+// with their enable rules.
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "app/ui/command_router.h"
+#include "app/ui/command_state.h"
+
+// View update hints.
+inline constexpr int HINT_NEW_IMAGE = 1;
+inline constexpr int HINT_SLIDESHOW_START = 2;
+inline constexpr int HINT_SLIDESHOW_STOP = 3;
+inline constexpr int HINT_BKCOLOR_CHANGED = 4;
+
+class CKorrinDoc : public QObject, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  explicit CKorrinDoc(QObject* parent = nullptr);
+  ~CKorrinDoc() override;
+
+  // Loads `path` into the document; false when it was not loaded (the error
+  // has been shown then).
+  bool OpenImageFile(const QString& path);
+  // Saves the current image to `path` in the format its extension names.
+  bool SaveImageToPath(const QString& path);
+  // "Created by %s, using %s" for the current KRN image, else empty.
+  [[nodiscard]] QString GetCreatedByText() const;
+
+  // The document's file and the title shown in the window text.
+  [[nodiscard]] const QString& GetPathName() const { return m_pathName; }
+  [[nodiscard]] const QString& GetTitle() const { return m_title; }
+  // Also sets the title to the file's name.
+  void SetPathName(const QString& path);
+  void SetTitle(const QString& title);
+  // The framework's New: no path and the default title; the image stays.
+  void OnNewDocument();
+
+  // Sends `hint` to the views.
+  void UpdateAllViews(int hint);
+
+  // An image is loaded exactly when the display bitmap exists.
+  [[nodiscard]] bool HasDisplayBitmap() const { return !m_displayBitmap.isNull(); }
+  [[nodiscard]] const QImage& GetDisplayBitmap() const { return m_displayBitmap; }
+  void SetDisplayBitmap(QImage bitmap);
+
+  [[nodiscard]] bool IsIdle() const { return !m_slideShowRunning && !m_batchRunning; }
+
+  // The named state the enable rules are computed from.
+  [[nodiscard]] DocumentCommandState CommandState() const;
+
+  // CommandTarget.
+  [[nodiscard]] bool HandlesCommand(int commandId) const override;
+  void OnCommand(int commandId) override;
+  [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
+
+  // Slide show.
+  QStringList m_slideFiles;
+  int m_slideIndex = 0;
+  bool m_slideShowRunning = false;
+  bool m_slideStepBusy = false;
+  QString m_slideFolder;
+  // Batch conversion.
+  bool m_batchRunning = false;
+
+ signals:
+  void titleChanged();
+  void viewsUpdated(int hint);
+
+ protected:
+  // Command handlers. The ones whose dialogs are not part of this document
+  // yet do nothing.
+  virtual void OnFileOpen() {}
+  virtual void OnFileSave();
+  virtual void OnFileSaveAs() {}
+  virtual void OnFileSaveAsKrn() {}
+  virtual void OnBatchToKrn() {}
+  virtual void OnBatchFromKrn() {}
+  virtual void OnSlideShowOptions() {}
+  virtual void OnSlideShowSetFolder() {}
+  virtual void OnSlideShowBegin() {}
+  virtual void OnSlideShowStop() {}
+  virtual void OnPreferences() {}
+
+ private:
+  // The current image made for the screen.
+  QImage m_displayBitmap;
+  QString m_pathName;
+  QString m_title;
+};

@@ -1,0 +1,428 @@
+#include "app/ui/main_frame.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QDateTime>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/ui/app_texts.h"
+#include "app/ui/bitmap_resources.h"
+#include "app/ui/cancel_request.h"
+#include "app/ui/caption_bar.h"
+#include "app/ui/command_ids.h"
+#include "app/ui/command_table.h"
+#include "app/ui/korrin_app.h"
+#include "app/ui/korrin_doc.h"
+#include "app/ui/splash_window.h"
+#include "app/ui/system_metrics.h"
+#include "app/ui/window_edge_grip.h"
+
+namespace {
+
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QString kIdleMessage = QStringLiteral("Ready");
+
+// Reading the keyboard lights costs a round trip to the display; idle time
+// comes often while the mouse moves.
+constexpr qint64 kIndicatorIntervalMs = 200;
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget,
+                       CommandTarget* appTarget)
+    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_doc(doc), m_view(view) {
+  setObjectName(QStringLiteral("mainFrame"));
+  m_router.SetChain({viewTarget, doc, this, appTarget});
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create() {
+  const QIcon icon = LoadIconResource(resource::kMainIcon);
+  if (!icon.isNull()) setWindowIcon(icon);
+  setContentsMargins(BorderMargins());
+  if (!CreateActions() || !CreateMenu() || !CreateToolBar() || !CreateStatusBar()) return false;
+  if (m_view != nullptr) setCentralWidget(m_view);
+  CreateEdgeGrips(this);
+
+  connect(m_doc, &CKorrinDoc::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+  OnUpdateFrameTitle();
+
+  // Idle time: after each batch of events, before the event loop waits.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            &CMainFrame::UpdateCommandUI);
+  }
+  UpdateCommandUI();
+  CSplashWindow::ShowSplashScreen(this);
+  return true;
+}
+
+bool CMainFrame::CreateActions() {
+  for (const CommandInfo& info : AllCommands()) {
+    auto* action = new QAction(Q(info.menuText.empty() ? TooltipText(info) : info.menuText), this);
+    action->setObjectName(Q(info.objectName));
+    action->setData(info.id);
+    action->setStatusTip(Q(PromptText(info)));
+    action->setToolTip(Q(TooltipText(info)));
+    if (info.id == cmd::kViewToolbar || info.id == cmd::kViewStatusBar) action->setCheckable(true);
+    const int id = info.id;
+    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    m_actions[id] = action;
+  }
+  for (const Accelerator& accel : AcceleratorTable()) {
+    QAction* action = Action(accel.id);
+    if (action == nullptr) return false;
+    QList<QKeySequence> keys = action->shortcuts();
+    keys << QKeySequence(Q(accel.keys), QKeySequence::PortableText);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    // Actions outside the menus and the toolbar only take their keys when
+    // they belong to the window.
+    addAction(action);
+  }
+  return true;
+}
+
+bool CMainFrame::CreateMenu() {
+  auto* container = new QWidget(this);
+  container->setObjectName(QStringLiteral("captionAndMenu"));
+  auto* layout = new QVBoxLayout(container);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(GetSystemMetric(SystemMetric::BorderHeight));
+  m_captionBar = new CaptionBar(
+      &m_caption, [this] { return CurrentCaptionContent(); }, container);
+  connect(m_captionBar, &CaptionBar::closeClicked, this, &QWidget::close);
+  connect(m_captionBar, &CaptionBar::maximizeClicked, this, &CMainFrame::ToggleMaximized);
+  connect(m_captionBar, &CaptionBar::minimizeClicked, this, &QWidget::showMinimized);
+  layout->addWidget(m_captionBar);
+
+  m_menuBar = new QMenuBar(container);
+  m_menuBar->setObjectName(QStringLiteral("menuBar"));
+  m_menuBar->setNativeMenuBar(false);
+  for (const MenuPopup& popup : MainMenu()) {
+    QMenu* menu = m_menuBar->addMenu(Q(popup.title));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    for (int id : popup.items) {
+      if (id == kSeparator) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = Action(id);
+      if (action == nullptr) return false;
+      menu->addAction(action);
+    }
+  }
+  layout->addWidget(m_menuBar);
+  setMenuWidget(container);
+  return true;
+}
+
+bool CMainFrame::CreateToolBar() {
+  int pictures = 0;
+  for (int id : ToolbarButtons()) {
+    if (id != kSeparator) ++pictures;
+  }
+  const QList<QIcon> icons = LoadToolbarIcons(pictures);
+  if (icons.size() != pictures) return false;
+
+  m_toolBar = new QToolBar(QStringLiteral("Standard"), this);
+  m_toolBar->setObjectName(QStringLiteral("toolBar"));
+  m_toolBar->setIconSize(QSize(kToolbarButtonSize, kToolbarButtonSize));
+  m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+  m_toolBar->setMovable(true);
+  m_toolBar->setFloatable(true);
+  m_toolBar->toggleViewAction()->setVisible(false);
+  int next = 0;
+  for (int id : ToolbarButtons()) {
+    if (id == kSeparator) {
+      m_toolBar->addSeparator();
+      continue;
+    }
+    QAction* action = Action(id);
+    if (action == nullptr) return false;
+    action->setIcon(icons[next++]);
+    m_toolBar->addAction(action);
+  }
+  addToolBar(Qt::TopToolBarArea, m_toolBar);
+  setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+  return true;
+}
+
+bool CMainFrame::CreateStatusBar() {
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName(QStringLiteral("statusBar"));
+  bar->setSizeGripEnabled(false);
+  auto makePane = [bar](const QString& name) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setContentsMargins(2, 0, 2, 0);
+    return label;
+  };
+  m_messagePane = makePane(QStringLiteral("messagePane"));
+  m_messagePane->setText(kIdleMessage);
+  m_messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_messagePane->setMinimumWidth(250);
+  m_statusPane = makePane(QStringLiteral("statusTextPane"));
+  m_statusPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_statusPane->setMinimumWidth(200);
+  bar->addWidget(m_messagePane, 1);
+  bar->addWidget(m_statusPane, 1);
+
+  const std::pair<int, QString> indicators[] = {{pane::kIndicatorCaps, QStringLiteral("CAP")},
+                                                {pane::kIndicatorNum, QStringLiteral("NUM")},
+                                                {pane::kIndicatorScroll, QStringLiteral("SCRL")}};
+  for (const auto& [id, text] : indicators) {
+    QLabel* label = makePane(QStringLiteral("indicator%1").arg(id));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+    label->setProperty("indicatorText", text);
+    bar->addPermanentWidget(label);
+    m_indicators[id] = label;
+  }
+  setStatusBar(bar);
+  return true;
+}
+
+QLabel* CMainFrame::IndicatorPane(int id) const {
+  auto it = m_indicators.find(id);
+  return it == m_indicators.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::Action(int commandId) const {
+  auto it = m_actions.find(commandId);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::RouteCommand(int commandId) {
+  const bool handled = m_router.Route(commandId);
+  UpdateCommandUI();
+  return handled;
+}
+
+void CMainFrame::UpdateCommandUI() {
+  for (const auto& [id, action] : m_actions) {
+    const CommandUpdate update = m_router.Update(id);
+    action->setEnabled(update.enabled);
+    if (update.checked && action->isCheckable()) action->setChecked(*update.checked);
+  }
+  if (m_statusPane != nullptr && m_statusPane->text() != m_statusText) {
+    m_statusPane->setText(m_statusText);
+  }
+  UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - m_lastIndicatorRead < kIndicatorIntervalMs && m_lastIndicatorRead != 0) return;
+  m_lastIndicatorRead = now;
+  const LockKeyState keys = m_lockKeys.Current();
+  const std::pair<int, bool> states[] = {{pane::kIndicatorCaps, keys.caps},
+                                         {pane::kIndicatorNum, keys.num},
+                                         {pane::kIndicatorScroll, keys.scroll}};
+  for (const auto& [id, on] : states) {
+    QLabel* label = IndicatorPane(id);
+    if (label == nullptr) continue;
+    const QString text = on ? label->property("indicatorText").toString() : QString();
+    if (label->text() != text) label->setText(text);
+  }
+}
+
+void CMainFrame::SetStatusText(const QString& text) {
+  m_statusText = text;
+  m_lastIndicatorRead = 0;
+  UpdateCommandUI();
+  if (statusBar() != nullptr) statusBar()->repaint();
+  if (m_toolBar != nullptr) m_toolBar->repaint();
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  const QString title = m_doc->GetTitle().isEmpty() ? UntitledTitle() : m_doc->GetTitle();
+  setWindowTitle(ApplicationTitle() + QLatin1Char(' ') + title);
+}
+
+CaptionContent CMainFrame::CurrentCaptionContent() const {
+  CaptionContent content;
+  content.windowSize = size();
+  content.sizingBorder = true;
+  content.maximizeBox = true;
+  content.minimizeBox = true;
+  content.maximized = isMaximized();
+  content.applicationTitle = ApplicationTitle();
+  content.documentTitle = m_doc->GetTitle().isEmpty() ? UntitledTitle() : m_doc->GetTitle();
+  content.icon = windowIcon();
+  return content;
+}
+
+const QImage& CMainFrame::CaptionBitmap(bool active) {
+  return m_caption.Bitmap(active, CurrentCaptionContent());
+}
+
+QMargins CMainFrame::BorderMargins() const {
+  const int bx = GetSystemMetric(SystemMetric::SizingFrameWidth);
+  const int by = GetSystemMetric(SystemMetric::SizingFrameHeight);
+  return QMargins(bx, by, bx, by);
+}
+
+void CMainFrame::ToggleMaximized() {
+  if (isMaximized()) {
+    showNormal();
+  } else {
+    showMaximized();
+  }
+}
+
+bool CMainFrame::HandlesCommand(int commandId) const {
+  switch (commandId) {
+    case cmd::kViewToolbar:
+    case cmd::kViewStatusBar:
+    case cmd::kPasswordManagerDisable:
+    case cmd::kPasswordManagerEnable: return true;
+    default: return false;
+  }
+}
+
+void CMainFrame::OnCommand(int commandId) {
+  CKorrinApp* app = KorrinApp();
+  switch (commandId) {
+    case cmd::kViewToolbar:
+      if (m_toolBar != nullptr) m_toolBar->setVisible(!m_toolBar->isVisible());
+      break;
+    case cmd::kViewStatusBar:
+      if (statusBar() != nullptr) statusBar()->setVisible(!statusBar()->isVisible());
+      break;
+    case cmd::kPasswordManagerDisable:
+      if (app != nullptr) {
+        app->SetPasswordManagerDisabled(true);
+        app->GetPasswordManager().Logout();
+      }
+      break;
+    case cmd::kPasswordManagerEnable:
+      if (app != nullptr) app->SetPasswordManagerDisabled(!app->GetPasswordManager().Login());
+      break;
+    default: break;
+  }
+}
+
+std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
+  const CKorrinApp* app = KorrinApp();
+  const bool loggedIn = app != nullptr && app->GetPasswordManager().IsLoggedIn();
+  switch (commandId) {
+    case cmd::kViewToolbar:
+      return CommandUpdate{true, m_toolBar != nullptr && !m_toolBar->isHidden()};
+    case cmd::kViewStatusBar:
+      return CommandUpdate{true, statusBar() != nullptr && !statusBar()->isHidden()};
+    case cmd::kPasswordManagerDisable: return CommandUpdate{loggedIn, {}};
+    case cmd::kPasswordManagerEnable: return CommandUpdate{!loggedIn, {}};
+    default: return std::nullopt;
+  }
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == CancelOperationEventType()) {
+    RequestCancel();
+    event->accept();
+    return true;
+  }
+  switch (event->type()) {
+    case QEvent::StatusTip: {
+      // Prompts go to the message pane; the other panes stay in place.
+      const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+      if (m_messagePane != nullptr) m_messagePane->setText(tip.isEmpty() ? kIdleMessage : tip);
+      return true;
+    }
+    case QEvent::WindowTitleChange:
+      m_caption.Invalidate();
+      if (m_captionBar != nullptr) m_captionBar->update();
+      break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: UpdateActivation(); break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ApplicationFontChange:
+      // Stand-ins for the system's setting and colour change messages.
+      OnSettingOrColourChange();
+      break;
+    default: break;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ActivationChange:
+    case QEvent::EnabledChange: UpdateActivation(); break;
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange: OnSettingOrColourChange(); break;
+    case QEvent::WindowStateChange:
+      // The maximise button turns into the restore button and back.
+      m_caption.Invalidate();
+      if (m_captionBar != nullptr) m_captionBar->update();
+      break;
+    default: break;
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::UpdateActivation() {
+  const bool active = isEnabled() && isActiveWindow();
+  if (active == m_active) return;
+  m_active = active;
+  if (m_captionBar != nullptr) m_captionBar->SetActive(active);
+}
+
+void CMainFrame::OnSettingOrColourChange() {
+  m_caption.ResetFonts();
+  const QMargins border = BorderMargins();
+  if (contentsMargins() != border) setContentsMargins(border);
+  if (m_captionBar != nullptr) {
+    m_captionBar->updateGeometry();
+    m_captionBar->update();
+  }
+  update();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const int fifth = event->size().width() / 5;
+  if (m_messagePane != nullptr) m_messagePane->setMinimumWidth(fifth);
+  if (m_statusPane != nullptr) m_statusPane->setMinimumWidth(fifth);
+  PlaceEdgeGrips(this, BorderMargins(), GetSystemMetric(SystemMetric::CaptionHeight));
+}
+
+void CMainFrame::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // The sizing border, drawn as the raised edge of a window frame.
+  QPainter p(this);
+  const QRect r = rect();
+  const QMargins m = contentsMargins();
+  const QColor face = GetSystemColour(SystemColour::ButtonFace);
+  const QRegion border = QRegion(r) - QRegion(r.marginsRemoved(m));
+  for (const QRect& part : border) p.fillRect(part, face);
+  p.setPen(GetSystemColour(SystemColour::ButtonFace));
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(GetSystemColour(SystemColour::ButtonDarkShadow));
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+  const QRect inner = r.adjusted(1, 1, -1, -1);
+  p.setPen(GetSystemColour(SystemColour::ButtonHighlight));
+  p.drawLine(inner.topLeft(), inner.topRight());
+  p.drawLine(inner.topLeft(), inner.bottomLeft());
+  p.setPen(GetSystemColour(SystemColour::ButtonShadow));
+  p.drawLine(inner.bottomLeft(), inner.bottomRight());
+  p.drawLine(inner.topRight(), inner.bottomRight());
+}

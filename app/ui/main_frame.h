@@ -1,0 +1,108 @@
+// The main window: menu, accelerators, toolbar and status bar, the window text
+// made from the application and document titles, the frame's own painted
+// caption and sizing border, and the receiver of the cancel request.
+#pragma once
+
+#include <map>
+
+#include <QMainWindow>
+
+#include "app/ui/caption_painter.h"
+#include "app/ui/command_router.h"
+#include "app/ui/lock_keys.h"
+
+class CaptionBar;
+class CKorrinDoc;
+class QAction;
+class QLabel;
+class QMenuBar;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  // `doc` and `view` are the document and its view; `appTarget` takes the
+  // commands that neither the view, the document nor the frame handle.
+  CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget, CommandTarget* appTarget);
+  ~CMainFrame() override;
+
+  // Builds the menu, toolbar, status bar and caption, then shows the splash
+  // when it is enabled. False when a part could not be made.
+  bool Create();
+
+  // Shows `text` in the status text pane and repaints status bar and toolbar at
+  // once.
+  void SetStatusText(const QString& text);
+  [[nodiscard]] const QString& GetStatusText() const { return m_statusText; }
+
+  // Sets every action's enable (and check) state from the routing chain: the
+  // one place where that happens, run at idle and before a menu opens.
+  void UpdateCommandUI();
+
+  // Window text: the application title, a blank, and the document title (or
+  // "Untitled").
+  void OnUpdateFrameTitle();
+
+  // Runs a command through the routing chain as a menu click would.
+  bool RouteCommand(int commandId);
+
+  [[nodiscard]] QAction* Action(int commandId) const;
+  [[nodiscard]] QToolBar* ToolBar() const { return m_toolBar; }
+  [[nodiscard]] QMenuBar* MenuBar() const { return m_menuBar; }
+  [[nodiscard]] CaptionBar* Caption() const { return m_captionBar; }
+  [[nodiscard]] QLabel* MessagePane() const { return m_messagePane; }
+  [[nodiscard]] QLabel* StatusTextPane() const { return m_statusPane; }
+  [[nodiscard]] QLabel* IndicatorPane(int id) const;
+
+  // The caption bitmap of a state, as the caption shows it.
+  const QImage& CaptionBitmap(bool active);
+  [[nodiscard]] bool IsCaptionActive() const { return m_active; }
+  [[nodiscard]] CaptionContent CurrentCaptionContent() const;
+  [[nodiscard]] const CaptionPainter& Painter() const { return m_caption; }
+
+  // Key presses of the whole application pass here, so that the lock-key
+  // panes can follow them where the display cannot be asked.
+  void ObserveKeyEvent(const QEvent* event) { m_lockKeys.Observe(event); }
+
+  // CommandTarget: the frame's own commands.
+  [[nodiscard]] bool HandlesCommand(int commandId) const override;
+  void OnCommand(int commandId) override;
+  [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool CreateActions();
+  bool CreateMenu();
+  bool CreateToolBar();
+  bool CreateStatusBar();
+  void UpdateActivation();
+  void UpdateIndicators();
+  void OnSettingOrColourChange();
+  void ToggleMaximized();
+  [[nodiscard]] QMargins BorderMargins() const;
+
+  CKorrinDoc* m_doc;
+  QWidget* m_view;
+  CommandRouter m_router;
+
+  QString m_statusText;
+  QToolBar* m_toolBar = nullptr;
+  QMenuBar* m_menuBar = nullptr;
+  QLabel* m_messagePane = nullptr;
+  QLabel* m_statusPane = nullptr;
+  std::map<int, QLabel*> m_indicators;
+  std::map<int, QAction*> m_actions;
+
+  CaptionPainter m_caption;
+  CaptionBar* m_captionBar = nullptr;
+  bool m_active = false;
+
+  LockKeyTracker m_lockKeys;
+  qint64 m_lastIndicatorRead = 0;
+};

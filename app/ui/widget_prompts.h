@@ -1,0 +1,41 @@
+// The widget shell's answers to the logic's questions: message boxes whose
+// caption is the application title. Every message box of the shell goes
+// through ShowAppMessageBox, which tests can answer in advance.
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "app/core/prompts.h"
+
+class QWidget;
+
+// Shows a modal message box over `parent` (the main window when null) with the
+// application title as its caption.
+MessageAnswer ShowAppMessageBox(QWidget* parent, const QString& text, MessageButtons buttons,
+                                MessageIcon icon);
+
+// While set, message boxes are not shown: the handler gets them and answers.
+using MessageBoxHandler =
+    std::function<MessageAnswer(const QString& text, MessageButtons buttons, MessageIcon icon)>;
+void SetMessageBoxHandlerForTesting(MessageBoxHandler handler);
+
+class WidgetPrompts : public Prompts {
+ public:
+  explicit WidgetPrompts(QWidget* parent = nullptr) : parent_(parent) {}
+
+  MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                            MessageIcon icon) override;
+
+  // The password, login, overwrite and retry dialogs belong to the dialogs
+  // that own them; until a front end supplies them these answer as a cancel
+  // would, so that no operation goes ahead on an answer nobody gave.
+  bool AskFilePassword(bool notFound, std::string& password) override;
+  bool AskLogin(std::string& userName, std::string& password) override;
+  OverwriteAnswer AskOverwrite(const std::string& existing, std::string& newName) override;
+  RetryAnswer AskRetryPassword(const std::string& file, std::string& password) override;
+
+ private:
+  QWidget* parent_;
+};

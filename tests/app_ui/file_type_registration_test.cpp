@@ -1,0 +1,82 @@
+// Registering the .krn file type for the user: the files, their idempotence,
+// the quoting of the program's path, and failures that stay harmless.
+#include <QFile>
+
+#include "app/ui/file_type_registration.h"
+#include "tests/support/app_ui_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+QString ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+FileTypeRegistration Registration(const QString& exe) {
+  FileTypeRegistration reg;
+  reg.executable = exe;
+  return reg;
+}
+
+TEST(FileTypeRegistration, WritesOnceAndThenLeavesTheFilesAlone) {
+  testpaths::ScratchDir dir;
+  const QString home = QString::fromStdString(dir.path().string());
+  const FileTypeRegistration reg = Registration(QStringLiteral("/opt/korrin/bin/korrin"));
+  EXPECT_EQ(RegisterFileType(reg, home), RegistrationResult::Written);
+  const FileTypeFiles files = FileTypeFilesIn(home);
+  const QString mime = ReadAll(files.mimePackage);
+  EXPECT_TRUE(mime.contains("type=\"application/x-korrin\"")) << mime.toStdString();
+  EXPECT_TRUE(mime.contains("<comment>Korrin File</comment>"));
+  EXPECT_TRUE(mime.contains("pattern=\"*.krn\""));
+  const QString desktop = ReadAll(files.desktopEntry);
+  EXPECT_TRUE(desktop.contains("Exec=\"/opt/korrin/bin/korrin\" %f\n")) << desktop.toStdString();
+  EXPECT_TRUE(desktop.contains("MimeType=application/x-korrin;\n"));
+  EXPECT_TRUE(ReadAll(files.printEntry).contains("--print %f"));
+  EXPECT_TRUE(QFile::exists(files.icon));
+
+  EXPECT_EQ(RegisterFileType(reg, home), RegistrationResult::Unchanged);
+  // A moved program rewrites its entries.
+  EXPECT_EQ(RegisterFileType(Registration(QStringLiteral("/usr/bin/korrin")), home),
+            RegistrationResult::Written);
+
+  EXPECT_TRUE(UnregisterFileType(home));
+  EXPECT_FALSE(QFile::exists(files.mimePackage));
+  EXPECT_FALSE(QFile::exists(files.desktopEntry));
+}
+
+TEST(FileTypeRegistration, ProgramPathIsQuotedForTheExecKey) {
+  struct Case {
+    const char* path;
+    const char* exec;  // as it stands in the file
+  };
+  const Case cases[] = {
+      {"/usr/bin/korrin", R"("/usr/bin/korrin")"},
+      {"/home/a b/korrin", R"("/home/a b/korrin")"},
+      {"/x/$HOME`id`/k", R"("/x/\\$HOME\\`id\\`/k")"},
+      {"/x/say \"hi\"/k", R"("/x/say \\"hi\\"/k")"},
+      {"/x/100%/k", R"("/x/100%%/k")"},
+      {"/x/back\\slash/k", R"("/x/back\\\\slash/k")"},
+  };
+  for (const Case& c : cases) {
+    const QString text = DesktopEntryText(Registration(QString::fromUtf8(c.path)), false);
+    EXPECT_TRUE(text.contains(QStringLiteral("Exec=%1 %f\n").arg(QString::fromUtf8(c.exec))))
+        << c.path << "\n"
+        << text.toStdString();
+  }
+}
+
+TEST(FileTypeRegistration, FailureIsReportedNotFatal) {
+  testpaths::ScratchDir dir;
+  // The data folder is a file: nothing can be written below it.
+  const QString blocked = QString::fromStdString(dir.file("blocked"));
+  QFile f(blocked);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(RegisterFileType(Registration(QStringLiteral("/usr/bin/korrin")), blocked),
+            RegistrationResult::Failed);
+  EXPECT_EQ(RegisterFileType(Registration(QString()), QString()), RegistrationResult::Failed);
+}
+
+}  // namespace

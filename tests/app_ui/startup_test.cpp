@@ -1,0 +1,82 @@
+// Start-up and shut-down of the application object.
+#include <QDir>
+#include <QFile>
+
+#include "app/core/settings_store.h"
+#include "app/ui/file_type_registration.h"
+#include "platform/desktop/app_data_folder.h"
+#include "tests/support/app_ui_fixture.h"
+
+namespace {
+
+class StartupTest : public AppUiTest {};
+
+TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgramAfterItsErrorBox) {
+  const QString missing = QStringLiteral("/tmp/korrin-startup-test-missing/photo.jpg");
+  EXPECT_EQ(Start({missing}), CKorrinApp::StartResult::Failed);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(missing + QStringLiteral("\nError : ")))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(Frame() == nullptr || !Frame()->isVisible()) << "the window never showed";
+  EXPECT_EQ(CSplashWindow::Current(), nullptr) << "no splash with an argument";
+}
+
+TEST_F(StartupTest, PrintingAFileThatCannotBeOpenedFails) {
+  EXPECT_EQ(Start({QStringLiteral("--print"), QStringLiteral("/nonexistent/x.bmp")}),
+            CKorrinApp::StartResult::Failed);
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+TEST_F(StartupTest, ManagerIsOffAndTheWindowShows) {
+  app_->SetPasswordManagerDisabled(false);
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  EXPECT_TRUE(app_->IsPasswordManagerDisabled());
+  ASSERT_NE(Frame(), nullptr);
+  EXPECT_TRUE(Frame()->isVisible());
+  EXPECT_EQ(Frame()->windowTitle(), "Korrin Untitled");
+}
+
+TEST_F(StartupTest, SettingsAreLoadedAtStartAndSavedAtExit) {
+  const QString file = QString::fromStdString(theSettings.SettingsFilePath());
+  ASSERT_FALSE(file.isEmpty());
+  QFile::remove(file);
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  theSettings.SetAuthor("Ann Lee");
+  app_->ExitInstance();
+  started_ = false;
+  EXPECT_TRUE(QFile::exists(file)) << "written at exit";
+
+  theSettings.Clear();
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  EXPECT_EQ(theSettings.GetAuthor(), "Ann Lee") << "read at start";
+  app_->ExitInstance();
+  started_ = false;
+  QFile::remove(file);
+  theSettings.Clear();
+}
+
+TEST_F(StartupTest, FileTypeIsRegisteredForTheUser) {
+  const FileTypeFiles files = FileTypeFilesIn(UserDataHome());
+  QFile::remove(files.desktopEntry);
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  EXPECT_TRUE(QFile::exists(files.mimePackage));
+  EXPECT_TRUE(QFile::exists(files.desktopEntry));
+}
+
+TEST_F(StartupTest, UnregisterRemovesTheFileTypeAndEnds) {
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  app_->ExitInstance();
+  const FileTypeFiles files = FileTypeFilesIn(UserDataHome());
+  ASSERT_TRUE(QFile::exists(files.desktopEntry));
+  EXPECT_EQ(Start({QStringLiteral("/unregister")}), CKorrinApp::StartResult::Finished);
+  EXPECT_FALSE(QFile::exists(files.desktopEntry));
+  EXPECT_FALSE(QFile::exists(files.mimePackage));
+  EXPECT_EQ(Frame(), nullptr);
+}
+
+TEST_F(StartupTest, StatusTextBeforeTheWindowExistsDoesNothing) {
+  ASSERT_EQ(Frame(), nullptr);
+  app_->SetStatusText(QStringLiteral("nobody sees this"));
+}
+
+}  // namespace
