@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "imagelib/codecs/tiff/tiff_stream.h"
-#include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/geometry.h"
@@ -64,12 +63,12 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
   }
   *width = 0;
   *height = 0;
-  CodecFile file;
-  if (!file.Open(fileName, "rb")) {
+  bool opened = false;
+  TiffHandle tif(OpenTiffFileForReading(fileName, &opened));
+  if (!opened) {
     call.Fail(kErrOpenFile);
     return nullptr;
   }
-  TiffHandle tif(OpenTiffStream(file, fileName, "r"));
   char reason[1024];
   if (!tif || TIFFRGBAImageOK(tif.get(), reason) == 0) {
     call.Fail(kErrInvalidTiff);

@@ -1,5 +1,8 @@
 #include "imagelib/codecs/tiff/tiff_stream.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -48,13 +51,36 @@ struct OptionsRelease {
   void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
+using OpenOptions = std::unique_ptr<TIFFOpenOptions, OptionsRelease>;
+
+OpenOptions LoggingOptions() {
+  OpenOptions options(TIFFOpenOptionsAlloc());
+  if (options) {
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), LogMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), LogMessage, nullptr);
+  }
+  return options;
+}
+
 }  // namespace
 
-TIFF* OpenTiffStream(CodecFile& file, const char* name, const char* mode) {
-  std::unique_ptr<TIFFOpenOptions, OptionsRelease> options(TIFFOpenOptionsAlloc());
+TIFF* OpenTiffFileForReading(const char* path, bool* opened) {
+  *opened = false;
+  OpenOptions options = LoggingOptions();
   if (!options) return nullptr;
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), LogMessage, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), LogMessage, nullptr);
+  // Opened here first so that a missing file is told apart from one libtiff refuses.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  *opened = true;
+  TIFF* tif = TIFFFdOpenExt(fd, path, "r", options.get());
+  // libtiff owns the descriptor only once it has opened the file.
+  if (tif == nullptr) ::close(fd);
+  return tif;
+}
+
+TIFF* OpenTiffStream(CodecFile& file, const char* name, const char* mode) {
+  OpenOptions options = LoggingOptions();
+  if (!options) return nullptr;
   return TIFFClientOpenExt(name != nullptr ? name : "", mode, &file, ReadProc, WriteProc, SeekProc,
                            CloseProc, SizeProc, MapProc, UnmapProc, options.get());
 }

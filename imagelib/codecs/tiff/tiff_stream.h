@@ -1,12 +1,18 @@
-// libtiff over the codecs' file stream: a TIFF handle whose reads, writes and
-// seeks go through a CodecFile, so that every failed write, and a failing
-// close, is seen by the caller, and whose messages go to the debug log
-// instead of standard error.
+// Opening libtiff the way the TIFF codec needs it: files read through
+// libtiff's own file access, files written through the codecs' file stream so
+// that every failed write, and a failing close, is seen by the caller; and in
+// both directions libtiff's messages go to the debug log instead of standard
+// error.
 #pragma once
 
 #include <tiffio.h>
 
 #include "imagelib/core/codec_file.h"
+
+// Opens the file for reading. Null when it cannot be opened or libtiff
+// refuses it (not a TIFF file, or a damaged first directory); `opened` tells
+// which (false: the file itself could not be opened).
+[[nodiscard]] TIFF* OpenTiffFileForReading(const char* path, bool* opened);
 
 // Opens libtiff on an open stream with `mode` "r" or "w". The stream must
 // outlive the handle; TIFFClose leaves the stream open for its owner to close.

@@ -1,0 +1,86 @@
+// ReadTIFF on the real files of the test corpus: each against libtiff's own
+// RGBA rendering where the corpus has one, else against the reference decode.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "imagelib/codecs/tiff/tiff_reader.h"
+#include "tests/support/jpeg_png_tiff_image.h"
+#include "tests/support/ppm.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Alpha: libtiff premultiplies, we drop the alpha byte, the reference
+// composites onto black; 16-bit samples are cut or rounded one level apart.
+constexpr int kTolerance = 2;
+
+// The notes column of refs.tsv, by path under the corpus folder.
+std::map<std::string, std::string> ReferenceNotes() {
+  std::map<std::string, std::string> notes;
+  std::ifstream in(testpaths::TestData() / "refs.tsv");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string path, decoder, size, note;
+    std::getline(fields, path, '\t');
+    std::getline(fields, decoder, '\t');
+    std::getline(fields, size, '\t');
+    std::getline(fields, note);
+    notes[path] = note;
+  }
+  return notes;
+}
+
+// libtiff's RGBA interface refuses the file (float and 12-bit samples, CMYK
+// in 16 bits, damaged directories): the corpus says so, we give 20.
+bool LibtiffRefuses(const std::string& note) {
+  return note.find("tiff2rgba failed") != std::string::npos ||
+         note.find("tiff2rgba output unreadable") != std::string::npos;
+}
+
+void CheckFolder(const std::string& folder) {
+  const auto notes = ReferenceNotes();
+  int compared = 0;
+  for (const fs::path& file : ppm::CorpusFiles(testpaths::TestData() / folder)) {
+    const std::string ext = file.extension().string();
+    if (ext != ".tif" && ext != ".tiff") continue;
+    const std::string name = folder + "/" + file.filename().string();
+    SCOPED_TRACE(name);
+    const auto d = jpttest::Read(ReadTIFF, file.string());
+    auto ref = ppm::Read(fs::path(file.string() + ".tiff2rgba.ppm"));
+    if (!ref) ref = ppm::Read(fs::path(file.string() + ".ref.ppm"));
+    const auto note = notes.find(name);
+    if (!ref || (note != notes.end() && LibtiffRefuses(note->second))) {
+      EXPECT_EQ(d.error, kErrInvalidTiff);
+      EXPECT_FALSE(d.gotImage);
+      continue;
+    }
+    ASSERT_EQ(d.error, kErrNone);
+    ASSERT_EQ(d.width, ref->width);
+    ASSERT_EQ(d.height, ref->height);
+    EXPECT_EQ(d.blockSize, static_cast<std::size_t>(d.width) * d.height * 4);
+    const auto diff = ppm::Compare(*ref, d.rgb.data(), kTolerance);
+    EXPECT_EQ(diff.pixelsOver, 0u) << ppm::Describe(*ref, diff);
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+TEST(TiffCorpus, EveryFileMatchesLibtiffsRendering) {
+  KORRIN_REQUIRE_TESTDATA();
+  CheckFolder("tiff");
+}
+
+TEST(TiffCorpus, DamagedFilesReadOrFailCleanly) {
+  KORRIN_REQUIRE_TESTDATA();
+  CheckFolder("bad");
+}
+
+}  // namespace

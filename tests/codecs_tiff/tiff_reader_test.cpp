@@ -1,0 +1,154 @@
+// ReadTIFF and GetTIFFResolution on crafted files: row order, the returned
+// block, resolution and its defaults, progress, and the failures.
+#include "imagelib/codecs/tiff/tiff_reader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/memory_block.h"
+#include "tests/codecs_tiff/libtiff_peer.h"
+#include "tests/support/jpeg_png_tiff_image.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using jpttest::Rgb;
+
+jpttest::Decoded ReadTiff(const std::string& path) { return jpttest::Read(ReadTIFF, path); }
+
+class TiffReader : public ::testing::Test {
+ protected:
+  void SetUp() override { libtiffpeer::Silence(); }
+  std::string Write(const libtiffpeer::EncodeOptions& o, const std::string& name = "in.tif") {
+    const std::string path = dir_.file(name);
+    EXPECT_TRUE(libtiffpeer::Encode(path, o));
+    return path;
+  }
+  testpaths::ScratchDir dir_;
+};
+
+// Each stored row a colour of its own: row y is (y, 100 + y, 200 - y).
+libtiffpeer::EncodeOptions Rows(int width, int height, int orientation) {
+  libtiffpeer::EncodeOptions o;
+  o.width = width;
+  o.height = height;
+  o.orientation = orientation;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      o.rows.insert(o.rows.end(), {static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(100 + y),
+                                   static_cast<std::uint8_t>(200 - y)});
+    }
+  }
+  return o;
+}
+
+TEST_F(TiffReader, TopRowOfThePictureComesFirst) {
+  // libtiff delivers its raster bottom row first; the image comes out top first
+  // whichever way the file stores its rows.
+  const int w = 5, h = 7;
+  const auto topDown = ReadTiff(Write(Rows(w, h, ORIENTATION_TOPLEFT), "top.tif"));
+  ASSERT_EQ(topDown.error, kErrNone);
+  ASSERT_EQ(topDown.width, w);
+  ASSERT_EQ(topDown.height, h);
+  for (int y = 0; y < h; ++y) EXPECT_EQ(topDown.At(2, y), (Rgb{y, 100 + y, 200 - y})) << y;
+
+  const auto bottomUp = ReadTiff(Write(Rows(w, h, ORIENTATION_BOTLEFT), "bottom.tif"));
+  ASSERT_EQ(bottomUp.error, kErrNone);
+  for (int y = 0; y < h; ++y) {
+    const int stored = h - 1 - y;
+    EXPECT_EQ(bottomUp.At(4, y), (Rgb{stored, 100 + stored, 200 - stored})) << y;
+  }
+}
+
+TEST_F(TiffReader, BlockKeepsTheRasterSize) {
+  const auto d = ReadTiff(Write(Rows(6, 3, ORIENTATION_TOPLEFT)));
+  ASSERT_TRUE(d.gotImage);
+  EXPECT_EQ(d.blockSize, 6u * 3 * 4) << "width x height x 4; the image is its first x 3";
+}
+
+TEST_F(TiffReader, ResolutionOfTheLastReadAndItsDefaults) {
+  auto o = Rows(2, 2, ORIENTATION_TOPLEFT);
+  o.resolutionUnit = RESUNIT_CENTIMETER;
+  o.xResolution = 118.11f;
+  o.yResolution = 59.9f;
+  const std::string withTags = Write(o, "res.tif");
+  const std::string without = Write(Rows(2, 2, ORIENTATION_TOPLEFT), "nores.tif");
+
+  int x = 0, y = 0, unit = 0;
+  ASSERT_TRUE(ReadTiff(withTags).gotImage);
+  ASSERT_EQ(GetTIFFResolution(&x, &y, &unit), 1);
+  EXPECT_EQ(x, 118);
+  EXPECT_EQ(y, 59) << "truncated, not rounded";
+  EXPECT_EQ(unit, RESUNIT_CENTIMETER);
+
+  // No stale resolution from the earlier file.
+  ASSERT_TRUE(ReadTiff(without).gotImage);
+  GetTIFFResolution(&x, &y, &unit);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 1);
+  EXPECT_EQ(unit, 1);
+
+  EXPECT_EQ(GetTIFFResolution(nullptr, &y, &unit), 0);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+}
+
+TEST_F(TiffReader, ProgressAfterEachRowAndStop) {
+  const std::string path = Write(Rows(4, 9, ORIENTATION_TOPLEFT));
+  {
+    jpttest::ScopedProgress progress;
+    ASSERT_TRUE(ReadTiff(path).gotImage);
+    ASSERT_EQ(progress.calls().size(), 9u) << "the inner flip reports nothing";
+    for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(progress.calls()[i], std::make_pair(i, 9));
+  }
+  const long blocks = platform::LiveBlockCountForTesting();
+  for (int stopAt : {1, 9}) {
+    jpttest::ScopedProgress progress(stopAt);
+    const auto d = ReadTiff(path);
+    EXPECT_EQ(d.error, kErrCancelled);
+    EXPECT_FALSE(d.gotImage);
+    EXPECT_EQ(d.width, 0);
+  }
+  EXPECT_EQ(platform::LiveBlockCountForTesting(), blocks);
+}
+
+TEST_F(TiffReader, Failures) {
+  const std::string good = Write(Rows(8, 8, ORIENTATION_TOPLEFT));
+  const auto bytes = jpttest::ReadFileBytes(good);
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"not a TIFF", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
+      {"header only", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8)},
+      {"directory out of the file", {'I', 'I', 42, 0, 0xFF, 0xFF, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.file("bad.tif");
+    jpttest::WriteFileBytes(path, c.bytes);
+    const auto d = ReadTiff(path);
+    EXPECT_EQ(d.error, kErrInvalidTiff);
+    EXPECT_FALSE(d.gotImage);
+    EXPECT_EQ(d.width, 0);
+  }
+  EXPECT_EQ(ReadTiff(dir_.file("missing.tif")).error, kErrOpenFile);
+  int w = 0, h = 0;
+  EXPECT_EQ(ReadTIFF(nullptr, &w, &h), nullptr);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+  EXPECT_EQ(ReadTIFF(good.c_str(), &w, nullptr), nullptr);
+  EXPECT_EQ(GetLastImageError(), kErrParameter);
+
+  const long blocks = platform::LiveBlockCountForTesting();
+  platform::FailNthBlockAllocationForTesting(1);
+  const auto noMemory = ReadTiff(good);
+  platform::FailNthBlockAllocationForTesting(0);
+  EXPECT_EQ(noMemory.error, kErrNoMemory);
+  EXPECT_EQ(platform::LiveBlockCountForTesting(), blocks);
+  EXPECT_EQ(ReadTiff(good).error, kErrNone);
+}
+
+}  // namespace
