@@ -86,6 +86,8 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
           QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
     m_mainFrame->show();
+    // Without a window manager nobody else gives the new window the focus.
+    m_mainFrame->activateWindow();
   }
   m_mainFrame->update();
   return StartResult::Run;

@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -23,6 +25,7 @@
 #include "app/ui/korrin_app.h"
 #include "app/ui/korrin_doc.h"
 #include "app/ui/splash_window.h"
+#include "app/ui/startup_trace.h"
 #include "app/ui/system_metrics.h"
 #include "app/ui/window_edge_grip.h"
 
@@ -37,6 +40,10 @@ const QString kIdleMessage = QStringLiteral("Ready");
 // Reading the keyboard lights costs a round trip to the display; idle time
 // comes often while the mouse moves.
 constexpr qint64 kIndicatorIntervalMs = 200;
+
+// How long a window manager gets to maximise the window before the frame does
+// it itself.
+constexpr int kMaximizeCheckMs = 250;
 
 }  // namespace
 
@@ -115,6 +122,14 @@ bool CMainFrame::CreateMenu() {
   for (const MenuPopup& popup : MainMenu()) {
     QMenu* menu = m_menuBar->addMenu(Q(popup.title));
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      m_menuOpen = true;
+      UpdateActivation();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      m_menuOpen = false;
+      UpdateActivation();
+    });
     for (int id : popup.items) {
       if (id == kSeparator) {
         menu->addSeparator();
@@ -154,6 +169,8 @@ bool CMainFrame::CreateToolBar() {
     QAction* action = Action(id);
     if (action == nullptr) return false;
     action->setIcon(icons[next++]);
+    // The pictures belong to the toolbar; the menus stay text only.
+    action->setIconVisibleInMenu(false);
     m_toolBar->addAction(action);
   }
   addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -280,9 +297,21 @@ QMargins CMainFrame::BorderMargins() const {
 void CMainFrame::ToggleMaximized() {
   if (isMaximized()) {
     showNormal();
-  } else {
-    showMaximized();
+    if (m_manualMaximize) setGeometry(m_normalGeometry);
+    m_manualMaximize = false;
+    return;
   }
+  m_normalGeometry = geometry();
+  showMaximized();
+  // Maximising is the window manager's work; without one (a bare X server)
+  // the window only changes its state, so it takes the screen itself.
+  QTimer::singleShot(kMaximizeCheckMs, this, [this] {
+    QScreen* s = screen();
+    if (!isMaximized() || s == nullptr || geometry() == s->availableGeometry()) return;
+    if (geometry() != m_normalGeometry) return;
+    m_manualMaximize = true;
+    setGeometry(s->availableGeometry());
+  });
 }
 
 bool CMainFrame::HandlesCommand(int commandId) const {
@@ -378,7 +407,8 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::UpdateActivation() {
-  const bool active = isEnabled() && isActiveWindow();
+  // While one of its menus is open the frame stays active.
+  const bool active = isEnabled() && (isActiveWindow() || m_menuOpen);
   if (active == m_active) return;
   m_active = active;
   if (m_captionBar != nullptr) m_captionBar->SetActive(active);
@@ -425,4 +455,5 @@ void CMainFrame::paintEvent(QPaintEvent* event) {
   p.setPen(GetSystemColour(SystemColour::ButtonShadow));
   p.drawLine(inner.bottomLeft(), inner.bottomRight());
   p.drawLine(inner.topRight(), inner.bottomRight());
+  NoteFirstPaint();
 }

@@ -102,6 +102,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   CaptionPainter m_caption;
   CaptionBar* m_captionBar = nullptr;
   bool m_active = false;
+  bool m_menuOpen = false;
+  // Set while the frame maximised itself for want of a window manager.
+  bool m_manualMaximize = false;
+  QRect m_normalGeometry;
 
   LockKeyTracker m_lockKeys;
   qint64 m_lastIndicatorRead = 0;

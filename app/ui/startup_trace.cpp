@@ -1,0 +1,13 @@
+#include "app/ui/startup_trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void NoteFirstPaint() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("KORRIN_STARTUP_TRACE") == nullptr) return;
+  std::fputs("korrin: first paint\n", stderr);
+  std::fflush(stderr);
+}
