@@ -1,6 +1,7 @@
 #include "imagelib/codecs/bmp/bmp_row_writer.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -8,6 +9,12 @@
 #include "imagelib/codecs/bmp/bmp_headers.h"
 #include "imagelib/process/dib_header.h"
 #include "imagelib/process/pixel_format.h"
+
+namespace {
+
+constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
+
+}  // namespace
 
 bool BmpRowWriter::Put(const void* data, std::size_t count) {
   if (!file_.Write(data, count)) return false;
@@ -29,6 +36,9 @@ ImageError BmpRowWriter::Open(const char* fileName, int width, int height, int b
   if (fileSize_ > std::numeric_limits<std::uint32_t>::max()) return kErrParameter;
 
   if (!file_.Open(fileName, "wb")) return kErrOpenFile;
+  // Large blocks cost far fewer system calls than the stream's default ones.
+  streamBuffer_.reset(new (std::nothrow) char[kStreamBufferBytes]);
+  if (streamBuffer_) std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferBytes);
 
   BmpFileHeader fileHeader;
   fileHeader.size = static_cast<std::uint32_t>(fileSize_);

@@ -211,8 +211,13 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
       return nullptr;
     }
     auto* pixels = lock.as<std::uint8_t>();
+    std::unique_ptr<PcxByteSource> source(new (std::nothrow) PcxByteSource(file));
+    if (!source) {
+      call.Fail(kErrNoMemory);
+      return nullptr;
+    }
     for (std::size_t y = 0; y < h; ++y) {
-      if (!DecodePcxLine(file.get(), line.get(), lineBytes)) {
+      if (!DecodePcxLine(*source, line.get(), lineBytes)) {
         call.Fail(kErrInvalidPcx);
         return nullptr;
       }

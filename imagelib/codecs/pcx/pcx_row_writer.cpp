@@ -1,5 +1,6 @@
 #include "imagelib/codecs/pcx/pcx_row_writer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@ constexpr std::uint8_t kRunLengthEncoding = 1;
 constexpr std::uint16_t kWrittenDpi = 96;
 constexpr std::uint16_t kColourPaletteInfo = 1;
 constexpr std::uint8_t kPaletteMarker = 12;
+constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
 
 }  // namespace
 
@@ -34,6 +36,9 @@ ImageError PcxRowWriter::Open(const char* fileName, int width, int height, int p
   header_.paletteInfo = kColourPaletteInfo;
 
   if (!file_.Open(fileName, "wb")) return kErrOpenFile;
+  // Large blocks cost far fewer system calls than the stream's default ones.
+  streamBuffer_.reset(new (std::nothrow) char[kStreamBufferBytes]);
+  if (streamBuffer_) std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferBytes);
   std::uint8_t bytes[kPcxHeaderBytes];
   EncodePcxHeader(header_, bytes);
   if (!file_.Write(bytes, sizeof(bytes))) return kErrWriteFile;

@@ -1,6 +1,7 @@
 #include "imagelib/codecs/tga/tga_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,9 +16,13 @@
 
 namespace {
 
+static_assert(std::endian::native == std::endian::little,
+              "pixels are moved as little-endian words");
+
 constexpr std::uint8_t kRunPacket = 0x80;
 constexpr std::uint8_t kPacketCountMask = 0x7F;
 constexpr std::size_t kMapSlots = 256;
+constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
 
 struct Rgb {
   std::uint8_t red, green, blue;
@@ -40,24 +45,19 @@ std::uint32_t ValueOf(const std::uint8_t* p, unsigned bytes) {
   return v;
 }
 
-// A stored value as a colour. `greyWord` marks the 16-bit pixels of grey
-// images, which hold a grey byte and an alpha byte rather than 5-5-5 colour.
-Rgb ColourOf(std::uint32_t v, unsigned bits, bool greyWord) {
+// A stored colour value: 8 bits grey, 15 and 16 bits 5-5-5 (the top bit and
+// the low three bits of each channel stay 0), 24 and 32 bits blue, green, red.
+Rgb ColourOf(std::uint32_t v, unsigned bits) {
   switch (bits) {
     case 8: {
       const auto g = static_cast<std::uint8_t>(v);
       return Rgb{g, g, g};
     }
     case 15:
-    case 16: {
-      if (greyWord) {
-        const auto g = static_cast<std::uint8_t>(v);
-        return Rgb{g, g, g};
-      }
+    case 16:
       return Rgb{static_cast<std::uint8_t>(((v >> 10) & 31) << 3),
                  static_cast<std::uint8_t>(((v >> 5) & 31) << 3),
                  static_cast<std::uint8_t>((v & 31) << 3)};
-    }
     default:
       return Rgb{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
                  static_cast<std::uint8_t>(v)};
@@ -106,6 +106,55 @@ class PixelSource {
   std::uint8_t value_[4] = {};
 };
 
+enum class Conversion { LookUp, GreyWord, Direct };
+
+// One row of stored values into red, green, blue; false when a value is no
+// index of the map.
+bool ConvertRow(Conversion conversion, const std::uint8_t* v, std::size_t width, unsigned bits,
+                const Rgb* map, std::uint8_t* d) {
+  const unsigned bytes = BytesOf(bits);
+  switch (conversion) {
+    case Conversion::LookUp:
+      for (std::size_t x = 0; x < width; ++x, v += bytes, d += 3) {
+        const std::uint32_t index = ValueOf(v, bytes);
+        if (index >= kMapSlots) return false;
+        d[0] = map[index].red;
+        d[1] = map[index].green;
+        d[2] = map[index].blue;
+      }
+      return true;
+    case Conversion::GreyWord:
+      // 16-bit pixels of grey images hold a grey byte and an alpha byte.
+      for (std::size_t x = 0; x < width; ++x, v += 2, d += 3) d[0] = d[1] = d[2] = v[0];
+      return true;
+    case Conversion::Direct:
+      if (bits == 24 || bits == 32) {
+        // Stored blue, green, red (and a fourth byte that is dropped). Whole
+        // words move four bytes at once; the fourth byte written is the next
+        // pixel's first and is written again with it, so the last pixel of
+        // the row goes byte by byte.
+        for (std::size_t x = 0; x + 1 < width; ++x, v += bytes, d += 3) {
+          std::uint32_t word;
+          std::memcpy(&word, v, 4);
+          word = ((word >> 16) & 0xFFu) | (word & 0xFF00u) | ((word & 0xFFu) << 16);
+          std::memcpy(d, &word, 4);
+        }
+        d[0] = v[2];
+        d[1] = v[1];
+        d[2] = v[0];
+        return true;
+      }
+      for (std::size_t x = 0; x < width; ++x, v += bytes, d += 3) {
+        const Rgb c = ColourOf(ValueOf(v, bytes), bits);
+        d[0] = c.red;
+        d[1] = c.green;
+        d[2] = c.blue;
+      }
+      return true;
+  }
+  return false;
+}
+
 // Reads the colour map into `map` when the pixels are looked up in it, or
 // reads past it when they are not. An error code (0 on success).
 ImageError ReadColorMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map) {
@@ -127,7 +176,7 @@ ImageError ReadColorMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map
   for (std::size_t k = 0; k < length; ++k) {
     std::uint8_t entry[4];
     if (!file.ReadExact(entry, entryBytes)) return kErrReadFile;
-    map[h.colorMapFirst + k] = ColourOf(ValueOf(entry, entryBytes), entryBits, false);
+    map[h.colorMapFirst + k] = ColourOf(ValueOf(entry, entryBytes), entryBits);
   }
   return kErrNone;
 }
@@ -197,6 +246,9 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
   const bool greyWord =
       !lookUp && bits == 16 && (h.imageType == kTgaGrey || h.imageType == kTgaRleGrey);
   const bool topFirst = (h.descriptor & kTgaTopFirst) != 0;
+  const Conversion conversion = lookUp     ? Conversion::LookUp
+                                : greyWord ? Conversion::GreyWord
+                                           : Conversion::Direct;
   PixelSource source(file, bytes, runLength);
   {
     platform::BlockLockGuard lock(image.get());
@@ -211,22 +263,9 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
         return nullptr;
       }
       std::uint8_t* d = pixels + (topFirst ? r : rows - 1 - r) * w * 3;
-      const std::uint8_t* v = values.get();
-      for (std::size_t x = 0; x < w; ++x, v += bytes, d += 3) {
-        const std::uint32_t value = ValueOf(v, bytes);
-        Rgb c;
-        if (lookUp) {
-          if (value >= kMapSlots) {
-            call.Fail(kErrInvalidTga);
-            return nullptr;
-          }
-          c = map[value];
-        } else {
-          c = ColourOf(value, bits, greyWord);
-        }
-        d[0] = c.red;
-        d[1] = c.green;
-        d[2] = c.blue;
+      if (!ConvertRow(conversion, values.get(), w, bits, map, d)) {
+        call.Fail(kErrInvalidTga);
+        return nullptr;
       }
       if (!call.Progress(static_cast<unsigned>(r), static_cast<int>(rows))) return nullptr;
     }
@@ -246,10 +285,14 @@ ImageHandle ReadTGA(const char* fileName, int* width, int* height) {
     call.Fail(kErrParameter);
     return nullptr;
   }
+  // Declared before the stream so that it outlives the close.
+  std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[kStreamBufferBytes]);
   CodecFile file;
   if (!file.Open(fileName, "rb")) {
     call.Fail(kErrOpenFile);
     return nullptr;
   }
+  // Large blocks cost far fewer system calls than the stream's default ones.
+  if (streamBuffer) std::setvbuf(file.get(), streamBuffer.get(), _IOFBF, kStreamBufferBytes);
   return Decode(call, file, width, height);
 }
