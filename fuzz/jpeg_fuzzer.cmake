@@ -1,0 +1,1 @@
+korrin_fuzzer(jpeg DEPS korrin_codec_jpeg SEEDS testdata:jpeg testdata:bad)

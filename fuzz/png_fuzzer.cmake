@@ -1,0 +1,1 @@
+korrin_fuzzer(png DEPS korrin_codec_png SEEDS testdata:png testdata:bad)

@@ -1,0 +1,1 @@
+korrin_fuzzer(tiff DEPS korrin_codec_tiff SEEDS testdata:tiff testdata:bad)
