@@ -1,0 +1,151 @@
+#include "app/core/password_manager.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "app/core/prompts.h"
+#include "app/core/settings_store.h"
+#include "imagelib/core/image_error.h"
+#include "protect/krn_reader.h"
+#include "protect/secure_wipe.h"
+
+std::string rememberedPassword;
+bool rememberPassword = false;
+
+namespace {
+
+constexpr const char* kAccessDenied = "Invalid user name and password combination.\nAccess denied";
+constexpr const char* kOfferNewStore =
+    "No password file was found for that user / password.\n"
+    "Would you like to create a new blank password manager?";
+constexpr const char* kOverwriteStoreBefore = "The file ";
+constexpr const char* kOverwriteStoreAfter = " already exists. Do you want to overwrite?";
+constexpr const char* kCreationFailed = "Password manager creation failed";
+constexpr const char* kNeedUserName = "You must enter a user name";
+constexpr const char* kNeedPassword = "You must enter a password";
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+PasswordManager::PasswordManager(std::string storePrefix, std::string folder)
+    : storePrefix_(std::move(storePrefix)), folder_(std::move(folder)) {}
+
+PasswordManager::~PasswordManager() {
+  WipeTexts();
+  for (StoredPassword& record : records_) protect::SecureWipe(&record.key, sizeof record.key);
+}
+
+void PasswordManager::WipeTexts() {
+  if (!password_.empty()) protect::SecureWipe(password_.data(), password_.size());
+  password_.clear();
+  userName_.clear();
+}
+
+PasswordStoreFile PasswordManager::Store() const {
+  std::string prefix = storePrefix_ ? *storePrefix_ : theSettings.GetStorePrefix();
+  return folder_ ? PasswordStoreFile(prefix, *folder_) : PasswordStoreFile(prefix);
+}
+
+std::string PasswordManager::StoreFileName() const { return Store().StoreFileName(LoginString()); }
+
+bool PasswordManager::Login(Prompts& prompts) {
+  loggedIn_ = false;
+  std::string userName;
+  std::string password;
+  if (!prompts.AskLogin(userName, password)) return false;
+  bool result = LoginAs(userName, password, prompts);
+  if (!password.empty()) protect::SecureWipe(password.data(), password.size());
+  return result;
+}
+
+bool PasswordManager::LoginAs(const std::string& userName, const std::string& password,
+                              Prompts& prompts) {
+  loggedIn_ = false;
+  // The login dialog refuses empty texts before it closes; callers without
+  // the dialog get the same answer.
+  if (userName.empty()) {
+    prompts.ShowMessage(kNeedUserName, MessageButtons::Ok, MessageIcon::None);
+    return false;
+  }
+  if (password.empty()) {
+    prompts.ShowMessage(kNeedPassword, MessageButtons::Ok, MessageIcon::None);
+    return false;
+  }
+  WipeTexts();
+  password_ = password;
+  userName_ = userName;
+  const std::string login = LoginString();
+  const PasswordStoreFile store = Store();
+
+  // Records left over from an earlier failed login belong to another store.
+  records_.clear();
+  if (store.StoreExists(login)) {
+    if (store.ReadStore(login, records_)) {
+      loggedIn_ = true;
+      return true;
+    }
+    prompts.ShowMessage(kAccessDenied, MessageButtons::Ok, MessageIcon::Stop);
+    return false;
+  }
+
+  if (prompts.ShowMessage(kOfferNewStore, MessageButtons::YesNo, MessageIcon::Question) !=
+      MessageAnswer::Yes) {
+    return false;
+  }
+  const std::string fileName = store.StoreFileName(login);
+  if (FileExists(fileName) &&
+      prompts.ShowMessage(kOverwriteStoreBefore + fileName + kOverwriteStoreAfter,
+                          MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) {
+    prompts.ShowMessage(kCreationFailed, MessageButtons::Ok, MessageIcon::None);
+    return false;
+  }
+  loggedIn_ = store.CreateStore(login);
+  return loggedIn_;
+}
+
+void PasswordManager::Logout() {
+  loggedIn_ = false;
+  for (StoredPassword& record : records_) protect::SecureWipe(&record.key, sizeof record.key);
+  records_.clear();
+}
+
+bool PasswordManager::LookupPassword(const std::string& krnPath, PasswordKey& key) const {
+  if (!loggedIn_) return false;
+  KrnFileId id;
+  {
+    KrnReader reader;
+    if (reader.Open(krnPath) != kErrNone) return false;
+    const bool idRead = reader.ReadMagicAndId() == kErrNone;
+    if (idRead) reader.GetFileId(id);
+    (void)reader.Close();
+    if (!idRead) return false;
+  }
+  for (const StoredPassword& record : records_) {
+    if (record.fileId.Equals(id)) {
+      key.CopyFrom(record.key);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PasswordManager::AddPassword(const std::string& path, const PasswordKey& key,
+                                  const KrnFileId& fileId) {
+  if (!loggedIn_) return false;
+  for (const StoredPassword& record : records_) {
+    if (record.fileId.Equals(fileId)) return false;
+  }
+  StoredPassword record;
+  record.key.CopyFrom(key);
+  record.path = path;
+  record.fileId.CopyFrom(fileId);
+  records_.push_back(record);
+  const bool appended = Store().AppendRecord(LoginString(), record);
+  protect::SecureWipe(&record.key, sizeof record.key);
+  return appended;
+}

@@ -1,0 +1,71 @@
+// The logged-in password manager: the store of the user who logged in, the
+// look-up of a KRN file's key by the file's id and the recording of new keys.
+// Its questions go through Prompts; the dialogs belong to the shell. Also the
+// remembered password that every file-password prompt shares.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protect/krn_file_id.h"
+#include "protect/password_key.h"
+#include "protect/store/password_store_file.h"
+#include "protect/store/stored_password.h"
+
+class Prompts;
+
+class PasswordManager {
+ public:
+  // Stores in the application data folder, keyed with the prefix of the
+  // settings (read at each login, once the settings are loaded).
+  PasswordManager() = default;
+  // Stores in `folder` keyed with `storePrefix`.
+  PasswordManager(std::string storePrefix, std::string folder);
+  PasswordManager(const PasswordManager&) = delete;
+  PasswordManager& operator=(const PasswordManager&) = delete;
+  ~PasswordManager();
+
+  [[nodiscard]] bool IsLoggedIn() const { return loggedIn_; }
+  // The password followed directly by the user name: it names and keys the store.
+  [[nodiscard]] std::string LoginString() const { return password_ + userName_; }
+
+  // Asks for the user name and password, then opens that login's store or,
+  // when it has none, offers to create one. True when logged in.
+  bool Login(Prompts& prompts);
+  // The same with texts the caller already has (the command-line tool reads
+  // them itself); an empty user name or password fails with its message.
+  bool LoginAs(const std::string& userName, const std::string& password, Prompts& prompts);
+  // Forgets the records; the texts of the last login stay.
+  void Logout();
+
+  // The key recorded for the KRN file at `krnPath` (its full path). False when
+  // not logged in, when the file's id cannot be read, or when no record has it.
+  [[nodiscard]] bool LookupPassword(const std::string& krnPath, PasswordKey& key) const;
+  // Records the key of a file; false when a record with that id is already
+  // held (nothing is added), when not logged in, or when appending to the
+  // store file failed (the record is then held in memory only).
+  bool AddPassword(const std::string& path, const PasswordKey& key, const KrnFileId& fileId);
+
+  [[nodiscard]] const std::vector<StoredPassword>& Records() const { return records_; }
+  [[nodiscard]] const std::string& UserName() const { return userName_; }
+  // The store file of the current login texts; empty when there is no folder.
+  [[nodiscard]] std::string StoreFileName() const;
+
+ private:
+  [[nodiscard]] PasswordStoreFile Store() const;
+  void WipeTexts();
+
+  bool loggedIn_ = false;
+  std::vector<StoredPassword> records_;
+  std::string userName_;
+  std::string password_;
+  std::optional<std::string> storePrefix_;
+  std::optional<std::string> folder_;
+};
+
+// Shared by every file-password prompt of the process: the last password
+// typed while "Remember this password" was ticked, and that choice. Neither
+// is kept between runs.
+extern std::string rememberedPassword;
+extern bool rememberPassword;
