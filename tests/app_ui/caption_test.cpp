@@ -6,6 +6,7 @@
 #include "app/ui/caption_bar.h"
 #include "app/ui/caption_gradient.h"
 #include "app/ui/caption_painter.h"
+#include "app/ui/window_edge_grip.h"
 #include "tests/support/app_ui_fixture.h"
 
 namespace {
@@ -232,6 +233,61 @@ TEST(CaptionLayout, ButtonsAndTextArea) {
   EXPECT_FALSE(closeOnly.maximize.has_value());
   EXPECT_EQ(closeOnly.textRight, 580);
   ClearSystemOverridesForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowEdgeGrip, ResizedGeometryHoldsTheOtherEdgesAndTheMinimum) {
+  const QRect start(100, 100, 400, 300);
+  const QSize minimum(200, 150);
+  struct Case {
+    const char* name;
+    Qt::Edges edges;
+    QPoint delta;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"right grows", Qt::RightEdge, {50, 9}, QRect(100, 100, 450, 300)},
+      {"left shrinks", Qt::LeftEdge, {30, 0}, QRect(130, 100, 370, 300)},
+      {"top grows", Qt::TopEdge, {0, -40}, QRect(100, 60, 400, 340)},
+      {"bottom-right corner", Qt::BottomEdge | Qt::RightEdge, {-20, 10}, QRect(100, 100, 380, 310)},
+      {"left stops at the minimum", Qt::LeftEdge, {500, 0}, QRect(300, 100, 200, 300)},
+      {"top-left corner at the minimum",
+       Qt::TopEdge | Qt::LeftEdge,
+       {900, 900},
+       QRect(300, 250, 200, 150)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowEdgeGrip::ResizedGeometry(start, c.edges, c.delta, minimum), c.expected)
+        << c.name;
+  }
+}
+
+TEST_F(CaptionWindowTest, DraggingTheCaptionMovesAndTheEdgesResize) {
+  Frame()->setGeometry(100, 100, 608, 400);
+  Frame()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame()));
+  CaptionBar* caption = Frame()->Caption();
+  const QPoint grab(caption->width() / 2, 5);
+  const QPoint before = Frame()->pos();
+  QTest::mousePress(caption, Qt::LeftButton, {}, grab);
+  QTest::mouseMove(caption, grab + QPoint(30, 20));
+  QTest::mouseRelease(caption, Qt::LeftButton, {}, grab + QPoint(30, 20));
+  EXPECT_EQ(Frame()->pos(), before + QPoint(30, 20)) << "moved by hand without a window manager";
+
+  WindowEdgeGrip* right = nullptr;
+  for (auto* grip : Frame()->findChildren<WindowEdgeGrip*>()) {
+    if (grip->edges() == Qt::RightEdge) right = grip;
+  }
+  ASSERT_NE(right, nullptr);
+  EXPECT_EQ(right->geometry().right(), Frame()->width() - 1);
+  const int width = Frame()->width();
+  QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 10));
+  QTest::mouseMove(right, QPoint(41, 10));
+  QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(41, 10));
+  EXPECT_EQ(Frame()->width(), width + 40);
 }
 
 }  // namespace
