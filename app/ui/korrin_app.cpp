@@ -61,6 +61,7 @@ int CKorrinApp::Run() {
 CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
   m_passwordManagerDisabled = true;
   ClearCancelRequest();
+  SetProgressPumpHook(&PumpWidgetEvents);
 
   theSettings.SetPrompts(&m_prompts);
   theSettings.Load();
@@ -94,6 +95,9 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
 }
 
 bool CKorrinApp::CreateDocumentTemplate() {
+  // The frame refers to the document, so an earlier pair goes frame first.
+  m_mainFrame.reset();
+  m_view = nullptr;
   m_doc = std::make_unique<CKorrinDoc>();
   m_view = new CKorrinView(m_doc.get());
   m_mainFrame = std::make_unique<CMainFrame>(m_doc.get(), m_view, m_view, this);
@@ -145,6 +149,7 @@ void CKorrinApp::ExitInstance() {
   m_mainFrame.reset();
   m_view = nullptr;
   m_doc.reset();
+  SetProgressPumpHook(nullptr);
   ClearCancelRequest();
 }
 

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 
+#include "app/core/password_manager.h"
 #include "app/ui/command_line.h"
 #include "app/ui/command_router.h"
-#include "app/ui/password_manager_slot.h"
 #include "app/ui/widget_prompts.h"
 
 class CKorrinDoc;
@@ -42,8 +42,8 @@ class CKorrinApp : public QApplication, public CommandTarget {
   // The machine owner's name for new KRN file ids; empty when unknown.
   [[nodiscard]] std::string GetOwnerName() const;
 
-  [[nodiscard]] AppPasswordManager& GetPasswordManager() { return m_passwordManager; }
-  [[nodiscard]] const AppPasswordManager& GetPasswordManager() const { return m_passwordManager; }
+  [[nodiscard]] PasswordManager& GetPasswordManager() { return m_passwordManager; }
+  [[nodiscard]] const PasswordManager& GetPasswordManager() const { return m_passwordManager; }
   [[nodiscard]] bool IsPasswordManagerDisabled() const { return m_passwordManagerDisabled; }
   void SetPasswordManagerDisabled(bool disabled) { m_passwordManagerDisabled = disabled; }
 
@@ -69,7 +69,7 @@ class CKorrinApp : public QApplication, public CommandTarget {
   void OnAppAbout();
   void OnFilePrintSetup();
 
-  AppPasswordManager m_passwordManager;
+  PasswordManager m_passwordManager;
   bool m_passwordManagerDisabled = true;
   WidgetPrompts m_prompts;
   std::unique_ptr<CKorrinDoc> m_doc;

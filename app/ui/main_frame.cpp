@@ -340,7 +340,9 @@ void CMainFrame::OnCommand(int commandId) {
       }
       break;
     case cmd::kPasswordManagerEnable:
-      if (app != nullptr) app->SetPasswordManagerDisabled(!app->GetPasswordManager().Login());
+      if (app != nullptr) {
+        app->SetPasswordManagerDisabled(!app->GetPasswordManager().Login(app->GetPrompts()));
+      }
       break;
     default: break;
   }

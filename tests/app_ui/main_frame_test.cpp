@@ -159,7 +159,7 @@ TEST_F(MainFrameTest, EveryCommandFollowsTheDocumentState) {
     Doc()->SetDisplayBitmap(sit.image ? QImage(4, 4, QImage::Format_RGB32) : QImage());
     Doc()->m_slideShowRunning = sit.slideShow;
     Doc()->m_batchRunning = sit.batch;
-    app_->GetPasswordManager().SetLoggedInForTesting(sit.loggedIn);
+    SetLoggedIn(sit.loggedIn);
     Idle();
     for (const Expect& e : table) {
       EXPECT_EQ(Frame()->Action(e.id)->isEnabled(), e.enabled[s])
@@ -235,9 +235,10 @@ TEST_F(MainFrameTest, PasswordManagerCommandsSetTheOffFlag) {
   Idle();
   app_->SetPasswordManagerDisabled(true);
   Trigger("passwordManagerEnable");
-  EXPECT_TRUE(app_->IsPasswordManagerDisabled()) << "a login that does not succeed keeps it off";
+  EXPECT_TRUE(app_->IsPasswordManagerDisabled()) << "a cancelled login keeps it off";
+  EXPECT_FALSE(app_->GetPasswordManager().IsLoggedIn());
 
-  app_->GetPasswordManager().SetLoggedInForTesting(true);
+  SetLoggedIn(true);
   app_->SetPasswordManagerDisabled(false);
   Idle();
   Trigger("passwordManagerDisable");
@@ -257,6 +258,13 @@ TEST_F(MainFrameTest, CancelOperationSetsTheFlag) {
   EXPECT_EQ(g_cancelRequested.load(), 1);
   ClearCancelRequest();
   EXPECT_FALSE(IsCancelRequested());
+
+  // During a long library call the progress pump delivers the request, and
+  // the call is told to stop.
+  PostCancelOperation(Frame());
+  EXPECT_EQ(ProgressPump(21, 0), 1) << "pumps only on every twentieth call";
+  EXPECT_EQ(ProgressPump(40, 0), 0);
+  ClearCancelRequest();
 }
 
 TEST_F(MainFrameTest, StatusBarPanes) {

@@ -51,7 +51,7 @@ class AppUiTest : public ::testing::Test {
     SetMessageBoxHandlerForTesting(nullptr);
     ClearSystemOverridesForTesting();
     CSplashWindow::EnableSplashScreen(false);
-    app_->GetPasswordManager().SetLoggedInForTesting(false);
+    app_->GetPasswordManager().Logout();
   }
 
   // Starts as `korrin ARGS...` would; "/dde" is an argument that is ignored,
@@ -67,6 +67,22 @@ class AppUiTest : public ::testing::Test {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+  }
+
+  // Logs the password manager in (creating this test user's store the first
+  // time) or out, keeping the login's questions out of the recorded messages.
+  void SetLoggedIn(bool loggedIn) {
+    PasswordManager& manager = app_->GetPasswordManager();
+    if (!loggedIn) {
+      manager.Logout();
+      return;
+    }
+    if (manager.IsLoggedIn()) return;
+    const size_t before = messages_.size();
+    answers_.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(manager.LoginAs("ui-test-user", "ui-test-password", app_->GetPrompts()));
+    answers_.clear();
+    messages_.resize(before);
   }
 
   CMainFrame* Frame() const { return app_->GetMainFrame(); }
