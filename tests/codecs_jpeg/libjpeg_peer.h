@@ -49,7 +49,7 @@ inline bool Encode(const std::string& path, const std::vector<std::uint8_t>& sam
   cinfo.err = jpeg_std_error(&errors.pub);
   errors.pub.error_exit = JumpBack;
   errors.pub.output_message = Silent;
-  bool ok = false;
+  volatile bool ok = false;  // set between setjmp and a possible jump
   if (setjmp(errors.jump) == 0) {
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, out);

@@ -106,7 +106,7 @@ inline bool Encode(const std::string& path, const EncodeOptions& o) {
   std::vector<png_text> before = TextArray(o.textsBefore);
   std::vector<png_text> after = TextArray(o.textsAfter);
   const std::size_t rowBytes = RowBytes(o);
-  bool ok = false;
+  volatile bool ok = false;  // set between setjmp and a possible jump
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(o.width), static_cast<png_uint_32>(o.height),
@@ -156,7 +156,7 @@ inline std::optional<Rgba> DecodeRgba(const std::string& path) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   Rgba out;
-  bool ok = false;
+  volatile bool ok = false;  // set between setjmp and a possible jump
   png_uint_32 width = 0, height = 0;
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, in);
