@@ -1,0 +1,45 @@
+// Saving an image without putting the file it replaces at risk: the writer
+// is handed a temporary file beside the target, which takes the target's
+// place only once it was written completely.
+#pragma once
+
+#include <string>
+
+#include "imagelib/core/image_error.h"
+
+class TemporarySaveFile {
+ public:
+  // Makes an empty private file in the target's folder, named
+  // ".<title>.XXXXXX<extension>" after the target, so writers see the
+  // target's extension. A target that is a symbolic link is resolved: the
+  // file it points to is the one replaced.
+  explicit TemporarySaveFile(const std::string& target);
+  TemporarySaveFile(const TemporarySaveFile&) = delete;
+  TemporarySaveFile& operator=(const TemporarySaveFile&) = delete;
+  // Removes the temporary file unless it was committed.
+  ~TemporarySaveFile();
+
+  // 0 when the temporary file is ready; 2 when the target may not be
+  // replaced (a folder, a file we may not write) or no file can be made in
+  // its folder.
+  [[nodiscard]] ImageError status() const { return status_; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // The file that Commit replaces (the target, its links resolved).
+  [[nodiscard]] const std::string& target() const { return target_; }
+
+  // Gives the written file the permissions of the file it replaces (of a new
+  // file as the umask makes it when there is none), puts it on disk and
+  // renames it over the target. False when that fails; the temporary file is
+  // then removed and the target left alone.
+  [[nodiscard]] bool Commit();
+
+ private:
+  void Remove();
+
+  std::string target_;
+  std::string path_;
+  ImageError status_ = kErrOpenFile;
+  bool targetExists_ = false;
+  unsigned targetMode_ = 0;
+  unsigned targetGid_ = 0;
+};
