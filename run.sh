@@ -15,7 +15,9 @@ cmake -S . -B "$build_dir" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
 
 viewer="$build_dir/app/ui/korrin"
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+needs_display=1
+case "${1:-}" in --help | -h | --version) needs_display=0 ;; esac
+if ((needs_display)) && [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "run.sh: no display; on a machine without one, try: xvfb-run -a ./run.sh $*" >&2
   exit 1
 fi
