@@ -33,11 +33,13 @@ TEST(MemoryBlock, ReallocKeepsBytesZeroFillsGrowthAndRefusesLockedBlocks) {
   BlockUnlock(h);
   h = BlockRealloc(h, 10);
   ASSERT_NE(h, nullptr);
-  BlockLockGuard lock(h);
-  const auto* bytes = lock.as<unsigned char>();
-  EXPECT_EQ(std::memcmp(bytes, "abc", 3), 0);
-  for (int i = 3; i < 10; ++i) EXPECT_EQ(bytes[i], 0);
-  BlockUnlock(h);
+  {
+    BlockLockGuard lock(h);
+    const auto* bytes = lock.as<unsigned char>();
+    EXPECT_EQ(std::memcmp(bytes, "abc", 3), 0);
+    for (int i = 3; i < 10; ++i) EXPECT_EQ(bytes[i], 0);
+  }
+  EXPECT_EQ(BlockLockCount(h), 0);
   BlockFree(h);
 }
 
