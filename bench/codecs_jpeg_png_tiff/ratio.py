@@ -23,7 +23,8 @@ def main():
     medians = {}
     for b in json.loads(run.stdout)["benchmarks"]:
         if b.get("aggregate_name") == "median":
-            medians[b["run_name"]] = (b["real_time"], b.get("MP/s", 0.0))
+            name = b["run_name"].removesuffix("/real_time")
+            medians[name] = (b["real_time"], b.get("MP/s", 0.0))
     print(f"{'operation':14} {'ours ms':>9} {'ours MP/s':>10} {'direct ms':>10} "
           f"{'direct MP/s':>12} {'ratio':>6}")
     for name in ["ReadJPEG", "WriteJPEG", "ReadPNG", "WritePNG24", "ReadTIFF", "WriteTIFF24"]:
