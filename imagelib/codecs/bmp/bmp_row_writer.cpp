@@ -71,10 +71,13 @@ ImageError BmpRowWriter::Open(const char* fileName, int width, int height, int b
 ImageError BmpRowWriter::WriteRow(const std::uint8_t* row) {
   if (rowsWritten_ >= height_) return kErrTooManyRows;
   std::uint8_t* out = row_.get();
-  std::memset(out, 0, stride_);
+  // The padding at the end of the row is zero.
+  std::memset(out + stride_ - 4, 0, 4);
   if (bitsPerPixel_ == 24) {
     std::memcpy(out, row, width_ * 3);
     SwapRedBlue(out, static_cast<int>(width_), 1);
+  } else if (bitsPerPixel_ == 8) {
+    std::memcpy(out, row, width_);
   } else {
     // The first pixel goes to the highest-order bits of each byte.
     const unsigned bits = static_cast<unsigned>(bitsPerPixel_);

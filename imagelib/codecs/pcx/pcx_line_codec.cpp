@@ -9,6 +9,16 @@ constexpr int kCountFlag = 0xC0;
 constexpr int kCountMask = 0x3F;
 constexpr std::size_t kLongestRun = 63;
 
+std::uint8_t* EmitRun(std::uint8_t value, std::size_t count, std::uint8_t* out) {
+  if (count == 1 && value < kCountFlag) {
+    *out++ = value;
+    return out;
+  }
+  *out++ = static_cast<std::uint8_t>(kCountFlag | count);
+  *out++ = value;
+  return out;
+}
+
 }  // namespace
 
 bool PcxByteSource::Refill() {
@@ -41,23 +51,24 @@ bool DecodePcxLine(PcxByteSource& source, std::uint8_t* line, std::size_t length
 }
 
 std::size_t EncodePcxPlane(const std::uint8_t* data, std::size_t length, std::uint8_t* out) {
-  // Runs of equal bytes are emitted 63 at a time, the rest of a run after
-  // them as a shorter run; a single byte below 0xC0 stands for itself.
+  if (length == 0) return 0;
   std::uint8_t* const start = out;
-  std::size_t i = 0;
-  while (i < length) {
-    const std::uint8_t value = data[i];
-    std::size_t end = i + 1;
-    const std::size_t limit = std::min(length, i + kLongestRun);
-    while (end < limit && data[end] == value) ++end;
-    const std::size_t count = end - i;
-    if (count == 1 && value < kCountFlag) {
-      *out++ = value;
+  std::uint8_t value = data[0];
+  std::size_t count = 1;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (data[i] == value) {
+      // A full run is emitted at once and the count starts again from zero
+      // with the same value.
+      if (++count == kLongestRun) {
+        out = EmitRun(value, count, out);
+        count = 0;
+      }
     } else {
-      *out++ = static_cast<std::uint8_t>(kCountFlag | count);
-      *out++ = value;
+      if (count > 0) out = EmitRun(value, count, out);
+      value = data[i];
+      count = 1;
     }
-    i = end;
   }
+  if (count > 0) out = EmitRun(value, count, out);
   return static_cast<std::size_t>(out - start);
 }
