@@ -22,9 +22,7 @@ constexpr long long kBitmapBytes = 4LL << 20;
 
 // fontconfig keeps its caches for the life of the process where the leak
 // checker cannot see them; they are not ours and not per input.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);

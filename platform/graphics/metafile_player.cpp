@@ -85,6 +85,7 @@ QImage PatternFromDib(std::span<const std::uint8_t> dib, DibColourUse use,
   const std::optional<PackedDib> parts = SplitDib(dib, use);
   if (!parts) return QImage();
   const std::optional<DibLayout> layout = ParseDibLayout(parts->info);
+  if (!layout) return QImage();
   // Brush patterns are small tiles; bigger ones are cut to their corner.
   const int w = std::min(layout->width, 256);
   const int h = std::min(layout->height, 256);

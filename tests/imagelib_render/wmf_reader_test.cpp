@@ -125,11 +125,20 @@ TEST_F(WmfReaderTest, WithoutPlaceableHeaderThePictureStretchesOverTheDefaultSiz
       << "what the picture leaves is the background colour";
 }
 
+TEST_F(WmfReaderTest, PaletteDisplayRendersInItsReservedColours) {
+  platform::SetDisplayForTesting(PaletteDisplay());
+  const Result r = Read(LeftHalfRed(), 40, 20);
+  ASSERT_EQ(r.error, kErrNone);
+  // Red is one of the reserved colours; the background is not, so it becomes
+  // the closest of them.
+  EXPECT_EQ(renderpixels::CountRgb(r.rgb.data(), r.width, r.height, kRed), 20u * 20u);
+  EXPECT_EQ(renderpixels::CountRgb(r.rgb.data(), r.width, r.height, kPaper), 0u);
+}
+
 TEST_F(WmfReaderTest, LoadChecks) {
   const std::vector<std::uint8_t> good = LeftHalfRed();
-  auto cut = [](std::vector<std::uint8_t> v, std::size_t n) {
-    v.resize(v.size() - n);
-    return v;
+  auto cut = [](const std::vector<std::uint8_t>& v, std::ptrdiff_t n) {
+    return std::vector<std::uint8_t>(v.begin(), v.end() - n);
   };
   auto with = [](std::vector<std::uint8_t> v, std::size_t at, std::uint8_t value) {
     v[at] = value;
