@@ -12,8 +12,10 @@
 double SetPNGScreenGamma(double gamma);
 
 // Sets the colour that ReadPNG composites transparent pixels onto when the
-// file has no background chunk of its own. The values are in the file's
-// sample scale. Leaves the last error as it is.
+// file has no background chunk of its own: red, green and blue as 8-bit
+// levels of the image read, whatever the file's bit depth (grey files are
+// turned to RGB first, so `gray` and `index` go unused there). Leaves the last
+// error as it is.
 void SetPNGBackground(std::uint8_t index, std::uint16_t red, std::uint16_t green,
                       std::uint16_t blue, std::uint16_t gray);
 
