@@ -91,6 +91,8 @@ bool CodecFile::Open(const char* path, const char* mode) {
   if (file == nullptr) return false;
   if (t_fault.active) file = WrapWithFault(file, mode);
   if (file == nullptr) return false;
+  if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferBytes]);
+  if (buffer_) std::setvbuf(file, buffer_.get(), _IOFBF, kBufferBytes);
   file_ = file;
   writing_ = std::strpbrk(mode, "wa+") != nullptr;
   return true;

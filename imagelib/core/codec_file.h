@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class CodecFile {
  public:
@@ -50,6 +51,10 @@ class CodecFile {
  private:
   void NoteStreamError();
 
+  // Streams get a large buffer of their own: image files are read and written
+  // in long runs, and the stdio default costs a system call every few KiB.
+  static constexpr std::size_t kBufferBytes = std::size_t{1} << 18;
+  std::unique_ptr<char[]> buffer_;
   std::FILE* file_ = nullptr;
   bool writing_ = false;
   bool writeFailed_ = false;

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
-
 bool HasColorTable(unsigned bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16; }
 
 bool Decoded(unsigned bits) { return HasColorTable(bits) || bits == 24 || bits == 32; }
@@ -35,15 +33,11 @@ std::uint32_t ColorCount(const BITMAPINFOHEADER& info) {
 }
 
 ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* height) {
-  // Declared before the stream so that it outlives the close.
-  std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[kStreamBufferBytes]);
   CodecFile file;
   if (!file.Open(fileName, "rb")) {
     call.Fail(kErrOpenFile);
     return nullptr;
   }
-  // Large blocks cost far fewer system calls than the stream's default ones.
-  if (streamBuffer) std::setvbuf(file.get(), streamBuffer.get(), _IOFBF, kStreamBufferBytes);
   BmpFileHeader fileHeader;
   BITMAPINFOHEADER info{};
   if (const ImageError e = ReadBmpHeaders(file, fileHeader, info); e != kErrNone) {

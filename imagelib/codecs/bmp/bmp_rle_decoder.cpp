@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "imagelib/codecs/bmp/bmp_headers.h"
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
 constexpr int kEndOfLine = 0;
 constexpr int kEndOfBitmap = 1;
 constexpr int kDelta = 2;
@@ -151,15 +149,11 @@ class RleDecoder {
 }  // namespace
 
 ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, int* height) {
-  // Declared before the stream so that it outlives the close.
-  std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[kStreamBufferBytes]);
   CodecFile file;
   if (!file.Open(fileName, "rb")) {
     call.Fail(kErrOpenFile);
     return nullptr;
   }
-  // Large blocks cost far fewer system calls than the stream's default ones.
-  if (streamBuffer) std::setvbuf(file.get(), streamBuffer.get(), _IOFBF, kStreamBufferBytes);
   BmpFileHeader fileHeader;
   BITMAPINFOHEADER info{};
   if (const ImageError e = ReadBmpHeaders(file, fileHeader, info); e != kErrNone) {

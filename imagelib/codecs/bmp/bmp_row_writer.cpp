@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
-
 }  // namespace
 
 bool BmpRowWriter::Put(const void* data, std::size_t count) {
@@ -36,9 +34,6 @@ ImageError BmpRowWriter::Open(const char* fileName, int width, int height, int b
   if (fileSize_ > std::numeric_limits<std::uint32_t>::max()) return kErrParameter;
 
   if (!file_.Open(fileName, "wb")) return kErrOpenFile;
-  // Large blocks cost far fewer system calls than the stream's default ones.
-  streamBuffer_.reset(new (std::nothrow) char[kStreamBufferBytes]);
-  if (streamBuffer_) std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferBytes);
 
   BmpFileHeader fileHeader;
   fileHeader.size = static_cast<std::uint32_t>(fileSize_);

@@ -41,8 +41,6 @@ class BmpRowWriter {
  private:
   bool Put(const void* data, std::size_t count);
 
-  // The stream's buffer; declared before the stream so it outlives the close.
-  std::unique_ptr<char[]> streamBuffer_;
   CodecFile file_;
   std::size_t width_ = 0;
   int height_ = 0;

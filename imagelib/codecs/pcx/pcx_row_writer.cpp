@@ -13,8 +13,6 @@ constexpr std::uint8_t kRunLengthEncoding = 1;
 constexpr std::uint16_t kWrittenDpi = 96;
 constexpr std::uint16_t kColourPaletteInfo = 1;
 constexpr std::uint8_t kPaletteMarker = 12;
-constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
-
 }  // namespace
 
 ImageError PcxRowWriter::Open(const char* fileName, int width, int height, int planes) {
@@ -36,9 +34,6 @@ ImageError PcxRowWriter::Open(const char* fileName, int width, int height, int p
   header_.paletteInfo = kColourPaletteInfo;
 
   if (!file_.Open(fileName, "wb")) return kErrOpenFile;
-  // Large blocks cost far fewer system calls than the stream's default ones.
-  streamBuffer_.reset(new (std::nothrow) char[kStreamBufferBytes]);
-  if (streamBuffer_) std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferBytes);
   std::uint8_t bytes[kPcxHeaderBytes];
   EncodePcxHeader(header_, bytes);
   if (!file_.Write(bytes, sizeof(bytes))) return kErrWriteFile;

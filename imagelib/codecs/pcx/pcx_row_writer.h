@@ -40,8 +40,6 @@ class PcxRowWriter {
   [[nodiscard]] bool WriteFailed() const { return file_.WriteFailed(); }
 
  private:
-  // The stream's buffer; declared before the stream so it outlives the close.
-  std::unique_ptr<char[]> streamBuffer_;
   CodecFile file_;
   PcxHeader header_;
   std::size_t width_ = 0;

@@ -22,8 +22,6 @@ static_assert(std::endian::native == std::endian::little,
 constexpr std::uint8_t kRunPacket = 0x80;
 constexpr std::uint8_t kPacketCountMask = 0x7F;
 constexpr std::size_t kMapSlots = 256;
-constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
-
 struct Rgb {
   std::uint8_t red, green, blue;
 };
@@ -285,14 +283,10 @@ ImageHandle ReadTGA(const char* fileName, int* width, int* height) {
     call.Fail(kErrParameter);
     return nullptr;
   }
-  // Declared before the stream so that it outlives the close.
-  std::unique_ptr<char[]> streamBuffer(new (std::nothrow) char[kStreamBufferBytes]);
   CodecFile file;
   if (!file.Open(fileName, "rb")) {
     call.Fail(kErrOpenFile);
     return nullptr;
   }
-  // Large blocks cost far fewer system calls than the stream's default ones.
-  if (streamBuffer) std::setvbuf(file.get(), streamBuffer.get(), _IOFBF, kStreamBufferBytes);
   return Decode(call, file, width, height);
 }

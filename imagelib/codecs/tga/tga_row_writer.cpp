@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kStreamBufferBytes = std::size_t{1} << 18;
-
 constexpr std::uint8_t kTrueColorDescriptor = kTgaTopFirst;
 // Top first, and 8 attribute bits, as files of this kind have always been written.
 constexpr std::uint8_t kColorMappedDescriptor = kTgaTopFirst | 0x08;
@@ -30,9 +28,6 @@ ImageError TgaRowWriter::Open(const char* fileName, int width, int height, int e
   header_.descriptor = mapped ? kColorMappedDescriptor : kTrueColorDescriptor;
 
   if (!file_.Open(fileName, "wb")) return kErrOpenFile;
-  // Large blocks cost far fewer system calls than the stream's default ones.
-  streamBuffer_.reset(new (std::nothrow) char[kStreamBufferBytes]);
-  if (streamBuffer_) std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferBytes);
   std::uint8_t bytes[kTgaHeaderBytes];
   EncodeTgaHeader(header_, bytes);
   if (!file_.Write(bytes, sizeof(bytes))) return kErrWriteFile;

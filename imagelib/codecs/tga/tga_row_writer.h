@@ -34,8 +34,6 @@ class TgaRowWriter {
   [[nodiscard]] bool Close() { return file_.Close(); }
 
  private:
-  // The stream's buffer; declared before the stream so it outlives the close.
-  std::unique_ptr<char[]> streamBuffer_;
   CodecFile file_;
   TgaHeader header_;
   std::size_t width_ = 0;
