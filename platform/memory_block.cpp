@@ -1,9 +1,11 @@
 #include "platform/memory_block.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -33,6 +35,17 @@ bool InjectedFailure() {
   return false;
 }
 
+// Image blocks are tens of megabytes and are written once from end to end.
+// Backing them with huge pages turns thousands of page faults into a few; the
+// kernel only does so for ranges that ask for it.
+void PreferHugePages(unsigned char* data, std::size_t size) {
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  if (size < 4 * kHugePage) return;
+  auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 BlockHandle BlockAlloc(std::size_t size) {
@@ -46,6 +59,7 @@ BlockHandle BlockAlloc(std::size_t size) {
     return nullptr;
   }
   record->size = size;
+  PreferHugePages(record->data, size);
   g_liveBlocks.fetch_add(1);
   return record;
 }
