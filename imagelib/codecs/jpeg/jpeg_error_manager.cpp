@@ -1,6 +1,6 @@
 #include "imagelib/codecs/jpeg/jpeg_error_manager.h"
 
-#include "imagelib/codecs/jpeg/jpeg_debug_log.h"
+#include "imagelib/core/debug_log.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ JpegErrorManager* ManagerOf(j_common_ptr cinfo) {
 }
 
 void JpegOutputMessage(j_common_ptr cinfo) {
-  if (!JpegDebugLogEnabled()) return;
+  if (!DebugLogEnabled()) return;
   char text[kMessageBytes];
   (*cinfo->err->format_message)(cinfo, text);
-  JpegDebugLog(text);
+  DebugLog("jpeg", text);
 }
 
 }  // namespace
@@ -34,10 +34,10 @@ jpeg_error_mgr* InitJpegErrorManager(JpegErrorManager& manager, int showMessages
 void JpegErrorExit(j_common_ptr cinfo) {
   JpegErrorManager* manager = ManagerOf(cinfo);
   manager->fatalMessageCode = cinfo->err->msg_code;
-  if (JpegDebugLogEnabled()) {
+  if (DebugLogEnabled()) {
     char text[kMessageBytes];
     (*cinfo->err->format_message)(cinfo, text);
-    JpegDebugLog(text);
+    DebugLog("jpeg", text);
   }
   std::longjmp(manager->jump, 1);
 }

@@ -5,8 +5,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
-#include "imagelib/codecs/tiff/tiff_debug_log.h"
+#include "imagelib/core/debug_log.h"
 
 namespace {
 
@@ -43,7 +44,15 @@ void UnmapProc(thandle_t /*handle*/, void* /*base*/, toff_t /*size*/) {}
 
 int LogMessage(TIFF* /*tif*/, void* /*user*/, const char* module, const char* format,
                va_list arguments) {
-  TiffDebugLog(module, format, arguments);
+  if (!DebugLogEnabled() || format == nullptr) return 1;
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  if (module == nullptr) {
+    DebugLog("tiff", text);
+  } else {
+    std::string source = std::string("tiff: ") + module;
+    DebugLog(source.c_str(), text);
+  }
   return 1;  // handled: libtiff's process-wide handler would print to standard error
 }
 

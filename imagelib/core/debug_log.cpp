@@ -1,10 +1,10 @@
-#include "imagelib/codecs/jpeg/jpeg_debug_log.h"
+#include "imagelib/core/debug_log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-bool JpegDebugLogEnabled() {
+bool DebugLogEnabled() {
   static const bool enabled = [] {
     const char* value = std::getenv("KORRIN_DEBUG");
     return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
@@ -12,8 +12,8 @@ bool JpegDebugLogEnabled() {
   return enabled;
 }
 
-void JpegDebugLog(const char* text) {
-  if (!JpegDebugLogEnabled() || text == nullptr) return;
+void DebugLog(const char* source, const char* text) {
+  if (!DebugLogEnabled() || text == nullptr) return;
   // One call per line, so lines from two threads do not interleave.
-  std::fprintf(stderr, "korrin: jpeg: %s\n", text);
+  std::fprintf(stderr, "korrin: %s: %s\n", source, text);
 }
