@@ -2,13 +2,16 @@
 // take paths), and the memory cap that keeps huge declared sizes bounded.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
+#include "imagelib/core/library_state.h"
 #include "platform/memory_block.h"
 
 namespace fuzzsupport {
@@ -32,6 +35,56 @@ inline const std::string& WriteInput(const std::uint8_t* data, std::size_t size,
     std::fclose(f);
   }
   return path;
+}
+
+// What every image reader promises for any input.
+struct ReaderContract {
+  std::initializer_list<ImageError> failures;  // the codes a refused input may give
+  int maxSide = INT_MAX;                       // largest width or height the format can hold
+  std::size_t bytesPerPixel = 3;               // bytes per pixel of the returned block
+  bool sizeZeroOnFailure = false;              // the reader leaves width and height at 0
+};
+
+// Runs `read(path, &width, &height)` on the input and aborts unless the reader
+// kept its contract: either a whole, unlocked block of width x height pixels
+// with error 0, or no block and one of its own failure codes; and no block of
+// the call left behind.
+template <typename Read>
+void CheckImageReader(const std::uint8_t* data, std::size_t size, const char* extension,
+                      const ReaderContract& contract, Read read) {
+  const std::string& path = WriteInput(data, size, extension);
+  const long blocksBefore = platform::LiveBlockCountForTesting();
+  int width = contract.sizeZeroOnFailure ? -1 : 0;
+  int height = width;
+  ImageHandle image = read(path.c_str(), &width, &height);
+  const ImageError error = GetLastImageError();
+  if (image == nullptr) {
+    bool known = false;
+    for (ImageError e : contract.failures) known = known || e == error;
+    if (!known) std::abort();
+    if (contract.sizeZeroOnFailure && (width != 0 || height != 0)) std::abort();
+  } else {
+    if (error != kErrNone || width < 1 || height < 1) std::abort();
+    if (width > contract.maxSide || height > contract.maxSide) std::abort();
+    if (platform::BlockSize(image) !=
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * contract.bytesPerPixel) {
+      std::abort();
+    }
+    if (platform::BlockLockCount(image) != 0) std::abort();
+    platform::BlockFree(image);
+  }
+  if (platform::LiveBlockCountForTesting() != blocksBefore) std::abort();
+}
+
+// Aborts unless every text block a getter hands out for indices below `count`
+// can be obtained; frees them.
+template <typename Get>
+void CheckTextBlocks(int count, Get get) {
+  for (int i = 0; i < count; ++i) {
+    platform::BlockHandle block = get(static_cast<unsigned>(i));
+    if (block == nullptr) std::abort();
+    platform::BlockFree(block);
+  }
 }
 
 }  // namespace fuzzsupport

@@ -1,39 +1,18 @@
-// Arbitrary bytes read as a GIF file. Besides not crashing, a read either
-// gives an image block of exactly width x height x 3 bytes with error 0, or no
-// block with one of the reader's errors, and it leaves no block behind.
-#include <cstdint>
+// Arbitrary bytes read as a GIF file: the reader keeps the contract of every
+// reader (fuzz_support.h), and a transparent colour it reports is a colour.
 #include <cstdlib>
 
 #include "fuzz/fuzz_support.h"
 #include "imagelib/codecs/gif/gif_reader.h"
-#include "platform/memory_block.h"
-
-namespace {
-
-bool IsReaderFailure(ImageError e) {
-  return e == kErrNoMemory || e == kErrReadFile || e == kErrInvalidGif;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = fuzzsupport::WriteInput(data, size, ".gif");
-  const long blocksBefore = platform::LiveBlockCountForTesting();
-  int width = 0, height = 0;
   COLORREF transparent = 0;
-  ImageHandle image = ReadGIF(path.c_str(), &width, &height, &transparent);
-  const ImageError error = GetLastImageError();
-  if (image == nullptr) {
-    if (!IsReaderFailure(error)) std::abort();
-  } else {
-    if (error != kErrNone || width < 1 || height < 1 || width > 65535 || height > 65535) {
-      std::abort();
-    }
-    if (platform::BlockSize(image) != static_cast<std::size_t>(width) * height * 3) std::abort();
-    if (platform::BlockLockCount(image) != 0) std::abort();
-    if (transparent != kNoTransparentColor && (transparent >> 24) != 0) std::abort();
-    platform::BlockFree(image);
-  }
-  if (platform::LiveBlockCountForTesting() != blocksBefore) std::abort();
+  fuzzsupport::CheckImageReader(
+      data, size, ".gif",
+      {.failures = {kErrNoMemory, kErrReadFile, kErrInvalidGif}, .maxSide = 65535},
+      [&transparent](const char* path, int* width, int* height) {
+        return ReadGIF(path, width, height, &transparent);
+      });
+  if (transparent != kNoTransparentColor && (transparent >> 24) != 0) std::abort();
   return 0;
 }

@@ -1,35 +1,11 @@
-// Arbitrary bytes read as a PCX file. Besides not crashing, a read either
-// gives an image block of exactly width x height x 3 bytes with error 0, or no
-// block with one of the reader's errors, and it leaves no block behind.
-#include <cstdint>
-#include <cstdlib>
-
+// Arbitrary bytes read as a PCX file: the reader keeps the contract of every
+// reader (fuzz_support.h).
 #include "fuzz/fuzz_support.h"
 #include "imagelib/codecs/pcx/pcx_reader.h"
-#include "platform/memory_block.h"
-
-namespace {
-
-bool IsReaderFailure(ImageError e) { return e == kErrNoMemory || e == kErrInvalidPcx; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = fuzzsupport::WriteInput(data, size, ".pcx");
-  const long blocksBefore = platform::LiveBlockCountForTesting();
-  int width = 0, height = 0;
-  ImageHandle image = ReadPCX(path.c_str(), &width, &height);
-  const ImageError error = GetLastImageError();
-  if (image == nullptr) {
-    if (!IsReaderFailure(error)) std::abort();
-  } else {
-    if (error != kErrNone || width < 1 || height < 1 || width > 65536 || height > 65536) {
-      std::abort();
-    }
-    if (platform::BlockSize(image) != static_cast<std::size_t>(width) * height * 3) std::abort();
-    if (platform::BlockLockCount(image) != 0) std::abort();
-    platform::BlockFree(image);
-  }
-  if (platform::LiveBlockCountForTesting() != blocksBefore) std::abort();
+  fuzzsupport::CheckImageReader(data, size, ".pcx",
+                                {.failures = {kErrNoMemory, kErrInvalidPcx}, .maxSide = 65536},
+                                ReadPCX);
   return 0;
 }
