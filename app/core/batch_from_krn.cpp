@@ -1,0 +1,281 @@
+#include "app/core/batch_from_krn.h"
+
+#include "app/core/batch_overwrite_rules.h"
+#include "app/core/batch_run.h"
+#include "app/core/batch_targets.h"
+#include "app/core/batch_ui.h"
+#include "app/core/cancel_protocol.h"
+#include "app/core/image_object.h"
+#include "app/core/password_manager.h"
+#include "app/core/path_helpers.h"
+#include "protect/secure_wipe.h"
+
+namespace {
+
+constexpr const char* kLoading = "Loading...";
+constexpr const char* kSaving = "Saving...";
+constexpr const char* kLookingForPassword = "Looking for password...";
+
+bool PasswordDoesNotFit(ImageError code) {
+  return code == kErrKrnVersion || code == kErrKrnDecompress;
+}
+
+class FromKrnRun : public BatchRun {
+ public:
+  FromKrnRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
+             std::string outputFolder, const std::string& secondChancePassword, bool useManager,
+             ImageTypeCode outputType, const BatchOptions& options)
+      : BatchRun(ui, files, options),
+        manager_(manager),
+        secondChance_(secondChancePassword),
+        useManager_(useManager),
+        outputType_(outputType),
+        folder_(std::move(outputFolder)) {
+    ShowWaitCursorAtEnd();
+    StripTrailingFolderSeparator(folder_);
+    ui_.SetRange(static_cast<int>(2 * FileCount()));
+    ui_.ShowBusy();
+  }
+  ~FromKrnRun() override {
+    if (!secondChance_.empty()) protect::SecureWipe(secondChance_.data(), secondChance_.size());
+  }
+  FromKrnRun(const FromKrnRun&) = delete;
+  FromKrnRun& operator=(const FromKrnRun&) = delete;
+
+  void RunInOrder();
+  void RunInParallel();
+
+ private:
+  bool Commit(BatchJob& job) override;
+  // The key of a file from the manager or the second-chance password.
+  PasswordKey KeyFor(const std::string& source);
+  // The retry prompt after a password did not fit. False when it was
+  // cancelled; `aborted` is set for Abort, and `key` changed for OK.
+  bool AskAgain(const std::string& source, PasswordKey& key, bool& aborted);
+  // The steps after the (last) load: progress, stop checks, the error box,
+  // and the save through `save`. False when the batch stops.
+  template <typename Save>
+  bool AfterLoad(std::size_t i, const std::string& target, ImageError loaded, bool aborted,
+                 Save save);
+
+  PasswordManager* manager_;
+  std::string secondChance_;
+  bool useManager_;
+  ImageTypeCode outputType_;
+  std::string folder_;
+  BatchOverwriteRules overwrite_;
+  // Loads again after a retry prompt, on this thread.
+  CImageObject image_;
+};
+
+PasswordKey FromKrnRun::KeyFor(const std::string& source) {
+  PasswordKey key;
+  if (useManager_) {
+    ui_.SetStatusText(kLookingForPassword);
+    const bool found = manager_ != nullptr && manager_->LookupPassword(source, key);
+    if (!found) key.SetFromText(secondChance_);
+    ui_.SetStatusText("");
+  } else {
+    key.SetFromText(secondChance_);
+  }
+  return key;
+}
+
+bool FromKrnRun::AskAgain(const std::string& source, PasswordKey& key, bool& aborted) {
+  ui_.HideBusy();
+  std::string password = rememberPassword ? rememberedPassword : std::string();
+  const RetryAnswer answer = ui_.GetPrompts().AskRetryPassword(source, password);
+  ui_.ShowBusy();
+  bool retry = true;
+  switch (answer) {
+    case RetryAnswer::Skip: retry = false; break;
+    case RetryAnswer::Retry: key.SetFromText(password); break;
+    case RetryAnswer::Abort: aborted = true; break;
+  }
+  if (!password.empty()) protect::SecureWipe(password.data(), password.size());
+  return retry;
+}
+
+template <typename Save>
+bool FromKrnRun::AfterLoad(std::size_t i, const std::string& target, ImageError loaded,
+                           bool aborted, Save save) {
+  ui_.Step();
+  if (aborted || IsCancelRequested()) {
+    Stop(aborted ? BatchStop::Aborted : BatchStop::Cancelled);
+    Finish(i, BatchFileStatus::Stopped, loaded);
+    return false;
+  }
+  if (loaded != kErrNone) {
+    const bool stop = ui_.ShowErrorOfferContinue(Source(i), loaded);
+    Finish(i, BatchFileStatus::LoadFailed, loaded);
+    if (stop) Stop(BatchStop::ErrorBox);
+    return !stop;
+  }
+  ui_.SetFileText(target);
+  ui_.SetActionText(kSaving);
+  const ImageError saved = save();
+  if (IsCancelRequested()) {
+    Stop(BatchStop::Cancelled);
+    Finish(i, saved == kErrNone ? BatchFileStatus::Converted : BatchFileStatus::Stopped, saved);
+    return false;
+  }
+  ui_.Step();
+  if (saved != kErrNone) {
+    ui_.HideBusy();
+    const bool stop = ui_.ShowErrorOfferContinue(target, saved);
+    Finish(i, BatchFileStatus::SaveFailed, saved);
+    if (stop) {
+      Stop(BatchStop::ErrorBox);
+      return false;
+    }
+    ui_.ShowBusy();
+    return true;
+  }
+  Finish(i, BatchFileStatus::Converted);
+  return true;
+}
+
+void FromKrnRun::RunInOrder() {
+  for (std::size_t i = 0; i < FileCount(); ++i) {
+    const std::string& source = Source(i);
+    if (IsCancelRequested()) {
+      Stop(BatchStop::Cancelled);
+      return;
+    }
+    std::string target = BatchTargetPath(folder_, source, ExtensionFromImageType(outputType_));
+    Result(i).target = target;
+    switch (overwrite_.Apply(ui_, target)) {
+      case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;
+      case BatchOverwriteRules::Decision::Abort:
+        Stop(BatchStop::Aborted);
+        Finish(i, BatchFileStatus::Stopped);
+        return;
+      case BatchOverwriteRules::Decision::Write: break;
+    }
+    Result(i).target = target;
+    ui_.SetFileText(source);
+    ui_.SetActionText(kLoading);
+    if (ImageTypeFromExtension(GetExtension(source)) != kImageTypeKrn) {
+      Finish(i, BatchFileStatus::NotKrn);
+      continue;
+    }
+    PasswordKey key = KeyFor(source);
+    KrnFileId id;
+    ImageError loaded = image_.LoadFile(source, key, id);
+    bool aborted = false;
+    if (PasswordDoesNotFit(loaded)) {
+      if (!AskAgain(source, key, aborted)) {
+        Finish(i, BatchFileStatus::PasswordRefused, loaded);
+        continue;
+      }
+      loaded = image_.LoadFile(source, key, id);
+    }
+    const bool goOn = AfterLoad(i, target, loaded, aborted,
+                                [&] { return image_.SaveFile(target, outputType_, key, id); });
+    protect::SecureWipe(&key, sizeof key);
+    if (!goOn) return;
+  }
+}
+
+void FromKrnRun::RunInParallel() {
+  for (std::size_t i = 0; i < FileCount(); ++i) {
+    const std::string& source = Source(i);
+    if (IsCancelRequested()) {
+      Drain();
+      Stop(BatchStop::Cancelled);
+      return;
+    }
+    std::string target = BatchTargetPath(folder_, source, ExtensionFromImageType(outputType_));
+    Result(i).target = target;
+    if (!CommitThrough(source, target)) return;
+    auto job = std::make_unique<BatchJob>();
+    job->index = i;
+    job->source = source;
+    switch (overwrite_.Apply(ui_, target)) {
+      case BatchOverwriteRules::Decision::Skip:
+        job->kind = BatchJob::Kind::Skipped;
+        job->target = target;
+        if (!Enqueue(std::move(job), {})) return;
+        continue;
+      case BatchOverwriteRules::Decision::Abort:
+        Drain();
+        if (!Stopped()) {
+          Stop(BatchStop::Aborted);
+          Finish(i, BatchFileStatus::Stopped);
+        }
+        return;
+      case BatchOverwriteRules::Decision::Write: break;
+    }
+    Result(i).target = target;
+    job->target = target;
+    if (ImageTypeFromExtension(GetExtension(source)) != kImageTypeKrn) {
+      job->kind = BatchJob::Kind::NotKrn;
+      if (!Enqueue(std::move(job), {})) return;
+      continue;
+    }
+    job->key = KeyFor(source);
+    BatchJob* work = job.get();
+    BatchWorkers::Task task = [this, work](CImageObject& image) {
+      if (IsCancelRequested()) return;
+      work->started = true;
+      work->loadCode = image.LoadFile(work->source, work->key, work->fileId);
+      if (work->loadCode != kErrNone || IsCancelRequested()) return;
+      work->saveCode = SaveStaged(*work, image, outputType_, work->key, work->fileId);
+    };
+    if (!Enqueue(std::move(job), std::move(task))) return;
+  }
+  Drain();
+}
+
+bool FromKrnRun::Commit(BatchJob& job) {
+  const std::size_t i = job.index;
+  if (job.kind == BatchJob::Kind::Skipped) {
+    Finish(i, BatchFileStatus::Skipped);
+    return true;
+  }
+  ui_.SetFileText(job.source);
+  ui_.SetActionText(kLoading);
+  if (job.kind == BatchJob::Kind::NotKrn) {
+    Finish(i, BatchFileStatus::NotKrn);
+    return true;
+  }
+  if (!job.started) {
+    Stop(BatchStop::Cancelled);
+    Finish(i, BatchFileStatus::Stopped);
+    return false;
+  }
+  ImageError loaded = job.loadCode;
+  bool aborted = false;
+  bool again = false;
+  if (PasswordDoesNotFit(loaded)) {
+    if (!AskAgain(job.source, job.key, aborted)) {
+      Finish(i, BatchFileStatus::PasswordRefused, loaded);
+      return true;
+    }
+    // The retry is rare: it runs here, written in place as a run of one job
+    // would write it.
+    loaded = image_.LoadFile(job.source, job.key, job.fileId);
+    again = true;
+  }
+  return AfterLoad(i, job.target, loaded, aborted, [&]() -> ImageError {
+    if (again) return image_.SaveFile(job.target, outputType_, job.key, job.fileId);
+    return job.saveCode != kErrNone ? job.saveCode : PutInPlace(job);
+  });
+}
+
+}  // namespace
+
+BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
+                            const std::vector<std::string>& files, std::string outputFolder,
+                            const std::string& secondChancePassword, bool useManager,
+                            bool /*promptForPasswords*/, ImageTypeCode outputType,
+                            const BatchOptions& options) {
+  FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChancePassword, useManager,
+                 outputType, options);
+  if (options.jobs > 1) {
+    run.RunInParallel();
+  } else {
+    run.RunInOrder();
+  }
+  return run.TakeOutcome();
+}

@@ -1,0 +1,26 @@
+// The batch conversion of KRN files into one standard format in one folder,
+// each file opened with the key the password manager holds for it or with a
+// second-chance password, and a retry prompt when neither fits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/core/batch_outcome.h"
+#include "app/core/image_types.h"
+
+class BatchUi;
+class PasswordManager;
+
+// Converts each KRN file of `files` into "<outputFolder>/<title>.<ext>" of
+// `outputType` (JPEG, PNG, BMP, PCX, GIF or TGA). With `useManager` each
+// file's key is looked up in `manager` (may be null) first; otherwise, and
+// when it is not found, the key of `secondChancePassword` (may be empty) is
+// used. Files that are not KRN by their extension are passed over silently.
+// `promptForPasswords` is carried for the setup dialog's choice; the retry
+// prompt is asked whenever a password does not fit.
+BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
+                            const std::vector<std::string>& files, std::string outputFolder,
+                            const std::string& secondChancePassword, bool useManager,
+                            bool promptForPasswords, ImageTypeCode outputType,
+                            const BatchOptions& options = {});

@@ -1,0 +1,130 @@
+#include "app/core/batch_run.h"
+
+#include "app/core/batch_targets.h"
+#include "app/core/batch_ui.h"
+#include "app/core/cancel_protocol.h"
+#include "app/core/image_object.h"
+
+namespace {
+
+// Jobs queued beyond those running, so that a slow file does not leave the
+// other threads idle while it is committed.
+constexpr int kQueuedPerWorker = 2;
+
+}  // namespace
+
+ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
+                      const PasswordKey& key, const KrnFileId& fileId) {
+  job.staging = std::make_unique<TemporarySaveFile>(job.target);
+  if (job.staging->status() != kErrNone) return job.staging->status();
+  return image.SaveFile(job.staging->path(), type, key, fileId);
+}
+
+ImageError PutInPlace(BatchJob& job) {
+  const bool placed = job.staging != nullptr && job.staging->Commit();
+  job.staging.reset();
+  return placed ? kErrNone : kErrOpenFile;
+}
+
+BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const BatchOptions& options)
+    : ui_(ui),
+      reported_(files.size(), false),
+      runningFlag_(options.runningFlag),
+      jobs_(options.jobs < 1 ? 1 : options.jobs),
+      previousCallback_(ThreadState().progressCallback) {
+  outcome_.files.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) outcome_.files[i].source = files[i];
+  ClearCancelRequest();
+  if (runningFlag_ != nullptr) *runningFlag_ = true;
+  ui_.CreateBusy();
+  SetImageProgressCallback(&ProgressPump);
+  if (Parallel() && !files.empty()) workers_ = std::make_unique<BatchWorkers>(jobs_);
+}
+
+BatchRun::~BatchRun() {
+  DiscardAll();
+  workers_.reset();
+  if (waitCursorAtEnd_) {
+    ui_.SetWaitCursor(true);
+    ui_.HideBusy();
+  }
+  ui_.CloseBusy();
+  if (waitCursorAtEnd_) ui_.SetWaitCursor(false);
+  SetImageProgressCallback(previousCallback_);
+  if (runningFlag_ != nullptr) *runningFlag_ = false;
+  ClearCancelRequest();
+}
+
+void BatchRun::Finish(std::size_t i, BatchFileStatus status, ImageError error) {
+  BatchFileResult& result = outcome_.files[i];
+  result.status = status;
+  result.error = error;
+  if (!reported_[i]) {
+    reported_[i] = true;
+    ui_.FileFinished(result);
+  }
+}
+
+void BatchRun::Stop(BatchStop why) {
+  if (outcome_.stop == BatchStop::None) outcome_.stop = why;
+}
+
+BatchOutcome BatchRun::TakeOutcome() {
+  DiscardAll();
+  for (std::size_t i = 0; i < outcome_.files.size(); ++i) {
+    if (!reported_[i]) Finish(i, outcome_.files[i].status, outcome_.files[i].error);
+  }
+  return std::move(outcome_);
+}
+
+bool BatchRun::Enqueue(std::unique_ptr<BatchJob> job, BatchWorkers::Task task) {
+  if (task) job->done = workers_->Submit(std::move(task));
+  underWay_.push_back(std::move(job));
+  while (underWay_.size() > static_cast<std::size_t>(jobs_ * kQueuedPerWorker)) {
+    if (!CommitFront()) return false;
+  }
+  return true;
+}
+
+bool BatchRun::CommitThrough(const std::string& source, const std::string& target) {
+  const std::string sourceKey = BatchPathKey(source);
+  const std::string targetKey = BatchPathKey(target);
+  std::size_t through = 0;
+  for (std::size_t i = 0; i < underWay_.size(); ++i) {
+    const BatchJob& job = *underWay_[i];
+    if (job.kind != BatchJob::Kind::Convert) continue;
+    const std::string written = BatchPathKey(job.target);
+    if (written == sourceKey || written == targetKey) through = i + 1;
+  }
+  while (through-- > 0) {
+    if (!CommitFront()) return false;
+  }
+  return true;
+}
+
+bool BatchRun::CommitFront() {
+  std::unique_ptr<BatchJob> job = std::move(underWay_.front());
+  underWay_.pop_front();
+  if (job->done.valid()) job->done.wait();
+  // The check that a run of one job makes before each file.
+  if (IsCancelRequested()) {
+    Stop(BatchStop::Cancelled);
+    Finish(job->index, BatchFileStatus::Stopped);
+    return false;
+  }
+  return Commit(*job);
+}
+
+void BatchRun::Drain() {
+  while (!underWay_.empty() && !Stopped()) {
+    if (!CommitFront()) break;
+  }
+  DiscardAll();
+}
+
+void BatchRun::DiscardAll() {
+  for (std::unique_ptr<BatchJob>& job : underWay_) {
+    if (job->done.valid()) job->done.wait();
+  }
+  underWay_.clear();
+}

@@ -1,0 +1,108 @@
+// The frame both batch conversions run in: the cancel flag and running flag
+// around the loop, the progress callback, the busy dialog's life, the results
+// reported in source order, and for parallel runs the files under way.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/batch_outcome.h"
+#include "app/core/batch_workers.h"
+#include "app/core/image_types.h"
+#include "app/core/temporary_save_file.h"
+#include "imagelib/core/library_state.h"
+#include "protect/krn_file_id.h"
+#include "protect/password_key.h"
+
+class BatchUi;
+class CImageObject;
+
+// One source handed to a worker thread, or passed over, in a parallel run.
+struct BatchJob {
+  enum class Kind { Convert, Skipped, NotKrn };
+
+  std::size_t index = 0;
+  Kind kind = Kind::Convert;
+  std::string source;
+  std::string target;
+  // Where the worker writes; put in place when the file's turn comes, and
+  // removed with the job otherwise.
+  std::unique_ptr<TemporarySaveFile> staging;
+  PasswordKey key;
+  KrnFileId fileId;
+  // False when the worker found the batch cancelled and did nothing.
+  bool started = false;
+  ImageError loadCode = kErrNone;
+  ImageError saveCode = kErrNone;
+  std::future<void> done;
+};
+
+// On a worker: writes the job's image to a temporary file beside its target.
+[[nodiscard]] ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
+                                    const PasswordKey& key, const KrnFileId& fileId);
+// On the calling thread: puts the staged file in the target's place (2 when
+// the target cannot be replaced).
+[[nodiscard]] ImageError PutInPlace(BatchJob& job);
+
+class BatchRun {
+ public:
+  // The results, once the loop is over; files it did not reach are reported
+  // to the user interface first.
+  [[nodiscard]] BatchOutcome TakeOutcome();
+
+ protected:
+  // Clears the cancel flag, sets the running flag, creates the busy dialog
+  // and installs the progress pump on this thread.
+  BatchRun(BatchUi& ui, const std::vector<std::string>& files, const BatchOptions& options);
+  // Hides and destroys the busy dialog (under the wait cursor when asked
+  // for), removes the progress pump, clears the running
+  // and cancel flags, and reports the files the loop did not reach.
+  virtual ~BatchRun();
+  BatchRun(const BatchRun&) = delete;
+  BatchRun& operator=(const BatchRun&) = delete;
+
+  [[nodiscard]] std::size_t FileCount() const { return outcome_.files.size(); }
+  [[nodiscard]] const std::string& Source(std::size_t i) const { return outcome_.files[i].source; }
+  [[nodiscard]] bool Parallel() const { return jobs_ > 1; }
+  void ShowWaitCursorAtEnd() { waitCursorAtEnd_ = true; }
+
+  // The result of file `i`, and telling the user interface it is done.
+  BatchFileResult& Result(std::size_t i) { return outcome_.files[i]; }
+  void Finish(std::size_t i, BatchFileStatus status, ImageError error = kErrNone);
+  // Records why the batch stops; the first reason stays.
+  void Stop(BatchStop why);
+  [[nodiscard]] bool Stopped() const { return outcome_.stop != BatchStop::None; }
+
+  // Parallel runs: queues a job for the workers (or a passed-over file),
+  // committing the oldest jobs while too many are under way. False when a
+  // commit stopped the batch.
+  bool Enqueue(std::unique_ptr<BatchJob> job, BatchWorkers::Task task);
+  // Commits, in order, every job under way up to the last one that writes
+  // `source` or `target` (so that the file's existence, or its contents, is
+  // what a run of one job would see). False when the batch stopped.
+  bool CommitThrough(const std::string& source, const std::string& target);
+  // Commits every job under way until one stops the batch; the jobs after a
+  // stop are waited for and their files discarded.
+  void Drain();
+  // What happens to a job when its turn comes; false stops the batch.
+  virtual bool Commit(BatchJob& job) = 0;
+
+  BatchUi& ui_;
+
+ private:
+  bool CommitFront();
+  void DiscardAll();
+
+  BatchOutcome outcome_;
+  std::vector<bool> reported_;
+  bool* runningFlag_;
+  int jobs_;
+  bool waitCursorAtEnd_ = false;
+  ImageProgressCallback previousCallback_;
+  std::deque<std::unique_ptr<BatchJob>> underWay_;
+  std::unique_ptr<BatchWorkers> workers_;
+};

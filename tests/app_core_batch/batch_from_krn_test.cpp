@@ -1,0 +1,231 @@
+#include "app/core/batch_from_krn.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/core/cancel_protocol.h"
+#include "app/core/password_manager.h"
+#include "tests/app_core_batch/batch_test_files.h"
+#include "tests/support/batch_scripted_ui.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using batchfiles::Pattern;
+using batchfiles::Read;
+
+class BatchFromKrnTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    in_ = scratch_.path() / "in";
+    out_ = scratch_.path() / "out";
+    fs::create_directories(in_);
+    fs::create_directories(out_);
+    rememberPassword = false;
+    rememberedPassword.clear();
+  }
+
+  std::string Krn(const std::string& name, int seed, const std::string& password) {
+    const std::string path = (in_ / name).string();
+    EXPECT_EQ(batchfiles::Write(path, seed, password), kErrNone) << path;
+    return path;
+  }
+  std::string Out(const std::string& name) const { return (out_ / name).string(); }
+
+  BatchOutcome Run(const std::vector<std::string>& files, const std::string& secondChance,
+                   PasswordManager* manager = nullptr, bool useManager = false,
+                   ImageTypeCode type = kImageTypePng) {
+    BatchOptions options;
+    options.jobs = GetParam();
+    options.runningFlag = &running_;
+    BatchOutcome outcome = ConvertFromKrn(ui_, manager, files, out_.string(), secondChance,
+                                          useManager, false, type, options);
+    EXPECT_FALSE(running_);
+    EXPECT_EQ(ui_.finished.size(), files.size());
+    return outcome;
+  }
+
+  testpaths::ScratchDir scratch_;
+  fs::path in_, out_;
+  ScriptedBatchUi ui_;
+  bool running_ = false;
+};
+
+TEST_P(BatchFromKrnTest, EveryOutputTypeGetsItsExtensionAndThePixels) {
+  const std::string a = Krn("name.krn", 4, "pw");
+  const struct {
+    ImageTypeCode type;
+    const char* extension;
+    bool lossless;
+  } cases[] = {{kImageTypePng, "png", true},  {kImageTypeBmp, "bmp", true},
+               {kImageTypeTga, "tga", true},  {kImageTypePcx, "pcx", true},
+               {kImageTypeGif, "gif", false}, {kImageTypeJpeg, "jpg", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extension);
+    ui_ = ScriptedBatchUi();
+    const BatchOutcome outcome = Run({a}, "pw", nullptr, false, c.type);
+    const std::string target = Out(std::string("name.") + c.extension);
+    EXPECT_EQ(outcome.files[0].target, target);
+    EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+    const batchfiles::Pixels back = Read(target);
+    EXPECT_EQ(back.width, batchfiles::kWidth);
+    if (c.lossless) {
+      EXPECT_EQ(back, Pattern(4));
+    }
+    EXPECT_EQ(ui_.position, 2);
+  }
+  EXPECT_EQ(ui_.events.back(), "wait off");
+}
+
+TEST_P(BatchFromKrnTest, NonKrnSourcesArePassedOverSilently) {
+  const std::string png = (in_ / "plain.png").string();
+  ASSERT_EQ(batchfiles::Write(png, 1), kErrNone);
+  const std::string a = Krn("a.krn", 2, "pw");
+  const BatchOutcome outcome = Run({png, a}, "pw");
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::NotKrn);
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::Converted);
+  EXPECT_EQ(ui_.position, 2);
+  EXPECT_TRUE(ui_.errors.empty());
+  EXPECT_TRUE(ui_.prompts.messages.empty());
+}
+
+TEST_P(BatchFromKrnTest, ManagerKeysComeFirstThenTheSecondChanceThenTheRetryPrompt) {
+  PasswordManager manager("Kp", scratch_.path().string());
+  ui_.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(manager.LoginAs("ann", "pw", ui_.prompts));
+  ui_.prompts.messages.clear();
+
+  const std::string known = Krn("known.krn", 1, "only the manager knows");
+  const std::string second = Krn("second.krn", 2, "second chance");
+  const std::string neither = Krn("neither.krn", 3, "typed later");
+  PasswordKey key;
+  key.SetFromText("only the manager knows");
+  KrnFileId id;
+  {
+    CImageObject probe;
+    ASSERT_EQ(probe.LoadFile(known, key, id), kErrNone);
+  }
+  ASSERT_TRUE(manager.AddPassword(known, key, id));
+
+  ui_.prompts.retryAnswers.push_back({RetryAnswer::Retry, "typed later"});
+  const BatchOutcome outcome = Run({known, second, neither}, "second chance", &manager, true);
+  EXPECT_EQ(ui_.prompts.retryQuestions, std::vector<std::string>{neither});
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted) << i;
+    EXPECT_EQ(Read(outcome.files[i].target), Pattern(i + 1)) << i;
+  }
+  EXPECT_EQ(ui_.Count("status Looking for password..."), 3);
+  EXPECT_EQ(manager.Records().size(), 1U);  // nothing is added by this conversion
+}
+
+struct RetryCase {
+  const char* name;
+  std::pair<RetryAnswer, std::string> answer;
+  BatchFileStatus first;
+  int errors;
+  int position;
+  BatchStop stop;
+  BatchFileStatus second;
+};
+
+TEST_P(BatchFromKrnTest, TheRetryPromptsThreeAnswers) {
+  const std::vector<RetryCase> cases = {
+      {"cancel skips without a message",
+       {RetryAnswer::Skip, ""},
+       BatchFileStatus::PasswordRefused,
+       0,
+       2,
+       BatchStop::None,
+       BatchFileStatus::Converted},
+      {"ok with the right password",
+       {RetryAnswer::Retry, "right"},
+       BatchFileStatus::Converted,
+       0,
+       4,
+       BatchStop::None,
+       BatchFileStatus::Converted},
+      {"ok with a wrong password shows the error",
+       {RetryAnswer::Retry, "wrong again"},
+       BatchFileStatus::LoadFailed,
+       1,
+       3,
+       BatchStop::None,
+       BatchFileStatus::Converted},
+      {"abort ends the batch after this file",
+       {RetryAnswer::Abort, ""},
+       BatchFileStatus::Stopped,
+       0,
+       1,
+       BatchStop::Aborted,
+       BatchFileStatus::NotReached},
+  };
+  const std::string first = Krn("first.krn", 1, "right");
+  const std::string second = Krn("second.krn", 2, "wrong");
+  for (const RetryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    ui_ = ScriptedBatchUi();
+    ui_.prompts.retryAnswers.push_back(c.answer);
+    const BatchOutcome outcome = Run({first, second}, "wrong");
+    EXPECT_EQ(ui_.prompts.retryQuestions, std::vector<std::string>{first});
+    EXPECT_EQ(outcome.files[0].status, c.first);
+    EXPECT_EQ(outcome.files[1].status, c.second);
+    EXPECT_EQ(static_cast<int>(ui_.errors.size()), c.errors);
+    if (c.errors > 0) {
+      EXPECT_EQ(ui_.errors[0], std::make_pair(first, ImageError{kErrKrnVersion}));
+    }
+    EXPECT_EQ(ui_.position, c.position);
+    EXPECT_EQ(outcome.stop, c.stop);
+    EXPECT_EQ(fs::exists(Out("first.png")), c.first == BatchFileStatus::Converted);
+    // The prompt is asked with the busy dialog hidden.
+    const auto asked = std::find(ui_.events.begin(), ui_.events.end(), "action Loading...");
+    ASSERT_NE(asked, ui_.events.end());
+    EXPECT_EQ(*std::next(asked), "hide");
+  }
+}
+
+TEST_P(BatchFromKrnTest, EmptySecondChanceGoesStraightToTheRetryPromptWhichStartsRemembered) {
+  const std::string a = Krn("a.krn", 1, "pw");
+  rememberPassword = true;
+  rememberedPassword = "pw";
+  // The scripted double answers OK with the text it was handed when given none.
+  ui_.prompts.retryAnswers.push_back({RetryAnswer::Retry, "pw"});
+  const BatchOutcome outcome = Run({a}, "");
+  EXPECT_EQ(ui_.prompts.retryQuestions.size(), 1U);
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+  EXPECT_EQ(rememberedPassword, "pw");
+}
+
+TEST_P(BatchFromKrnTest, DamagedAndMissingKrnFilesShowErrorsWithoutTheRetryPrompt) {
+  const std::string damaged = (in_ / "damaged.krn").string();
+  batchfiles::WriteText(damaged, "not a krn file at all, just text");
+  const std::string missing = (in_ / "missing.krn").string();
+  const BatchOutcome outcome = Run({damaged, missing}, "pw");
+  EXPECT_TRUE(ui_.prompts.retryQuestions.empty());
+  ASSERT_EQ(ui_.errors.size(), 2U);
+  EXPECT_EQ(ui_.errors[0].second, kErrKrnMagic);
+  EXPECT_EQ(ui_.errors[1].second, kErrOpenFile);
+  EXPECT_EQ(ui_.position, 2);  // each load advanced once
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
+TEST_P(BatchFromKrnTest, CancelDuringTheBatchKeepsFinishedFilesAndClearsTheFlag) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) files.push_back(Krn("k" + std::to_string(i) + ".krn", i, "pw"));
+  ui_.onStep = [](int position) {
+    if (position == 2) RequestCancel();
+  };
+  const BatchOutcome outcome = Run(files, "pw");
+  EXPECT_EQ(outcome.stop, BatchStop::Cancelled);
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+  EXPECT_TRUE(fs::exists(Out("k0.png")));
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(fs::exists(Out("k" + std::to_string(i) + ".png")));
+  EXPECT_FALSE(IsCancelRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchFromKrnTest, ::testing::Values(1, 4));
+
+}  // namespace

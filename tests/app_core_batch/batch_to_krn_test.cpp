@@ -1,0 +1,288 @@
+#include "app/core/batch_to_krn.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/core/cancel_protocol.h"
+#include "app/core/password_manager.h"
+#include "tests/app_core_batch/batch_test_files.h"
+#include "tests/support/batch_scripted_ui.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using batchfiles::Pattern;
+using batchfiles::Read;
+
+constexpr const char* kPassword = "batch pw";
+
+// Every test runs with one job and with four: the results must not differ.
+class BatchToKrnTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    in_ = scratch_.path() / "in";
+    out_ = scratch_.path() / "out";
+    fs::create_directories(in_);
+    fs::create_directories(out_);
+  }
+
+  std::string Source(const std::string& name, int seed) {
+    const std::string path = (in_ / name).string();
+    EXPECT_EQ(batchfiles::Write(path, seed), kErrNone) << path;
+    return path;
+  }
+  std::string Out(const std::string& name) const { return (out_ / name).string(); }
+
+  BatchOutcome Run(const std::vector<std::string>& files, PasswordManager* manager = nullptr,
+                   bool addToManager = false, std::string folder = {}) {
+    BatchOptions options;
+    options.jobs = GetParam();
+    options.runningFlag = &running_;
+    options.ownerName = "Owner";
+    if (folder.empty()) folder = out_.string() + "/";
+    BatchOutcome outcome =
+        ConvertToKrn(ui_, manager, files, folder, kPassword, addToManager, options);
+    EXPECT_FALSE(running_);
+    EXPECT_FALSE(IsCancelRequested());
+    EXPECT_EQ(ui_.finished.size(), files.size());
+    return outcome;
+  }
+
+  testpaths::ScratchDir scratch_;
+  fs::path in_, out_;
+  ScriptedBatchUi ui_;
+  bool running_ = false;
+};
+
+TEST_P(BatchToKrnTest, TenFilesGiveTenKrnFilesAndTwoStepsEach) {
+  std::vector<std::string> files;
+  const char* types[] = {"bmp", "png", "tga", "pcx", "tif"};
+  for (int i = 0; i < 10; ++i) {
+    files.push_back(Source("f" + std::to_string(i) + "." + types[i % 5], i));
+  }
+  const BatchOutcome outcome = Run(files);
+  EXPECT_EQ(outcome.stop, BatchStop::None);
+  EXPECT_EQ(ui_.range, 20);
+  EXPECT_EQ(ui_.position, 20);
+  for (int i = 0; i < 10; ++i) {
+    const std::string target = Out("f" + std::to_string(i) + ".krn");
+    EXPECT_EQ(outcome.files[i].target, target);  // one separator between folder and name
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted);
+    EXPECT_EQ(Read(target, kPassword), Pattern(i)) << target;
+  }
+  EXPECT_TRUE(ui_.prompts.overwriteQuestions.empty());
+  // The busy dialog lives for the loop: made, shown, closed.
+  EXPECT_EQ(ui_.events.front(), "create");
+  EXPECT_EQ(ui_.events[1], "range 20");
+  EXPECT_EQ(ui_.events[2], "show");
+  EXPECT_EQ(ui_.events.back(), "close");
+}
+
+TEST_P(BatchToKrnTest, OneFileShowsItsStepsInOrder) {
+  const std::string a = Source("a.bmp", 1);
+  Run({a});
+  const std::vector<std::string> expected = {"create",
+                                             "range 2",
+                                             "show",
+                                             "file " + a,
+                                             "action Loading...",
+                                             "step",
+                                             "file " + Out("a.krn"),
+                                             "action Saving...",
+                                             "step",
+                                             "close"};
+  EXPECT_EQ(ui_.events, expected);
+}
+
+TEST_P(BatchToKrnTest, FilesThatCannotBeReadShowTheirErrorAndDoNotAdvance) {
+  const std::string missing = (in_ / "missing.bmp").string();
+  const std::string damaged = (in_ / "damaged.png").string();
+  batchfiles::WriteText(damaged, "\x89PNG\r\n\x1a\n not really");
+  const std::string good = Source("good.gif", 3);
+  const BatchOutcome outcome = Run({missing, damaged, good});
+  ASSERT_EQ(ui_.errors.size(), 2U);
+  EXPECT_EQ(ui_.errors[0], std::make_pair(missing, ImageError{kErrOpenFile}));
+  EXPECT_EQ(ui_.errors[1].first, damaged);
+  EXPECT_EQ(ui_.prompts.messages.at(0).text,
+            missing + "\nError : Unable to open file\nPress OK To continue");
+  EXPECT_EQ(ui_.prompts.messages.at(0).buttons, MessageButtons::OkCancel);
+  EXPECT_NE(std::find(ui_.events.begin(), ui_.events.end(), "error " + missing + " 2 (busy shown)"),
+            ui_.events.end());
+  EXPECT_EQ(ui_.position, 2);  // only the readable file advanced
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::LoadFailed);
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::LoadFailed);
+  EXPECT_EQ(outcome.files[2].status, BatchFileStatus::Converted);
+  EXPECT_FALSE(fs::exists(Out("missing.krn")));
+  EXPECT_FALSE(fs::exists(Out("damaged.krn")));
+}
+
+TEST_P(BatchToKrnTest, CancelInAnErrorBoxStopsTheBatch) {
+  const std::string missing = (in_ / "missing.bmp").string();
+  const std::string good = Source("good.bmp", 3);
+  ui_.errorAnswers = {true};
+  const BatchOutcome outcome = Run({missing, good});
+  EXPECT_EQ(outcome.stop, BatchStop::ErrorBox);
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::NotReached);
+  EXPECT_FALSE(fs::exists(Out("good.krn")));
+}
+
+TEST_P(BatchToKrnTest, UnwritableFolderGivesSaveErrorsWithTheBusyDialogHidden) {
+  const std::string a = Source("a.bmp", 1);
+  const std::string b = Source("b.bmp", 2);
+  const std::string folder = (scratch_.path() / "no such folder").string();
+  const BatchOutcome outcome = Run({a, b}, nullptr, false, folder);
+  ASSERT_EQ(ui_.errors.size(), 2U);
+  EXPECT_EQ(ui_.errors[0].first, folder + "/a.krn");
+  EXPECT_EQ(ui_.errors[0].second, kErrOpenFile);
+  EXPECT_NE(
+      std::find(ui_.events.begin(), ui_.events.end(), "error " + folder + "/a.krn 2 (busy hidden)"),
+      ui_.events.end());
+  EXPECT_EQ(ui_.position, 4);  // a failed save still advances twice
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::SaveFailed);
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::SaveFailed);
+}
+
+struct OverwriteCase {
+  const char* name;
+  std::vector<std::pair<OverwriteAnswer, std::string>> answers;
+  // Expected per file a, b, c: 'n' new contents, 'o' old contents, '-' absent.
+  std::string targets;
+  int questions;
+  int position;
+  BatchStop stop;
+};
+
+class BatchToKrnOverwriteTest : public BatchToKrnTest {};
+
+// a.krn and b.krn exist, c.krn does not.
+TEST_P(BatchToKrnOverwriteTest, TheSixAnswers) {
+  const std::vector<OverwriteCase> cases = {
+      {"skip this file, then overwrite",
+       {{OverwriteAnswer::SkipThisFile, ""}, {OverwriteAnswer::Overwrite, ""}},
+       "onn",
+       2,
+       6,
+       BatchStop::None},
+      {"abort", {{OverwriteAnswer::Abort, ""}}, "oo-", 1, 0, BatchStop::Aborted},
+      {"overwrite all", {{OverwriteAnswer::OverwriteAll, ""}}, "nnn", 1, 6, BatchStop::None},
+      {"skip all", {{OverwriteAnswer::SkipAll, ""}}, "oon", 1, 6, BatchStop::None},
+      {"overwrite, then skip all",
+       {{OverwriteAnswer::Overwrite, ""}, {OverwriteAnswer::SkipAll, ""}},
+       "non",
+       2,
+       6,
+       BatchStop::None},
+  };
+  for (const OverwriteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    batchfiles::WriteText(Out("a.krn"), "old a");
+    batchfiles::WriteText(Out("b.krn"), "old b");
+    ui_ = ScriptedBatchUi();
+    ui_.prompts.overwriteAnswers.assign(c.answers.begin(), c.answers.end());
+    const BatchOutcome outcome = Run({Source("a.png", 1), Source("b.png", 2), Source("c.png", 3)});
+    EXPECT_EQ(outcome.stop, c.stop);
+    EXPECT_EQ(static_cast<int>(ui_.prompts.overwriteQuestions.size()), c.questions);
+    EXPECT_EQ(ui_.position, c.position);
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string target = Out(std::string(names[i]) + ".krn");
+      switch (c.targets[i]) {
+        case 'n': EXPECT_EQ(Read(target, kPassword), Pattern(i + 1)) << target; break;
+        case 'o': EXPECT_EQ(batchfiles::Bytes(target), std::string("old ") + names[i]); break;
+        default: EXPECT_FALSE(fs::exists(target)) << target;
+      }
+    }
+    EXPECT_TRUE(ui_.prompts.overwriteAnswers.empty());
+  }
+}
+
+TEST_P(BatchToKrnOverwriteTest, TwoSourcesWithOneTitleAskForTheSecond) {
+  ui_.prompts.overwriteAnswers.push_back({OverwriteAnswer::Overwrite, ""});
+  const BatchOutcome outcome = Run({Source("a.jpg", 1), Source("a.bmp", 2)});
+  ASSERT_EQ(ui_.prompts.overwriteQuestions, std::vector<std::string>{Out("a.krn")});
+  EXPECT_EQ(Read(Out("a.krn"), kPassword), Pattern(2));
+  EXPECT_EQ(ui_.position, 4);
+}
+
+TEST_P(BatchToKrnOverwriteTest, UseNewNameWritesThereAndRecordsThatPath) {
+  PasswordManager manager("Kp", (scratch_.path() / "store").string());
+  fs::create_directories(scratch_.path() / "store");
+  ui_.prompts.logins.push_back({true, {"ann", "pw"}});
+  ui_.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(manager.Login(ui_.prompts));
+
+  batchfiles::WriteText(Out("a.krn"), "old a");
+  batchfiles::WriteText(Out("b.krn"), "old b");
+  ui_.prompts.overwriteAnswers = {{OverwriteAnswer::UseNewName, Out("renamed.krn")},
+                                  {OverwriteAnswer::UseNewName, ""}};  // edit left as it was
+  const BatchOutcome outcome = Run({Source("a.png", 1), Source("b.png", 2)}, &manager, true);
+  EXPECT_EQ(batchfiles::Bytes(Out("a.krn")), "old a");
+  EXPECT_EQ(Read(Out("renamed.krn"), kPassword), Pattern(1));
+  EXPECT_EQ(Read(Out("b.krn"), kPassword), Pattern(2));  // unchanged name: overwritten
+  ASSERT_EQ(manager.Records().size(), 2U);
+  EXPECT_EQ(manager.Records()[0].path, Out("renamed.krn"));
+  EXPECT_EQ(manager.Records()[1].path, Out("b.krn"));
+  EXPECT_TRUE(outcome.files[0].addedToManager);
+
+  // The recorded key opens the file through the manager.
+  PasswordKey key;
+  ASSERT_TRUE(manager.LookupPassword(Out("renamed.krn"), key));
+  PasswordKey batchKey;
+  batchKey.SetFromText(kPassword);
+  EXPECT_EQ(key, batchKey);
+}
+
+TEST_P(BatchToKrnTest, ManagerStepRunsAfterAFailedSaveButNotWithoutLogin) {
+  PasswordManager manager("Kp", (scratch_.path()).string());
+  const std::string a = Source("a.bmp", 1);
+  Run({a}, &manager, true);  // not logged in: nothing to add, no failure
+  EXPECT_TRUE(manager.Records().empty());
+
+  ui_ = ScriptedBatchUi();
+  ui_.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(manager.LoginAs("bob", "pw", ui_.prompts));
+  ui_.prompts.messages.clear();
+  const std::string folder = (scratch_.path() / "missing folder").string();
+  Run({a}, &manager, true, folder);
+  ASSERT_EQ(manager.Records().size(), 1U);
+  EXPECT_EQ(manager.Records()[0].path, folder + "/a.krn");
+  EXPECT_NE(std::find(ui_.events.begin(), ui_.events.end(), "action Adding password to manager"),
+            ui_.events.end());
+}
+
+TEST_P(BatchToKrnTest, CancelStopsAtTheNextCheckAndKeepsWhatWasWritten) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) files.push_back(Source("c" + std::to_string(i) + ".bmp", i));
+  ui_.onStep = [this](int position) {
+    EXPECT_TRUE(running_);
+    if (position == 4) RequestCancel();  // during the second file
+  };
+  const BatchOutcome outcome = Run(files);
+  EXPECT_EQ(outcome.stop, BatchStop::Cancelled);
+  EXPECT_EQ(Read(Out("c0.krn"), kPassword), Pattern(0));
+  EXPECT_EQ(Read(Out("c1.krn"), kPassword), Pattern(1));
+  for (int i = 2; i < 6; ++i) {
+    EXPECT_FALSE(fs::exists(Out("c" + std::to_string(i) + ".krn"))) << i;
+    EXPECT_NE(outcome.files[i].status, BatchFileStatus::Converted);
+  }
+  // No temporary file stays behind.
+  int entries = 0;
+  for (const auto& e : fs::directory_iterator(out_)) entries += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(entries, 2);
+}
+
+TEST_P(BatchToKrnTest, ACancelRequestLeftOverFromEarlierDoesNotStopTheNextBatch) {
+  RequestCancel();
+  const BatchOutcome outcome = Run({Source("a.bmp", 1)});
+  EXPECT_EQ(outcome.stop, BatchStop::None);
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchToKrnTest, ::testing::Values(1, 4));
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchToKrnOverwriteTest, ::testing::Values(1, 4));
+
+}  // namespace
