@@ -144,6 +144,8 @@ std::uint8_t* CImageObject::LockPixels() {
 
 void CImageObject::UnlockPixels() { UnlockCompletely(pixels_); }
 
+int CImageObject::PixelLockCountForTesting() const { return platform::BlockLockCount(pixels_); }
+
 // ---- loading -----------------------------------------------------------------
 
 ImageError CImageObject::LoadFile(const std::string& path, const PasswordKey& key,

@@ -64,6 +64,8 @@ class CImageObject {
   // null when there is no image. UnlockPixels undoes every lock at once.
   [[nodiscard]] std::uint8_t* LockPixels();
   void UnlockPixels();
+  // How often the pixels are locked now (0 without an image).
+  [[nodiscard]] int PixelLockCountForTesting() const;
 
   [[nodiscard]] ImageSize GetSize() const { return {width_, height_}; }
   // Dots per inch; 96 x 96 unless the file said otherwise.

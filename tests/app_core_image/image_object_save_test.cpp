@@ -1,0 +1,195 @@
+// Saving never destroys the file it replaces: the writers get a temporary
+// file beside the target, which replaces it only when the write succeeded.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app_core_image/image_object_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using imagetest::FolderEntries;
+using imagetest::ReadBytes;
+using imagetest::WriteBytes;
+using ImageObjectSaveTest = imagetest::ImageObjectTest;
+
+constexpr int kSide = 64;
+
+struct WrittenType {
+  ImageTypeCode type;
+  const char* name;
+};
+const WrittenType kWrittenTypes[] = {
+    {kImageTypeBmp, "old.bmp"},  {kImageTypePng, "old.png"},  {kImageTypePcx, "old.pcx"},
+    {kImageTypeTiff, "old.tif"}, {kImageTypeTga, "old.tga"},  {kImageTypeKrn, "old.krn"},
+    {kImageTypeGif, "old.gif"},  {kImageTypeJpeg, "old.jpg"},
+};
+
+const std::vector<std::uint8_t> kOriginal = {'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ',
+                                             'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'};
+
+unsigned ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+class UmaskScope {
+ public:
+  explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+  ~UmaskScope() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+TEST_F(ImageObjectSaveTest, AFailingWriteLeavesTheOldFileAndNoTemporaryFile) {
+  for (const WrittenType& t : kWrittenTypes) {
+    SCOPED_TRACE(t.name);
+    testpaths::ScratchDir dir;
+    const std::string target = dir.file(t.name);
+    WriteBytes(target, kOriginal);
+    ::chmod(target.c_str(), 0640);
+    CImageObject image;
+    imagetest::Fill(image, kSide, kSide, imagetest::Gradient);
+
+    SetCodecFileFaultForTesting(CodecFileFault::Write, 20);
+    const ImageError code = image.SaveFile(target, t.type, noKey_, noId_);
+    ClearCodecFileFaultForTesting();
+    EXPECT_NE(code, kErrNone);
+    EXPECT_EQ(ReadBytes(target), kOriginal);
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{t.name});
+  }
+}
+
+// What the progress callback saw of the target's folder while a save ran.
+struct SeenWhileWriting {
+  fs::path folder;
+  std::vector<std::string> entries;
+  int calls = 0;
+};
+SeenWhileWriting g_seen;
+
+// Stops at the first row of a file: reports of the colour reducer (whose
+// total is its stage count) go on, so the GIF writer's own stop is reached.
+int StopAtFirstRow(unsigned, int total) {
+  if (total != kSide) return 1;
+  if (g_seen.calls++ == 0) g_seen.entries = FolderEntries(g_seen.folder);
+  return 0;
+}
+
+TEST_F(ImageObjectSaveTest, AStoppedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  for (const WrittenType& t : kWrittenTypes) {
+    SCOPED_TRACE(t.name);
+    testpaths::ScratchDir dir;
+    const std::string target = dir.file(t.name);
+    WriteBytes(target, kOriginal);
+    CImageObject image;
+    imagetest::Fill(image, kSide, kSide, imagetest::Gradient);
+
+    g_seen = {dir.path(), {}, 0};
+    SetImageProgressCallback(StopAtFirstRow);
+    const ImageError code = image.SaveFile(target, t.type, noKey_, noId_);
+    SetImageProgressCallback(nullptr);
+    EXPECT_EQ(code, kErrCancelled);
+    EXPECT_EQ(ReadBytes(target), kOriginal);
+    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{t.name});
+
+    // While it ran, the file being written was a hidden one beside the
+    // target with the target's extension.
+    ASSERT_EQ(g_seen.entries.size(), 2u);
+    const std::string& temporary = g_seen.entries[0];
+    const std::string extension = fs::path(t.name).extension().string();
+    EXPECT_EQ(temporary.rfind(".old.", 0), 0u) << temporary;
+    EXPECT_EQ(temporary.size(), std::string(".old.XXXXXX").size() + extension.size()) << temporary;
+    EXPECT_TRUE(temporary.ends_with(extension)) << temporary;
+  }
+}
+
+TEST_F(ImageObjectSaveTest, AReplacedFileKeepsItsPermissionsANewOneFollowsTheUmask) {
+  CImageObject image;
+  imagetest::Fill(image, 9, 9, imagetest::Gradient);
+  const std::string existing = scratch_.file("shared.png");
+  WriteBytes(existing, kOriginal);
+  ::chmod(existing.c_str(), 0604);
+  ASSERT_EQ(image.SaveFile(existing, kImageTypePng, noKey_, noId_), kErrNone);
+  EXPECT_NE(ReadBytes(existing), kOriginal);
+  EXPECT_EQ(ModeOf(existing), 0604u);
+
+  for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+    UmaskScope scope(mask);
+    const std::string fresh = scratch_.file("new" + std::to_string(mask) + ".krn");
+    ASSERT_EQ(image.SaveFile(fresh, kImageTypeKrn, noKey_, noId_), kErrNone);
+    EXPECT_EQ(ModeOf(fresh), 0666u & ~mask) << std::oct << mask;
+  }
+}
+
+TEST_F(ImageObjectSaveTest, SavingThroughALinkReplacesTheFileItPointsTo) {
+  CImageObject image;
+  imagetest::Fill(image, 9, 9, imagetest::Gradient);
+  fs::create_directory(scratch_.path() / "real");
+  const fs::path real = scratch_.path() / "real" / "photo.bmp";
+  WriteBytes(real, kOriginal);
+  const fs::path link = scratch_.path() / "link.bmp";
+  fs::create_symlink(real, link);
+
+  ASSERT_EQ(image.SaveFile(link.string(), kImageTypeBmp, noKey_, noId_), kErrNone);
+  EXPECT_TRUE(fs::is_symlink(link));
+  CImageObject back;
+  ASSERT_EQ(back.LoadFile(real.string(), noKey_, noId_), kErrNone);
+  EXPECT_EQ(back.GetSize(), (ImageSize{9, 9}));
+  EXPECT_EQ(FolderEntries(scratch_.path() / "real"), std::vector<std::string>{"photo.bmp"});
+}
+
+TEST_F(ImageObjectSaveTest, TargetsThatCannotBeReplacedAreLeftAlone) {
+  CImageObject image;
+  imagetest::Fill(image, 9, 9, imagetest::Gradient);
+  EXPECT_EQ(image.SaveFile(scratch_.file("no/such/folder.png"), kImageTypePng, noKey_, noId_),
+            kErrOpenFile);
+  fs::create_directory(scratch_.path() / "folder.png");
+  EXPECT_EQ(image.SaveFile(scratch_.file("folder.png"), kImageTypePng, noKey_, noId_),
+            kErrOpenFile);
+  EXPECT_TRUE(fs::is_directory(scratch_.path() / "folder.png"));
+  EXPECT_EQ(image.SaveFile("", kImageTypePng, noKey_, noId_), kErrOpenFile);
+
+  if (::geteuid() != 0) {
+    const std::string readOnly = scratch_.file("locked.png");
+    WriteBytes(readOnly, kOriginal);
+    ::chmod(readOnly.c_str(), 0444);
+    EXPECT_EQ(image.SaveFile(readOnly, kImageTypePng, noKey_, noId_), kErrOpenFile);
+    EXPECT_EQ(ReadBytes(readOnly), kOriginal);
+  }
+  EXPECT_EQ(FolderEntries(scratch_.path()).size(), ::geteuid() != 0 ? 2u : 1u);
+}
+
+TEST_F(ImageObjectSaveTest, TypesWithoutAWriterWriteNothing) {
+  CImageObject image;
+  const std::string existing = scratch_.file("picture.wmf");
+  WriteBytes(existing, kOriginal);
+  EXPECT_EQ(image.SaveFile(existing, kImageTypeBmp, noKey_, noId_), kErrParameter) << "no image";
+
+  imagetest::Fill(image, 4, 4, imagetest::Gradient);
+  for (ImageTypeCode type : {int{kImageTypeMetafile}, int{kImageTypeUnknown}, 3, 99}) {
+    EXPECT_EQ(image.SaveFile(existing, type, noKey_, noId_), kErrParameter) << type;
+    EXPECT_EQ(image.SaveFile(scratch_.file("fresh.xxx"), type, noKey_, noId_), kErrParameter);
+  }
+  EXPECT_EQ(ReadBytes(existing), kOriginal);
+  EXPECT_EQ(FolderEntries(scratch_.path()), std::vector<std::string>{"picture.wmf"});
+}
+
+TEST_F(ImageObjectSaveTest, LongFileNamesStillGetATemporaryFile) {
+  CImageObject image;
+  imagetest::Fill(image, 4, 4, imagetest::Gradient);
+  const std::string name = std::string(251, 'n') + ".png";
+  ASSERT_EQ(image.SaveFile(scratch_.file(name), kImageTypePng, noKey_, noId_), kErrNone);
+  EXPECT_EQ(FolderEntries(scratch_.path()), std::vector<std::string>{name});
+}
+
+}  // namespace
