@@ -1,0 +1,134 @@
+// krn encrypt and krn decrypt: the batch engines with the terminal's answers.
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+
+#include "app/core/batch_from_krn.h"
+#include "app/core/batch_to_krn.h"
+#include "app/core/password_manager.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/interrupt.h"
+#include "cli/secret_source.h"
+#include "cli/terminal_batch_ui.h"
+#include "cli/tool_support.h"
+
+namespace cli {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// What both commands do before their engine runs. A status other than -1
+// ends the command.
+struct Prepared {
+  int status = -1;
+  std::vector<std::string> sources;
+  std::unique_ptr<QGuiApplication> graphics;
+};
+
+Prepared Prepare(const ToolOptions& options) {
+  Prepared p;
+  Console& console = Console::Get();
+  console.SetQuiet(options.quiet);
+  std::string error;
+  if (!CollectSources(options, p.sources, error)) {
+    console.Message(error);
+    p.status = kExitUsage;
+    return p;
+  }
+  if (!IsFolder(options.output)) {
+    console.Message(options.output + ": no such folder");
+    p.status = kExitUsage;
+    return p;
+  }
+  LoadSettings();
+  p.graphics = GraphicsFor(p.sources);
+  return p;
+}
+
+int Finish(const TerminalBatchUi& ui, const BatchOutcome& outcome, const ToolOptions& options) {
+  Console& console = Console::Get();
+  console.ClearProgress();
+  const bool interrupted = Interrupted() || outcome.stop == BatchStop::Cancelled;
+  if (interrupted) console.Message("interrupted");
+  if (!options.quiet) console.Message(ui.Summary());
+  if (interrupted) return kExitInterrupted;
+  const BatchCounts& counts = ui.Counts();
+  return counts.failed > 0 || counts.notDone > 0 ? kExitFailed : kExitOk;
+}
+
+}  // namespace
+
+int RunEncrypt(const ToolOptions& options) {
+  Prepared p = Prepare(options);
+  if (p.status >= 0) return p.status;
+  TerminalPrompts prompts(options.overwrite);
+  PasswordManager manager;
+  if (!options.login.empty() && !LogIn(options, manager, prompts)) return kExitFailed;
+
+  std::string error;
+  std::optional<std::string> password =
+      ReadPassword(options, "Password for the new KRN files: ", true, true, error);
+  if (!password || password->empty()) {
+    Console::Get().Message(!error.empty() ? error : "You must enter a password for these files");
+    return Interrupted() ? kExitInterrupted : kExitUsage;
+  }
+  TerminalBatchUi ui(prompts, options.json, options.verbose);
+  BatchOptions batch;
+  batch.jobs = JobCount(options);
+  const BatchOutcome outcome = ConvertToKrn(ui, &manager, p.sources, options.output, *password,
+                                            !options.login.empty(), batch);
+  WipeSecret(*password);
+  return Finish(ui, outcome, options);
+}
+
+int RunDecrypt(const ToolOptions& options) {
+  Console& console = Console::Get();
+  const ImageTypeCode type = ImageTypeFromExtension("." + options.format);
+  switch (type) {
+    case kImageTypeJpeg:
+    case kImageTypePng:
+    case kImageTypeBmp:
+    case kImageTypePcx:
+    case kImageTypeGif:
+    case kImageTypeTga: break;
+    default:
+      console.Message("--format takes jpg, gif, bmp, tga, png or pcx, not '" + options.format +
+                      "'");
+      return kExitUsage;
+  }
+  Prepared p = Prepare(options);
+  if (p.status >= 0) return p.status;
+  TerminalPrompts prompts(options.overwrite);
+  PasswordManager manager;
+  const bool useManager = !options.login.empty();
+  if (useManager && !LogIn(options, manager, prompts)) return kExitFailed;
+
+  std::string error;
+  std::optional<std::string> secondChance = ReadPassword(
+      options,
+      useManager ? "Second-chance password for files the manager does not know (Enter for none): "
+                 : "Password of the KRN files: ",
+      false, true, error);
+  if (!error.empty()) {
+    console.Message(error);
+    return Interrupted() ? kExitInterrupted : kExitUsage;
+  }
+  if (!secondChance && !useManager) {
+    console.Message("no password given (use --password-file, --password-stdin or KRN_PASSWORD)");
+    return kExitUsage;
+  }
+  TerminalBatchUi ui(prompts, options.json, options.verbose);
+  BatchOptions batch;
+  batch.jobs = JobCount(options);
+  const BatchOutcome outcome =
+      ConvertFromKrn(ui, &manager, p.sources, options.output, secondChance.value_or(""), useManager,
+                     true, type, batch);
+  if (secondChance) WipeSecret(*secondChance);
+  return Finish(ui, outcome, options);
+}
+
+}  // namespace cli

@@ -1,0 +1,85 @@
+#include "cli/console.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace cli {
+
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return line;
+}
+
+Console& Console::Get() {
+  static Console console;
+  return console;
+}
+
+Console::Console() : barWanted_(::isatty(STDERR_FILENO) == 1) {}
+
+void Console::Put(std::string_view text) const {
+  while (!text.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void Console::Message(std::string_view text) { Raw("krn: " + OneLine(text) + "\n"); }
+
+void Console::Raw(std::string_view text) {
+  const bool redraw = barShown_;
+  ClearProgress();
+  Put(text);
+  if (redraw) Draw();
+}
+
+void Console::Progress(int done, int total, std::string_view file) {
+  done_ = done;
+  total_ = total;
+  file_ = std::string(file);
+  if (!quiet_ && barWanted_ && total_ > 0) Draw();
+}
+
+void Console::ClearProgress() {
+  if (!barShown_) return;
+  Put("\r\x1b[K");
+  barShown_ = false;
+}
+
+void Console::Draw() {
+  int columns = 80;
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) columns = size.ws_col;
+  constexpr int kBarWidth = 24;
+  const int percent = total_ > 0 ? done_ * 100 / total_ : 0;
+  const int filled = total_ > 0 ? done_ * kBarWidth / total_ : 0;
+  std::string line = "\r\x1b[K[";
+  line.append(static_cast<std::size_t>(filled), '#');
+  line.append(static_cast<std::size_t>(kBarWidth - filled), '.');
+  char counts[64];
+  // Two steps make one file.
+  std::snprintf(counts, sizeof counts, "] %3d%%  %d/%d files  ", percent, done_ / 2, total_ / 2);
+  line += counts;
+  // Keep the bar on one line: the file name loses its start when too long.
+  const int used = static_cast<int>(line.size()) - 4;
+  const int room = columns - used - 1;
+  std::string name = file_;
+  if (room <= 3) {
+    name.clear();
+  } else if (static_cast<int>(name.size()) > room) {
+    name = "..." + name.substr(name.size() - static_cast<std::size_t>(room - 3));
+  }
+  line += name;
+  Put(line);
+  barShown_ = true;
+}
+
+}  // namespace cli

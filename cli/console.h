@@ -1,0 +1,46 @@
+// Standard error of the tool: messages, and the progress bar that stays on its
+// last line while it is a terminal. Messages clear the bar first and it is
+// drawn again after them, so the two never mix.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+class Console {
+ public:
+  static Console& Get();
+
+  // --quiet: no progress and no summary; errors still show.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  [[nodiscard]] bool Quiet() const { return quiet_; }
+
+  // "krn: <text>" on a line of its own; line breaks in the text become
+  // spaces (the library's texts were written for message boxes).
+  void Message(std::string_view text);
+  // As it stands, for texts laid out for the terminal.
+  void Raw(std::string_view text);
+
+  // The bar: `done` of `total` steps, and the file being worked on.
+  void Progress(int done, int total, std::string_view file);
+  // Removes the bar from the screen (before a question or at the end).
+  void ClearProgress();
+
+ private:
+  Console();
+  void Draw();
+  void Put(std::string_view text) const;
+
+  bool quiet_ = false;
+  bool barWanted_ = false;
+  bool barShown_ = false;
+  int done_ = 0;
+  int total_ = 0;
+  std::string file_;
+};
+
+// A message text on one line.
+[[nodiscard]] std::string OneLine(std::string_view text);
+
+}  // namespace cli

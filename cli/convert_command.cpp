@@ -1,0 +1,120 @@
+// krn convert IN OUT: one file through the image object, from any readable
+// type into the type of OUT's extension.
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+
+#include "app/core/cancel_protocol.h"
+#include "app/core/image_object.h"
+#include "app/core/image_types.h"
+#include "app/core/path_helpers.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/interrupt.h"
+#include "cli/secret_source.h"
+#include "cli/terminal.h"
+#include "cli/tool_support.h"
+#include "platform/desktop/owner_name.h"
+
+namespace cli {
+namespace {
+
+bool Writable(ImageTypeCode type) {
+  switch (type) {
+    case kImageTypeKrn:
+    case kImageTypeJpeg:
+    case kImageTypePng:
+    case kImageTypeBmp:
+    case kImageTypePcx:
+    case kImageTypeTiff:
+    case kImageTypeGif:
+    case kImageTypeTga: return true;
+    default: return false;
+  }
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+int Failed(const std::string& file, ImageError code) {
+  if (code == kErrCancelled && Interrupted()) {
+    Console::Get().Message("interrupted");
+    return kExitInterrupted;
+  }
+  Console::Get().Message(file + ": " + ImageErrorText(code));
+  return kExitFailed;
+}
+
+}  // namespace
+
+int RunConvert(const ToolOptions& options) {
+  Console& console = Console::Get();
+  console.SetQuiet(options.quiet);
+  const std::string& in = options.files[0];
+  const std::string& out = options.files[1];
+  const ImageTypeCode inType = ImageTypeFromExtension(GetExtension(in));
+  const ImageTypeCode outType = ImageTypeFromExtension(GetExtension(out));
+  if (inType == kImageTypeUnknown) {
+    console.Message(in + ": not a type that can be read (by its extension)");
+    return kExitUsage;
+  }
+  if (!Writable(outType)) {
+    console.Message(out + ": not a type that can be written (by its extension)");
+    return kExitUsage;
+  }
+  if (Exists(out) && !options.force) {
+    const Terminal& terminal = Terminal::Get();
+    if (!terminal.Available()) {
+      console.Message(out + ": already exists (use --force to replace it)");
+      return kExitFailed;
+    }
+    const std::optional<std::string> answer =
+        terminal.Ask(out + " already exists. Replace it? [y/N] ", false);
+    if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) {
+      return Interrupted() ? kExitInterrupted : kExitFailed;
+    }
+  }
+  LoadSettings();
+  const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({in});
+  SetImageProgressCallback(&ProgressPump);
+
+  std::string error;
+  PasswordKey inKey;
+  if (inType == kImageTypeKrn) {
+    std::optional<std::string> password =
+        ReadPassword(options, "Password of " + in + ": ", false, true, error);
+    if (!password) {
+      console.Message(error.empty() ? in + ": a KRN file needs its password" : error);
+      return Interrupted() ? kExitInterrupted : kExitUsage;
+    }
+    inKey.SetFromText(*password);
+    WipeSecret(*password);
+  }
+  CImageObject image;
+  KrnFileId readId;
+  const ImageError loaded = image.LoadFile(in, inKey, readId);
+  if (loaded != kErrNone) return Failed(in, loaded);
+
+  PasswordKey outKey;
+  KrnFileId newId;
+  if (outType == kImageTypeKrn) {
+    std::optional<std::string> password =
+        ReadPassword(options, "Password for " + out + ": ", true, true, error);
+    if (!password || password->empty()) {
+      console.Message(!error.empty() ? error : out + ": a KRN file needs a password");
+      return Interrupted() ? kExitInterrupted : kExitUsage;
+    }
+    outKey.SetFromText(*password);
+    WipeSecret(*password);
+    if (!newId.Generate(out, platform::OwnerName())) return Failed(out, kErrInternal);
+  }
+  const ImageError saved = image.SaveFile(out, outType, outKey, newId);
+  if (saved != kErrNone) return Failed(out, saved);
+  if (Interrupted()) return kExitInterrupted;
+  if (options.verbose) console.Raw(in + " -> " + out + "\n");
+  return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,55 @@
+#include "cli/interrupt.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+#include "app/core/cancel_protocol.h"
+
+namespace cli {
+namespace {
+
+volatile sig_atomic_t g_interrupts = 0;
+std::atomic<int> g_restoreFd{-1};
+termios g_restoreSettings{};
+
+// Only async-signal-safe work here. The cancel flag is a lock-free atomic,
+// so it is set without the lock that a signal handler must not take.
+void OnInterrupt(int) {
+  g_interrupts = g_interrupts + 1;
+  g_cancelRequested.store(1);
+  if (g_interrupts > 1) {
+    const int fd = g_restoreFd.load();
+    if (fd >= 0) (void)tcsetattr(fd, TCSANOW, &g_restoreSettings);
+    signal(SIGINT, SIG_DFL);
+    raise(SIGINT);
+  }
+}
+
+static_assert(std::atomic<int>::is_always_lock_free);
+
+}  // namespace
+
+void InstallInterruptHandler() {
+  struct sigaction action {};
+  action.sa_handler = &OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a read from the terminal returns so that a question
+  // being asked ends with the interrupt.
+  action.sa_flags = 0;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool Interrupted() { return g_interrupts > 0; }
+
+void SetTerminalToRestore(int fd, const termios* settings) {
+  if (settings == nullptr) {
+    g_restoreFd.store(-1);
+    return;
+  }
+  g_restoreFd.store(-1);
+  g_restoreSettings = *settings;
+  g_restoreFd.store(fd);
+}
+
+}  // namespace cli

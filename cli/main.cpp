@@ -1,0 +1,75 @@
+// krn: protects images in KRN files and converts them back from a terminal,
+// by the same engines the viewer runs.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <QString>
+#include <QtGlobal>
+
+#include "app/core/file_version_info.h"
+#include "cli/commands.h"
+#include "cli/console.h"
+#include "cli/interrupt.h"
+#include "cli/tool_options.h"
+#include "cli/tool_support.h"
+#include "platform/desktop/executable_path.h"
+
+namespace {
+
+// The graphics layer's notes (a missing runtime folder on a headless
+// machine, font fallbacks) are not the user's business; KRN_DEBUG shows them.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/,
+                     const QString& message) {
+  if (type == QtFatalMsg || type == QtCriticalMsg) {
+    std::cerr << "krn: " << message.toStdString() << '\n';
+  }
+}
+
+std::string VersionText() {
+  CFileVersionInfo info;
+  std::string text = "krn (Korrin)";
+  if (info.Load(platform::ExecutablePath())) {
+    text += " " + info.GetFileVersionText();
+    const std::string special = info.GetString("SpecialBuild");
+    if (!special.empty()) text += " " + special;
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Metafiles are drawn to be read; drawing needs no display.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  cli::InstallInterruptHandler();
+  const char* debug = std::getenv("KRN_DEBUG");
+  if (debug == nullptr || *debug == '\0') qInstallMessageHandler(&QuietQtMessages);
+
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const cli::ParseResult parsed = cli::ParseToolOptions(arguments);
+  const cli::ToolOptions& options = parsed.options;
+  if (options.version) {
+    std::cout << VersionText() << '\n';
+    return cli::kExitOk;
+  }
+  if (options.help) {
+    std::cout << cli::HelpText(options.command);
+    return cli::kExitOk;
+  }
+  if (!parsed.error.empty()) {
+    cli::Console::Get().Message(parsed.error);
+    std::cerr << "Try 'krn" << (options.command == cli::Command::None ? "" : " COMMAND")
+              << " --help' for more information.\n";
+    return cli::kExitUsage;
+  }
+  switch (options.command) {
+    case cli::Command::Encrypt: return cli::RunEncrypt(options);
+    case cli::Command::Decrypt: return cli::RunDecrypt(options);
+    case cli::Command::Convert: return cli::RunConvert(options);
+    case cli::Command::Info: return cli::RunInfo(options);
+    case cli::Command::None: break;
+  }
+  return cli::kExitUsage;
+}

@@ -1,0 +1,90 @@
+#include "cli/secret_source.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "cli/terminal.h"
+#include "protect/secure_wipe.h"
+
+namespace cli {
+namespace {
+
+// The first line of a stream, without its end of line.
+bool FirstLine(std::FILE* in, std::string& line) {
+  line.clear();
+  int c = 0;
+  bool any = false;
+  while ((c = std::fgetc(in)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+}  // namespace
+
+void WipeSecret(std::string& secret) {
+  if (!secret.empty()) protect::SecureWipe(secret.data(), secret.size());
+  secret.clear();
+}
+
+SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request) {
+  SecretResult result;
+  std::string line;
+  if (!source.file.empty()) {
+    std::FILE* in = std::fopen(source.file.c_str(), "rbe");
+    if (in == nullptr) {
+      result.error = source.file + ": " + std::strerror(errno);
+      return result;
+    }
+    const bool read = FirstLine(in, line);
+    std::fclose(in);
+    if (!read) {
+      result.error = source.file + ": the file is empty";
+      return result;
+    }
+    result.secret = std::move(line);
+    return result;
+  }
+  if (source.fromStdin) {
+    if (!FirstLine(stdin, line)) {
+      result.error = "no password on standard input";
+      return result;
+    }
+    result.secret = std::move(line);
+    return result;
+  }
+  if (request.environment != nullptr) {
+    const char* value = std::getenv(request.environment);
+    if (value != nullptr) {
+      result.secret = value;
+      return result;
+    }
+  }
+  const Terminal& terminal = Terminal::Get();
+  if (!request.terminal || !terminal.Available()) return result;
+  std::optional<std::string> first = terminal.Ask(request.prompt, true);
+  if (!first) {
+    result.error = "no password typed";
+    return result;
+  }
+  if (request.confirm) {
+    std::optional<std::string> again = terminal.Ask("Type it again: ", true);
+    const bool same = again && *again == *first;
+    if (again) WipeSecret(*again);
+    if (!same) {
+      WipeSecret(*first);
+      result.error = "the two passwords differ";
+      return result;
+    }
+  }
+  result.secret = std::move(first);
+  return result;
+}
+
+}  // namespace cli

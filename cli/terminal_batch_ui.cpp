@@ -1,0 +1,113 @@
+#include "cli/terminal_batch_ui.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "cli/console.h"
+#include "cli/interrupt.h"
+#include "cli/json_text.h"
+
+namespace cli {
+
+const char* StatusName(BatchFileStatus status) {
+  switch (status) {
+    case BatchFileStatus::Converted: return "converted";
+    case BatchFileStatus::Skipped: return "skipped";
+    case BatchFileStatus::NotKrn: return "not-krn";
+    case BatchFileStatus::PasswordRefused: return "wrong-password";
+    case BatchFileStatus::LoadFailed: return "read-failed";
+    case BatchFileStatus::SaveFailed: return "write-failed";
+    case BatchFileStatus::Stopped: return "stopped";
+    case BatchFileStatus::NotReached: return "not-started";
+  }
+  return "unknown";
+}
+
+void TerminalBatchUi::HideBusy() { Console::Get().ClearProgress(); }
+
+void TerminalBatchUi::CloseBusy() { Console::Get().ClearProgress(); }
+
+void TerminalBatchUi::SetFileText(const std::string& text) {
+  file_ = text;
+  Console::Get().Progress(position_, range_, file_);
+}
+
+void TerminalBatchUi::SetRange(int upper) {
+  range_ = upper;
+  position_ = 0;
+}
+
+void TerminalBatchUi::Step() {
+  ++position_;
+  Console::Get().Progress(position_, range_, file_);
+}
+
+bool TerminalBatchUi::ShowErrorOfferContinue(const std::string& file, ImageError code) {
+  // A file cut short by Ctrl+C needs no message of its own.
+  if (!(code == kErrCancelled && Interrupted())) {
+    Console::Get().Message(file + ": " + ImageErrorText(code));
+  }
+  return false;
+}
+
+void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
+  std::string message;
+  bool failed = false;
+  switch (result.status) {
+    case BatchFileStatus::Converted:
+      ++counts_.converted;
+      if (verbose_) std::cout << result.source << " -> " << result.target << '\n';
+      break;
+    case BatchFileStatus::Skipped:
+      if (prompts_.SkippedUnasked(result.target)) {
+        message = result.target + ": already exists";
+        failed = true;
+      } else {
+        ++counts_.skipped;
+      }
+      break;
+    case BatchFileStatus::NotKrn:
+      message = result.source + ": not a KRN file (by its extension); passed over";
+      Console::Get().Message(message);
+      failed = true;
+      break;
+    case BatchFileStatus::PasswordRefused:
+      message = result.source + ": " + ImageErrorText(result.error);
+      Console::Get().Message(result.source + ": the password does not fit; passed over");
+      failed = true;
+      break;
+    case BatchFileStatus::LoadFailed:
+    case BatchFileStatus::SaveFailed:
+      // Told already by the error box.
+      message = (result.status == BatchFileStatus::LoadFailed ? result.source : result.target) +
+                ": " + ImageErrorText(result.error);
+      failed = true;
+      break;
+    case BatchFileStatus::Stopped:
+    case BatchFileStatus::NotReached:
+      ++counts_.notDone;
+      message = result.status == BatchFileStatus::Stopped ? "stopped" : "not started";
+      break;
+  }
+  if (failed) ++counts_.failed;
+  if (json_) {
+    Console::Get().ClearProgress();
+    std::cout << "{\"source\":" << JsonString(result.source)
+              << ",\"target\":" << JsonString(result.target) << ",\"status\":\""
+              << StatusName(result.status) << "\",\"error\":" << result.error
+              << ",\"message\":" << JsonString(OneLine(message)) << "}\n";
+    std::cout.flush();
+  }
+}
+
+std::string TerminalBatchUi::Summary() const {
+  const int total = counts_.converted + counts_.skipped + counts_.failed + counts_.notDone;
+  std::string text = std::to_string(total) + (total == 1 ? " file: " : " files: ") +
+                     std::to_string(counts_.converted) + " converted";
+  if (counts_.skipped > 0) text += ", " + std::to_string(counts_.skipped) + " skipped";
+  if (counts_.failed > 0) text += ", " + std::to_string(counts_.failed) + " failed";
+  if (counts_.notDone > 0) text += ", " + std::to_string(counts_.notDone) + " not converted";
+  return text;
+}
+
+}  // namespace cli

@@ -1,0 +1,55 @@
+// How a batch shows at the terminal: the progress bar, one message per file
+// that failed, optionally one JSON object per file on standard output, and
+// the counts at the end.
+#pragma once
+
+#include <string>
+
+#include "app/core/batch_ui.h"
+#include "cli/terminal_prompts.h"
+
+namespace cli {
+
+struct BatchCounts {
+  int converted = 0;
+  int skipped = 0;
+  int failed = 0;
+  int notDone = 0;
+};
+
+class TerminalBatchUi : public BatchUi {
+ public:
+  TerminalBatchUi(TerminalPrompts& prompts, bool json, bool verbose)
+      : prompts_(prompts), json_(json), verbose_(verbose) {}
+
+  Prompts& GetPrompts() override { return prompts_; }
+  void CreateBusy() override {}
+  void ShowBusy() override {}
+  void HideBusy() override;
+  void CloseBusy() override;
+  void SetActionText(const std::string& /*text*/) override {}
+  void SetFileText(const std::string& text) override;
+  void SetRange(int upper) override;
+  void Step() override;
+  void SetStatusText(const std::string& /*text*/) override {}
+  bool ShowErrorOfferContinue(const std::string& file, ImageError code) override;
+  void FileFinished(const BatchFileResult& result) override;
+
+  [[nodiscard]] const BatchCounts& Counts() const { return counts_; }
+  // "10 files: 9 converted, 1 failed".
+  [[nodiscard]] std::string Summary() const;
+
+ private:
+  TerminalPrompts& prompts_;
+  bool json_;
+  bool verbose_;
+  int range_ = 0;
+  int position_ = 0;
+  std::string file_;
+  BatchCounts counts_;
+};
+
+// The status word of --json output.
+[[nodiscard]] const char* StatusName(BatchFileStatus status);
+
+}  // namespace cli

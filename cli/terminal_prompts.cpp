@@ -1,0 +1,118 @@
+#include "cli/terminal_prompts.h"
+
+#include "cli/console.h"
+#include "cli/secret_source.h"
+#include "cli/terminal.h"
+
+namespace cli {
+
+MessageAnswer TerminalPrompts::ShowMessage(const std::string& text, MessageButtons buttons,
+                                           MessageIcon /*icon*/) {
+  Console& console = Console::Get();
+  switch (buttons) {
+    case MessageButtons::Ok: console.Message(text); return MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+      // Errors in a batch: the tool reports them and goes on; Ctrl+C stops.
+      console.Message(text);
+      return MessageAnswer::Ok;
+    case MessageButtons::YesNo: {
+      if (!presetYesNo_.empty()) {
+        const MessageAnswer answer = presetYesNo_.front();
+        presetYesNo_.pop_front();
+        return answer;
+      }
+      const Terminal& terminal = Terminal::Get();
+      console.ClearProgress();
+      if (!terminal.Available()) {
+        console.Message(text + " (no terminal to answer: no)");
+        return MessageAnswer::No;
+      }
+      terminal.Write(text + " [y/N] ");
+      const std::optional<std::string> line = terminal.ReadLine(false);
+      const bool yes = line && !line->empty() && (line->front() == 'y' || line->front() == 'Y');
+      return yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+  }
+  return MessageAnswer::Cancel;
+}
+
+bool TerminalPrompts::AskFilePassword(bool notFound, std::string& password) {
+  const Terminal& terminal = Terminal::Get();
+  if (!terminal.Available()) return false;
+  Console::Get().ClearProgress();
+  std::optional<std::string> typed = terminal.Ask(
+      notFound ? "Password not found by the password manager. Password: " : "Password: ", true);
+  if (!typed || typed->empty()) return false;
+  password = std::move(*typed);
+  return true;
+}
+
+bool TerminalPrompts::AskLogin(std::string& userName, std::string& password) {
+  const Terminal& terminal = Terminal::Get();
+  if (!terminal.Available()) return false;
+  Console::Get().ClearProgress();
+  std::optional<std::string> user = terminal.Ask("User name: ", false);
+  if (!user) return false;
+  std::optional<std::string> typed = terminal.Ask("Password: ", true);
+  if (!typed) return false;
+  userName = std::move(*user);
+  password = std::move(*typed);
+  return true;
+}
+
+OverwriteAnswer TerminalPrompts::AskOverwrite(const std::string& existing, std::string& newName) {
+  switch (overwrite_) {
+    case OverwritePolicy::All: return OverwriteAnswer::OverwriteAll;
+    case OverwritePolicy::Skip: return OverwriteAnswer::SkipAll;
+    case OverwritePolicy::Ask: break;
+  }
+  Console& console = Console::Get();
+  const Terminal& terminal = Terminal::Get();
+  if (!terminal.Available()) {
+    skippedUnasked_.insert(existing);
+    console.Message(existing +
+                    ": already exists; not replaced (no terminal to ask: use --overwrite all "
+                    "or --overwrite skip)");
+    return OverwriteAnswer::SkipThisFile;
+  }
+  console.ClearProgress();
+  for (;;) {
+    terminal.Write(existing +
+                   " already exists.\n"
+                   "  [o]verwrite, overwrite [a]ll, [s]kip this file, skip a[l]l, "
+                   "use a [n]ew name, a[b]ort? ");
+    const std::optional<std::string> line = terminal.ReadLine(false);
+    if (!line) return OverwriteAnswer::Abort;
+    const std::string answer = *line;
+    if (answer == "o" || answer == "O") return OverwriteAnswer::Overwrite;
+    if (answer == "a" || answer == "A") return OverwriteAnswer::OverwriteAll;
+    if (answer == "s" || answer == "S") return OverwriteAnswer::SkipThisFile;
+    if (answer == "l" || answer == "L") return OverwriteAnswer::SkipAll;
+    if (answer == "b" || answer == "B") return OverwriteAnswer::Abort;
+    if (answer == "n" || answer == "N") {
+      const std::optional<std::string> name =
+          terminal.Ask("New name (Enter keeps " + existing + "): ", false);
+      if (!name) return OverwriteAnswer::Abort;
+      newName = name->empty() ? existing : *name;
+      return OverwriteAnswer::UseNewName;
+    }
+  }
+}
+
+RetryAnswer TerminalPrompts::AskRetryPassword(const std::string& file, std::string& password) {
+  Console& console = Console::Get();
+  const Terminal& terminal = Terminal::Get();
+  if (!terminal.Available()) return RetryAnswer::Skip;
+  console.ClearProgress();
+  std::string prompt = "The password does not fit " + file +
+                       ".\n  Enter the file's password (Enter alone skips the file, Ctrl+D "
+                       "aborts the batch): ";
+  std::optional<std::string> typed = terminal.Ask(prompt, true);
+  if (!typed) return RetryAnswer::Abort;
+  if (typed->empty()) return RetryAnswer::Skip;
+  WipeSecret(password);
+  password = std::move(*typed);
+  return RetryAnswer::Retry;
+}
+
+}  // namespace cli

@@ -1,0 +1,41 @@
+// The application's questions at the terminal. Without a terminal each gets
+// its cautious answer (no, skip) and the tool says why.
+#pragma once
+
+#include <deque>
+#include <set>
+#include <string>
+
+#include "app/core/prompts.h"
+
+namespace cli {
+
+enum class OverwritePolicy { Ask, All, Skip };
+
+class TerminalPrompts : public Prompts {
+ public:
+  explicit TerminalPrompts(OverwritePolicy overwrite = OverwritePolicy::Ask)
+      : overwrite_(overwrite) {}
+
+  // Answers given in advance to the next yes/no questions (--create-store).
+  void PresetYesNo(MessageAnswer answer) { presetYesNo_.push_back(answer); }
+
+  // Targets passed over because nobody could be asked about them.
+  [[nodiscard]] bool SkippedUnasked(const std::string& target) const {
+    return skippedUnasked_.count(target) != 0;
+  }
+
+  MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                            MessageIcon icon) override;
+  bool AskFilePassword(bool notFound, std::string& password) override;
+  bool AskLogin(std::string& userName, std::string& password) override;
+  OverwriteAnswer AskOverwrite(const std::string& existing, std::string& newName) override;
+  RetryAnswer AskRetryPassword(const std::string& file, std::string& password) override;
+
+ private:
+  OverwritePolicy overwrite_;
+  std::deque<MessageAnswer> presetYesNo_;
+  std::set<std::string> skippedUnasked_;
+};
+
+}  // namespace cli

@@ -1,0 +1,123 @@
+#include "cli/tool_support.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include <QGuiApplication>
+
+#include "app/core/image_types.h"
+#include "app/core/password_manager.h"
+#include "app/core/path_helpers.h"
+#include "app/core/settings_store.h"
+#include "cli/console.h"
+#include "cli/secret_source.h"
+
+namespace cli {
+namespace {
+
+bool ReadList(std::FILE* in, char separator, std::vector<std::string>& sources) {
+  std::string entry;
+  int c = 0;
+  while ((c = std::fgetc(in)) != EOF) {
+    if (c == separator) {
+      if (!entry.empty()) sources.push_back(entry);
+      entry.clear();
+    } else {
+      entry.push_back(static_cast<char>(c));
+    }
+  }
+  if (!entry.empty()) sources.push_back(entry);
+  return std::ferror(in) == 0;
+}
+
+}  // namespace
+
+bool CollectSources(const ToolOptions& options, std::vector<std::string>& sources,
+                    std::string& error) {
+  const char separator = options.nullSeparated ? '\0' : '\n';
+  for (const std::string& file : options.files) {
+    if (file != "-") {
+      sources.push_back(file);
+    } else if (!ReadList(stdin, separator, sources)) {
+      error = "cannot read the list of files from standard input";
+      return false;
+    }
+  }
+  if (!options.filesFrom.empty()) {
+    if (options.filesFrom == "-") {
+      if (!ReadList(stdin, separator, sources)) {
+        error = "cannot read the list of files from standard input";
+        return false;
+      }
+    } else {
+      std::FILE* in = std::fopen(options.filesFrom.c_str(), "rbe");
+      if (in == nullptr) {
+        error = options.filesFrom + ": " + std::strerror(errno);
+        return false;
+      }
+      const bool read = ReadList(in, separator, sources);
+      std::fclose(in);
+      if (!read) {
+        error = options.filesFrom + ": cannot be read";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+void LoadSettings() { (void)theSettings.Load(); }
+
+bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts& prompts) {
+  SecretRequest request;
+  request.environment = "KRN_LOGIN_PASSWORD";
+  request.prompt = "Password manager password for " + options.login + ": ";
+  SecretResult password = ReadSecret(options.loginPassword, request);
+  if (!password.secret) {
+    Console::Get().Message(password.error.empty()
+                               ? "no password manager password given (use "
+                                 "--login-password-file, --login-password-stdin or "
+                                 "KRN_LOGIN_PASSWORD)"
+                               : password.error);
+    return false;
+  }
+  if (options.createStore) prompts.PresetYesNo(MessageAnswer::Yes);
+  const bool in = manager.LoginAs(options.login, *password.secret, prompts);
+  WipeSecret(*password.secret);
+  if (!in) Console::Get().Message("not logged in to the password manager of " + options.login);
+  return in;
+}
+
+int JobCount(const ToolOptions& options) {
+  if (options.jobs > 0) return options.jobs;
+  const unsigned processors = std::thread::hardware_concurrency();
+  return processors == 0 ? 1 : static_cast<int>(processors);
+}
+
+std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files) {
+  bool needed = false;
+  for (const std::string& file : files) {
+    needed = needed || ImageTypeFromExtension(GetExtension(file)) == kImageTypeMetafile;
+  }
+  if (!needed || QCoreApplication::instance() != nullptr) return nullptr;
+  static int argc = 1;
+  static char name[] = "krn";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+std::optional<std::string> ReadPassword(const ToolOptions& options, const std::string& prompt,
+                                        bool confirm, bool mayAskTerminal, std::string& error) {
+  SecretRequest request;
+  request.environment = "KRN_PASSWORD";
+  request.prompt = prompt;
+  request.confirm = confirm;
+  request.terminal = mayAskTerminal;
+  SecretResult result = ReadSecret(options.password, request);
+  error = result.error;
+  return std::move(result.secret);
+}
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+// What the tool's commands share: exit statuses, the list of sources, the
+// settings, the password manager login, the number of jobs, and the graphics
+// layer that metafiles need.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/tool_options.h"
+
+class PasswordManager;
+class QGuiApplication;
+
+namespace cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;
+
+// The sources in command-line order; "-" and --files-from put their lists in
+// place. False, with the reason, when a list cannot be read.
+[[nodiscard]] bool CollectSources(const ToolOptions& options, std::vector<std::string>& sources,
+                                  std::string& error);
+
+// Reads the settings file (author name, store prefix); the tool never writes it.
+void LoadSettings();
+
+// Logs in to the manager named by --login. False after telling why.
+[[nodiscard]] bool LogIn(const ToolOptions& options, PasswordManager& manager,
+                         TerminalPrompts& prompts);
+
+// The --jobs value, or one per processor.
+[[nodiscard]] int JobCount(const ToolOptions& options);
+
+// A graphics application on the offscreen platform when one of the files is
+// a metafile (which is drawn to be read); null otherwise.
+[[nodiscard]] std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files);
+
+// Passwords: the options' source, then the environment, then the terminal.
+[[nodiscard]] std::optional<std::string> ReadPassword(const ToolOptions& options,
+                                                      const std::string& prompt, bool confirm,
+                                                      bool mayAskTerminal, std::string& error);
+
+}  // namespace cli
