@@ -117,7 +117,8 @@ CImageObject::~CImageObject() {
 }
 
 void CImageObject::Clear() {
-  if (pixels_ != nullptr) {
+  const bool freedPixels = pixels_ != nullptr;
+  if (freedPixels) {
     UnlockCompletely(pixels_);
     platform::BlockFree(pixels_);
     pixels_ = nullptr;
@@ -134,7 +135,8 @@ void CImageObject::Clear() {
   writeGamma_ = 0.0;
   readBackground_ = 0;
   palette_.reset();
-  CompactHeap();
+  // Only freeing an image leaves enough behind to be worth the heap walk.
+  if (freedPixels) CompactHeap();
 }
 
 std::uint8_t* CImageObject::LockPixels() {

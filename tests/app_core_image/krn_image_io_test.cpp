@@ -102,6 +102,22 @@ TEST_F(KrnImageIoTest, DamagedAndForeignFilesGiveTheirCodes) {
   }
 }
 
+TEST_F(KrnImageIoTest, MemoryRunningOutGivesAnEmptyObject) {
+  const std::string rgb = (testpaths::Fixtures() / "krn/rgb_24x16.krn").string();
+  const std::string indexed = (testpaths::Fixtures() / "krn/indexed_16x8.krn").string();
+  for (const std::string& path : {rgb, indexed}) {
+    for (int n : {1, 2}) {
+      CImageObject image;
+      KrnFileId id;
+      platform::FailNthBlockAllocationForTesting(n);
+      const ImageError code = image.LoadFile(path, KeyOf("fixture"), id);
+      platform::FailNthBlockAllocationForTesting(0);
+      EXPECT_EQ(code, kErrNoMemory) << path << " allocation " << n;
+      EXPECT_FALSE(image.HasImage()) << path << " allocation " << n;
+    }
+  }
+}
+
 TEST_F(KrnImageIoTest, IndexedFilesOfOtherProducersLoadAs24Bit) {
   krnfiles::Image indexed;
   indexed.width = 16;
