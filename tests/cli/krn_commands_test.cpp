@@ -1,0 +1,115 @@
+// The tool's other ways in and out: lists of files, one-file conversion,
+// file information and its version.
+#include <regex>
+
+#include "protect/krn_reader.h"
+#include "tests/cli/tool_fixture.h"
+
+namespace tooltest {
+namespace {
+
+using KrnToolCommandTest = ToolTest;
+
+std::string Bmp(const std::string& path, int seed) {
+  CImageObject image;
+  EXPECT_EQ(image.CreateBlank(20, 10), kErrNone);
+  std::uint8_t* px = image.LockPixels();
+  for (int i = 0; i < 20 * 10 * 3; ++i) px[i] = static_cast<std::uint8_t>(i * seed + 1);
+  image.UnlockPixels();
+  EXPECT_EQ(image.SaveFile(path, kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  return path;
+}
+
+TEST_F(KrnToolCommandTest, SourcesComeFromStandardInputAndFromListFiles) {
+  const std::string a = Bmp(In("a b.bmp"), 1);  // names with spaces pass through lists
+  const std::string b = Bmp(In("b.bmp"), 2);
+  const std::string c = Bmp(In("c.bmp"), 3);
+  ToolRun run =
+      Tool({"encrypt", "-", "-o", Dir("out"), "--password-file", File("pw")}, a + "\n" + b + "\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Listing(Dir("out")), (std::vector<std::string>{"a b.krn", "b.krn"}));
+
+  WriteText(File("list"), c + std::string(1, '\0') + a + std::string(1, '\0'));
+  run = Tool({"encrypt", "--files-from", File("list"), "-0", "-o", Dir("out"), "--overwrite", "all",
+              "--password-stdin"},
+             "batch password\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Listing(Dir("out")), (std::vector<std::string>{"a b.krn", "b.krn", "c.krn"}));
+  EXPECT_EQ(Decode(Out("c.krn"), "batch password").rgb, Decode(c).rgb);
+}
+
+TEST_F(KrnToolCommandTest, ConvertGoesThroughKrnAndKeepsExistingFilesUnlessForced) {
+  const std::string a = Bmp(In("a.bmp"), 4);
+  env_["KRN_PASSWORD"] = "env password";
+  ASSERT_EQ(Tool({"convert", a, Out("a.krn")}).status, 0);
+  EXPECT_EQ(Decode(Out("a.krn"), "env password").rgb, Decode(a).rgb);
+  ASSERT_EQ(Tool({"convert", Out("a.krn"), Out("a.tga")}).status, 0);
+  EXPECT_EQ(Decode(Out("a.tga")).rgb, Decode(a).rgb);
+
+  WriteText(Out("b.png"), "keep");
+  ToolRun run = Tool({"convert", a, Out("b.png")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("already exists (use --force"), std::string::npos) << run.err;
+  EXPECT_EQ(Bytes(Out("b.png")), "keep");
+  EXPECT_EQ(Tool({"convert", "-f", a, Out("b.png")}).status, 0);
+  EXPECT_EQ(Decode(Out("b.png")).rgb, Decode(a).rgb);
+
+  env_["KRN_PASSWORD"] = "wrong";
+  run = Tool({"convert", Out("a.krn"), Out("c.png")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("Double-check your password"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Out("c.png")));
+}
+
+TEST_F(KrnToolCommandTest, InfoShowsTheClearIdAndWithThePasswordTheHeader) {
+  ASSERT_EQ(Tool({"encrypt", Bmp(In("a.bmp"), 5), "-o", Dir("out"), "--password-file", File("pw")})
+                .status,
+            0);
+  KrnFileId id;
+  {
+    KrnReader reader;
+    ASSERT_EQ(reader.Open(Out("a.krn")), kErrNone);
+    ASSERT_EQ(reader.ReadMagicAndId(), kErrNone);
+    reader.GetFileId(id);
+    (void)reader.Close();
+  }
+  std::string hex;
+  for (std::uint8_t byte : id.bytes) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", byte);
+    hex += two;
+  }
+  ToolRun run = Tool({"info", Out("a.krn"), "--json"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "{\"file\":\"" + Out("a.krn") + "\",\"id\":\"" + hex +
+                         "\",\"error\":0,\"message\":\"\"}\n");
+
+  run = Tool({"info", Out("a.krn"), "--password-file", File("pw")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("size:            20 x 10"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("bytes per pixel: 3"), std::string::npos);
+  EXPECT_NE(run.out.find("program:         Korrin"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("date: +[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+
+  WriteText(File("wrong"), "nope");
+  run = Tool({"info", Out("a.krn"), In("a.bmp"), "--password-file", File("wrong"), "--json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\"error\":50"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"error\":51"), std::string::npos) << run.out;  // not a KRN file
+}
+
+TEST_F(KrnToolCommandTest, VersionComesFromTheEmbeddedBlockAndEveryCommandHasHelp) {
+  const ToolRun version = Tool({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out,
+                               std::regex("krn \\(Korrin\\) [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  for (const char* command : {"encrypt", "decrypt", "convert", "info"}) {
+    const ToolRun help = Tool({command, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind(std::string("Usage: krn ") + command, 0), 0U) << help.out;
+  }
+}
+
+}  // namespace
+}  // namespace tooltest
