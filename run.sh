@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Korrin and starts the viewer. Installs what the build needs first.
-#   ./run.sh               the viewer, with its splash and an empty window
+#   ./run.sh               the viewer on the sample picture
 #   ./run.sh FILE          the viewer on FILE
 #   ./run.sh --help        the viewer's own options
 # Environment: BUILD_DIR (default build), CMAKE_ARGS for more configure options.
@@ -21,4 +21,4 @@ if ((needs_display)) && [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z 
   echo "run.sh: no display; on a machine without one, try: xvfb-run -a ./run.sh $*" >&2
   exit 1
 fi
-exec "$viewer" "$@"
+exec "$viewer" "${@:-app/ui/samples/sample.png}"

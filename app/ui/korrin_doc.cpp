@@ -1,16 +1,41 @@
 #include "app/ui/korrin_doc.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include "app/core/cancel_protocol.h"
+#include "app/core/image_error_box.h"
+#include "app/core/image_types.h"
+#include "app/core/password_manager.h"
+#include "app/core/path_helpers.h"
 #include "app/core/settings_store.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/image_file_dialogs.h"
 #include "app/ui/korrin_app.h"
-#include "app/ui/widget_prompts.h"
+#include "app/ui/password_dialogs.h"
+#include "app/ui/wait_cursor.h"
 #include "imagelib/core/image_error.h"
+#include "platform/graphics/bitmap.h"
+#include "protect/krn_file_id.h"
+#include "protect/password_key.h"
 
 namespace {
 
 const QString kDefaultTitle = QStringLiteral("Untitled");
+
+void Status(const QString& text) {
+  if (CKorrinApp* app = KorrinApp()) app->SetStatusText(text);
+}
+
+ImageTypeCode TypeOfPath(const std::string& path) {
+  return ImageTypeFromExtension(GetExtension(path));
+}
+
+PasswordManager* LoggedInManager() {
+  CKorrinApp* app = KorrinApp();
+  if (app == nullptr || !app->GetPasswordManager().IsLoggedIn()) return nullptr;
+  return &app->GetPasswordManager();
+}
 
 }  // namespace
 
@@ -21,28 +46,120 @@ CKorrinDoc::CKorrinDoc(QObject* parent) : QObject(parent), m_title(kDefaultTitle
 
 CKorrinDoc::~CKorrinDoc() = default;
 
+void CKorrinDoc::ShowError(const QString& path, int code) {
+  if (CKorrinApp* app = KorrinApp()) ShowImageError(app->GetPrompts(), path.toStdString(), code);
+}
+
 bool CKorrinDoc::OpenImageFile(const QString& path) {
-  // The image object does the loading; until it is wired in, nothing can be
-  // loaded and the open ends as a failed open does: the error box with the
-  // path, no image, and the earlier path and title kept.
-  m_displayBitmap = QImage();
-  UpdateAllViews(HINT_NEW_IMAGE);
-  ShowAppMessageBox(nullptr,
-                    QStringLiteral("%1\nError : %2")
-                        .arg(path, QString::fromStdString(ImageErrorText(kErrOpenFile))),
-                    MessageButtons::Ok, MessageIcon::Exclamation);
-  return false;
+  const std::string file = path.toStdString();
+  const ImageTypeCode type = TypeOfPath(file);
+  PasswordKey key;
+
+  if (type == kImageTypeKrn) {
+    CKorrinApp* app = KorrinApp();
+    if (app != nullptr && !app->IsPasswordManagerDisabled()) {
+      Status(QStringLiteral("Looking for password..."));
+      const bool found = app->GetPasswordManager().LookupPassword(file, key);
+      if (!found && !PromptForFilePassword(key, true)) {
+        Status(QString());
+        return false;
+      }
+      Status(QString());
+    } else if (!PromptForFilePassword(key, false)) {
+      return false;
+    }
+  }
+
+  WaitCursor wait;
+  Status(QStringLiteral("Reading image : ") + path);
+  KrnFileId fileId;
+  ImageError code = m_image.LoadFile(file, key, fileId);
+  Status(QString());
+
+  Status(QStringLiteral("Formatting for display"));
+  const int displayCode = RebuildDisplayBitmap();
+  Status(QString());
+  // An image that cannot be shown is no image: the user hears why.
+  if (code == kErrNone && displayCode != kErrNone) {
+    code = displayCode;
+    m_image.Clear();
+  }
+
+  if (code != kErrNone) {
+    if (!(m_slideShowRunning && theSettings.GetSlideShowNoErrors())) ShowError(path, code);
+    return false;
+  }
+
+  SetPathName(path);
+  if (type == kImageTypeKrn) {
+    Status(GetCreatedByText());
+    if (PasswordManager* manager = LoggedInManager()) {
+      Status(QStringLiteral("Adding password to manager..."));
+      manager->AddPassword(file, key, fileId);
+    }
+    // The file's author stays in the status bar while the image is shown.
+    Status(GetCreatedByText());
+  } else {
+    Status(QString());
+  }
+  return true;
 }
 
 bool CKorrinDoc::SaveImageToPath(const QString& path) {
-  ShowAppMessageBox(nullptr,
-                    QStringLiteral("%1\nError : %2")
-                        .arg(path, QString::fromStdString(ImageErrorText(kErrWriteFile))),
-                    MessageButtons::Ok, MessageIcon::Exclamation);
-  return false;
+  const std::string file = path.toStdString();
+  const ImageTypeCode type = TypeOfPath(file);
+  CKorrinApp* app = KorrinApp();
+  const std::string owner = app != nullptr ? app->GetOwnerName() : std::string();
+  KrnFileId fileId;
+  const bool haveId = fileId.Generate(file, owner);
+  PasswordKey key;
+
+  if (type == kImageTypeKrn) {
+    // Without the random part, ids of different files could be equal and the
+    // password manager would confuse them.
+    if (!haveId) {
+      ShowError(path, kErrInternal);
+      return false;
+    }
+    if (!PromptForFilePassword(key, false)) return false;
+    if (PasswordManager* manager = LoggedInManager()) {
+      Status(QStringLiteral("Adding password to manager"));
+      manager->AddPassword(file, key, fileId);
+      Status(QString());
+    }
+  }
+
+  ImageError code = kErrNone;
+  {
+    Status(QStringLiteral("Saving image"));
+    ClearCancelRequest();
+    WaitCursor wait;
+    code = m_image.SaveFile(file, type, key, fileId);
+    Status(QString());
+  }
+  if (code != kErrNone) {
+    ShowError(path, code);
+    return false;
+  }
+  SetPathName(path);
+  return true;
 }
 
-QString CKorrinDoc::GetCreatedByText() const { return QString(); }
+QString CKorrinDoc::GetCreatedByText() const {
+  const std::string author = m_image.GetAuthor();
+  const std::string program = m_image.GetProgram();
+  if (author.empty() || program.empty()) return QString();
+  return QStringLiteral("Created by %1, using %2")
+      .arg(QString::fromStdString(author), QString::fromStdString(program));
+}
+
+int CKorrinDoc::RebuildDisplayBitmap() {
+  m_displayBitmap.reset();
+  int code = kErrNone;
+  if (m_image.HasImage()) code = m_image.MakeDDB(m_displayBitmap);
+  UpdateAllViews(HINT_NEW_IMAGE);
+  return code;
+}
 
 void CKorrinDoc::SetPathName(const QString& path) {
   m_pathName = path;
@@ -60,11 +177,6 @@ void CKorrinDoc::OnNewDocument() {
 }
 
 void CKorrinDoc::UpdateAllViews(int hint) { emit viewsUpdated(hint); }
-
-void CKorrinDoc::SetDisplayBitmap(QImage bitmap) {
-  m_displayBitmap = std::move(bitmap);
-  UpdateAllViews(HINT_NEW_IMAGE);
-}
 
 DocumentCommandState CKorrinDoc::CommandState() const {
   DocumentCommandState state;
@@ -116,4 +228,32 @@ std::optional<CommandUpdate> CKorrinDoc::OnUpdateCommand(int commandId) const {
   return CommandUpdate{*enabled, {}};
 }
 
-void CKorrinDoc::OnFileSave() { SaveImageToPath(m_pathName); }
+QString CKorrinDoc::DialogFolder() const {
+  if (!m_pathName.isEmpty()) return QFileInfo(m_pathName).absolutePath();
+  return QDir::currentPath();
+}
+
+void CKorrinDoc::OnFileOpen() {
+  const QString path = AskOpenImagePath(nullptr, OpenImageRequest(DialogFolder()));
+  if (!path.isEmpty()) OpenImageFile(path);
+}
+
+void CKorrinDoc::OnFileSave() {
+  // A document without a file (after New) has nowhere to go but where the
+  // user says.
+  if (m_pathName.isEmpty()) {
+    OnFileSaveAs();
+    return;
+  }
+  SaveImageToPath(m_pathName);
+}
+
+void CKorrinDoc::OnFileSaveAs() {
+  const QString path = AskSaveImagePath(nullptr, SaveImageRequest(DialogFolder()));
+  if (!path.isEmpty()) SaveImageToPath(path);
+}
+
+void CKorrinDoc::OnFileSaveAsKrn() {
+  const QString path = AskSaveImagePath(nullptr, SaveKrnRequest(DialogFolder()));
+  if (!path.isEmpty()) SaveImageToPath(path);
+}

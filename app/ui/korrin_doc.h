@@ -1,15 +1,22 @@
-// The single document of the viewer: the image on screen, the state that the
-// slide show and the batch conversions run on, and the document's commands
-// with their enable rules.
+// The single document of the viewer: the image on screen and the bitmap made
+// from it for the screen, the state that the slide show and the batch
+// conversions run on, the document's commands with their enable rules, and
+// the open and save flows with their password steps.
 #pragma once
 
-#include <QImage>
+#include <memory>
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include "app/core/image_object.h"
 #include "app/ui/command_router.h"
 #include "app/ui/command_state.h"
+
+namespace platform {
+class Bitmap;
+}  // namespace platform
 
 // View update hints.
 inline constexpr int HINT_NEW_IMAGE = 1;
@@ -25,7 +32,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   ~CKorrinDoc() override;
 
   // Loads `path` into the document; false when it was not loaded (the error
-  // has been shown then).
+  // has been shown then, or the password prompt was cancelled).
   bool OpenImageFile(const QString& path);
   // Saves the current image to `path` in the format its extension names.
   bool SaveImageToPath(const QString& path);
@@ -44,15 +51,22 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // Sends `hint` to the views.
   void UpdateAllViews(int hint);
 
+  [[nodiscard]] CImageObject& GetImage() { return m_image; }
+  [[nodiscard]] const CImageObject& GetImage() const { return m_image; }
   // An image is loaded exactly when the display bitmap exists.
-  [[nodiscard]] bool HasDisplayBitmap() const { return !m_displayBitmap.isNull(); }
-  [[nodiscard]] const QImage& GetDisplayBitmap() const { return m_displayBitmap; }
-  void SetDisplayBitmap(QImage bitmap);
+  [[nodiscard]] bool HasDisplayBitmap() const { return m_displayBitmap != nullptr; }
+  [[nodiscard]] platform::Bitmap* GetDisplayBitmap() const { return m_displayBitmap.get(); }
+  // Replaces the display bitmap by one made from the image object (none when
+  // it holds no image) and tells the views; the image object's error code.
+  int RebuildDisplayBitmap();
 
   [[nodiscard]] bool IsIdle() const { return !m_slideShowRunning && !m_batchRunning; }
 
   // The named state the enable rules are computed from.
   [[nodiscard]] DocumentCommandState CommandState() const;
+
+  // One step of the slide show, run by the view's timer.
+  virtual void ShowNextSlide() {}
 
   // CommandTarget.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
@@ -75,10 +89,10 @@ class CKorrinDoc : public QObject, public CommandTarget {
  protected:
   // Command handlers. The ones whose dialogs are not part of this document
   // yet do nothing.
-  virtual void OnFileOpen() {}
+  virtual void OnFileOpen();
   virtual void OnFileSave();
-  virtual void OnFileSaveAs() {}
-  virtual void OnFileSaveAsKrn() {}
+  virtual void OnFileSaveAs();
+  virtual void OnFileSaveAsKrn();
   virtual void OnBatchToKrn() {}
   virtual void OnBatchFromKrn() {}
   virtual void OnSlideShowOptions() {}
@@ -88,8 +102,14 @@ class CKorrinDoc : public QObject, public CommandTarget {
   virtual void OnPreferences() {}
 
  private:
+  // Where the file dialogs start: the folder of the current file, else the
+  // working folder.
+  [[nodiscard]] QString DialogFolder() const;
+  void ShowError(const QString& path, int code);
+
+  CImageObject m_image;
   // The current image made for the screen.
-  QImage m_displayBitmap;
+  std::unique_ptr<platform::Bitmap> m_displayBitmap;
   QString m_pathName;
   QString m_title;
 };

@@ -1,18 +1,32 @@
-// The view of the document: the display bitmap drawn over the background
-// colour. It also takes the print commands.
+// The view of the document: the display bitmap drawn at a movable origin over
+// the background colour, panned by dragging with the left button, the slide
+// show's timer, and printing, print preview and printing without a dialog.
 #pragma once
+
+#include <memory>
 
 #include <QWidget>
 
 #include "app/ui/command_router.h"
+#include "app/ui/view_pan.h"
+#include "platform/colour_types.h"
 
 class CKorrinDoc;
+class QPrinter;
+
+namespace platform {
+class Brush;
+}  // namespace platform
 
 class CKorrinView : public QWidget, public CommandTarget {
   Q_OBJECT
 
  public:
+  // Images of more pixels show the wait cursor while they are drawn.
+  static constexpr long long kWaitCursorPixels = 10'000'000;
+
   explicit CKorrinView(CKorrinDoc* doc, QWidget* parent = nullptr);
+  ~CKorrinView() override;
 
   [[nodiscard]] CKorrinDoc* GetDocument() const { return doc_; }
 
@@ -20,6 +34,16 @@ class CKorrinView : public QWidget, public CommandTarget {
   // without a dialog, as the print switches of the command line ask; false
   // when nothing was printed.
   virtual bool PrintDirect(const QString& printerName);
+  // Prints the document's image on one page of `printer`; false when nothing
+  // was printed.
+  bool PrintOn(QPrinter& printer);
+
+  [[nodiscard]] const ViewPanState& Pan() const { return pan_; }
+  [[nodiscard]] COLORREF BackgroundColour() const { return m_bkColor; }
+  [[nodiscard]] bool SlideTimerRunning() const { return slideTimer_ != 0; }
+
+  // The Qt cursor that stands for a system cursor number.
+  [[nodiscard]] static Qt::CursorShape CursorShapeFor(int cursorId);
 
   // CommandTarget.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
@@ -31,9 +55,23 @@ class CKorrinView : public QWidget, public CommandTarget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  virtual void OnFilePrint() {}
-  virtual void OnFilePrintPreview() {}
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+
+  virtual void OnFilePrint();
+  virtual void OnFilePrintPreview();
 
  private:
+  [[nodiscard]] QSize ImageSize() const;
+  void MakeBackgroundBrush();
+
   CKorrinDoc* doc_;
+  ViewPanState pan_;
+  // Made from "General\\BkColor" at the first paint and when it changes.
+  std::unique_ptr<platform::Brush> m_bkBrush;
+  COLORREF m_bkColor = 0;
+  int slideTimer_ = 0;
 };

@@ -11,3 +11,12 @@ void NoteFirstPaint() {
   std::fputs("korrin: first paint\n", stderr);
   std::fflush(stderr);
 }
+
+void NoteFirstImagePaint() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (std::getenv("KORRIN_STARTUP_TRACE") == nullptr) return;
+  std::fputs("korrin: first image paint\n", stderr);
+  std::fflush(stderr);
+}

@@ -5,3 +5,7 @@
 
 // Call from paint handlers; only the first call of the process writes.
 void NoteFirstPaint();
+
+// The same for the first paint of an image in the view ("korrin: first image
+// paint"), so that opening a file can be timed to the moment it shows.
+void NoteFirstImagePaint();

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/ui/app_texts.h"
+#include "app/ui/password_dialogs.h"
 
 namespace {
 
@@ -32,14 +33,14 @@ QMessageBox::StandardButtons ToQtButtons(MessageButtons buttons) {
   return QMessageBox::Ok;
 }
 
-QWidget* DefaultParent() {
+}  // namespace
+
+QWidget* DefaultDialogParent() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (w->objectName() == QLatin1String("mainFrame") && w->isVisible()) return w;
   }
   return QApplication::activeWindow();
 }
-
-}  // namespace
 
 void SetMessageBoxHandlerForTesting(MessageBoxHandler handler) { Handler() = std::move(handler); }
 
@@ -47,7 +48,7 @@ MessageAnswer ShowAppMessageBox(QWidget* parent, const QString& text, MessageBut
                                 MessageIcon icon) {
   if (Handler()) return Handler()(text, buttons, icon);
   QMessageBox box(ToQtIcon(icon), ApplicationTitle(), text, ToQtButtons(buttons),
-                  parent != nullptr ? parent : DefaultParent());
+                  parent != nullptr ? parent : DefaultDialogParent());
   switch (box.exec()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Yes: return MessageAnswer::Yes;
@@ -65,9 +66,13 @@ MessageAnswer WidgetPrompts::ShowMessage(const std::string& text, MessageButtons
   return ShowAppMessageBox(parent_, QString::fromStdString(text), buttons, icon);
 }
 
-bool WidgetPrompts::AskFilePassword(bool, std::string&) { return false; }
+bool WidgetPrompts::AskFilePassword(bool notFound, std::string& password) {
+  return AskFilePasswordText(parent_, notFound, password);
+}
 
-bool WidgetPrompts::AskLogin(std::string&, std::string&) { return false; }
+bool WidgetPrompts::AskLogin(std::string& userName, std::string& password) {
+  return AskLoginTexts(parent_, userName, password);
+}
 
 OverwriteAnswer WidgetPrompts::AskOverwrite(const std::string&, std::string&) {
   return OverwriteAnswer::Abort;

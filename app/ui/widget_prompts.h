@@ -21,6 +21,10 @@ using MessageBoxHandler =
     std::function<MessageAnswer(const QString& text, MessageButtons buttons, MessageIcon icon)>;
 void SetMessageBoxHandlerForTesting(MessageBoxHandler handler);
 
+// The parent of dialogs that are given none: the main window while it is
+// shown, else the active window.
+QWidget* DefaultDialogParent();
+
 class WidgetPrompts : public Prompts {
  public:
   explicit WidgetPrompts(QWidget* parent = nullptr) : parent_(parent) {}
@@ -28,11 +32,12 @@ class WidgetPrompts : public Prompts {
   MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                             MessageIcon icon) override;
 
-  // The password, login, overwrite and retry dialogs belong to the dialogs
-  // that own them; until a front end supplies them these answer as a cancel
-  // would, so that no operation goes ahead on an answer nobody gave.
+  // The file-password and login dialogs.
   bool AskFilePassword(bool notFound, std::string& password) override;
   bool AskLogin(std::string& userName, std::string& password) override;
+  // The overwrite and retry dialogs come with the batch conversions; until
+  // then these answer as a cancel would, so that no operation goes ahead on
+  // an answer nobody gave.
   OverwriteAnswer AskOverwrite(const std::string& existing, std::string& newName) override;
   RetryAnswer AskRetryPassword(const std::string& file, std::string& password) override;
 

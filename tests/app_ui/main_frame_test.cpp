@@ -156,7 +156,7 @@ TEST_F(MainFrameTest, EveryCommandFollowsTheDocumentState) {
   };
   for (size_t s = 0; s < std::size(situations); ++s) {
     const Situation& sit = situations[s];
-    Doc()->SetDisplayBitmap(sit.image ? QImage(4, 4, QImage::Format_RGB32) : QImage());
+    SetImage(sit.image);
     Doc()->m_slideShowRunning = sit.slideShow;
     Doc()->m_batchRunning = sit.batch;
     SetLoggedIn(sit.loggedIn);
@@ -173,14 +173,14 @@ TEST_F(MainFrameTest, EveryCommandFollowsTheDocumentState) {
 TEST_F(MainFrameTest, EnableStateIsRefreshedBeforeAMenuOpens) {
   Idle();
   ASSERT_FALSE(Frame()->Action(cmd::kFileSave)->isEnabled());
-  Doc()->SetDisplayBitmap(QImage(4, 4, QImage::Format_RGB32));
+  SetImage(true);
   QMenu* fileMenu = Frame()->MenuBar()->actions().front()->menu();
   emit fileMenu->aboutToShow();
   EXPECT_TRUE(Frame()->Action(cmd::kFileSave)->isEnabled());
 }
 
 TEST_F(MainFrameTest, CommandsRunThroughTheChain) {
-  Doc()->SetDisplayBitmap(QImage(4, 4, QImage::Format_RGB32));
+  SetImage(true);
   Doc()->SetPathName(QStringLiteral("/tmp/korrin-no-such-folder/a.jpg"));
   Idle();
 

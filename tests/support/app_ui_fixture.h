@@ -1,12 +1,16 @@
 // A fixture for widget tests of the viewer: starts the application as the
 // program does (with arguments that show no splash and open no file), answers
-// message boxes from a queue and records them, and shuts down afterwards.
+// message boxes from a queue and records them, drives the viewer's own modal
+// dialogs from a queue of actions (rejecting those nobody expected), and
+// shuts down afterwards.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QString>
 #include <QTest>
@@ -14,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/password_manager.h"
 #include "app/ui/command_line.h"
+#include "app/ui/dialog_exec.h"
 #include "app/ui/korrin_app.h"
 #include "app/ui/korrin_doc.h"
 #include "app/ui/main_frame.h"
@@ -26,6 +32,12 @@ struct RecordedMessage {
   QString text;
   MessageButtons buttons;
   MessageIcon icon;
+};
+
+// A dialog that was run: its object name and caption.
+struct RecordedDialog {
+  QString name;
+  QString title;
 };
 
 class AppUiTest : public ::testing::Test {
@@ -44,11 +56,21 @@ class AppUiTest : public ::testing::Test {
           answers_.pop_front();
           return a;
         });
+    SetDialogDriverForTesting([this](QDialog& dialog) {
+      dialogs_.push_back({dialog.objectName(), dialog.windowTitle()});
+      if (dialogActions_.empty()) return static_cast<int>(QDialog::Rejected);
+      std::function<int(QDialog&)> action = std::move(dialogActions_.front());
+      dialogActions_.pop_front();
+      return action(dialog);
+    });
   }
 
   void TearDown() override {
     if (started_) app_->ExitInstance();
     SetMessageBoxHandlerForTesting(nullptr);
+    SetDialogDriverForTesting(nullptr);
+    rememberedPassword.clear();
+    rememberPassword = false;
     ClearSystemOverridesForTesting();
     CSplashWindow::EnableSplashScreen(false);
     app_->GetPasswordManager().Logout();
@@ -85,6 +107,16 @@ class AppUiTest : public ::testing::Test {
     messages_.resize(before);
   }
 
+  // Gives the document a small blank image (and its display bitmap), or none.
+  void SetImage(bool image) {
+    if (image) {
+      ASSERT_EQ(Doc()->GetImage().CreateBlank(4, 4), 0);
+    } else {
+      Doc()->GetImage().Clear();
+    }
+    Doc()->RebuildDisplayBitmap();
+  }
+
   CMainFrame* Frame() const { return app_->GetMainFrame(); }
   CKorrinDoc* Doc() const { return app_->GetDocument(); }
 
@@ -92,4 +124,7 @@ class AppUiTest : public ::testing::Test {
   bool started_ = false;
   std::deque<MessageAnswer> answers_;
   std::vector<RecordedMessage> messages_;
+  // Run in order on the dialogs that open; each returns the dialog's result.
+  std::deque<std::function<int(QDialog&)>> dialogActions_;
+  std::vector<RecordedDialog> dialogs_;
 };

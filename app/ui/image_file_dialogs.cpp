@@ -1,0 +1,114 @@
+#include "app/ui/image_file_dialogs.h"
+
+#include <QFileDialog>
+
+#include "app/ui/dialog_exec.h"
+#include "app/ui/prev_file_dlg.h"
+#include "app/ui/widget_prompts.h"
+
+namespace {
+
+const std::vector<FileFilter>& OpenFilters() {
+  static const std::vector<FileFilter> filters = {
+      {QStringLiteral("Image Files (krn,bmp,gif,jpg,pcx,png,tga,tif,wmf)"),
+       QStringLiteral("*.Krn;*.BMP;*.GIF;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WMF")},
+      {QStringLiteral("Korrin Files (*.KRN)"), QStringLiteral("*.KRN")},
+      {QStringLiteral("Windows BMP Files (*.BMP)"), QStringLiteral("*.BMP")},
+      {QStringLiteral("JPEG Files (*.JPG)"), QStringLiteral("*.JPG")},
+      {QStringLiteral("ZSoft PCX Files (*.PCX)"), QStringLiteral("*.PCX")},
+      {QStringLiteral("PNG Files (*.PNG)"), QStringLiteral("*.PNG")},
+      {QStringLiteral("Targa TGA Files (*.TGA)"), QStringLiteral("*.TGA")},
+      {QStringLiteral("TIFF Files (*.TIF)"), QStringLiteral("*.TIF")},
+      {QStringLiteral("GIF Files (*.GIF)"), QStringLiteral("*.GIF")},
+      {QStringLiteral("Placeable Metafiles (*.WMF)"), QStringLiteral("*.WMF")},
+      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+  };
+  return filters;
+}
+
+const std::vector<FileFilter>& SaveFilters() {
+  static const std::vector<FileFilter> filters = {
+      {QStringLiteral("Image Files (krn,bmp,jpg,pcx,png,tga,tif)"),
+       QStringLiteral("*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF")},
+      {QStringLiteral("Korrin Files (*.KRN)"), QStringLiteral("*.KRN")},
+      {QStringLiteral("Windows BMP Files (*.BMP)"), QStringLiteral("*.BMP")},
+      {QStringLiteral("JPEG Files (*.JPG)"), QStringLiteral("*.JPG")},
+      {QStringLiteral("ZSoft PCX Files (*.PCX)"), QStringLiteral("*.PCX")},
+      {QStringLiteral("PNG Files (*.PNG)"), QStringLiteral("*.PNG")},
+      {QStringLiteral("Targa TGA Files (*.TGA)"), QStringLiteral("*.TGA")},
+      {QStringLiteral("TIFF Files (*.TIF)"), QStringLiteral("*.TIF")},
+      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+  };
+  return filters;
+}
+
+const std::vector<FileFilter>& KrnFilters() {
+  static const std::vector<FileFilter> filters = {
+      {QStringLiteral("Korrin Files (*.KRN)"), QStringLiteral("*.KRN")},
+      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+  };
+  return filters;
+}
+
+QString ChosenPath(QFileDialog& dialog) {
+  if (ExecModalDialog(dialog) != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
+FileDialogRequest OpenImageRequest(const QString& folder) {
+  return {QStringLiteral("Load image file"), folder, OpenFilters()};
+}
+
+FileDialogRequest SaveImageRequest(const QString& folder) {
+  return {QStringLiteral("Save current image to this file"), folder, SaveFilters()};
+}
+
+FileDialogRequest SaveKrnRequest(const QString& folder) {
+  return {QStringLiteral("Save the image as a Korrin file"), folder, KrnFilters()};
+}
+
+QString QtNameFilter(const FileFilter& filter) {
+  QStringList patterns;
+  for (const QString& pattern : filter.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern.trimmed());
+  }
+  return filter.text + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+QStringList QtNameFilters(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& f : filters) list << QtNameFilter(f);
+  return list;
+}
+
+void ApplyFileDialogRequest(QFileDialog& dialog, const FileDialogRequest& request) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  // The texts already name their patterns; the patterns in the added
+  // parentheses are for the dialog's matching only.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setWindowTitle(request.title);
+  dialog.setNameFilters(QtNameFilters(request.filters));
+  // Names match their patterns whatever their case: photo.jpg is a "*.JPG".
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
+}
+
+QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request) {
+  CPrevFileDlg dialog(parent != nullptr ? parent : DefaultDialogParent());
+  ApplyFileDialogRequest(dialog, request);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  return ChosenPath(dialog);
+}
+
+QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request) {
+  QFileDialog dialog(parent != nullptr ? parent : DefaultDialogParent());
+  dialog.setObjectName(QStringLiteral("saveImageDialog"));
+  ApplyFileDialogRequest(dialog, request);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  return ChosenPath(dialog);
+}

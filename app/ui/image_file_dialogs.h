@@ -1,0 +1,47 @@
+// The open and save dialogs of the document's commands: their titles and
+// filters as the system words them, turned into the filters of a non-native
+// file dialog whose patterns match names without regard to case.
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QWidget;
+
+// One entry of a dialog's file-type list: the text the user reads and its
+// patterns, separated by ";".
+struct FileFilter {
+  QString text;
+  QString patterns;
+};
+
+struct FileDialogRequest {
+  QString title;
+  // The folder the dialog starts in.
+  QString folder;
+  std::vector<FileFilter> filters;
+};
+
+// The requests of the Open, Save As and Save As KRN commands.
+[[nodiscard]] FileDialogRequest OpenImageRequest(const QString& folder);
+[[nodiscard]] FileDialogRequest SaveImageRequest(const QString& folder);
+[[nodiscard]] FileDialogRequest SaveKrnRequest(const QString& folder);
+
+// The filter as a file dialog takes it: the system's text followed by its
+// patterns in parentheses (which the dialog keeps out of sight). "*.*", which
+// named every file where it came from, becomes "*".
+[[nodiscard]] QString QtNameFilter(const FileFilter& filter);
+[[nodiscard]] QStringList QtNameFilters(const std::vector<FileFilter>& filters);
+
+// Sets up `dialog` for `request`: non-native, the system's filter texts,
+// patterns matched without regard to case.
+void ApplyFileDialogRequest(QFileDialog& dialog, const FileDialogRequest& request);
+
+// The chosen full path, or empty when the user cancelled. Open shows the
+// dialog with the preview panel; both save dialogs write the typed name as it
+// stands and do not ask before replacing a file.
+[[nodiscard]] QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request);
+[[nodiscard]] QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request);
