@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""Files per second of krn's batch conversions against ImageMagick.
+
+Makes 200 photographs by scaling and cropping the real photos of the test
+corpus, then times, in one run and on the same files:
+  krn encrypt (JPEG to KRN) and krn decrypt --format png (KRN to PNG), each
+  with -j 1 and with -j equal to the processor count;
+  ImageMagick's mogrify -format png on the JPEG files, with its own threads
+  and with one thread.
+Each figure is the median of --repeat runs. Needs Pillow for /usr/bin/python3
+and ImageMagick (scripts/install-deps.sh --bench).
+
+  /usr/bin/python3 bench/cli/krn_batch_bench.py [--krn build/cli/krn] [--repeat 3]
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+PHOTOS = [
+    "pillow-junk_jpeg_header.jpg", "pillow-iptc.jpg", "imagers-progressive-3.jpg",
+    "pillow-flower.jpg", "imagers-progressive-cat.jpg", "pillow-icc_profile_big.jpg",
+    "pillow-jpeg_ff00_header.jpg", "ljt-testorig.jpg", "pillow-hopper.jpg",
+]
+SIZES = [(640, 480), (800, 600), (1024, 768), (1280, 960), (1600, 1200)]
+MOGRIFY = "/usr/bin/mogrify-im6.q16"
+
+
+def make_photos(corpus, folder, count):
+    sources = [Image.open(os.path.join(corpus, "jpeg", name)).convert("RGB") for name in PHOTOS]
+    for i in range(count):
+        photo = sources[i % len(sources)]
+        width, height = SIZES[(i // len(sources)) % len(SIZES)]
+        # A different crop of the source for every copy, then scaled up to a
+        # camera-like size.
+        w, h = photo.size
+        dx, dy = (i * 7) % max(1, w // 8), (i * 5) % max(1, h // 8)
+        crop = photo.crop((dx, dy, w - (w // 8 - dx), h - (h // 8 - dy)))
+        crop.resize((width, height), Image.LANCZOS).save(
+            os.path.join(folder, "photo%03d.jpg" % i), quality=90)
+
+
+def timed(command, env=None, cwd=None):
+    start = time.perf_counter()
+    result = subprocess.run(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    elapsed = time.perf_counter() - start
+    if result.returncode != 0:
+        sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode(errors="replace")))
+    return elapsed
+
+
+def fresh(path):
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--krn", default=os.path.join(TOP, "build", "cli", "krn"))
+    parser.add_argument("--corpus", default=os.environ.get(
+        "KORRIN_TESTDATA", os.path.join(TOP, "..", "shared", "testdata")))
+    parser.add_argument("--count", type=int, default=200)
+    parser.add_argument("--repeat", type=int, default=3)
+    args = parser.parse_args()
+    processors = os.cpu_count() or 1
+
+    work = tempfile.mkdtemp(prefix="krn-bench-")
+    try:
+        photos = fresh(os.path.join(work, "photos"))
+        make_photos(args.corpus, photos, args.count)
+        jpegs = sorted(os.path.join(photos, n) for n in os.listdir(photos))
+        megapixels = sum(Image.open(p).size[0] * Image.open(p).size[1] for p in jpegs) / 1e6
+        with open(os.path.join(work, "pw"), "w") as f:
+            f.write("benchmark password\n")
+        env = dict(os.environ, KORRIN_HOME=fresh(os.path.join(work, "home")))
+        pw = ["--password-file", os.path.join(work, "pw"), "--quiet"]
+
+        times = {}
+        def record(name, seconds):
+            times.setdefault(name, []).append(seconds)
+
+        for _ in range(args.repeat):
+            for jobs in (1, processors):
+                krn = fresh(os.path.join(work, "krn%d" % jobs))
+                record("encrypt -j %d" % jobs, timed(
+                    [args.krn, "encrypt", "-o", krn, "-j", str(jobs)] + pw + jpegs, env))
+                back = fresh(os.path.join(work, "png%d" % jobs))
+                krns = sorted(os.path.join(krn, n) for n in os.listdir(krn))
+                record("decrypt -j %d" % jobs, timed(
+                    [args.krn, "decrypt", "-o", back, "--format", "png", "-j", str(jobs)] + pw +
+                    krns, env))
+            for label, extra in (("mogrify (own threads)", []),
+                                 ("mogrify (1 thread)", ["-limit", "thread", "1"])):
+                copy = fresh(os.path.join(work, "mogrify"))
+                for p in jpegs:
+                    shutil.copy(p, copy)
+                names = sorted(os.listdir(copy))
+                record(label, timed([MOGRIFY] + extra + ["-format", "png"] + names, cwd=copy))
+
+        median = {name: statistics.median(values) for name, values in times.items()}
+        print("%d photos, %.1f megapixels in all, %d processors, median of %d runs" %
+              (args.count, megapixels, processors, args.repeat))
+        for name, seconds in median.items():
+            print("  %-24s %7.2f s  %7.1f files/s" % (name, seconds, args.count / seconds))
+        one, many = "-j 1", "-j %d" % processors
+        for step in ("encrypt", "decrypt"):
+            print("  %s speed-up %s over %s: %.2fx" %
+                  (step, many, one, median["%s %s" % (step, one)] / median["%s %s" % (step, many)]))
+        for jobs in (one, many):
+            round_trip = median["encrypt " + jobs] + median["decrypt " + jobs]
+            print("  JPEG to KRN and back to PNG %s: %.1f files/s" % (jobs, args.count / round_trip))
+        for label in ("mogrify (own threads)", "mogrify (1 thread)"):
+            print("  krn decrypt %s against %s: %.2fx the files per second" %
+                  (many if "own" in label else one, label,
+                   median[label] / median["decrypt " + (many if "own" in label else one)]))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
