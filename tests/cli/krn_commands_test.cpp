@@ -1,6 +1,7 @@
 // The tool's other ways in and out: lists of files, one-file conversion,
 // file information and its version.
-#include <regex>
+
+#include <algorithm>
 
 #include "protect/krn_reader.h"
 #include "tests/cli/tool_fixture.h"
@@ -89,7 +90,10 @@ TEST_F(KrnToolCommandTest, InfoShowsTheClearIdAndWithThePasswordTheHeader) {
   EXPECT_NE(run.out.find("size:            20 x 10"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("bytes per pixel: 3"), std::string::npos);
   EXPECT_NE(run.out.find("program:         Korrin"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(run.out, std::regex("date: +[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+  const std::string::size_type date = run.out.find("date:            ");
+  ASSERT_NE(date, std::string::npos);
+  const std::string day = run.out.substr(date + 17, 10);
+  EXPECT_TRUE(day.size() == 10 && day[4] == '-' && day[7] == '-') << day;
 
   WriteText(File("wrong"), "nope");
   run = Tool({"info", Out("a.krn"), In("a.bmp"), "--password-file", File("wrong"), "--json"});
@@ -101,9 +105,11 @@ TEST_F(KrnToolCommandTest, InfoShowsTheClearIdAndWithThePasswordTheHeader) {
 TEST_F(KrnToolCommandTest, VersionComesFromTheEmbeddedBlockAndEveryCommandHasHelp) {
   const ToolRun version = Tool({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out,
-                               std::regex("krn \\(Korrin\\) [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.out;
+  EXPECT_EQ(version.out.rfind("krn (Korrin) ", 0), 0U) << version.out;
+  // Four numbers from the version block, then the end of the line.
+  const std::string numbers = version.out.substr(13);
+  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), '.'), 3) << version.out;
+  EXPECT_EQ(numbers.find_first_not_of("0123456789.\n"), std::string::npos) << version.out;
   for (const char* command : {"encrypt", "decrypt", "convert", "info"}) {
     const ToolRun help = Tool({command, "--help"});
     EXPECT_EQ(help.status, 0);

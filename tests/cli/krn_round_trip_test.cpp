@@ -1,7 +1,6 @@
 // Real files through the tool into KRN and back; one job and four give the
 // same files and the same password store.
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "protect/krn_reader.h"
@@ -21,6 +20,14 @@ const char* const kMixed[] = {
 };
 
 using KrnToolRoundTripTest = ToolTest;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::string::size_type at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
 
 TEST_F(KrnToolRoundTripTest, MixedRealFilesToKrnAndBackKeepTheirPixelsAndNames) {
   KORRIN_REQUIRE_TESTDATA();
@@ -143,8 +150,8 @@ TEST_F(KrnToolRoundTripTest, FourJobsWriteWhatOneJobWritesAndRecordTheSameStore)
   }
   EXPECT_EQ(runs[1].status, 1);  // the missing and the damaged file
   EXPECT_EQ(runs[4].status, runs[1].status);
-  const std::string one = std::regex_replace(runs[1].out, std::regex("out1"), "outN");
-  const std::string four = std::regex_replace(runs[4].out, std::regex("out4"), "outN");
+  const std::string one = Replaced(runs[1].out, Dir("out1"), "OUT");
+  const std::string four = Replaced(runs[4].out, Dir("out4"), "OUT");
   EXPECT_EQ(one, four);
   EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), static_cast<long>(sources.size()));
   EXPECT_NE(one.find("\"status\":\"read-failed\",\"error\":2"), std::string::npos) << one;
