@@ -1,0 +1,354 @@
+// The document's Open, Save, Save As and Save As KRN flows on the real main
+// window, with the dialogs and message boxes answered in advance: the
+// password steps with the password manager off and on, errors, and what the
+// document keeps after each.
+#include <filesystem>
+#include <fstream>
+
+#include <QAction>
+#include <QLabel>
+
+#include "app/core/image_types.h"
+#include "app/core/settings_store.h"
+#include "app/ui/image_file_dialogs.h"
+#include "app/ui/prev_file_dlg.h"
+#include "platform/graphics/graphics_faults.h"
+#include "tests/support/app_ui_dialog_actions.h"
+#include "tests/support/app_ui_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+std::string Head(const std::string& path, size_t n) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(n));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
+}
+
+// Whether `path` opens with `password` in an image object of its own.
+bool OpensWith(const std::string& path, const std::string& password) {
+  CImageObject image;
+  PasswordKey key;
+  key.SetFromText(password);
+  KrnFileId id;
+  return image.LoadFile(path, key, id) == 0;
+}
+
+class DocumentFlowTest : public AppUiTest {
+ protected:
+  void SetUp() override {
+    AppUiTest::SetUp();
+    ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+    theSettings.SetAuthor("Ann Lee");
+    png_ = scratch_.file("first.png");
+    krn_ = scratch_.file("locked.krn");
+    uitest::WriteImageFile(png_, 40, 30, kImageTypePng);
+    krnId_ = uitest::WriteImageFile(krn_, 24, 16, kImageTypeKrn, "secret");
+  }
+
+  void TearDown() override {
+    theSettings.SetAuthor("");
+    theSettings.SetSlideShowNoErrors(false);
+    AppUiTest::TearDown();
+  }
+
+  void Trigger(const char* name) {
+    RunIdle();
+    auto* action = Frame()->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+  }
+
+  void OpenFirst() {
+    ASSERT_TRUE(Doc()->OpenImageFile(Q(png_)));
+    ASSERT_EQ(Doc()->GetTitle(), "first.png");
+    dialogs_.clear();
+    messages_.clear();
+  }
+
+  void LogIn() {
+    SetLoggedIn(true);
+    app_->SetPasswordManagerDisabled(false);
+  }
+
+  size_t RecordCount() const { return app_->GetPasswordManager().Records().size(); }
+  QString StatusText() const { return Frame()->StatusTextPane()->text(); }
+  bool SaveEnabled() {
+    RunIdle();
+    return Frame()->findChild<QAction*>(QStringLiteral("fileSave"))->isEnabled();
+  }
+
+  testpaths::ScratchDir scratch_;
+  std::string png_;
+  std::string krn_;
+  KrnFileId krnId_;
+};
+
+TEST_F(DocumentFlowTest, OpenShowsThePreviewDialogAndLoadsTheChosenFile) {
+  EXPECT_FALSE(SaveEnabled()) << "nothing to save yet";
+  QString title;
+  QStringList filters;
+  bool withPreview = false;
+  QFileDialog::FileMode mode = QFileDialog::AnyFile;
+  dialogActions_.push_back(uitest::ChooseFile(Q(png_), [&](QFileDialog& d) {
+    title = d.windowTitle();
+    filters = d.nameFilters();
+    withPreview = qobject_cast<CPrevFileDlg*>(&d) != nullptr;
+    mode = d.fileMode();
+  }));
+  Trigger("fileOpen");
+
+  EXPECT_EQ(title, "Load image file");
+  EXPECT_TRUE(withPreview);
+  EXPECT_EQ(mode, QFileDialog::ExistingFile) << "the file must exist";
+  ASSERT_EQ(filters.size(), 11);
+  EXPECT_EQ(filters[0],
+            "Image Files (krn,bmp,gif,jpg,pcx,png,tga,tif,wmf) "
+            "(*.Krn *.BMP *.GIF *.JPG *.PCX *.PNG *.TGA *.TIF *.WMF)");
+  EXPECT_EQ(filters[3], "JPEG Files (*.JPG) (*.JPG)");
+  EXPECT_EQ(filters[9], "Placeable Metafiles (*.WMF) (*.WMF)");
+  EXPECT_EQ(filters[10], "All files (*.*) (*)") << "every file, with or without a dot";
+
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Doc()->HasDisplayBitmap());
+  EXPECT_EQ(Doc()->GetPathName(), Q(png_));
+  EXPECT_EQ(Frame()->windowTitle(), "Korrin first.png");
+  EXPECT_EQ(StatusText(), "");
+  EXPECT_TRUE(SaveEnabled());
+}
+
+TEST_F(DocumentFlowTest, CancelledOpenAndFailedOpen) {
+  OpenFirst();
+  dialogActions_.push_back(uitest::Cancel());
+  Trigger("fileOpen");
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Doc()->HasDisplayBitmap()) << "a cancelled dialog changes nothing";
+
+  const std::string broken = scratch_.file("broken.png");
+  std::ofstream(broken) << "not a picture at all";
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(broken)));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(Q(broken) + "\nError : "))
+      << messages_[0].text.toStdString();
+  EXPECT_EQ(messages_[0].buttons, MessageButtons::Ok);
+  EXPECT_FALSE(Doc()->HasDisplayBitmap()) << "only the background shows";
+  EXPECT_EQ(Doc()->GetTitle(), "first.png") << "the earlier path and title stay";
+  EXPECT_EQ(Doc()->GetPathName(), Q(png_));
+  EXPECT_FALSE(SaveEnabled());
+}
+
+TEST_F(DocumentFlowTest, KrnWithTheManagerOffAsksForThePassword) {
+  OpenFirst();
+  dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+  EXPECT_TRUE(Doc()->OpenImageFile(Q(krn_)));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].title, "Enter the File's Password");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Doc()->GetTitle(), "locked.krn");
+  EXPECT_EQ(Doc()->GetImage().GetSize(), (ImageSize{24, 16}));
+  EXPECT_EQ(StatusText(), "Created by Ann Lee, using Korrin");
+  EXPECT_EQ(Doc()->GetCreatedByText(), "Created by Ann Lee, using Korrin");
+}
+
+TEST_F(DocumentFlowTest, KrnPromptCancelledChangesNothing) {
+  OpenFirst();
+  dialogActions_.push_back(uitest::Cancel());
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(krn_)));
+  EXPECT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(Doc()->HasDisplayBitmap()) << "the previous image stays";
+  EXPECT_EQ(Doc()->GetTitle(), "first.png");
+}
+
+TEST_F(DocumentFlowTest, KrnWithAWrongPasswordShowsErrorFifty) {
+  OpenFirst();
+  dialogActions_.push_back(uitest::AnswerFilePassword("not the password"));
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(krn_)));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, Q(krn_) + "\nError : " + Q(ImageErrorText(kErrKrnVersion)));
+  EXPECT_FALSE(Doc()->HasDisplayBitmap()) << "an empty view";
+  EXPECT_EQ(Doc()->GetTitle(), "first.png");
+  EXPECT_EQ(Frame()->windowTitle(), "Korrin first.png");
+}
+
+TEST_F(DocumentFlowTest, LoggedInTheManagerFindsTheKeyAfterTheFirstOpen) {
+  LogIn();
+  const size_t before = RecordCount();
+
+  // Not stored yet: the prompt says so, and the key is recorded after the load.
+  dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+  EXPECT_TRUE(Doc()->OpenImageFile(Q(krn_)));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].title, "Password Not Found by Pwd Manager");
+  ASSERT_EQ(RecordCount(), before + 1);
+  EXPECT_TRUE(app_->GetPasswordManager().Records().back().fileId.Equals(krnId_));
+  EXPECT_EQ(StatusText(), "Created by Ann Lee, using Korrin");
+
+  // Stored: no prompt, and no second record.
+  dialogs_.clear();
+  EXPECT_TRUE(Doc()->OpenImageFile(Q(krn_)));
+  EXPECT_TRUE(dialogs_.empty()) << "opened without a prompt";
+  EXPECT_EQ(RecordCount(), before + 1);
+  EXPECT_TRUE(messages_.empty());
+
+  // Off (as after Disable, here with the store still open): the plain prompt.
+  app_->SetPasswordManagerDisabled(true);
+  dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+  EXPECT_TRUE(Doc()->OpenImageFile(Q(krn_)));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].title, "Enter the File's Password");
+}
+
+TEST_F(DocumentFlowTest, LoggedInCancelledPromptLeavesNoStatusText) {
+  LogIn();
+  const size_t before = RecordCount();
+  dialogActions_.push_back(uitest::Cancel());
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(krn_)));
+  EXPECT_EQ(StatusText(), "") << "not left saying it is looking";
+  EXPECT_EQ(RecordCount(), before);
+}
+
+TEST_F(DocumentFlowTest, SaveAsWritesTheTypeOfTheTypedExtension) {
+  OpenFirst();
+  const std::string gif = scratch_.file("copy.gif");
+  QString title;
+  QStringList filters;
+  bool confirmsOverwrite = true;
+  dialogActions_.push_back(uitest::ChooseFile(Q(gif), [&](QFileDialog& d) {
+    title = d.windowTitle();
+    filters = d.nameFilters();
+    confirmsOverwrite = !d.testOption(QFileDialog::DontConfirmOverwrite);
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+  }));
+  Trigger("fileSaveAs");
+  EXPECT_EQ(title, "Save current image to this file");
+  ASSERT_EQ(filters.size(), 9);
+  EXPECT_EQ(filters[0],
+            "Image Files (krn,bmp,jpg,pcx,png,tga,tif) "
+            "(*.KRN *.BMP *.JPG *.PCX *.PNG *.TGA *.TIF)");
+  for (const QString& f : filters) EXPECT_FALSE(f.contains("GIF")) << "no GIF filter is offered";
+  EXPECT_FALSE(confirmsOverwrite);
+
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Head(gif, 4), "GIF8") << "GIF written although no filter offers it";
+  EXPECT_EQ(Doc()->GetTitle(), "copy.gif");
+  EXPECT_EQ(Doc()->GetPathName(), Q(gif));
+}
+
+TEST_F(DocumentFlowTest, SaveAsKrnRecordsTheKeyBeforeTheWrite) {
+  OpenFirst();
+  LogIn();
+  const size_t before = RecordCount();
+
+  // A target that cannot be written: the error box, and the key is stored.
+  const std::string nowhere = scratch_.file("no-such-folder/x.krn");
+  QStringList filters;
+  dialogActions_.push_back(
+      uitest::ChooseFile(Q(nowhere), [&](QFileDialog& d) { filters = d.nameFilters(); }));
+  dialogActions_.push_back(uitest::AnswerFilePassword("pw1"));
+  Trigger("fileSaveAsKrn");
+  EXPECT_EQ(filters, QStringList({"Korrin Files (*.KRN) (*.KRN)", "All files (*.*) (*)"}));
+  ASSERT_EQ(dialogs_.size(), 2u);
+  EXPECT_EQ(dialogs_[0].title, "Save the image as a Korrin file");
+  EXPECT_EQ(dialogs_[1].title, "Enter the File's Password") << "the plain prompt";
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(Q(nowhere) + "\nError : "));
+  ASSERT_EQ(RecordCount(), before + 1);
+  EXPECT_EQ(app_->GetPasswordManager().Records().back().path, nowhere);
+  EXPECT_EQ(Doc()->GetTitle(), "first.png") << "the failed save keeps the old path";
+
+  // Twice under one name: two records, as every save has a new id.
+  const std::string target = scratch_.file("saved.krn");
+  for (const char* password : {"pw2", "pw3"}) {
+    dialogActions_.push_back(uitest::ChooseFile(Q(target)));
+    dialogActions_.push_back(uitest::AnswerFilePassword(password));
+    Trigger("fileSaveAsKrn");
+  }
+  EXPECT_EQ(messages_.size(), 1u) << "an existing file is replaced without asking";
+  EXPECT_EQ(RecordCount(), before + 3);
+  EXPECT_FALSE(OpensWith(target, "pw2"));
+  EXPECT_TRUE(OpensWith(target, "pw3"));
+  EXPECT_EQ(Doc()->GetTitle(), "saved.krn");
+}
+
+TEST_F(DocumentFlowTest, SaveAsKrnPromptCancelledWritesNothing) {
+  OpenFirst();
+  const std::string target = scratch_.file("never.krn");
+  dialogActions_.push_back(uitest::ChooseFile(Q(target)));
+  dialogActions_.push_back(uitest::Cancel());
+  Trigger("fileSaveAsKrn");
+  EXPECT_FALSE(std::filesystem::exists(target));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(Doc()->GetTitle(), "first.png");
+}
+
+TEST_F(DocumentFlowTest, SaveWritesBackInTheFilesOwnFormat) {
+  const std::string jpg = scratch_.file("photo.jpg");
+  uitest::WriteImageFile(jpg, 32, 32, kImageTypeJpeg);
+  ASSERT_TRUE(Doc()->OpenImageFile(Q(jpg)));
+  std::filesystem::remove(jpg);
+  Trigger("fileSave");
+  EXPECT_TRUE(dialogs_.empty()) << "no dialog";
+  EXPECT_EQ(Head(jpg, 2), "\xFF\xD8");
+
+  // A KRN image asks for the password of the new file first.
+  dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+  ASSERT_TRUE(Doc()->OpenImageFile(Q(krn_)));
+  dialogs_.clear();
+  dialogActions_.push_back(uitest::AnswerFilePassword("changed"));
+  Trigger("fileSave");
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].name, "filePasswordDialog");
+  EXPECT_TRUE(OpensWith(krn_, "changed"));
+}
+
+TEST_F(DocumentFlowTest, SaveOfAnUntitledImageAsksWhereTo) {
+  OpenFirst();
+  Trigger("fileNew");
+  EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+  EXPECT_TRUE(Doc()->HasDisplayBitmap()) << "New keeps the image";
+  dialogActions_.push_back(uitest::Cancel());
+  Trigger("fileSave");
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].name, "saveImageDialog");
+  EXPECT_TRUE(messages_.empty()) << "no error about an empty path";
+}
+
+TEST_F(DocumentFlowTest, ASlideShowCanKeepQuietAboutFailedLoads) {
+  Doc()->m_slideShowRunning = true;
+  theSettings.SetSlideShowNoErrors(true);
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(scratch_.file("gone.png"))));
+  EXPECT_TRUE(messages_.empty());
+  theSettings.SetSlideShowNoErrors(false);
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(scratch_.file("gone.png"))));
+  EXPECT_EQ(messages_.size(), 1u);
+  Doc()->m_slideShowRunning = false;
+}
+
+TEST_F(DocumentFlowTest, AnImageThatCannotBeShownIsReported) {
+  OpenFirst();
+  platform::SetBitmapByteLimitForTesting(64);
+  EXPECT_FALSE(Doc()->OpenImageFile(Q(png_)));
+  platform::SetBitmapByteLimitForTesting(0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(Q(png_) + "\nError : "));
+  EXPECT_FALSE(Doc()->HasDisplayBitmap());
+  EXPECT_FALSE(Doc()->GetImage().HasImage());
+  EXPECT_FALSE(SaveEnabled());
+}
+
+TEST_F(DocumentFlowTest, TheSampleKrnFileOpensWithTheDemonstrationPassword) {
+  const QString sample = QStringLiteral(KORRIN_UI_SAMPLES "/sample.krn");
+  dialogActions_.push_back(uitest::AnswerFilePassword("korrin-demo"));
+  ASSERT_TRUE(Doc()->OpenImageFile(sample));
+  EXPECT_EQ(Doc()->GetImage().GetSize(), (ImageSize{640, 480}));
+  EXPECT_EQ(StatusText(), "Created by Korrin sample images, using Korrin");
+}
+
+}  // namespace
