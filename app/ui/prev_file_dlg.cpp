@@ -15,6 +15,8 @@ bool previewEnabled = true;
 
 constexpr int kPreviewWidthUnits = 72;
 constexpr int kPreviewHeightUnits = 88;
+constexpr int kMinimumWidth = 720;
+constexpr int kMinimumHeight = 440;
 
 // The preview area's size: dialog units of the dialog's font, a quarter of
 // its average character width across and an eighth of its height down.
@@ -60,6 +62,9 @@ CPrevFileDlg::CPrevFileDlg(QWidget* parent) : QFileDialog(parent) {
   } else {
     layout()->addWidget(panel);
   }
+
+  // Room for the listing beside the panel.
+  resize(sizeHint().expandedTo(QSize(kMinimumWidth, kMinimumHeight)));
 
   connect(this, &QFileDialog::currentChanged, this, &CPrevFileDlg::OnSelectionChange);
   connect(this, &QFileDialog::directoryEntered, this, &CPrevFileDlg::OnFolderChange);

@@ -68,5 +68,8 @@ void CPreviewStatic::paintEvent(QPaintEvent*) {
   const ImageSize size = thumbnail_->GetSize();
   const int left = (box.width() - size.cx) / 2 + box.left();
   const int top = (box.height() - size.cy) / 2 + box.top();
-  thumbnail_->Draw(dc.get(), {left, top, box.left() + box.width(), box.top() + box.height()});
+  // Unscaled, and never beyond the box.
+  const QRect target = QRect(left, top, size.cx, size.cy) & box;
+  thumbnail_->Draw(dc.get(), {target.left(), target.top(), target.left() + target.width(),
+                              target.top() + target.height()});
 }

@@ -121,6 +121,8 @@ TEST_F(PreviewDialogTest, APhotoFillsTheBoxWidthAndItsSizeShows) {
   const int top = (box.height() - thumb.cy) / 2 + box.top();
   EXPECT_EQ(shot.pixelColor(box.left() + 2, box.top() + 1), QColor(Qt::white));
   EXPECT_NE(shot.pixelColor(box.left() + 2, top + thumb.cy / 2), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(box.left() + 2, top + thumb.cy + 1), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(box.right() - 1, box.bottom() - 1), QColor(Qt::white));
 }
 
 TEST_F(PreviewDialogTest, PlaceholdersForProtectedAndUnreadableFiles) {
@@ -128,6 +130,11 @@ TEST_F(PreviewDialogTest, PlaceholdersForProtectedAndUnreadableFiles) {
   Select(*dialog, scratch_.file("locked.krn"));
   EXPECT_TRUE(ShowsBitmap(*dialog->Preview(), resource::kProtectedPreview));
   EXPECT_EQ(dialog->SizeText()->text(), "No Image");
+  // Centred on white.
+  const QImage shot = dialog->Preview()->grab().toImage();
+  const QRect box = dialog->Preview()->Box();
+  EXPECT_EQ(shot.pixelColor(box.right() - 1, box.bottom() - 1), QColor(Qt::white));
+  EXPECT_EQ(shot.pixelColor(box.left() + 1, box.top() + 1), QColor(Qt::white));
   EXPECT_TRUE(dialogs_.empty()) << "no password is asked for a preview";
   EXPECT_TRUE(messages_.empty());
 
