@@ -13,6 +13,7 @@
 #include "app/ui/image_file_dialogs.h"
 #include "app/ui/korrin_app.h"
 #include "app/ui/password_dialogs.h"
+#include "app/ui/startup_trace.h"
 #include "app/ui/wait_cursor.h"
 #include "imagelib/core/image_error.h"
 #include "platform/graphics/bitmap.h"
@@ -71,14 +72,17 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   }
 
   WaitCursor wait;
+  NoteTraceStep("open start");
   Status(QStringLiteral("Reading image : ") + path);
   KrnFileId fileId;
   ImageError code = m_image.LoadFile(file, key, fileId);
   Status(QString());
+  NoteTraceStep("image read");
 
   Status(QStringLiteral("Formatting for display"));
   const int displayCode = RebuildDisplayBitmap();
   Status(QString());
+  NoteTraceStep("display bitmap made");
   // An image that cannot be shown is no image: the user hears why.
   if (code == kErrNone && displayCode != kErrNone) {
     code = displayCode;

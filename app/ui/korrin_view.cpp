@@ -213,6 +213,8 @@ void CKorrinView::OnFilePrintPreview() {
   if (app == nullptr) return;
   QPrintPreviewDialog dialog(app->GetPrinter(), window());
   dialog.setObjectName(QStringLiteral("printPreviewDialog"));
+  // A page is hard to see in the dialog's own small size.
+  if (window()->isVisible()) dialog.resize(window()->size());
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* printer) { PrintOn(*printer); });
   ExecModalDialog(dialog);

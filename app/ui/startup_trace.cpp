@@ -20,3 +20,9 @@ void NoteFirstImagePaint() {
   std::fputs("korrin: first image paint\n", stderr);
   std::fflush(stderr);
 }
+
+void NoteTraceStep(const char* step) {
+  if (std::getenv("KORRIN_STARTUP_TRACE") == nullptr) return;
+  std::fprintf(stderr, "korrin: %s\n", step);
+  std::fflush(stderr);
+}

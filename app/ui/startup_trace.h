@@ -9,3 +9,7 @@ void NoteFirstPaint();
 // The same for the first paint of an image in the view ("korrin: first image
 // paint"), so that opening a file can be timed to the moment it shows.
 void NoteFirstImagePaint();
+
+// With KORRIN_STARTUP_TRACE set, writes "korrin: <step>" at every call, so the
+// steps of opening a file can be timed apart.
+void NoteTraceStep(const char* step);

@@ -5,6 +5,8 @@ Runs `korrin` (with KORRIN_STARTUP_TRACE=1, which makes the first paint write
 one line to standard error) and a bare Qt window program that reports its
 first paint the same way, alternately, several times each, on the display in
 $DISPLAY (run it under `xvfb-run -a`), and prints the medians and their ratio.
+Without KORRIN_ARGS it also times the viewer started on the sample picture
+until the picture is painted ("first image paint").
 
   xvfb-run -a bench/app_ui/startup_first_paint.py BUILD_DIR [RUNS] [-- KORRIN_ARGS...]
 """
@@ -17,13 +19,13 @@ import tempfile
 import time
 
 
-def first_paint_seconds(command, env):
+def first_paint_seconds(command, env, marker="korrin: first paint"):
     start = time.perf_counter()
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
     try:
         for line in proc.stderr:
-            if "first paint" in line:
+            if line.strip() == marker:
                 return time.perf_counter() - start
         raise RuntimeError(f"{command[0]} ended without painting (exit {proc.wait()})")
     finally:
@@ -59,14 +61,22 @@ def main():
     })
     # "/dde" is an argument the viewer ignores: no splash, no file.
     korrin_cmd = [korrin] + (extra or ["/dde"])
+    sample = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "ui",
+                          "samples", "sample.png")
+    sample_cmd = None if extra else [korrin, sample]
     try:
         # One run each to warm the file cache and write the file type entries.
         first_paint_seconds(korrin_cmd, env)
         first_paint_seconds([bare], env)
-        ours, floor = [], []
+        if sample_cmd:
+            first_paint_seconds(sample_cmd, env, "korrin: first image paint")
+        ours, floor, pictured = [], [], []
         for _ in range(runs):
             ours.append(first_paint_seconds(korrin_cmd, env))
             floor.append(first_paint_seconds([bare], env))
+            if sample_cmd:
+                pictured.append(
+                    first_paint_seconds(sample_cmd, env, "korrin: first image paint"))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -78,6 +88,11 @@ def main():
     print(f"bare Qt window: median {m_floor:.1f} ms (min {min(floor) * 1000:.1f}, "
           f"max {max(floor) * 1000:.1f})")
     print(f"ratio korrin / bare Qt window: {m_ours / m_floor:.2f}")
+    if pictured:
+        m_pic = statistics.median(pictured) * 1000
+        print(f"korrin sample.png: median {m_pic:.1f} ms to the picture's first paint "
+              f"(min {min(pictured) * 1000:.1f}, max {max(pictured) * 1000:.1f})")
+        print(f"ratio korrin with the sample picture / bare Qt window: {m_pic / m_floor:.2f}")
     return 0
 
 
