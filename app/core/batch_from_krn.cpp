@@ -218,7 +218,7 @@ void FromKrnRun::RunInParallel() {
     BatchWorkers::Task task = [this, work](CImageObject& image) {
       if (IsCancelRequested()) return;
       work->started = true;
-      work->loadCode = image.LoadFile(work->source, work->key, work->fileId);
+      work->loadCode = LoadOnWorker(*work, image, work->key);
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
       work->saveCode = SaveStaged(*work, image, outputType_, work->key, work->fileId);
     };

@@ -1,9 +1,12 @@
 #include "app/core/batch_run.h"
 
+#include <mutex>
+
 #include "app/core/batch_targets.h"
 #include "app/core/batch_ui.h"
 #include "app/core/cancel_protocol.h"
 #include "app/core/image_object.h"
+#include "app/core/path_helpers.h"
 
 namespace {
 
@@ -12,6 +15,13 @@ namespace {
 constexpr int kQueuedPerWorker = 2;
 
 }  // namespace
+
+ImageError LoadOnWorker(BatchJob& job, CImageObject& image, const PasswordKey& key) {
+  static std::mutex metafiles;
+  std::unique_lock<std::mutex> oneAtATime(metafiles, std::defer_lock);
+  if (ImageTypeFromExtension(GetExtension(job.source)) == kImageTypeMetafile) oneAtATime.lock();
+  return image.LoadFile(job.source, key, job.fileId);
+}
 
 ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                       const PasswordKey& key, const KrnFileId& fileId) {

@@ -41,6 +41,11 @@ struct BatchJob {
   std::future<void> done;
 };
 
+// On a worker: loads the job's source. Metafiles are drawn with text, and
+// the font libraries under the graphics layer are not known to be safe on
+// several threads at once, so they load one at a time.
+[[nodiscard]] ImageError LoadOnWorker(BatchJob& job, CImageObject& image, const PasswordKey& key);
+
 // On a worker: writes the job's image to a temporary file beside its target.
 [[nodiscard]] ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                                     const PasswordKey& key, const KrnFileId& fileId);

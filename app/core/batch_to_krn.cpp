@@ -168,8 +168,7 @@ void ToKrnRun::RunInParallel() {
     BatchWorkers::Task task = [this, work](CImageObject& image) {
       if (IsCancelRequested()) return;
       work->started = true;
-      KrnFileId unused;
-      work->loadCode = image.LoadFile(work->source, PasswordKey{}, unused);
+      work->loadCode = LoadOnWorker(*work, image, PasswordKey{});
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
       work->saveCode = MakeFileId(work->fileId, work->source, owner_);
       if (work->saveCode == kErrNone) {
