@@ -14,6 +14,7 @@
 #include "app/ui/bitmap_resources.h"
 #include "app/ui/cancel_request.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/dialog_exec.h"
 #include "app/ui/file_type_registration.h"
 #include "app/ui/korrin_doc.h"
 #include "app/ui/korrin_view.h"
@@ -197,7 +198,7 @@ void CKorrinApp::OnAppAbout() {
 
 void CKorrinApp::OnFilePrintSetup() {
   QPageSetupDialog dialog(GetPrinter(), m_mainFrame.get());
-  dialog.exec();
+  ExecModalDialog(dialog);
 }
 
 bool CKorrinApp::eventFilter(QObject* watched, QEvent* event) {

@@ -352,3 +352,26 @@ TEST_F(DocumentFlowTest, TheSampleKrnFileOpensWithTheDemonstrationPassword) {
 }
 
 }  // namespace
+
+namespace {
+
+class CommandLineKrnTest : public AppUiTest {};
+
+TEST_F(CommandLineKrnTest, AKrnFileOnTheCommandLineAsksForItsPassword) {
+  testpaths::ScratchDir scratch;
+  const std::string krn = scratch.file("start.krn");
+  uitest::WriteImageFile(krn, 8, 8, kImageTypeKrn, "at start");
+  dialogActions_.push_back(uitest::AnswerFilePassword("at start"));
+  ASSERT_EQ(Start({Q(krn)}), CKorrinApp::StartResult::Run);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].title, "Enter the File's Password") << "the manager is off at start";
+  EXPECT_EQ(Doc()->GetTitle(), "start.krn");
+  app_->ExitInstance();
+
+  // Cancelled, nothing is opened and the program ends.
+  dialogActions_.push_back(uitest::Cancel());
+  EXPECT_EQ(Start({Q(krn)}), CKorrinApp::StartResult::Failed);
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -203,6 +204,17 @@ TEST_F(PrintCommandsTest, PrintAsksThenPrints) {
   EXPECT_TRUE(isPrintDialog);
   EXPECT_TRUE(std::filesystem::exists(pdf_.toStdString()));
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(PrintCommandsTest, PrintSetupChangesTheApplicationsPrinter) {
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  QPrinter* edited = nullptr;
+  dialogActions_.push_back([&](QDialog& dialog) {
+    if (auto* setup = qobject_cast<QPageSetupDialog*>(&dialog)) edited = setup->printer();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  Trigger("filePrintSetup");
+  EXPECT_EQ(edited, printer_);
 }
 
 TEST_F(PrintCommandsTest, CommandLinePrintingEndsWithoutAWindow) {
