@@ -123,6 +123,10 @@ int RunInfo(const ToolOptions& options) {
     console.Message(error);
     return Interrupted() ? kExitInterrupted : kExitUsage;
   }
+  if (!password && options.askPassword) {
+    console.Message("no terminal to ask for the password on");
+    return kExitUsage;
+  }
   if (password) {
     key.emplace();
     key->SetFromText(*password);
