@@ -1,6 +1,7 @@
 #include "app/ui/image_file_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/ui/dialog_exec.h"
 #include "app/ui/prev_file_dlg.h"
@@ -103,6 +104,21 @@ QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request) {
   return ChosenPath(dialog);
 }
 
+QString WithFilterExtension(const QString& path, const QString& selectedFilter,
+                            const std::vector<FileFilter>& filters) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  for (const FileFilter& filter : filters) {
+    // The dialog names its selected filter by the text it shows.
+    if (QtNameFilter(filter) != selectedFilter && filter.text != selectedFilter) continue;
+    const QStringList patterns = filter.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns[0].startsWith(QLatin1String("*."))) return path;
+    const QString extension = patterns[0].mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*'))) return path;
+    return path + QLatin1Char('.') + extension.toLower();
+  }
+  return path;
+}
+
 QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request) {
   QFileDialog dialog(parent != nullptr ? parent : DefaultDialogParent());
   dialog.setObjectName(QStringLiteral("saveImageDialog"));
@@ -110,5 +126,7 @@ QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request) {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  return ChosenPath(dialog);
+  const QString path = ChosenPath(dialog);
+  // A name typed without an extension takes the one of the chosen type.
+  return WithFilterExtension(path, dialog.selectedNameFilter(), request.filters);
 }

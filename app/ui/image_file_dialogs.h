@@ -40,8 +40,15 @@ struct FileDialogRequest {
 // patterns matched without regard to case.
 void ApplyFileDialogRequest(QFileDialog& dialog, const FileDialogRequest& request);
 
+// `path` with the extension of `selectedFilter` (one of `filters`, by its
+// text or as a file dialog takes it) appended
+// when it has none and that filter names exactly one extension.
+[[nodiscard]] QString WithFilterExtension(const QString& path, const QString& selectedFilter,
+                                          const std::vector<FileFilter>& filters);
+
 // The chosen full path, or empty when the user cancelled. Open shows the
-// dialog with the preview panel; both save dialogs write the typed name as it
-// stands and do not ask before replacing a file.
+// dialog with the preview panel. The save dialogs do not ask before replacing
+// a file; a name typed with an extension is used as it stands (whatever the
+// chosen type), one without gets the chosen type's when it names just one.
 [[nodiscard]] QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request);
 [[nodiscard]] QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request);

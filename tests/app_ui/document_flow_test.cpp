@@ -277,6 +277,29 @@ TEST_F(DocumentFlowTest, SaveAsKrnRecordsTheKeyBeforeTheWrite) {
   EXPECT_EQ(Doc()->GetTitle(), "saved.krn");
 }
 
+TEST_F(DocumentFlowTest, ANameWithoutExtensionTakesTheChosenTypes) {
+  const std::vector<FileFilter> filters = SaveImageRequest(QString()).filters;
+  struct Case {
+    const char* typed;
+    int filter;
+    const char* expected;
+  };
+  for (const Case c :
+       {Case{"/a/holiday", 1, "/a/holiday.krn"}, Case{"/a/holiday", 3, "/a/holiday.jpg"},
+        Case{"/a/holiday.png", 3, "/a/holiday.png"}, Case{"/a/holiday", 0, "/a/holiday"},
+        Case{"/a/holiday", 8, "/a/holiday"}}) {
+    EXPECT_EQ(WithFilterExtension(c.typed, QtNameFilter(filters[c.filter]), filters), c.expected)
+        << c.typed << " with " << filters[c.filter].text.toStdString();
+  }
+
+  OpenFirst();
+  dialogActions_.push_back(uitest::ChooseFile(Q(scratch_.file("holiday"))));
+  dialogActions_.push_back(uitest::AnswerFilePassword("pw"));
+  Trigger("fileSaveAsKrn");
+  EXPECT_TRUE(OpensWith(scratch_.file("holiday.krn"), "pw"));
+  EXPECT_EQ(Doc()->GetTitle(), "holiday.krn");
+}
+
 TEST_F(DocumentFlowTest, SaveAsKrnPromptCancelledWritesNothing) {
   OpenFirst();
   const std::string target = scratch_.file("never.krn");
