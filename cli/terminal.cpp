@@ -17,8 +17,6 @@ Terminal& Terminal::Get() {
 }
 
 Terminal::Terminal() {
-  const char* forced = std::getenv("KRN_NO_TERMINAL");
-  if (forced != nullptr && *forced != '\0') return;
   fd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
 }
 
