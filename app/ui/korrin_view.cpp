@@ -1,6 +1,7 @@
 #include "app/ui/korrin_view.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include <QMouseEvent>

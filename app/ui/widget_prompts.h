@@ -1,6 +1,7 @@
 // The widget shell's answers to the logic's questions: message boxes whose
-// caption is the application title. Every message box of the shell goes
-// through ShowAppMessageBox, which tests can answer in advance.
+// caption is the application title, and the file-password and login dialogs.
+// Every message box of the shell goes through ShowAppMessageBox, which tests
+// can answer in advance.
 #pragma once
 
 #include <functional>
