@@ -1,5 +1,7 @@
 #include "app/ui/korrin_doc.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,7 +73,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
     }
   }
 
-  WaitCursor wait;
+  std::optional<WaitCursor> wait(std::in_place);
   NoteTraceStep("open start");
   Status(QStringLiteral("Reading image : ") + path);
   KrnFileId fileId;
@@ -90,6 +92,8 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   }
 
   if (code != kErrNone) {
+    // The message box gets the normal cursor.
+    wait.reset();
     if (!(m_slideShowRunning && theSettings.GetSlideShowNoErrors())) ShowError(path, code);
     return false;
   }
