@@ -137,6 +137,7 @@ TEST_F(DocumentFlowTest, CancelledOpenAndFailedOpen) {
   EXPECT_TRUE(messages_[0].text.startsWith(Q(broken) + "\nError : "))
       << messages_[0].text.toStdString();
   EXPECT_EQ(messages_[0].buttons, MessageButtons::Ok);
+  EXPECT_FALSE(messages_[0].underWaitCursor);
   EXPECT_FALSE(Doc()->HasDisplayBitmap()) << "only the background shows";
   EXPECT_EQ(Doc()->GetTitle(), "first.png") << "the earlier path and title stay";
   EXPECT_EQ(Doc()->GetPathName(), Q(png_));
@@ -259,6 +260,7 @@ TEST_F(DocumentFlowTest, SaveAsKrnRecordsTheKeyBeforeTheWrite) {
   EXPECT_EQ(dialogs_[1].title, "Enter the File's Password") << "the plain prompt";
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].text.startsWith(Q(nowhere) + "\nError : "));
+  EXPECT_FALSE(messages_[0].underWaitCursor);
   ASSERT_EQ(RecordCount(), before + 1);
   EXPECT_EQ(app_->GetPasswordManager().Records().back().path, nowhere);
   EXPECT_EQ(Doc()->GetTitle(), "first.png") << "the failed save keeps the old path";

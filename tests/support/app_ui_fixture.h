@@ -32,6 +32,8 @@ struct RecordedMessage {
   QString text;
   MessageButtons buttons;
   MessageIcon icon;
+  // The wait cursor was showing when the box came up.
+  bool underWaitCursor = false;
 };
 
 // A dialog that was run: its object name and caption.
@@ -47,7 +49,7 @@ class AppUiTest : public ::testing::Test {
     ASSERT_NE(app_, nullptr);
     SetMessageBoxHandlerForTesting(
         [this](const QString& text, MessageButtons buttons, MessageIcon icon) {
-          messages_.push_back({text, buttons, icon});
+          messages_.push_back({text, buttons, icon, QApplication::overrideCursor() != nullptr});
           if (answers_.empty())
             return buttons == MessageButtons::YesNo ? MessageAnswer::No
                    : buttons == MessageButtons::Ok  ? MessageAnswer::Ok
