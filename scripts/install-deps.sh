@@ -13,6 +13,7 @@ packages=(
   libgif-dev
   clang-19 libclang-rt-19-dev
   xvfb xauth
+  poppler-utils
 )
 bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine)
 

@@ -1,5 +1,6 @@
 #include "app/ui/korrin_app.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QScreen>
 
 #include "app/core/settings_store.h"
+#include "app/core/window_colour.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/app_texts.h"
 #include "app/ui/bitmap_resources.h"
@@ -20,6 +22,7 @@
 #include "app/ui/korrin_view.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/splash_window.h"
+#include "app/ui/system_metrics.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/desktop/owner_name.h"
 
@@ -59,10 +62,22 @@ int CKorrinApp::Run() {
   return code;
 }
 
+namespace {
+
+// Metafiles are rendered onto the desktop's window colour.
+COLORREF DesktopWindowColour() {
+  const QColor c = GetSystemColour(SystemColour::Window);
+  return MakeColorRef(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                      static_cast<std::uint8_t>(c.blue()));
+}
+
+}  // namespace
+
 CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
   m_passwordManagerDisabled = true;
   ClearCancelRequest();
   SetProgressPumpHook(&PumpWidgetEvents);
+  SetWindowColourSource(&DesktopWindowColour);
 
   theSettings.SetPrompts(&m_prompts);
   theSettings.Load();
@@ -151,6 +166,7 @@ void CKorrinApp::ExitInstance() {
   m_view = nullptr;
   m_doc.reset();
   SetProgressPumpHook(nullptr);
+  SetWindowColourSource(nullptr);
   ClearCancelRequest();
 }
 
