@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "app/core/settings_store.h"
+#include "app/core/window_colour.h"
+#include "app/ui/system_metrics.h"
 #include "app/ui/file_type_registration.h"
 #include "platform/desktop/app_data_folder.h"
 #include "tests/support/app_ui_fixture.h"
@@ -34,6 +36,16 @@ TEST_F(StartupTest, ManagerIsOffAndTheWindowShows) {
   ASSERT_NE(Frame(), nullptr);
   EXPECT_TRUE(Frame()->isVisible());
   EXPECT_EQ(Frame()->windowTitle(), "Korrin Untitled");
+}
+
+TEST_F(StartupTest, MetafilesAreRenderedOntoTheDesktopWindowColour) {
+  SetSystemColourForTesting(SystemColour::Window, QColor(0x12, 0x34, 0x56));
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  EXPECT_EQ(SystemWindowColour(), MakeColorRef(0x12, 0x34, 0x56));
+  app_->ExitInstance();
+  started_ = false;
+  EXPECT_EQ(SystemWindowColour(), kDefaultWindowColour);
+  ClearSystemOverridesForTesting();
 }
 
 TEST_F(StartupTest, SettingsAreLoadedAtStartAndSavedAtExit) {
