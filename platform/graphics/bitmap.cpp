@@ -42,7 +42,8 @@ Bitmap::Bitmap(QImage pixels, int bitsPerPixel, bool stock)
 
 Bitmap::~Bitmap() = default;
 
-std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitsPerPixel) {
+std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitsPerPixel,
+                                       BitmapContents contents) {
   const QImage::Format format = FormatForDepth(bitsPerPixel);
   if (format == QImage::Format_Invalid) return nullptr;
   if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) return nullptr;
@@ -52,16 +53,17 @@ std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitsPerPixel) 
   if (pixels.isNull()) return nullptr;
   if (bitsPerPixel == 1) pixels.setColorTable(MonochromeTable());
   if (bitsPerPixel == 8) pixels.setColorTable(SystemColourTable());
-  pixels.fill(0);
+  if (contents == BitmapContents::kBlack) pixels.fill(0);
   return std::unique_ptr<Bitmap>(new Bitmap(std::move(pixels), bitsPerPixel, false));
 }
 
-std::unique_ptr<Bitmap> Bitmap::CreateCompatible(const DeviceContext& dc, int width, int height) {
+std::unique_ptr<Bitmap> Bitmap::CreateCompatible(const DeviceContext& dc, int width, int height,
+                                                 BitmapContents contents) {
   int depth = dc.bitsPerPixel();
   if (dc.kind() == DeviceKind::kMemory && dc.selectedBitmap() != nullptr) {
     depth = dc.selectedBitmap()->bitsPerPixel();
   }
-  return Create(width, height, depth);
+  return Create(width, height, depth, contents);
 }
 
 Bitmap* Bitmap::StockMonochrome() {

@@ -13,19 +13,26 @@ namespace platform {
 
 class DeviceContext;
 
+// What a new bitmap holds: black, or nothing defined yet for a caller that
+// writes every pixel at once (clearing a large bitmap costs as much as filling it).
+enum class BitmapContents { kBlack, kUndefined };
+
 class Bitmap : public GraphicsObject {
  public:
-  // A cleared bitmap of 1, 8, 24 or 32 bits per pixel; null for other depths,
-  // sizes that are not positive, pixels beyond the bitmap byte limit, or when
+  // A bitmap of 1, 8, 24 or 32 bits per pixel; null for other depths, sizes
+  // that are not positive, pixels beyond the bitmap byte limit, or when
   // creation fails.
-  [[nodiscard]] static std::unique_ptr<Bitmap> Create(int width, int height, int bitsPerPixel);
+  [[nodiscard]] static std::unique_ptr<Bitmap> Create(
+      int width, int height, int bitsPerPixel, BitmapContents contents = BitmapContents::kBlack);
 
   // A bitmap in the layout of what `dc` draws on: for a memory context, the
   // layout of the bitmap selected into it (a fresh memory context holds a
   // 1 x 1 monochrome bitmap, so its compatible bitmaps are monochrome); for any
-  // other context, the device's depth. Its pixels start black.
-  [[nodiscard]] static std::unique_ptr<Bitmap> CreateCompatible(const DeviceContext& dc, int width,
-                                                                int height);
+  // other context, the device's depth. Its pixels start black unless asked
+  // otherwise.
+  [[nodiscard]] static std::unique_ptr<Bitmap> CreateCompatible(
+      const DeviceContext& dc, int width, int height,
+      BitmapContents contents = BitmapContents::kBlack);
 
   // The 1 x 1 monochrome bitmap every memory context starts with.
   static Bitmap* StockMonochrome();

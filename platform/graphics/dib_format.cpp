@@ -118,6 +118,74 @@ std::vector<QRgb> DibColourTable(const DibLayout& layout, std::span<const std::u
   return colours;
 }
 
+namespace {
+
+// Decodes stored row `y` of the bitmap, pixels [left, left + count), into `into`.
+// The depth is decided once per row, so each loop below is a plain pixel loop.
+void DecodeDibRow(const DibLayout& layout, std::span<const QRgb> colours,
+                  std::span<const std::uint8_t> bits, int y, int left, int count, QRgb* into) {
+  auto colourAt = [&](std::size_t index) -> QRgb {
+    return index < colours.size() ? colours[index] : qRgb(0, 0, 0);
+  };
+  const int stored = layout.topDown ? y : layout.height - 1 - y;
+  const std::uint8_t* r = bits.data() + static_cast<std::size_t>(stored) * layout.stride;
+  switch (layout.bitCount) {
+    case 1:
+      for (int i = 0, x = left; i < count; ++i, ++x) {
+        into[i] = colourAt((r[x >> 3] >> (7 - (x & 7))) & 1);
+      }
+      break;
+    case 4:
+      for (int i = 0, x = left; i < count; ++i, ++x) {
+        into[i] = colourAt((r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);
+      }
+      break;
+    case 8:
+      for (int i = 0, x = left; i < count; ++i, ++x) into[i] = colourAt(r[x]);
+      break;
+    case 16:
+      for (int i = 0, x = left; i < count; ++i, ++x) {
+        const std::uint32_t v = Le16(r + 2 * x);
+        into[i] = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
+                       MaskedChannel(v, layout.masks[2]));
+      }
+      break;
+    case 24: {
+      const std::uint8_t* p = r + 3 * static_cast<std::size_t>(left);
+      for (int i = 0; i < count; ++i, p += 3) into[i] = qRgb(p[2], p[1], p[0]);
+      break;
+    }
+    case 32:
+      if (layout.compression == kDibBitFields) {
+        for (int i = 0, x = left; i < count; ++i, ++x) {
+          const std::uint32_t v = Le32(r + 4 * x);
+          into[i] = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
+                         MaskedChannel(v, layout.masks[2]));
+        }
+      } else {
+        const std::uint8_t* p = r + 4 * static_cast<std::size_t>(left);
+        for (int i = 0; i < count; ++i, p += 4) into[i] = qRgb(p[2], p[1], p[0]);
+      }
+      break;
+    default: std::fill(into, into + count, qRgb(0, 0, 0)); break;
+  }
+  for (int i = 0; i < count; ++i) into[i] |= 0xFF000000u;
+}
+
+}  // namespace
+
+bool DecodeDibInto(const DibLayout& layout, std::span<const QRgb> colours,
+                   std::span<const std::uint8_t> bits, QImage& out) {
+  if (bits.size() < layout.imageBytes || out.format() != QImage::Format_RGB32 ||
+      out.width() != layout.width || out.height() != layout.height) {
+    return false;
+  }
+  for (int y = 0; y < layout.height; ++y) {
+    DecodeDibRow(layout, colours, bits, y, 0, layout.width, reinterpret_cast<QRgb*>(out.scanLine(y)));
+  }
+  return true;
+}
+
 QImage DecodeDibSection(const DibLayout& layout, std::span<const QRgb> colours,
                         std::span<const std::uint8_t> bits, const QRect& source,
                         const QSize& outputSize) {
@@ -127,62 +195,31 @@ QImage DecodeDibSection(const DibLayout& layout, std::span<const QRgb> colours,
   QImage out(outputSize, QImage::Format_RGB32);
   if (out.isNull()) return QImage();
 
-  auto colourAt = [&](std::size_t index) -> QRgb {
-    return index < colours.size() ? colours[index] : qRgb(0, 0, 0);
-  };
-  // One stored row segment [area.left, area.right] decoded into `row`.
-  std::vector<QRgb> row(static_cast<std::size_t>(area.width()));
-  auto decodeRow = [&](int y) {
-    const int stored = layout.topDown ? y : layout.height - 1 - y;
-    const std::uint8_t* r = bits.data() + static_cast<std::size_t>(stored) * layout.stride;
-    for (int i = 0; i < area.width(); ++i) {
-      const int x = area.left() + i;
-      QRgb c = 0;
-      switch (layout.bitCount) {
-        case 1: c = colourAt((r[x >> 3] >> (7 - (x & 7))) & 1); break;
-        case 4: c = colourAt((r[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F); break;
-        case 8: c = colourAt(r[x]); break;
-        case 16: {
-          const std::uint32_t v = Le16(r + 2 * x);
-          c = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
-                   MaskedChannel(v, layout.masks[2]));
-          break;
-        }
-        case 24: c = qRgb(r[3 * x + 2], r[3 * x + 1], r[3 * x]); break;
-        case 32:
-          if (layout.compression == kDibBitFields) {
-            const std::uint32_t v = Le32(r + 4 * x);
-            c = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
-                     MaskedChannel(v, layout.masks[2]));
-          } else {
-            c = qRgb(r[4 * x + 2], r[4 * x + 1], r[4 * x]);
-          }
-          break;
-        default: break;
-      }
-      row[static_cast<std::size_t>(i)] = c | 0xFF000000u;
-    }
+  auto decodeRow = [&](int y, QRgb* into) {
+    DecodeDibRow(layout, colours, bits, y, area.left(), area.width(), into);
   };
 
   const bool exact = outputSize == area.size();
+  if (exact) {
+    for (int oy = 0; oy < out.height(); ++oy) {
+      decodeRow(area.top() + oy, reinterpret_cast<QRgb*>(out.scanLine(oy)));
+    }
+    return out;
+  }
+  std::vector<QRgb> row(static_cast<std::size_t>(area.width()));
   int decoded = -1;
   for (int oy = 0; oy < out.height(); ++oy) {
-    const int sy = exact ? area.top() + oy
-                         : area.top() + static_cast<int>((static_cast<long long>(oy) * 2 + 1) *
-                                                         area.height() / (2LL * out.height()));
+    const int sy = area.top() + static_cast<int>((static_cast<long long>(oy) * 2 + 1) *
+                                                 area.height() / (2LL * out.height()));
     if (sy != decoded) {
-      decodeRow(sy);
+      decodeRow(sy, row.data());
       decoded = sy;
     }
     auto* dst = reinterpret_cast<QRgb*>(out.scanLine(oy));
-    if (exact) {
-      std::copy(row.begin(), row.end(), dst);
-    } else {
-      for (int ox = 0; ox < out.width(); ++ox) {
-        const auto sx = static_cast<std::size_t>((static_cast<long long>(ox) * 2 + 1) *
-                                                 area.width() / (2LL * out.width()));
-        dst[ox] = row[sx];
-      }
+    for (int ox = 0; ox < out.width(); ++ox) {
+      const auto sx = static_cast<std::size_t>((static_cast<long long>(ox) * 2 + 1) *
+                                               area.width() / (2LL * out.width()));
+      dst[ox] = row[sx];
     }
   }
   return out;

@@ -49,6 +49,11 @@ std::optional<DibLayout> ParseDibLayout(std::span<const std::uint8_t> info);
 std::vector<QRgb> DibColourTable(const DibLayout& layout, std::span<const std::uint8_t> info,
                                  DibColourUse use, std::span<const QRgb> palette);
 
+// The whole bitmap decoded into `out`, an RGB32 image of the bitmap's size.
+// False when the bits are shorter than the layout needs or `out` does not fit.
+bool DecodeDibInto(const DibLayout& layout, std::span<const QRgb> colours,
+                   std::span<const std::uint8_t> bits, QImage& out);
+
 // The `source` rectangle of the bitmap (top-left origin, clipped to the
 // bitmap) as RGB32, taking the nearest pixel when `outputSize` differs from
 // the rectangle's size. Null when the bits are shorter than the layout needs.

@@ -98,15 +98,21 @@ std::unique_ptr<Bitmap> CreateBitmapFromDib(DeviceContext& dc, std::span<const s
                                             std::span<const std::uint8_t> bits, DibColourUse use) {
   const std::optional<DibLayout> layout = ParseDibLayout(info);
   if (!layout || bits.size() < layout->imageBytes) return nullptr;
-  std::unique_ptr<Bitmap> bitmap = Bitmap::CreateCompatible(dc, layout->width, layout->height);
+  std::unique_ptr<Bitmap> bitmap =
+      Bitmap::CreateCompatible(dc, layout->width, layout->height, BitmapContents::kUndefined);
   if (!bitmap) return nullptr;
   const std::vector<QRgb> colours =
       DibColourTable(*layout, info, use, PaletteColours(dc.selectedPalette()));
+  QImage& out = bitmap->pixels();
+  // A colour bitmap in the decoder's own layout is decoded in place.
+  if (out.format() == QImage::Format_RGB32) {
+    if (!DecodeDibInto(*layout, colours, bits, out)) return nullptr;
+    return bitmap;
+  }
   const QImage rgb =
       DecodeDibSection(*layout, colours, bits, QRect(0, 0, layout->width, layout->height),
                        QSize(layout->width, layout->height));
   if (rgb.isNull()) return nullptr;
-  QImage& out = bitmap->pixels();
   switch (bitmap->bitsPerPixel()) {
     case 1:
       for (int y = 0; y < rgb.height(); ++y) {
