@@ -39,9 +39,18 @@
 namespace {
 
 // Gives back to the system what freeing a large image left in the heap.
+// Gives the pages of a freed image back to the system. Under the address
+// sanitizer glibc's heap is not the one in use, and trimming it from several
+// threads at once crashes inside glibc.
 void CompactHeap() {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if !__has_feature(address_sanitizer)
   ::malloc_trim(0);
+#endif
+#else
+  ::malloc_trim(0);
+#endif
 #endif
 }
 
