@@ -20,6 +20,9 @@ function(korrin_test name)
   cmake_parse_arguments(arg "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Test code gains nothing from full optimisation and full debug information,
+  # and they double its compile time; line tables keep failures traceable.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -g1)
   if(arg_QT)
     target_link_libraries(${name} PRIVATE ${arg_DEPS} korrin_build_flags)
   else()
