@@ -138,3 +138,41 @@ void BatchRun::DiscardAll() {
   }
   underWay_.clear();
 }
+
+std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::string& folder,
+                                                     const std::string& extension,
+                                                     BatchOverwriteRules& overwrite,
+                                                     bool& ended) {
+  ended = true;
+  const std::string& source = Source(i);
+  if (IsCancelRequested()) {
+    Drain();
+    Stop(BatchStop::Cancelled);
+    return nullptr;
+  }
+  std::string target = BatchTargetPath(folder, source, extension);
+  Result(i).target = target;
+  if (!CommitThrough(source, target)) return nullptr;
+  auto job = std::make_unique<BatchJob>();
+  job->index = i;
+  job->source = source;
+  switch (overwrite.Apply(ui_, target)) {
+    case BatchOverwriteRules::Decision::Skip:
+      job->kind = BatchJob::Kind::Skipped;
+      job->target = target;
+      ended = !Enqueue(std::move(job), {});
+      return nullptr;
+    case BatchOverwriteRules::Decision::Abort:
+      Drain();
+      if (!Stopped()) {
+        Stop(BatchStop::Aborted);
+        Finish(i, BatchFileStatus::Stopped);
+      }
+      return nullptr;
+    case BatchOverwriteRules::Decision::Write: break;
+  }
+  Result(i).target = target;
+  job->target = target;
+  ended = false;
+  return job;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/core/batch_outcome.h"
+#include "app/core/batch_overwrite_rules.h"
 #include "app/core/batch_workers.h"
 #include "app/core/image_types.h"
 #include "app/core/temporary_save_file.h"
@@ -95,6 +96,15 @@ class BatchRun {
   void Drain();
   // What happens to a job when its turn comes; false stops the batch.
   virtual bool Commit(BatchJob& job) = 0;
+
+  // Parallel runs, the first steps of file `i` in either direction: the cancel
+  // check, its target in `folder` with `extension`, the work under way that
+  // touches either file, and the overwrite rules. Gives the job to convert;
+  // null when the file is settled (passed over) or the batch ends, and then
+  // `ended` says which.
+  std::unique_ptr<BatchJob> StartParallelJob(std::size_t i, const std::string& folder,
+                                             const std::string& extension,
+                                             BatchOverwriteRules& overwrite, bool& ended);
 
   BatchUi& ui_;
 

@@ -135,35 +135,10 @@ bool ToKrnRun::AfterSave(std::size_t i, const std::string& target, ImageError sa
 
 void ToKrnRun::RunInParallel() {
   for (std::size_t i = 0; i < FileCount(); ++i) {
-    const std::string& source = Source(i);
-    if (IsCancelRequested()) {
-      Drain();
-      Stop(BatchStop::Cancelled);
-      return;
-    }
-    std::string target = BatchTargetPath(folder_, source, kKrnExtension);
-    Result(i).target = target;
-    if (!CommitThrough(source, target)) return;
-    auto job = std::make_unique<BatchJob>();
-    job->index = i;
-    job->source = source;
-    switch (overwrite_.Apply(ui_, target)) {
-      case BatchOverwriteRules::Decision::Skip:
-        job->kind = BatchJob::Kind::Skipped;
-        job->target = target;
-        if (!Enqueue(std::move(job), {})) return;
-        continue;
-      case BatchOverwriteRules::Decision::Abort:
-        Drain();
-        if (!Stopped()) {
-          Stop(BatchStop::Aborted);
-          Finish(i, BatchFileStatus::Stopped);
-        }
-        return;
-      case BatchOverwriteRules::Decision::Write: break;
-    }
-    Result(i).target = target;
-    job->target = target;
+    bool ended = false;
+    std::unique_ptr<BatchJob> job = StartParallelJob(i, folder_, kKrnExtension, overwrite_, ended);
+    if (ended) return;
+    if (!job) continue;
     BatchJob* work = job.get();
     BatchWorkers::Task task = [this, work](CImageObject& image) {
       if (IsCancelRequested()) return;
