@@ -16,9 +16,7 @@ Terminal& Terminal::Get() {
   return terminal;
 }
 
-Terminal::Terminal() {
-  fd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-}
+Terminal::Terminal() { fd_ = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY); }
 
 Terminal::~Terminal() {
   if (fd_ >= 0) ::close(fd_);

@@ -4,8 +4,7 @@
 #include "imagelib/codecs/bmp/bmp_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzsupport::CheckImageReader(data, size, ".bmp",
-                                {.failures = {kErrNoMemory, kErrReadFile, kErrInvalidBmp}},
-                                ReadBMP);
+  fuzzsupport::CheckImageReader(
+      data, size, ".bmp", {.failures = {kErrNoMemory, kErrReadFile, kErrInvalidBmp}}, ReadBMP);
   return 0;
 }

@@ -2,6 +2,7 @@
 // take paths), and the memory cap that keeps huge declared sizes bounded.
 #pragma once
 
+#include <unistd.h>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
-#include <unistd.h>
 
 #include "imagelib/core/library_state.h"
 #include "platform/memory_block.h"
@@ -66,8 +66,9 @@ void CheckImageReader(const std::uint8_t* data, std::size_t size, const char* ex
   } else {
     if (error != kErrNone || width < 1 || height < 1) std::abort();
     if (width > contract.maxSide || height > contract.maxSide) std::abort();
-    if (platform::BlockSize(image) !=
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * contract.bytesPerPixel) {
+    if (platform::BlockSize(image) != static_cast<std::size_t>(width) *
+                                          static_cast<std::size_t>(height) *
+                                          contract.bytesPerPixel) {
       std::abort();
     }
     if (platform::BlockLockCount(image) != 0) std::abort();

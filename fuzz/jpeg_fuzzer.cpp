@@ -7,8 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const long blocks = platform::LiveBlockCountForTesting();
   fuzzsupport::CheckImageReader(
-      data, size, ".jpg",
-      {.failures = {kErrInvalidJpeg, kErrNoMemory}, .sizeZeroOnFailure = true}, ReadJPEG);
+      data, size, ".jpg", {.failures = {kErrInvalidJpeg, kErrNoMemory}, .sizeZeroOnFailure = true},
+      ReadJPEG);
   fuzzsupport::CheckTextBlocks(GetJPEGCommentCount(), GetJPEGComment);
   if (platform::LiveBlockCountForTesting() != blocks) std::abort();
   return 0;

@@ -4,8 +4,7 @@
 #include "imagelib/codecs/pcx/pcx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzzsupport::CheckImageReader(data, size, ".pcx",
-                                {.failures = {kErrNoMemory, kErrInvalidPcx}, .maxSide = 65536},
-                                ReadPCX);
+  fuzzsupport::CheckImageReader(
+      data, size, ".pcx", {.failures = {kErrNoMemory, kErrInvalidPcx}, .maxSide = 65536}, ReadPCX);
   return 0;
 }

@@ -1,11 +1,11 @@
 #include "platform/memory_block.h"
 
+#include <sys/mman.h>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
 
 namespace platform {
 

@@ -141,8 +141,7 @@ void BatchRun::DiscardAll() {
 
 std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::string& folder,
                                                      const std::string& extension,
-                                                     BatchOverwriteRules& overwrite,
-                                                     bool& ended) {
+                                                     BatchOverwriteRules& overwrite, bool& ended) {
   ended = true;
   const std::string& source = Source(i);
   if (IsCancelRequested()) {

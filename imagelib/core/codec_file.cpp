@@ -1,9 +1,9 @@
 #include "imagelib/core/codec_file.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 

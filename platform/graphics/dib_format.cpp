@@ -181,7 +181,8 @@ bool DecodeDibInto(const DibLayout& layout, std::span<const QRgb> colours,
     return false;
   }
   for (int y = 0; y < layout.height; ++y) {
-    DecodeDibRow(layout, colours, bits, y, 0, layout.width, reinterpret_cast<QRgb*>(out.scanLine(y)));
+    DecodeDibRow(layout, colours, bits, y, 0, layout.width,
+                 reinterpret_cast<QRgb*>(out.scanLine(y)));
   }
   return true;
 }
@@ -217,8 +218,8 @@ QImage DecodeDibSection(const DibLayout& layout, std::span<const QRgb> colours,
     }
     auto* dst = reinterpret_cast<QRgb*>(out.scanLine(oy));
     for (int ox = 0; ox < out.width(); ++ox) {
-      const auto sx = static_cast<std::size_t>((static_cast<long long>(ox) * 2 + 1) *
-                                               area.width() / (2LL * out.width()));
+      const auto sx = static_cast<std::size_t>((static_cast<long long>(ox) * 2 + 1) * area.width() /
+                                               (2LL * out.width()));
       dst[ox] = row[sx];
     }
   }

@@ -4,8 +4,8 @@
 
 #include "app/core/settings_store.h"
 #include "app/core/window_colour.h"
-#include "app/ui/system_metrics.h"
 #include "app/ui/file_type_registration.h"
+#include "app/ui/system_metrics.h"
 #include "platform/desktop/app_data_folder.h"
 #include "tests/support/app_ui_fixture.h"
 

@@ -63,8 +63,8 @@ inline bool Write(const std::filesystem::path& path, int width, int height,
 }
 
 struct Difference {
-  int maxChannel = 0;           // largest absolute channel difference
-  std::size_t pixelsOver = 0;   // pixels with any channel off by more than the tolerance
+  int maxChannel = 0;                // largest absolute channel difference
+  std::size_t pixelsOver = 0;        // pixels with any channel off by more than the tolerance
   std::size_t firstOver = SIZE_MAX;  // index of the first such pixel
 };
 

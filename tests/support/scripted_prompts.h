@@ -20,9 +20,9 @@ class ScriptedPrompts : public Prompts {
   };
 
   std::deque<MessageAnswer> messageAnswers;
-  std::deque<std::pair<bool, std::string>> filePasswords;  // (ok, password)
+  std::deque<std::pair<bool, std::string>> filePasswords;                   // (ok, password)
   std::deque<std::pair<bool, std::pair<std::string, std::string>>> logins;  // (ok, (user, pw))
-  std::deque<std::pair<OverwriteAnswer, std::string>> overwriteAnswers;  // new name "" = keep
+  std::deque<std::pair<OverwriteAnswer, std::string>> overwriteAnswers;     // new name "" = keep
   std::deque<std::pair<RetryAnswer, std::string>> retryAnswers;
 
   std::vector<Message> messages;

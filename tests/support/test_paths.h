@@ -2,10 +2,10 @@
 // a scratch folder per test.
 #pragma once
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ class ScratchDir {
 }  // namespace testpaths
 
 // Skips the current test when the corpus folder is absent.
-#define KORRIN_REQUIRE_TESTDATA()                                                   \
-  do {                                                                              \
+#define KORRIN_REQUIRE_TESTDATA()                                                 \
+  do {                                                                            \
     if (testpaths::TestData().empty()) GTEST_SKIP() << "test corpus not present"; \
   } while (0)

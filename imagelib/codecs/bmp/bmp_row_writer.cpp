@@ -10,9 +10,7 @@
 #include "imagelib/process/dib_header.h"
 #include "imagelib/process/pixel_format.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool BmpRowWriter::Put(const void* data, std::size_t count) {
   if (!file_.Write(data, count)) return false;
