@@ -286,6 +286,16 @@ TEST_F(PngReader, StopsAndFailures) {
   Case badCrc{"damaged image data", bytes};
   badCrc.bytes[bytes.size() / 2] ^= 0x55;
   cases.push_back(badCrc);
+  // A chunk whose length runs past the end of the file, before and after the
+  // image data (libpng would allocate and clear that length first).
+  const std::vector<std::uint8_t> hugeText = {0x7A, 0, 0, 0, 't', 'E', 'X', 't', 'T', 'i', 't'};
+  Case textBeforeImage{"text longer than the file before the image", bytes};
+  textBeforeImage.bytes.insert(textBeforeImage.bytes.begin() + 33, hugeText.begin(),
+                               hugeText.end());
+  cases.push_back(textBeforeImage);
+  Case textAfterImage{"text longer than the file after the image", bytes};
+  textAfterImage.bytes.insert(textAfterImage.bytes.end() - 12, hugeText.begin(), hugeText.end());
+  cases.push_back(textAfterImage);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.file("bad.png");

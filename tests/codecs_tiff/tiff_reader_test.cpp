@@ -135,6 +135,12 @@ TEST_F(TiffReader, Failures) {
     EXPECT_FALSE(d.gotImage);
     EXPECT_EQ(d.width, 0);
   }
+  // A few hundred bytes whose strips would need a buffer of gigabytes.
+  const auto hostile =
+      ReadTiff((testpaths::Fixtures() / "fuzz/tiff/strip-buffer-of-gigabytes.tif").string());
+  EXPECT_EQ(hostile.error, kErrInvalidTiff);
+  EXPECT_FALSE(hostile.gotImage);
+
   EXPECT_EQ(ReadTiff(dir_.file("missing.tif")).error, kErrOpenFile);
   int w = 0, h = 0;
   EXPECT_EQ(ReadTIFF(nullptr, &w, &h), nullptr);

@@ -6,11 +6,15 @@
 #include <new>
 
 #include "imagelib/codecs/png/png_library.h"
+#include "imagelib/core/allocation_limit.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/size_math.h"
 
 namespace {
+
+// Text chunks and colour profiles of real files stay far below this.
+constexpr std::size_t kPngChunkFloor = std::size_t{64} << 20;
 
 struct PngReadLayout {
   png_uint_32 width = 0;
@@ -101,13 +105,44 @@ void KeepTextsAndResolution(png_structp png, png_infop info, LibraryThreadState&
   }
 }
 
-ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height) {
+// libpng allocates, and clears, the whole declared length of an ancillary chunk
+// before it finds that the file ends first; a header of a few bytes can so ask
+// for two gigabytes. A file whose chunks up to IEND do not fit in it fails in
+// libpng in any case, so it is refused before libpng sees it. The stream is
+// left at the start.
+bool ChunksFitFile(CodecFile& file, long long fileBytes) {
+  constexpr long long kSignatureBytes = 8;
+  constexpr long long kChunkOverhead = 12;  // length, type, CRC
+  long long offset = kSignatureBytes;
+  bool fits = true;
+  while (offset + kChunkOverhead <= fileBytes) {
+    std::uint8_t header[8];
+    if (!file.Seek(static_cast<long>(offset), SEEK_SET) || !file.ReadExact(header, sizeof header)) {
+      break;  // unreadable here: libpng reports it
+    }
+    const long long length = (static_cast<long long>(header[0]) << 24) | (header[1] << 16) |
+                             (header[2] << 8) | header[3];
+    if (length > fileBytes - offset - kChunkOverhead) {
+      fits = false;
+      break;
+    }
+    if (header[4] == 'I' && header[5] == 'E' && header[6] == 'N' && header[7] == 'D') break;
+    offset += kChunkOverhead + length;
+  }
+  return file.Seek(0, SEEK_SET) && fits;
+}
+
+ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int* width,
+                   int* height) {
   LibraryThreadState& state = call.state();
   PngReadStructs structs;
   if (!structs.ok()) {
     call.Fail(kErrPngCreate);
     return nullptr;
   }
+  // Compressed texts and colour profiles are inflated whole; this bounds what
+  // a few bytes of them can inflate to.
+  png_set_chunk_malloc_max(structs.png, LibraryAllocationLimit(fileBytes, kPngChunkFloor));
   PngReadLayout layout;
   ImageError error = ReadInfoStep(structs.png, structs.info, input, &state, &layout);
   if (error != kErrNone) {
@@ -190,5 +225,10 @@ ImageHandle ReadPNG(const char* fileName, int* width, int* height) {
   call.state().pngTextsRead.clear();
   // The libpng structures live inside Decode, so they are gone before the
   // file closes.
-  return Decode(call, file.get(), width, height);
+  const long long fileBytes = file.Length();
+  if (!ChunksFitFile(file, fileBytes)) {
+    call.Fail(kErrInvalidPng);
+    return nullptr;
+  }
+  return Decode(call, file.get(), fileBytes, width, height);
 }

@@ -1,12 +1,14 @@
 #include "imagelib/codecs/tiff/tiff_stream.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "imagelib/core/allocation_limit.h"
 #include "imagelib/core/debug_log.h"
 
 namespace {
@@ -56,6 +58,9 @@ int LogMessage(TIFF* /*tif*/, void* /*user*/, const char* module, const char* fo
   return 1;  // handled: libtiff's process-wide handler would print to standard error
 }
 
+// Strip and tile buffers of real files stay far below this.
+constexpr std::size_t kTiffAllocationFloor = std::size_t{256} << 20;
+
 struct OptionsRelease {
   void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
@@ -81,6 +86,10 @@ TIFF* OpenTiffFileForReading(const char* path, bool* opened) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   *opened = true;
+  struct stat info {};
+  const long long fileBytes = ::fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+  TIFFOpenOptionsSetMaxSingleMemAlloc(
+      options.get(), static_cast<tmsize_t>(LibraryAllocationLimit(fileBytes, kTiffAllocationFloor)));
   TIFF* tif = TIFFFdOpenExt(fd, path, "r", options.get());
   // libtiff owns the descriptor only once it has opened the file.
   if (tif == nullptr) ::close(fd);
