@@ -34,6 +34,8 @@
 #include "imagelib/render/device_rendering.h"
 #include "imagelib/render/wmf_reader.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/device_context.h"
+#include "platform/graphics/display.h"
 #include "platform/graphics/palette.h"
 
 namespace {
@@ -143,7 +145,7 @@ void CImageObject::Clear() {
   readGamma_ = 2.2;
   writeGamma_ = 0.0;
   readBackground_ = 0;
-  palette_.reset();
+  ForgetDisplayPalette();
   // Only freeing an image leaves enough behind to be worth the heap walk.
   if (freedPixels) CompactHeap();
 }
@@ -198,7 +200,7 @@ ImageError CImageObject::LoadFileAs(const std::string& path, ImageTypeCode type,
     height_ = 0;
     type_ = kImageTypeUnknown;
   }
-  RebuildDisplayPalette();
+  ForgetDisplayPalette();
   return code;
 }
 
@@ -426,7 +428,23 @@ ImageError CImageObject::ReduceToIndexed(RGBQUAD* palette,
   return kErrNone;
 }
 
+void CImageObject::ForgetDisplayPalette() {
+  palette_.reset();
+  paletteCurrent_ = false;
+}
+
+platform::Palette* CImageObject::GetDisplayPalette() {
+  if (!paletteCurrent_) RebuildDisplayPalette();
+  return palette_.get();
+}
+
+platform::Palette* CImageObject::GetDisplayPaletteFor(const platform::DeviceContext& dc) {
+  return dc.hasCaps(platform::RC_PALETTE) ? GetDisplayPalette() : nullptr;
+}
+
 void CImageObject::RebuildDisplayPalette() {
+  // A palette that cannot be computed is not tried again for the same pixels.
+  paletteCurrent_ = true;
   if (!HasImage()) {
     palette_.reset();
     return;
@@ -456,10 +474,12 @@ void CImageObject::RebuildDisplayPalette() {
 ImageError CImageObject::MakeDDB(std::unique_ptr<platform::Bitmap>& target,
                                  platform::Palette* palette) {
   if (!HasImage()) return kErrParameter;
+  if (palette == nullptr && (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) {
+    palette = GetDisplayPalette();
+  }
   PixelLock lock(pixels_);
   if (lock.data() == nullptr) return kErrNoMemory;
-  std::unique_ptr<platform::Bitmap> bitmap =
-      ImageToDDB(lock.data(), width_, height_, palette != nullptr ? palette : palette_.get());
+  std::unique_ptr<platform::Bitmap> bitmap = ImageToDDB(lock.data(), width_, height_, palette);
   if (!bitmap) return FailureCode();
   target = std::move(bitmap);
   return kErrNone;
@@ -468,10 +488,11 @@ ImageError CImageObject::MakeDDB(std::unique_ptr<platform::Bitmap>& target,
 ImageError CImageObject::Draw(platform::DeviceContext* dc, const ImageRect& rect,
                               platform::Palette* palette) {
   if (!HasImage() || dc == nullptr) return kErrParameter;
+  if (palette == nullptr) palette = GetDisplayPaletteFor(*dc);
   PixelLock lock(pixels_);
   if (lock.data() == nullptr) return kErrNoMemory;
   DrawImage(dc, lock.data(), width_, height_, rect.left, rect.top, rect.Width(), rect.Height(),
-            palette != nullptr ? palette : palette_.get());
+            palette);
   return GetLastImageError();
 }
 
@@ -520,7 +541,7 @@ ImageError CImageObject::MakeFittedCopy(const CImageObject& source, int boxWidth
     Clear();
     return code;
   }
-  RebuildDisplayPalette();
+  ForgetDisplayPalette();
   return kErrNone;
 }
 

@@ -104,18 +104,24 @@ class CImageObject {
   // (its error is the image library's last error) or there is no image.
   [[nodiscard]] std::unique_ptr<std::uint8_t[]> MakeIndexed(RGBQUAD* palette);
 
-  // Computes the display palette of the current image (none without one).
+  // Computes the display palette of the current image now (none without one).
   void RebuildDisplayPalette();
-  // The display palette, null when there is none; owned by the object.
-  [[nodiscard]] platform::Palette* GetDisplayPalette() const { return palette_.get(); }
+  // The display palette, null when there is none; owned by the object. A
+  // load or a fitted copy only forgets the old palette: the new one is
+  // computed here, the first time it is asked for.
+  [[nodiscard]] platform::Palette* GetDisplayPalette();
+  // The display palette where `dc` realises palettes (a palette display),
+  // null on a true-colour device, which draws the pixels as they are.
+  [[nodiscard]] platform::Palette* GetDisplayPaletteFor(const platform::DeviceContext& dc);
 
   // Makes a device bitmap of the image through `palette`, or the display
-  // palette when null, and on success puts it in `target` in place of the
-  // bitmap it held. 5 without an image.
+  // palette when null and the screen is a palette display, and on success puts it in `target` in
+  // place of the bitmap it held. 5 without an image.
   ImageError MakeDDB(std::unique_ptr<platform::Bitmap>& target,
                      platform::Palette* palette = nullptr);
   // Draws the image unscaled from its top-left corner at the rectangle's
-  // top-left, clipped to the rectangle. 5 without an image or a context.
+  // top-left, clipped to the rectangle, through `palette` or, on a palette
+  // device, the display palette. 5 without an image or a context.
   ImageError Draw(platform::DeviceContext* dc, const ImageRect& rect,
                   platform::Palette* palette = nullptr);
   // Draws the whole image scaled into the rectangle.
@@ -163,6 +169,7 @@ class CImageObject {
   ImageError SavePng(const std::string& path, const std::uint8_t* pixels);
   ImageError SaveGif(const std::string& path);
   ImageError ReduceToIndexed(RGBQUAD* palette, std::unique_ptr<std::uint8_t[]>& indices);
+  void ForgetDisplayPalette();
 
   std::string path_;
   ImageTypeCode type_ = kImageTypeUnknown;
@@ -180,4 +187,6 @@ class CImageObject {
   double readGamma_ = 2.2;
   double writeGamma_ = 0.0;
   std::unique_ptr<platform::Palette> palette_;
+  // Whether palette_ belongs to the current pixels.
+  bool paletteCurrent_ = false;
 };

@@ -139,7 +139,7 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
         platform::DeviceContext::CreateMemory(nullptr);
     platform::Bitmap* oldBitmap = memory ? memory->SelectBitmap(bitmap) : nullptr;
     if (oldBitmap != nullptr) {
-      platform::Palette* palette = doc_->GetImage().GetDisplayPalette();
+      platform::Palette* palette = doc_->GetImage().GetDisplayPaletteFor(*dc);
       platform::Palette* oldPalette = nullptr;
       if (palette != nullptr) {
         oldPalette = dc->SelectPalette(palette, true);

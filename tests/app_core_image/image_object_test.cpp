@@ -107,6 +107,45 @@ TEST_F(ImageObjectTest, DisplayPaletteHoldsTheImagesColours) {
   }
 }
 
+// A load only forgets the old palette; the one asked for afterwards is the
+// new image's, the same as one computed at once, and true-colour devices
+// never ask for it.
+TEST_F(ImageObjectTest, DisplayPaletteIsComputedOnFirstUseForTheCurrentImage) {
+  auto colours = [](platform::Palette* palette) {
+    std::set<COLORREF> set;
+    if (palette != nullptr) {
+      for (const auto& e : palette->entries()) set.insert(MakeColorRef(e.red, e.green, e.blue));
+    }
+    return set;
+  };
+  CImageObject eager;
+  Fill(eager, 16, 16, Quarters);
+  eager.RebuildDisplayPalette();
+
+  const std::string path = scratch_.file("quarters.bmp");
+  ASSERT_EQ(eager.SaveFile(path, kImageTypeBmp, noKey_, noId_), kErrNone);
+  CImageObject image;
+  Fill(image, 8, 8, [](int, int) { return imagetest::Rgb{1, 2, 3}; });
+  image.RebuildDisplayPalette();
+  KrnFileId id;
+  ASSERT_EQ(image.LoadFile(path, noKey_, id), kErrNone);
+
+  std::unique_ptr<platform::DeviceContext> screen = platform::DeviceContext::Screen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(image.GetDisplayPaletteFor(*screen), nullptr);
+  std::unique_ptr<platform::Bitmap> bitmap;
+  EXPECT_EQ(image.MakeDDB(bitmap), kErrNone);
+
+  platform::Palette* palette = image.GetDisplayPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ(colours(palette), colours(eager.GetDisplayPalette()));
+  EXPECT_FALSE(colours(palette).count(MakeColorRef(1, 2, 3)));
+  EXPECT_EQ(image.GetDisplayPalette(), palette) << "computed once per image";
+
+  screen->setRasterCaps(screen->rasterCaps() | platform::RC_PALETTE);
+  EXPECT_EQ(image.GetDisplayPaletteFor(*screen), palette);
+}
+
 TEST_F(ImageObjectTest, IndexedCopyMapsEveryPixelToItsColour) {
   CImageObject image;
   RGBQUAD palette[256];
