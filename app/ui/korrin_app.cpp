@@ -114,9 +114,9 @@ bool CKorrinApp::CreateDocumentTemplate() {
   // The frame refers to the document, so an earlier pair goes frame first.
   m_mainFrame.reset();
   m_view = nullptr;
-  m_doc = std::make_unique<CKorrinDoc>();
-  m_view = new CKorrinView(m_doc.get());
-  m_mainFrame = std::make_unique<CMainFrame>(m_doc.get(), m_view, m_view, this);
+  m_doc = std::make_unique<CKorrinDoc>(*this);
+  m_view = new CKorrinView(m_doc.get(), *this);
+  m_mainFrame = std::make_unique<CMainFrame>(m_doc.get(), m_view, m_view, this, *this);
   if (!m_mainFrame->Create()) {
     m_mainFrame.reset();
     m_view = nullptr;
@@ -175,6 +175,10 @@ void CKorrinApp::SetStatusText(const QString& text) {
 }
 
 std::string CKorrinApp::GetOwnerName() const { return platform::OwnerName(); }
+
+CSettingsStore& CKorrinApp::GetSettings() { return theSettings; }
+
+const CSettingsStore& CKorrinApp::GetSettings() const { return theSettings; }
 
 QPrinter* CKorrinApp::GetPrinter() {
   if (m_printer == nullptr) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -11,6 +11,7 @@
 #include "app/core/password_manager.h"
 #include "app/ui/command_line.h"
 #include "app/ui/command_router.h"
+#include "app/ui/shell_services.h"
 #include "app/ui/widget_prompts.h"
 
 class CKorrinDoc;
@@ -18,7 +19,7 @@ class CKorrinView;
 class CMainFrame;
 class QPrinter;
 
-class CKorrinApp : public QApplication, public CommandTarget {
+class CKorrinApp : public QApplication, public CommandTarget, public ShellServices {
   Q_OBJECT
 
  public:
@@ -36,23 +37,25 @@ class CKorrinApp : public QApplication, public CommandTarget {
   // Shut-down: saves the settings and takes the window and document down.
   void ExitInstance();
 
-  // Shows `text` in the status bar at once; nothing before the main window
-  // exists.
-  void SetStatusText(const QString& text);
-  // The machine owner's name for new KRN file ids; empty when unknown.
-  [[nodiscard]] std::string GetOwnerName() const;
-
-  [[nodiscard]] PasswordManager& GetPasswordManager() { return m_passwordManager; }
-  [[nodiscard]] const PasswordManager& GetPasswordManager() const { return m_passwordManager; }
-  [[nodiscard]] bool IsPasswordManagerDisabled() const { return m_passwordManagerDisabled; }
-  void SetPasswordManagerDisabled(bool disabled) { m_passwordManagerDisabled = disabled; }
+  // ShellServices.
+  void SetStatusText(const QString& text) override;
+  [[nodiscard]] std::string GetOwnerName() const override;
+  [[nodiscard]] PasswordManager& GetPasswordManager() override { return m_passwordManager; }
+  [[nodiscard]] const PasswordManager& GetPasswordManager() const override {
+    return m_passwordManager;
+  }
+  [[nodiscard]] bool IsPasswordManagerDisabled() const override {
+    return m_passwordManagerDisabled;
+  }
+  void SetPasswordManagerDisabled(bool disabled) override { m_passwordManagerDisabled = disabled; }
+  [[nodiscard]] CSettingsStore& GetSettings() override;
+  [[nodiscard]] const CSettingsStore& GetSettings() const override;
+  [[nodiscard]] QPrinter* GetPrinter() override;
+  [[nodiscard]] Prompts& GetPrompts() override { return m_prompts; }
 
   [[nodiscard]] CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
   [[nodiscard]] CKorrinDoc* GetDocument() const { return m_doc.get(); }
   [[nodiscard]] CKorrinView* GetView() const { return m_view; }
-  // The printer whose setup Print Setup changes and printing uses.
-  [[nodiscard]] QPrinter* GetPrinter();
-  [[nodiscard]] Prompts& GetPrompts() { return m_prompts; }
 
   // CommandTarget: About, New, Print Setup and Exit.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;

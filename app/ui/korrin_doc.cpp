@@ -13,7 +13,6 @@
 #include "app/core/settings_store.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/image_file_dialogs.h"
-#include "app/ui/korrin_app.h"
 #include "app/ui/password_dialogs.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/wait_cursor.h"
@@ -26,31 +25,29 @@ namespace {
 
 const QString kDefaultTitle = QStringLiteral("Untitled");
 
-void Status(const QString& text) {
-  if (CKorrinApp* app = KorrinApp()) app->SetStatusText(text);
-}
-
 ImageTypeCode TypeOfPath(const std::string& path) {
   return ImageTypeFromExtension(GetExtension(path));
 }
 
-PasswordManager* LoggedInManager() {
-  CKorrinApp* app = KorrinApp();
-  if (app == nullptr || !app->GetPasswordManager().IsLoggedIn()) return nullptr;
-  return &app->GetPasswordManager();
-}
-
 }  // namespace
 
-CKorrinDoc::CKorrinDoc(QObject* parent) : QObject(parent), m_title(kDefaultTitle) {
+CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
+    : QObject(parent), services_(services), m_title(kDefaultTitle) {
   setObjectName(QStringLiteral("document"));
-  m_slideFolder = QString::fromStdString(theSettings.GetSlideShowDir());
+  m_slideFolder = QString::fromStdString(services_.GetSettings().GetSlideShowDir());
 }
 
 CKorrinDoc::~CKorrinDoc() = default;
 
 void CKorrinDoc::ShowError(const QString& path, int code) {
-  if (CKorrinApp* app = KorrinApp()) ShowImageError(app->GetPrompts(), path.toStdString(), code);
+  ShowImageError(services_.GetPrompts(), path.toStdString(), code);
+}
+
+void CKorrinDoc::Status(const QString& text) { services_.SetStatusText(text); }
+
+PasswordManager* CKorrinDoc::LoggedInManager() const {
+  PasswordManager& manager = services_.GetPasswordManager();
+  return manager.IsLoggedIn() ? &manager : nullptr;
 }
 
 bool CKorrinDoc::OpenImageFile(const QString& path) {
@@ -59,10 +56,9 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   PasswordKey key;
 
   if (type == kImageTypeKrn) {
-    CKorrinApp* app = KorrinApp();
-    if (app != nullptr && !app->IsPasswordManagerDisabled()) {
+    if (!services_.IsPasswordManagerDisabled()) {
       Status(QStringLiteral("Looking for password..."));
-      const bool found = app->GetPasswordManager().LookupPassword(file, key);
+      const bool found = services_.GetPasswordManager().LookupPassword(file, key);
       if (!found && !PromptForFilePassword(key, true)) {
         Status(QString());
         return false;
@@ -94,7 +90,8 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   if (code != kErrNone) {
     // The message box gets the normal cursor.
     wait.reset();
-    if (!(m_slideShowRunning && theSettings.GetSlideShowNoErrors())) ShowError(path, code);
+    if (!(m_slideShowRunning && services_.GetSettings().GetSlideShowNoErrors()))
+      ShowError(path, code);
     return false;
   }
 
@@ -116,8 +113,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
 bool CKorrinDoc::SaveImageToPath(const QString& path) {
   const std::string file = path.toStdString();
   const ImageTypeCode type = TypeOfPath(file);
-  CKorrinApp* app = KorrinApp();
-  const std::string owner = app != nullptr ? app->GetOwnerName() : std::string();
+  const std::string owner = services_.GetOwnerName();
   KrnFileId fileId;
   const bool haveId = fileId.Generate(file, owner);
   PasswordKey key;
@@ -191,8 +187,7 @@ DocumentCommandState CKorrinDoc::CommandState() const {
   state.imageLoaded = HasDisplayBitmap();
   state.slideShowRunning = m_slideShowRunning;
   state.batchRunning = m_batchRunning;
-  CKorrinApp* app = KorrinApp();
-  state.loggedIn = app != nullptr && app->GetPasswordManager().IsLoggedIn();
+  state.loggedIn = services_.GetPasswordManager().IsLoggedIn();
   return state;
 }
 

@@ -13,6 +13,7 @@
 #include "app/core/image_object.h"
 #include "app/ui/command_router.h"
 #include "app/ui/command_state.h"
+#include "app/ui/shell_services.h"
 
 namespace platform {
 class Bitmap;
@@ -28,7 +29,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   Q_OBJECT
 
  public:
-  explicit CKorrinDoc(QObject* parent = nullptr);
+  // `services` outlives the document.
+  explicit CKorrinDoc(ShellServices& services, QObject* parent = nullptr);
   ~CKorrinDoc() override;
 
   // Loads `path` into the document; false when it was not loaded (the error
@@ -101,12 +103,18 @@ class CKorrinDoc : public QObject, public CommandTarget {
   virtual void OnSlideShowStop() {}
   virtual void OnPreferences() {}
 
+  [[nodiscard]] ShellServices& Services() const { return services_; }
+
  private:
   // Where the file dialogs start: the folder of the current file, else the
   // working folder.
   [[nodiscard]] QString DialogFolder() const;
   void ShowError(const QString& path, int code);
+  void Status(const QString& text);
+  // The password manager when a user is logged in, else null.
+  [[nodiscard]] PasswordManager* LoggedInManager() const;
 
+  ShellServices& services_;
   CImageObject m_image;
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;

@@ -14,7 +14,6 @@
 #include "app/core/settings_store.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/dialog_exec.h"
-#include "app/ui/korrin_app.h"
 #include "app/ui/korrin_doc.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/view_printing.h"
@@ -33,7 +32,8 @@ constexpr int kShortestTimerMs = 10;
 
 }  // namespace
 
-CKorrinView::CKorrinView(CKorrinDoc* doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* parent)
+    : QWidget(parent), doc_(doc), services_(services) {
   setObjectName(QStringLiteral("view"));
   // Every paint covers what it is asked to (but the line left of and above a
   // new image), so nothing is erased first.
@@ -51,7 +51,7 @@ QSize CKorrinView::ImageSize() const {
 }
 
 void CKorrinView::MakeBackgroundBrush() {
-  m_bkColor = theSettings.GetBkColor();
+  m_bkColor = services_.GetSettings().GetBkColor();
   m_bkBrush = platform::Brush::CreateSolid(m_bkColor);
 }
 
@@ -74,7 +74,8 @@ void CKorrinView::OnUpdate(int hint) {
       break;
     case HINT_SLIDESHOW_START: {
       if (slideTimer_ != 0) killTimer(slideTimer_);
-      const long long period = static_cast<long long>(theSettings.GetSlideShowDelay()) * 1000;
+      const long long period =
+          static_cast<long long>(services_.GetSettings().GetSlideShowDelay()) * 1000;
       slideTimer_ = startTimer(static_cast<int>(
           std::clamp<long long>(period, kShortestTimerMs, std::numeric_limits<int>::max())));
       break;
@@ -198,9 +199,7 @@ bool CKorrinView::PrintOn(QPrinter& printer) {
 }
 
 void CKorrinView::OnFilePrint() {
-  CKorrinApp* app = KorrinApp();
-  if (app == nullptr) return;
-  QPrinter* printer = app->GetPrinter();
+  QPrinter* printer = services_.GetPrinter();
   QPrintDialog dialog(printer, window());
   // One page, always.
   dialog.setMinMax(1, 1);
@@ -210,9 +209,7 @@ void CKorrinView::OnFilePrint() {
 }
 
 void CKorrinView::OnFilePrintPreview() {
-  CKorrinApp* app = KorrinApp();
-  if (app == nullptr) return;
-  QPrintPreviewDialog dialog(app->GetPrinter(), window());
+  QPrintPreviewDialog dialog(services_.GetPrinter(), window());
   dialog.setObjectName(QStringLiteral("printPreviewDialog"));
   // A page is hard to see in the dialog's own small size.
   if (window()->isVisible()) dialog.resize(window()->size());
@@ -222,9 +219,7 @@ void CKorrinView::OnFilePrintPreview() {
 }
 
 bool CKorrinView::PrintDirect(const QString& printerName) {
-  CKorrinApp* app = KorrinApp();
-  if (app == nullptr) return false;
-  QPrinter* printer = app->GetPrinter();
+  QPrinter* printer = services_.GetPrinter();
   if (!printerName.isEmpty()) printer->setPrinterName(printerName);
   if (printer->isValid() && PrintOn(*printer)) return true;
   ShowAppMessageBox(nullptr,

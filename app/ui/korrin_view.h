@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/ui/command_router.h"
+#include "app/ui/shell_services.h"
 #include "app/ui/view_pan.h"
 #include "platform/colour_types.h"
 
@@ -25,7 +26,8 @@ class CKorrinView : public QWidget, public CommandTarget {
   // Images of more pixels show the wait cursor while they are drawn.
   static constexpr long long kWaitCursorPixels = 10'000'000;
 
-  explicit CKorrinView(CKorrinDoc* doc, QWidget* parent = nullptr);
+  // `services` outlives the view.
+  CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* parent = nullptr);
   ~CKorrinView() override;
 
   [[nodiscard]] CKorrinDoc* GetDocument() const { return doc_; }
@@ -69,6 +71,7 @@ class CKorrinView : public QWidget, public CommandTarget {
   void MakeBackgroundBrush();
 
   CKorrinDoc* doc_;
+  ShellServices& services_;
   ViewPanState pan_;
   // Made from "General\\BkColor" at the first paint and when it changes.
   std::unique_ptr<platform::Brush> m_bkBrush;

@@ -16,13 +16,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/core/password_manager.h"
 #include "app/ui/app_texts.h"
 #include "app/ui/bitmap_resources.h"
 #include "app/ui/cancel_request.h"
 #include "app/ui/caption_bar.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/command_table.h"
-#include "app/ui/korrin_app.h"
 #include "app/ui/korrin_doc.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/startup_trace.h"
@@ -48,8 +48,11 @@ constexpr int kMaximizeCheckMs = 250;
 }  // namespace
 
 CMainFrame::CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget,
-                       CommandTarget* appTarget)
-    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint), m_doc(doc), m_view(view) {
+                       CommandTarget* appTarget, ShellServices& services)
+    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_doc(doc),
+      m_view(view),
+      services_(services) {
   setObjectName(QStringLiteral("mainFrame"));
   m_router.SetChain({viewTarget, doc, this, appTarget});
 }
@@ -325,7 +328,6 @@ bool CMainFrame::HandlesCommand(int commandId) const {
 }
 
 void CMainFrame::OnCommand(int commandId) {
-  CKorrinApp* app = KorrinApp();
   switch (commandId) {
     case cmd::kViewToolbar:
       if (m_toolBar != nullptr) m_toolBar->setVisible(!m_toolBar->isVisible());
@@ -334,23 +336,19 @@ void CMainFrame::OnCommand(int commandId) {
       if (statusBar() != nullptr) statusBar()->setVisible(!statusBar()->isVisible());
       break;
     case cmd::kPasswordManagerDisable:
-      if (app != nullptr) {
-        app->SetPasswordManagerDisabled(true);
-        app->GetPasswordManager().Logout();
-      }
+      services_.SetPasswordManagerDisabled(true);
+      services_.GetPasswordManager().Logout();
       break;
     case cmd::kPasswordManagerEnable:
-      if (app != nullptr) {
-        app->SetPasswordManagerDisabled(!app->GetPasswordManager().Login(app->GetPrompts()));
-      }
+      services_.SetPasswordManagerDisabled(
+          !services_.GetPasswordManager().Login(services_.GetPrompts()));
       break;
     default: break;
   }
 }
 
 std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
-  const CKorrinApp* app = KorrinApp();
-  const bool loggedIn = app != nullptr && app->GetPasswordManager().IsLoggedIn();
+  const bool loggedIn = services_.GetPasswordManager().IsLoggedIn();
   switch (commandId) {
     case cmd::kViewToolbar:
       return CommandUpdate{true, m_toolBar != nullptr && !m_toolBar->isHidden()};

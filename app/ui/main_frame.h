@@ -10,6 +10,7 @@
 #include "app/ui/caption_painter.h"
 #include "app/ui/command_router.h"
 #include "app/ui/lock_keys.h"
+#include "app/ui/shell_services.h"
 
 class CaptionBar;
 class CKorrinDoc;
@@ -23,8 +24,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
  public:
   // `doc` and `view` are the document and its view; `appTarget` takes the
-  // commands that neither the view, the document nor the frame handle.
-  CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget, CommandTarget* appTarget);
+  // commands that neither the view, the document nor the frame handle;
+  // `services` outlives the frame.
+  CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget, CommandTarget* appTarget,
+             ShellServices& services);
   ~CMainFrame() override;
 
   // Builds the menu, toolbar, status bar and caption, then shows the splash
@@ -89,6 +92,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   CKorrinDoc* m_doc;
   QWidget* m_view;
+  ShellServices& services_;
   CommandRouter m_router;
 
   QString m_statusText;
