@@ -53,8 +53,17 @@ bool TerminalBatchUi::ShowErrorOfferContinue(const std::string& file, ImageError
 void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
   std::string message;
   bool failed = false;
+  const char* status = StatusName(result.status);
   switch (result.status) {
     case BatchFileStatus::Converted:
+      // Written, but a file whose key the store lost opens by itself no more.
+      if (!result.managerError.empty()) {
+        message = result.target + ": its password was not remembered: " + result.managerError;
+        Console::Get().Message(message);
+        status = "not-remembered";
+        failed = true;
+        break;
+      }
       ++counts_.converted;
       if (verbose_) std::cout << result.source << " -> " << result.target << '\n';
       break;
@@ -93,9 +102,9 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
   if (json_) {
     Console::Get().ClearProgress();
     std::cout << "{\"source\":" << JsonString(result.source)
-              << ",\"target\":" << JsonString(result.target) << ",\"status\":\""
-              << StatusName(result.status) << "\",\"error\":" << result.error
-              << ",\"message\":" << JsonString(OneLine(message)) << "}\n";
+              << ",\"target\":" << JsonString(result.target) << ",\"status\":\"" << status
+              << "\",\"error\":" << result.error << ",\"message\":" << JsonString(OneLine(message))
+              << "}\n";
     std::cout.flush();
   }
 }

@@ -36,6 +36,9 @@ struct BatchFileResult {
   ImageError error = kErrNone;
   // Its key was recorded in the password manager.
   bool addedToManager = false;
+  // Why its key could not be written to the password store (it was asked
+  // for, and the file itself was written); empty otherwise.
+  std::string managerError;
 };
 
 enum class BatchStop {

@@ -126,7 +126,12 @@ bool ToKrnRun::AfterSave(std::size_t i, const std::string& target, ImageError sa
   }
   if (addToManager_ && manager_ != nullptr && manager_->IsLoggedIn()) {
     ui_.SetActionText(kAddingPassword);
-    Result(i).addedToManager = manager_->AddPassword(target, key_, id);
+    std::string why;
+    const AddPasswordResult added = manager_->AddPassword(target, key_, id, &why);
+    Result(i).addedToManager = added == AddPasswordResult::Added;
+    if (added == AddPasswordResult::NotStored && saved == kErrNone) {
+      Result(i).managerError = "the password store could not be written (" + why + ")";
+    }
     ui_.SetActionText("");
   }
   Finish(i, saved == kErrNone ? BatchFileStatus::Converted : BatchFileStatus::SaveFailed, saved);

@@ -134,18 +134,21 @@ bool PasswordManager::LookupPassword(const std::string& krnPath, PasswordKey& ke
   return false;
 }
 
-bool PasswordManager::AddPassword(const std::string& path, const PasswordKey& key,
-                                  const KrnFileId& fileId) {
-  if (!loggedIn_) return false;
+AddPasswordResult PasswordManager::AddPassword(const std::string& path, const PasswordKey& key,
+                                               const KrnFileId& fileId, std::string* storeError) {
+  if (!loggedIn_) return AddPasswordResult::NotLoggedIn;
   for (const StoredPassword& record : records_) {
-    if (record.fileId.Equals(fileId)) return false;
+    if (record.fileId.Equals(fileId)) return AddPasswordResult::AlreadyKnown;
   }
   StoredPassword record;
   record.key.CopyFrom(key);
   record.path = path;
   record.fileId.CopyFrom(fileId);
   records_.push_back(record);
-  const bool appended = Store().AppendRecord(LoginString(), record);
+  std::error_code error;
+  const bool appended = Store().AppendRecord(LoginString(), record, error);
   protect::SecureWipe(&record.key, sizeof record.key);
-  return appended;
+  if (appended) return AddPasswordResult::Added;
+  if (storeError != nullptr) *storeError = error.message();
+  return AddPasswordResult::NotStored;
 }

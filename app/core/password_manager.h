@@ -15,6 +15,19 @@
 
 class Prompts;
 
+// What became of a key handed to the password manager.
+enum class AddPasswordResult {
+  // Held and written to the store.
+  Added,
+  // A record with that file id is held already; nothing was added.
+  AlreadyKnown,
+  // No one is logged in; nothing was added.
+  NotLoggedIn,
+  // Held for this login only: the store file could not be written (a full
+  // disk, a store made read-only), so the key is gone at the next login.
+  NotStored,
+};
+
 class PasswordManager {
  public:
   // Stores in the application data folder, keyed with the prefix of the
@@ -42,10 +55,10 @@ class PasswordManager {
   // The key recorded for the KRN file at `krnPath` (its full path). False when
   // not logged in, when the file's id cannot be read, or when no record has it.
   [[nodiscard]] bool LookupPassword(const std::string& krnPath, PasswordKey& key) const;
-  // Records the key of a file; false when a record with that id is already
-  // held (nothing is added), when not logged in, or when appending to the
-  // store file failed (the record is then held in memory only).
-  bool AddPassword(const std::string& path, const PasswordKey& key, const KrnFileId& fileId);
+  // Records the key of a file. For NotStored, `storeError` (when given) says
+  // why the store could not be written.
+  AddPasswordResult AddPassword(const std::string& path, const PasswordKey& key,
+                                const KrnFileId& fileId, std::string* storeError = nullptr);
 
   [[nodiscard]] const std::vector<StoredPassword>& Records() const { return records_; }
   [[nodiscard]] const std::string& UserName() const { return userName_; }

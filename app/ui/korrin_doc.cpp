@@ -10,6 +10,7 @@
 #include "app/core/image_types.h"
 #include "app/core/password_manager.h"
 #include "app/core/path_helpers.h"
+#include "app/core/prompts.h"
 #include "app/core/settings_store.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/image_file_dialogs.h"
@@ -27,6 +28,18 @@ const QString kDefaultTitle = QStringLiteral("Untitled");
 
 ImageTypeCode TypeOfPath(const std::string& path) {
   return ImageTypeFromExtension(GetExtension(path));
+}
+
+// Records the file's key; a store that could not be written is the user's
+// business, since the file will not open by itself after the next login.
+void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::string& file,
+                      const PasswordKey& key, const KrnFileId& fileId) {
+  std::string why;
+  if (manager.AddPassword(file, key, fileId, &why) != AddPasswordResult::NotStored) return;
+  prompts.ShowMessage("The password of " + file +
+                          " was not remembered: the password store could not be written (" + why +
+                          ").",
+                      MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -100,7 +113,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
     Status(GetCreatedByText());
     if (PasswordManager* manager = LoggedInManager()) {
       Status(QStringLiteral("Adding password to manager..."));
-      manager->AddPassword(file, key, fileId);
+      RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);
     }
     // The file's author stays in the status bar while the image is shown.
     Status(GetCreatedByText());
@@ -128,7 +141,7 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     if (!PromptForFilePassword(key, false)) return false;
     if (PasswordManager* manager = LoggedInManager()) {
       Status(QStringLiteral("Adding password to manager"));
-      manager->AddPassword(file, key, fileId);
+      RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);
       Status(QString());
     }
   }

@@ -1,6 +1,7 @@
 #include "platform/desktop/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,71 @@ AtomicWriteStatus WriteFileAtomically(const std::string& target,
   temp.Release();
   SyncFolderOf(target);
   return AtomicWriteStatus::Ok;
+}
+
+int OpenRegularFile(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    const int why = known ? EINVAL : errno;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
+
+AppendStatus AppendRecordToFile(const std::string& path, std::span<const std::uint8_t> record,
+                                std::size_t headerSize, std::error_code& error) {
+  error.clear();
+  const int fd = OpenRegularFile(path, O_WRONLY);
+  if (fd < 0) {
+    error.assign(errno, std::generic_category());
+    return AppendStatus::OpenFailed;
+  }
+  auto fail = [&error, fd]() {
+    error.assign(errno, std::generic_category());
+    ::close(fd);
+    return AppendStatus::WriteFailed;
+  };
+  // Released when the descriptor closes.
+  int locked = -1;
+  do {
+    locked = ::flock(fd, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) return fail();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail();
+  const auto length = static_cast<std::size_t>(info.st_size);
+  if (length < headerSize) {
+    errno = EINVAL;
+    return fail();
+  }
+  const std::size_t unit = record.size();
+  const std::size_t whole = unit == 0 ? length : headerSize + (length - headerSize) / unit * unit;
+  if (whole != length && ::ftruncate(fd, static_cast<off_t>(whole)) != 0) return fail();
+  if (::lseek(fd, static_cast<off_t>(whole), SEEK_SET) < 0) return fail();
+  if (!WriteAll(fd, record) || ::fsync(fd) != 0) {
+    const int why = errno;
+    // The old length back, whatever part of the record reached the disk.
+    if (::ftruncate(fd, static_cast<off_t>(whole)) == 0) (void)::fsync(fd);
+    errno = why;
+    return fail();
+  }
+  if (::close(fd) != 0) {
+    error.assign(errno, std::generic_category());
+    return AppendStatus::WriteFailed;
+  }
+  return AppendStatus::Ok;
 }
 
 void SetAtomicWriteFaultForTesting(std::size_t bytes) { t_faultAfterBytes = bytes; }

@@ -29,8 +29,33 @@ enum class AtomicWriteStatus {
                                                     std::span<const std::uint8_t> bytes,
                                                     mode_t mode, std::error_code& error);
 
-// Test hook for this thread: the next atomic writes fail once `bytes` bytes
-// have been written (0: the first write fails). Stays set until cleared.
+enum class AppendStatus {
+  Ok,
+  // The file could not be opened: missing, not ours, or not a regular file.
+  OpenFailed,
+  // Locking, writing or syncing failed; the file holds what it held before.
+  WriteFailed,
+};
+
+// Appends one record to an existing file of fixed-size records that follow a
+// header of `headerSize` bytes, the whole record or nothing. The file is
+// locked against other appenders while it is changed; a tail that is not a
+// whole record (left by a writer that died part way) is cut off first, so the
+// new record starts where a reader expects it, and a write that fails part
+// way is cut back to where it started and synced. The file is never created.
+[[nodiscard]] AppendStatus AppendRecordToFile(const std::string& path,
+                                              std::span<const std::uint8_t> record,
+                                              std::size_t headerSize, std::error_code& error);
+
+// Opens `path` with `flags` only when it is a regular file: a FIFO or a device
+// at that name would block the open or the reads. -1 with errno set
+// otherwise (EINVAL for a file that is not regular); the descriptor is
+// blocking again when it is returned.
+[[nodiscard]] int OpenRegularFile(const std::string& path, int flags);
+
+// Test hook for this thread: the next atomic writes and record appends fail
+// once `bytes` bytes have been written (0: the first write fails). Stays set
+// until cleared.
 void SetAtomicWriteFaultForTesting(std::size_t bytes);
 void ClearAtomicWriteFaultForTesting();
 

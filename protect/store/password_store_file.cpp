@@ -44,15 +44,14 @@ bool HasMagic(std::FILE* file) {
          std::string_view(magic.data(), magic.size()) == PasswordStoreFile::kMagic;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+// Stores are opened without blocking, so that a FIFO or a device planted at
+// a store's name is refused rather than waited on.
+FilePtr OpenForReading(const std::string& name) {
+  const int fd = platform::OpenRegularFile(name, O_RDONLY);
+  if (fd < 0) return nullptr;
+  FilePtr file(::fdopen(fd, "rb"));
+  if (file == nullptr) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ PasswordKey PasswordStoreFile::StoreKey(std::string_view login) const {
 bool PasswordStoreFile::StoreExists(std::string_view login) const {
   std::string name = StoreFileName(login);
   if (name.empty()) return false;
-  FilePtr file(std::fopen(name.c_str(), "rbe"));
+  FilePtr file = OpenForReading(name);
   return file != nullptr && HasMagic(file.get());
 }
 
@@ -101,7 +100,7 @@ bool PasswordStoreFile::ReadStore(std::string_view login,
                                   std::vector<StoredPassword>& records) const {
   std::string name = StoreFileName(login);
   if (name.empty()) return false;
-  FilePtr file(std::fopen(name.c_str(), "rbe"));
+  FilePtr file = OpenForReading(name);
   if (file == nullptr || !HasMagic(file.get())) return false;
 
   // One schedule for all records; it wipes itself when it goes.
@@ -134,8 +133,18 @@ bool PasswordStoreFile::ReadStore(std::string_view login,
 }
 
 bool PasswordStoreFile::AppendRecord(std::string_view login, const StoredPassword& record) const {
+  std::error_code ignored;
+  return AppendRecord(login, record, ignored);
+}
+
+bool PasswordStoreFile::AppendRecord(std::string_view login, const StoredPassword& record,
+                                     std::error_code& error) const {
+  error.clear();
   std::string name = StoreFileName(login);
-  if (name.empty()) return false;
+  if (name.empty()) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return false;
+  }
 
   RecordBytes buffer{};
   WipeOnExit wipeBuffer(buffer);
@@ -143,14 +152,15 @@ bool PasswordStoreFile::AppendRecord(std::string_view login, const StoredPasswor
   std::copy(record.fileId.bytes.begin(), record.fileId.bytes.end(), buffer.begin() + kKeyField);
   PasswordKey storeKey = StoreKey(login);
   WipeOnExit wipeKey(storeKey);
-  if (BlowfishEncryptBuffer(buffer.data(), buffer.size(), storeKey) == 0) return false;
+  if (BlowfishEncryptBuffer(buffer.data(), buffer.size(), storeKey) == 0) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return false;
+  }
 
-  // No O_CREAT: a record appended to a file without the magic could never be
-  // read back, so a missing store is a failure, not a new file.
-  int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, buffer.data(), buffer.size()) && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && written;
+  // Never creates the file: a record appended to a file without the magic
+  // could never be read back, so a missing store is a failure, not a new file.
+  return platform::AppendRecordToFile(name, buffer, kMagic.size(), error) ==
+         platform::AppendStatus::Ok;
 }
 
 bool PasswordStoreFile::CreateStore(std::string_view login) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "protect/store/stored_password.h"
@@ -34,8 +35,13 @@ class PasswordStoreFile {
   // the magic, or a read fails before its end; records read until then stay.
   [[nodiscard]] bool ReadStore(std::string_view login, std::vector<StoredPassword>& records) const;
 
-  // Enciphers the record (all 16 key bytes and the file id) and appends it.
-  // The store must exist: appending never makes a store without its magic.
+  // Enciphers the record (all 16 key bytes and the file id) and appends it,
+  // the whole record or nothing, so that a failure (a full disk) never leaves
+  // a fragment that would shift every later record. The store must exist:
+  // appending never makes a store without its magic. `error` says why it
+  // failed.
+  [[nodiscard]] bool AppendRecord(std::string_view login, const StoredPassword& record,
+                                  std::error_code& error) const;
   [[nodiscard]] bool AppendRecord(std::string_view login, const StoredPassword& record) const;
 
   // Makes an empty store (the magic alone), replacing any old one. The file is

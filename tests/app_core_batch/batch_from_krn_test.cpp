@@ -107,7 +107,7 @@ TEST_P(BatchFromKrnTest, ManagerKeysComeFirstThenTheSecondChanceThenTheRetryProm
     CImageObject probe;
     ASSERT_EQ(probe.LoadFile(known, key, id), kErrNone);
   }
-  ASSERT_TRUE(manager.AddPassword(known, key, id));
+  ASSERT_EQ(manager.AddPassword(known, key, id), AddPasswordResult::Added);
 
   ui_.prompts.retryAnswers.push_back({RetryAnswer::Retry, "typed later"});
   const BatchOutcome outcome = Run({known, second, neither}, "second chance", &manager, true);

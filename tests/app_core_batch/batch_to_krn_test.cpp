@@ -6,8 +6,10 @@
 
 #include "app/core/cancel_protocol.h"
 #include "app/core/password_manager.h"
+#include "platform/desktop/atomic_file.h"
 #include "tests/app_core_batch/batch_test_files.h"
 #include "tests/support/batch_scripted_ui.h"
+#include "tests/support/protect_krn_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -252,6 +254,30 @@ TEST_P(BatchToKrnTest, ManagerStepRunsAfterAFailedSaveButNotWithoutLogin) {
   EXPECT_EQ(manager.Records()[0].path, folder + "/a.krn");
   EXPECT_NE(std::find(ui_.events.begin(), ui_.events.end(), "action Adding password to manager"),
             ui_.events.end());
+}
+
+TEST_P(BatchToKrnTest, AStoreThatCannotBeWrittenIsToldForEveryFileAndKeepsItsLength) {
+  PasswordManager manager("Kp", scratch_.path().string());
+  ui_.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(manager.LoginAs("bob", "pw", ui_.prompts));
+  // The disk fills 54 bytes into each record.
+  platform::SetAtomicWriteFaultForTesting(54);
+  const BatchOutcome outcome = Run({Source("a.bmp", 1), Source("b.bmp", 2)}, &manager, true);
+  platform::ClearAtomicWriteFaultForTesting();
+  for (const BatchFileResult& file : outcome.files) {
+    EXPECT_EQ(file.status, BatchFileStatus::Converted) << file.source;
+    EXPECT_FALSE(file.addedToManager) << file.source;
+    EXPECT_NE(file.managerError.find("could not be written"), std::string::npos)
+        << file.managerError;
+  }
+  EXPECT_EQ(fs::file_size(manager.StoreFileName()), 10U);
+
+  // Once there is room again, a record is whole and found after a new login.
+  ASSERT_EQ(manager.AddPassword(Out("c.krn"), krnfiles::KeyOf("c"), KrnFileId{}),
+            AddPasswordResult::Added);
+  manager.Logout();
+  ASSERT_TRUE(manager.LoginAs("bob", "pw", ui_.prompts));
+  EXPECT_EQ(manager.Records().size(), 1U);
 }
 
 TEST_P(BatchToKrnTest, CancelStopsAtTheNextCheckAndKeepsWhatWasWritten) {

@@ -81,14 +81,14 @@ TEST_F(PasswordManagerTest, RecordsSurviveLogoutAndReloginWithoutDuplicates) {
   PasswordManager manager = Make();
   LoginNew(manager, "ann", "secret");
   const PasswordKey key = krnfiles::KeyOf("file pw");
-  EXPECT_TRUE(manager.AddPassword("/x/a.krn", key, IdOf(1)));
-  EXPECT_FALSE(manager.AddPassword("/x/a.krn", key, IdOf(1)));  // same id: not twice
-  EXPECT_TRUE(manager.AddPassword("/x/b.krn", key, IdOf(2)));
+  EXPECT_EQ(manager.AddPassword("/x/a.krn", key, IdOf(1)), AddPasswordResult::Added);
+  EXPECT_EQ(manager.AddPassword("/x/a.krn", key, IdOf(1)), AddPasswordResult::AlreadyKnown);
+  EXPECT_EQ(manager.AddPassword("/x/b.krn", key, IdOf(2)), AddPasswordResult::Added);
   EXPECT_EQ(std::filesystem::file_size(manager.StoreFileName()), 10U + 2 * 144U);
   manager.Logout();
   EXPECT_FALSE(manager.IsLoggedIn());
   EXPECT_TRUE(manager.Records().empty());
-  EXPECT_FALSE(manager.AddPassword("/x/c.krn", key, IdOf(3)));
+  EXPECT_EQ(manager.AddPassword("/x/c.krn", key, IdOf(3)), AddPasswordResult::NotLoggedIn);
 
   // "ann" with "secret" and "nn" with "secreta" are the same login string.
   prompts_.logins.push_back({true, {"nn", "secreta"}});
@@ -134,7 +134,7 @@ TEST_F(PasswordManagerTest, LookupFindsTheKeyByTheFilesIdOnly) {
   PasswordKey found;
   EXPECT_FALSE(manager.LookupPassword(known, found));  // not logged in
   LoginNew(manager, "ann", "pw");
-  ASSERT_TRUE(manager.AddPassword("/elsewhere/renamed.krn", key, IdOf(11)));
+  ASSERT_EQ(manager.AddPassword("/elsewhere/renamed.krn", key, IdOf(11)), AddPasswordResult::Added);
   EXPECT_TRUE(manager.LookupPassword(known, found));
   EXPECT_EQ(found, key);
   EXPECT_FALSE(manager.LookupPassword(unknown, found));

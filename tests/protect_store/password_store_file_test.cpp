@@ -180,6 +180,53 @@ TEST_F(PasswordStoreFileTest, FailedCreateKeepsTheOldStore) {
   EXPECT_EQ(fs::file_size(store.StoreFileName("u")), 10U) << "a new store replaces the old";
 }
 
+TEST_F(PasswordStoreFileTest, FailedAppendLeavesNoFragmentAndTheNextRecordReadsBack) {
+  PasswordStoreFile store = Store();
+  ASSERT_TRUE(store.CreateStore("u"));
+  ASSERT_TRUE(store.AppendRecord("u", Record(1)));
+  const Bytes before = ReadBytes(store.StoreFileName("u"));
+  // A disk that fills before the record is written, part way, or at its last byte.
+  for (std::size_t written : {std::size_t{0}, std::size_t{54}, std::size_t{143}}) {
+    platform::SetAtomicWriteFaultForTesting(written);
+    std::error_code error;
+    EXPECT_FALSE(store.AppendRecord("u", Record(2), error)) << written;
+    platform::ClearAtomicWriteFaultForTesting();
+    EXPECT_EQ(error, std::errc::no_space_on_device) << written;
+    EXPECT_EQ(ReadBytes(store.StoreFileName("u")), before) << written;
+  }
+  ASSERT_TRUE(store.AppendRecord("u", Record(3)));
+  std::vector<StoredPassword> records;
+  ASSERT_TRUE(store.ReadStore("u", records));
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_TRUE(records[1].fileId.Equals(Record(3).fileId));
+  EXPECT_EQ(records[1].key, Record(3).key);
+}
+
+TEST_F(PasswordStoreFileTest, AppendCutsAFragmentLeftByAnEarlierWriter) {
+  PasswordStoreFile store = Store();
+  ASSERT_TRUE(store.CreateStore("u"));
+  ASSERT_TRUE(store.AppendRecord("u", Record(1)));
+  std::ofstream(store.StoreFileName("u"), std::ios::binary | std::ios::app) << std::string(54, 'z');
+  ASSERT_TRUE(store.AppendRecord("u", Record(2)));
+  EXPECT_EQ(fs::file_size(store.StoreFileName("u")), 10U + 2 * 144U);
+  std::vector<StoredPassword> records;
+  ASSERT_TRUE(store.ReadStore("u", records));
+  ASSERT_EQ(records.size(), 2U);
+  EXPECT_TRUE(records[1].fileId.Equals(Record(2).fileId));
+}
+
+TEST_F(PasswordStoreFileTest, FifoAtTheStoreNameIsRefusedWithoutWaiting) {
+  PasswordStoreFile store = Store();
+  const std::string file = store.StoreFileName("u");
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  std::vector<StoredPassword> records;
+  EXPECT_FALSE(store.StoreExists("u"));
+  EXPECT_FALSE(store.ReadStore("u", records));
+  std::error_code error;
+  EXPECT_FALSE(store.AppendRecord("u", Record(1), error));
+  EXPECT_TRUE(error);
+}
+
 TEST_F(PasswordStoreFileTest, OtherLoginOrPrefixCannotReadTheRecords) {
   PasswordStoreFile store = Store();
   ASSERT_TRUE(store.CreateStore("secretann"));
