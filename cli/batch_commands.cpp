@@ -85,20 +85,27 @@ int RunEncrypt(const ToolOptions& options) {
   return Finish(ui, outcome, options);
 }
 
+namespace {
+
+// "jpg, gif, ... or pcx": the extensions of the batch output types.
+std::string OutputFormatList() {
+  const auto types = BatchOutputTypes();
+  std::string list;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (i > 0) list += i + 1 == types.size() ? " or " : ", ";
+    list += ExtensionFromImageType(types[i]);
+  }
+  return list;
+}
+
+}  // namespace
+
 int RunDecrypt(const ToolOptions& options) {
   Console& console = Console::Get();
   const ImageTypeCode type = ImageTypeFromExtension("." + options.format);
-  switch (type) {
-    case kImageTypeJpeg:
-    case kImageTypePng:
-    case kImageTypeBmp:
-    case kImageTypePcx:
-    case kImageTypeGif:
-    case kImageTypeTga: break;
-    default:
-      console.Message("--format takes jpg, gif, bmp, tga, png or pcx, not '" + options.format +
-                      "'");
-      return kExitUsage;
+  if (!IsBatchOutputType(type)) {
+    console.Message("--format takes " + OutputFormatList() + ", not '" + options.format + "'");
+    return kExitUsage;
   }
   Prepared p = Prepare(options);
   if (p.status >= 0) return p.status;

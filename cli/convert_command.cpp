@@ -19,20 +19,6 @@
 namespace cli {
 namespace {
 
-bool Writable(ImageTypeCode type) {
-  switch (type) {
-    case kImageTypeKrn:
-    case kImageTypeJpeg:
-    case kImageTypePng:
-    case kImageTypeBmp:
-    case kImageTypePcx:
-    case kImageTypeTiff:
-    case kImageTypeGif:
-    case kImageTypeTga: return true;
-    default: return false;
-  }
-}
-
 bool Exists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0;
@@ -60,7 +46,7 @@ int RunConvert(const ToolOptions& options) {
     console.Message(in + ": not a type that can be read (by its extension)");
     return kExitUsage;
   }
-  if (!Writable(outType)) {
+  if (!IsWritableImageType(outType)) {
     console.Message(out + ": not a type that can be written (by its extension)");
     return kExitUsage;
   }

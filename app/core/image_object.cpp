@@ -104,20 +104,6 @@ int TruncatedDpi(double value) {
   return static_cast<int>(value);
 }
 
-bool IsWrittenType(ImageTypeCode type) {
-  switch (type) {
-    case kImageTypeKrn:
-    case kImageTypeJpeg:
-    case kImageTypePng:
-    case kImageTypeBmp:
-    case kImageTypePcx:
-    case kImageTypeTiff:
-    case kImageTypeGif:
-    case kImageTypeTga: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 CImageObject::CImageObject() { Clear(); }
@@ -226,10 +212,10 @@ ImageError CImageObject::LoadByType(const std::string& path, ImageTypeCode type,
       handle = ReadWMF(name, &width, &height, kMetafileDefaultWidth, kMetafileDefaultHeight,
                        SystemWindowColour());
       return GetLastImageError();
-    default:
-      // No reader for this type: nothing is loaded.
-      return kErrParameter;
+    case kImageTypeUnknown: break;
   }
+  // No reader for this type: nothing is loaded.
+  return kErrParameter;
 }
 
 ImageHandle CImageObject::LoadJpeg(const std::string& path, int& width, int& height,
@@ -322,7 +308,7 @@ ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
                                   const PasswordKey& key, const KrnFileId& fileId) {
   if (!HasImage()) return kErrParameter;
   // A type with no writer writes nothing, and the target stays untouched.
-  if (!IsWrittenType(type)) return kErrParameter;
+  if (!IsWritableImageType(type)) return kErrParameter;
   if (path.empty()) return kErrOpenFile;
   TemporarySaveFile temporary(path);
   if (temporary.status() != kErrNone) return temporary.status();
@@ -336,10 +322,20 @@ ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
 
 ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type,
                                      const PasswordKey& key, const KrnFileId& fileId) {
-  if (type == kImageTypeKrn) return WriteKRN(path, key, fileId);
-  if (type == kImageTypeGif) return SaveGif(path);
+  switch (type) {
+    case kImageTypeKrn: return WriteKRN(path, key, fileId);
+    case kImageTypeGif: return SaveGif(path);
+    case kImageTypeJpeg:
+    case kImageTypePng:
+    case kImageTypeBmp:
+    case kImageTypePcx:
+    case kImageTypeTiff:
+    case kImageTypeTga: break;
+    case kImageTypeMetafile:
+    case kImageTypeUnknown: return kErrParameter;
+  }
 
-  ImageError code = kErrNone;
+  ImageError code = kErrParameter;
   {
     PixelLock lock(pixels_);
     const std::uint8_t* pixels = lock.data();
@@ -364,7 +360,10 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
         WriteTGA24(name, pixels, width_, height_);
         code = GetLastImageError();
         break;
-      default: code = kErrParameter; break;
+      case kImageTypeKrn:
+      case kImageTypeGif:
+      case kImageTypeMetafile:
+      case kImageTypeUnknown: break;
     }
   }
   CompactHeap();

@@ -1,10 +1,53 @@
 #include "app/core/image_types.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace {
+
+constexpr std::array<std::string_view, 1> kKrnExtensions = {"krn"};
+constexpr std::array<std::string_view, 1> kBmpExtensions = {"bmp"};
+constexpr std::array<std::string_view, 2> kJpegExtensions = {"jpg", "jpeg"};
+constexpr std::array<std::string_view, 1> kPcxExtensions = {"pcx"};
+constexpr std::array<std::string_view, 1> kPngExtensions = {"png"};
+constexpr std::array<std::string_view, 1> kTgaExtensions = {"tga"};
+constexpr std::array<std::string_view, 2> kTiffExtensions = {"tif", "tiff"};
+constexpr std::array<std::string_view, 1> kGifExtensions = {"gif"};
+constexpr std::array<std::string_view, 1> kMetafileExtensions = {"wmf"};
+
+// clang-format off
+constexpr std::array<ImageTypeInfo, 9> kImageTypes = {{
+    // code, name, extensions, scanned, filter text, read, write, in save list, slide-show flag
+    {kImageTypeKrn, "KRN", kKrnExtensions, 1, "Korrin Files (*.KRN)", true, true, true,
+     &FormatFlags::krn},
+    {kImageTypeBmp, "BMP", kBmpExtensions, 1, "Windows BMP Files (*.BMP)", true, true, true,
+     &FormatFlags::bmp},
+    {kImageTypeJpeg, "JPG", kJpegExtensions, 2, "JPEG Files (*.JPG)", true, true, true,
+     &FormatFlags::jpg},
+    {kImageTypePcx, "PCX", kPcxExtensions, 1, "ZSoft PCX Files (*.PCX)", true, true, true,
+     &FormatFlags::pcx},
+    {kImageTypePng, "PNG", kPngExtensions, 1, "PNG Files (*.PNG)", true, true, true,
+     &FormatFlags::png},
+    {kImageTypeTga, "TGA", kTgaExtensions, 1, "Targa TGA Files (*.TGA)", true, true, true,
+     &FormatFlags::tga},
+    {kImageTypeTiff, "TIF", kTiffExtensions, 1, "TIFF Files (*.TIF)", true, true, true,
+     &FormatFlags::tif},
+    {kImageTypeGif, "GIF", kGifExtensions, 1, "GIF Files (*.GIF)", true, true, false,
+     &FormatFlags::gif},
+    {kImageTypeMetafile, "WMF", kMetafileExtensions, 1, "Placeable Metafiles (*.WMF)", true,
+     false, false, &FormatFlags::wmf},
+}};
+// clang-format on
+
+constexpr std::array<ImageTypeCode, 6> kBatchOutputTypes = {
+    kImageTypeJpeg, kImageTypeGif, kImageTypeBmp, kImageTypeTga, kImageTypePng, kImageTypePcx,
+};
+
+constexpr std::array<ImageTypeCode, 9> kSlideShowScanOrder = {
+    kImageTypeJpeg, kImageTypeGif,      kImageTypeBmp, kImageTypePng, kImageTypePcx,
+    kImageTypeTiff, kImageTypeMetafile, kImageTypeKrn, kImageTypeTga,
+};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -17,37 +60,114 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+bool InDialog(const ImageTypeInfo& type, ImageFileDialog dialog) {
+  switch (dialog) {
+    case ImageFileDialog::Open: return type.readable;
+    case ImageFileDialog::Save: return type.writable && type.inSaveDialog;
+    case ImageFileDialog::SaveKrn: return type.code == kImageTypeKrn;
+    // Those batches make KRN files of other images.
+    case ImageFileDialog::BatchSources: return type.readable && type.code != kImageTypeKrn;
+  }
+  return false;
+}
+
+std::string FilterPattern(const ImageTypeInfo& type) { return "*." + std::string(type.name); }
+
 }  // namespace
 
+std::span<const ImageTypeInfo> ImageTypes() { return kImageTypes; }
+
+const ImageTypeInfo* FindImageType(ImageTypeCode code) {
+  for (const ImageTypeInfo& type : kImageTypes) {
+    if (type.code == code) return &type;
+  }
+  return nullptr;
+}
+
+bool IsReadableImageType(ImageTypeCode code) {
+  const ImageTypeInfo* type = FindImageType(code);
+  return type != nullptr && type->readable;
+}
+
+bool IsWritableImageType(ImageTypeCode code) {
+  const ImageTypeInfo* type = FindImageType(code);
+  return type != nullptr && type->writable;
+}
+
 ImageTypeCode ImageTypeFromExtension(std::string_view extension) {
-  static constexpr std::array<std::pair<std::string_view, ImageTypeCode>, 11> kExtensions = {{
-      {".bmp", kImageTypeBmp},
-      {".gif", kImageTypeGif},
-      {".jpg", kImageTypeJpeg},
-      {".jpeg", kImageTypeJpeg},
-      {".tif", kImageTypeTiff},
-      {".tiff", kImageTypeTiff},
-      {".pcx", kImageTypePcx},
-      {".png", kImageTypePng},
-      {".tga", kImageTypeTga},
-      {".wmf", kImageTypeMetafile},
-      {".krn", kImageTypeKrn},
-  }};
-  for (const auto& [text, code] : kExtensions) {
-    if (EqualsIgnoringCase(extension, text)) return code;
+  if (extension.empty() || extension.front() != '.') return kImageTypeUnknown;
+  extension.remove_prefix(1);
+  for (const ImageTypeInfo& type : kImageTypes) {
+    for (std::string_view known : type.extensions) {
+      if (EqualsIgnoringCase(extension, known)) return type.code;
+    }
   }
   return kImageTypeUnknown;
 }
 
 std::string ExtensionFromImageType(ImageTypeCode code) {
-  switch (code) {
-    case kImageTypeJpeg: return "jpg";
-    case kImageTypePng: return "png";
-    case kImageTypeBmp: return "bmp";
-    case kImageTypePcx: return "pcx";
-    case kImageTypeTiff: return "tif";
-    case kImageTypeGif: return "gif";
-    case kImageTypeTga: return "tga";
-    default: return "xxx";
+  const ImageTypeInfo* type = FindImageType(code);
+  // A KRN file's name is never made from its type.
+  if (type == nullptr || !type->writable || code == kImageTypeKrn) return "xxx";
+  return std::string(type->extensions.front());
+}
+
+std::span<const ImageTypeCode> BatchOutputTypes() { return kBatchOutputTypes; }
+
+bool IsBatchOutputType(ImageTypeCode code) {
+  return std::find(kBatchOutputTypes.begin(), kBatchOutputTypes.end(), code) !=
+         kBatchOutputTypes.end();
+}
+
+std::vector<std::string> SlideShowPatterns(const FormatFlags& flags) {
+  std::vector<std::string> patterns;
+  for (ImageTypeCode code : kSlideShowScanOrder) {
+    const ImageTypeInfo& type = *FindImageType(code);
+    if (flags.*type.slideShowFlag == 0) continue;
+    for (std::size_t i = 0; i < type.scannedExtensions; ++i) {
+      patterns.push_back("*." + std::string(type.extensions[i]));
+    }
   }
+  return patterns;
+}
+
+std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog) {
+  std::vector<const ImageTypeInfo*> listed;
+  for (const ImageTypeInfo& type : kImageTypes) {
+    if (InDialog(type, dialog)) listed.push_back(&type);
+  }
+  std::vector<ImageFileFilter> filters;
+  if (listed.size() > 1) {
+    // The summary entry names KRN first and the others alphabetically.
+    std::vector<const ImageTypeInfo*> named = listed;
+    std::stable_sort(named.begin(), named.end(),
+                     [](const ImageTypeInfo* a, const ImageTypeInfo* b) {
+                       const bool aKrn = a->code == kImageTypeKrn;
+                       const bool bKrn = b->code == kImageTypeKrn;
+                       if (aKrn != bKrn) return aKrn;
+                       return a->name < b->name;
+                     });
+    ImageFileFilter all{"Image Files (", ""};
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      if (i > 0) {
+        all.text += ',';
+        all.patterns += ';';
+      }
+      all.text += Lower(named[i]->name);
+      all.patterns += FilterPattern(*named[i]);
+    }
+    all.text += ')';
+    filters.push_back(std::move(all));
+  }
+  for (const ImageTypeInfo* type : listed) {
+    filters.push_back({std::string(type->filterText), FilterPattern(*type)});
+  }
+  filters.push_back({"All files (*.*)", "*.*"});
+  return filters;
 }

@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "app/core/format_flags.h"
-
-// The file patterns the slide show scans for, in scan order, for the formats
-// that `formats` enables ("*.jpg", "*.jpeg", "*.gif", ...).
-[[nodiscard]] std::vector<std::string> SlideShowPatterns(const FormatFlags& formats);
+#include "app/core/image_types.h"
 
 // Told before each pattern is scanned: the pattern from its third character
 // on ("jpg" for "*.jpg") and how many files were found before it.

@@ -3,51 +3,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "app/core/image_types.h"
 #include "app/ui/dialog_exec.h"
 #include "app/ui/prev_file_dlg.h"
 #include "app/ui/widget_prompts.h"
 
 namespace {
 
-const std::vector<FileFilter>& OpenFilters() {
-  static const std::vector<FileFilter> filters = {
-      {QStringLiteral("Image Files (krn,bmp,gif,jpg,pcx,png,tga,tif,wmf)"),
-       QStringLiteral("*.Krn;*.BMP;*.GIF;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WMF")},
-      {QStringLiteral("Korrin Files (*.KRN)"), QStringLiteral("*.KRN")},
-      {QStringLiteral("Windows BMP Files (*.BMP)"), QStringLiteral("*.BMP")},
-      {QStringLiteral("JPEG Files (*.JPG)"), QStringLiteral("*.JPG")},
-      {QStringLiteral("ZSoft PCX Files (*.PCX)"), QStringLiteral("*.PCX")},
-      {QStringLiteral("PNG Files (*.PNG)"), QStringLiteral("*.PNG")},
-      {QStringLiteral("Targa TGA Files (*.TGA)"), QStringLiteral("*.TGA")},
-      {QStringLiteral("TIFF Files (*.TIF)"), QStringLiteral("*.TIF")},
-      {QStringLiteral("GIF Files (*.GIF)"), QStringLiteral("*.GIF")},
-      {QStringLiteral("Placeable Metafiles (*.WMF)"), QStringLiteral("*.WMF")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
-  };
-  return filters;
-}
-
-const std::vector<FileFilter>& SaveFilters() {
-  static const std::vector<FileFilter> filters = {
-      {QStringLiteral("Image Files (krn,bmp,jpg,pcx,png,tga,tif)"),
-       QStringLiteral("*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF")},
-      {QStringLiteral("Korrin Files (*.KRN)"), QStringLiteral("*.KRN")},
-      {QStringLiteral("Windows BMP Files (*.BMP)"), QStringLiteral("*.BMP")},
-      {QStringLiteral("JPEG Files (*.JPG)"), QStringLiteral("*.JPG")},
-      {QStringLiteral("ZSoft PCX Files (*.PCX)"), QStringLiteral("*.PCX")},
-      {QStringLiteral("PNG Files (*.PNG)"), QStringLiteral("*.PNG")},
-      {QStringLiteral("Targa TGA Files (*.TGA)"), QStringLiteral("*.TGA")},
-      {QStringLiteral("TIFF Files (*.TIF)"), QStringLiteral("*.TIF")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
-  };
-  return filters;
-}
-
-const std::vector<FileFilter>& KrnFilters() {
-  static const std::vector<FileFilter> filters = {
-      {QStringLiteral("Korrin Files (*.KRN)"), QStringLiteral("*.KRN")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
-  };
+std::vector<FileFilter> OpenFilters() {
+  std::vector<FileFilter> filters = ImageDialogFilters(ImageFileDialog::Open);
+  // The open dialog has always spelt its summary's first pattern so; the
+  // patterns match without regard to case either way.
+  filters.front().patterns.replace(0, 5, QStringLiteral("*.Krn"));
   return filters;
 }
 
@@ -58,16 +25,27 @@ QString ChosenPath(QFileDialog& dialog) {
 
 }  // namespace
 
+std::vector<FileFilter> ImageDialogFilters(ImageFileDialog dialog) {
+  std::vector<FileFilter> filters;
+  for (const ImageFileFilter& filter : ImageFileFilters(dialog)) {
+    filters.push_back(
+        {QString::fromStdString(filter.text), QString::fromStdString(filter.patterns)});
+  }
+  return filters;
+}
+
 FileDialogRequest OpenImageRequest(const QString& folder) {
   return {QStringLiteral("Load image file"), folder, OpenFilters()};
 }
 
 FileDialogRequest SaveImageRequest(const QString& folder) {
-  return {QStringLiteral("Save current image to this file"), folder, SaveFilters()};
+  return {QStringLiteral("Save current image to this file"), folder,
+          ImageDialogFilters(ImageFileDialog::Save)};
 }
 
 FileDialogRequest SaveKrnRequest(const QString& folder) {
-  return {QStringLiteral("Save the image as a Korrin file"), folder, KrnFilters()};
+  return {QStringLiteral("Save the image as a Korrin file"), folder,
+          ImageDialogFilters(ImageFileDialog::SaveKrn)};
 }
 
 QString QtNameFilter(const FileFilter& filter) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/image_types.h"
+
 class QFileDialog;
 class QWidget;
 
@@ -24,6 +26,9 @@ struct FileDialogRequest {
   QString folder;
   std::vector<FileFilter> filters;
 };
+
+// The type list of one of the file dialogs, from the image-type table.
+[[nodiscard]] std::vector<FileFilter> ImageDialogFilters(ImageFileDialog dialog);
 
 // The requests of the Open, Save As and Save As KRN commands.
 [[nodiscard]] FileDialogRequest OpenImageRequest(const QString& folder);

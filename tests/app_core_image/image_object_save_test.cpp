@@ -176,7 +176,8 @@ TEST_F(ImageObjectSaveTest, TypesWithoutAWriterWriteNothing) {
   EXPECT_EQ(image.SaveFile(existing, kImageTypeBmp, noKey_, noId_), kErrParameter) << "no image";
 
   imagetest::Fill(image, 4, 4, imagetest::Gradient);
-  for (ImageTypeCode type : {int{kImageTypeMetafile}, int{kImageTypeUnknown}, 3, 99}) {
+  for (ImageTypeCode type : {kImageTypeMetafile, kImageTypeUnknown, static_cast<ImageTypeCode>(3),
+                             static_cast<ImageTypeCode>(99)}) {
     EXPECT_EQ(image.SaveFile(existing, type, noKey_, noId_), kErrParameter) << type;
     EXPECT_EQ(image.SaveFile(scratch_.file("fresh.xxx"), type, noKey_, noId_), kErrParameter);
   }

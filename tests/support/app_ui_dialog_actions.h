@@ -86,7 +86,7 @@ inline void MakeGradient(CImageObject& image, int width, int height) {
 
 // Writes a gradient image file of the type its extension names; KRN files
 // under `password`. Returns the new file's id.
-inline KrnFileId WriteImageFile(const std::string& path, int width, int height, int type,
+inline KrnFileId WriteImageFile(const std::string& path, int width, int height, ImageTypeCode type,
                                 const std::string& password = {}) {
   CImageObject image;
   MakeGradient(image, width, height);
