@@ -143,7 +143,11 @@ CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& i
   switch (info.action) {
     case CommandLineInfo::Action::NewDocument: m_doc->OnNewDocument(); return StartResult::Run;
     case CommandLineInfo::Action::OpenFile:
-      return m_doc->OpenImageFile(path) ? StartResult::Run : StartResult::Failed;
+      // A file manager starts the viewer this way: a file that cannot be
+      // opened (missing, damaged, a wrong or no password) leaves an empty
+      // window behind its error box, not a program that vanishes.
+      if (!m_doc->OpenImageFile(path)) m_doc->OnNewDocument();
+      return StartResult::Run;
     case CommandLineInfo::Action::PrintFile:
     case CommandLineInfo::Action::PrintFileTo:
       // Printing from the command line opens the file, prints it and ends

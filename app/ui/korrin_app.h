@@ -31,7 +31,8 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
 
   enum class StartResult { Run, Finished, Failed };
   // Start-up in its order. Run: the main window is shown and the event loop
-  // should run; Finished: the command line's work is done (printing,
+  // should run (also when the file to open could not be opened: the window
+  // is empty then); Finished: the command line's work is done (printing,
   // unregistering); Failed: the program ends (the error has been shown).
   StartResult InitInstance(const CommandLineInfo& info);
   // Shut-down: saves the settings and takes the window and document down.

@@ -393,10 +393,20 @@ TEST_F(CommandLineKrnTest, AKrnFileOnTheCommandLineAsksForItsPassword) {
   EXPECT_EQ(Doc()->GetTitle(), "start.krn");
   app_->ExitInstance();
 
-  // Cancelled, nothing is opened and the program ends.
+  // Cancelled, nothing is opened and the window stays, empty.
   dialogActions_.push_back(uitest::Cancel());
-  EXPECT_EQ(Start({Q(krn)}), CKorrinApp::StartResult::Failed);
+  EXPECT_EQ(Start({Q(krn)}), CKorrinApp::StartResult::Run);
   EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(Doc()->HasDisplayBitmap());
+  app_->ExitInstance();
+
+  // A wrong password: the error box, then the empty window.
+  dialogActions_.push_back(uitest::AnswerFilePassword("not it"));
+  EXPECT_EQ(Start({Q(krn)}), CKorrinApp::StartResult::Run);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(Frame()->isVisible());
+  EXPECT_FALSE(Doc()->HasDisplayBitmap());
+  EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Start-up and shut-down of the application object.
+#include <fstream>
+
 #include <QDir>
 #include <QFile>
 
@@ -8,19 +10,36 @@
 #include "app/ui/system_metrics.h"
 #include "platform/desktop/app_data_folder.h"
 #include "tests/support/app_ui_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
 class StartupTest : public AppUiTest {};
 
-TEST_F(StartupTest, AFileThatCannotBeOpenedEndsTheProgramAfterItsErrorBox) {
-  const QString missing = QStringLiteral("/tmp/korrin-startup-test-missing/photo.jpg");
-  EXPECT_EQ(Start({missing}), CKorrinApp::StartResult::Failed);
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_[0].text.startsWith(missing + QStringLiteral("\nError : ")))
-      << messages_[0].text.toStdString();
-  EXPECT_TRUE(Frame() == nullptr || !Frame()->isVisible()) << "the window never showed";
-  EXPECT_EQ(CSplashWindow::Current(), nullptr) << "no splash with an argument";
+TEST_F(StartupTest, AFileThatCannotBeOpenedLeavesAnEmptyWindowAfterItsErrorBox) {
+  testpaths::ScratchDir scratch;
+  const std::string damaged = scratch.file("damaged.png");
+  {
+    std::ofstream out(damaged, std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n not really";
+  }
+  const QString files[] = {QStringLiteral("/tmp/korrin-startup-test-missing/photo.jpg"),
+                           QString::fromStdString(damaged)};
+  for (const QString& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    messages_.clear();
+    EXPECT_EQ(Start({file}), CKorrinApp::StartResult::Run);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].text.startsWith(file + QStringLiteral("\nError : ")))
+        << messages_[0].text.toStdString();
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_TRUE(Frame()->isVisible());
+    EXPECT_FALSE(Doc()->HasDisplayBitmap());
+    EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+    EXPECT_EQ(CSplashWindow::Current(), nullptr) << "no splash with an argument";
+    app_->ExitInstance();
+  }
+  started_ = false;
 }
 
 TEST_F(StartupTest, PrintingAFileThatCannotBeOpenedFails) {
