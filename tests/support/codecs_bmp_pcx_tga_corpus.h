@@ -94,6 +94,7 @@ struct Different {
   Against against = Against::Reference;
   int tolerance = 0;              // per channel
   bool alphaComposited = false;   // the rendering put the file's alpha onto black; we drop it
+  bool alphaDropped = false;      // the rendering dropped the file's alpha; we put it onto black
   bool mirrored = false;          // the file's rows run right to left; we keep them as stored
   std::uint64_t digest = 0;       // Against::Digest
   const char* sibling = nullptr;  // compare with the reference of this file of the same picture
@@ -116,6 +117,7 @@ inline std::size_t CountOver(const ppm::Image& ref, const std::vector<std::uint8
                              const Different* how) {
   const int tolerance = how != nullptr ? how->tolerance : 0;
   const bool alpha = how != nullptr && how->alphaComposited;
+  const bool dropped = how != nullptr && how->alphaDropped;
   const bool mirrored = how != nullptr && how->mirrored;
   std::size_t over = 0;
   for (int y = 0; y < ref.height; ++y) {
@@ -129,11 +131,19 @@ inline std::size_t CountOver(const ppm::Image& ref, const std::vector<std::uint8
         }
         return true;
       };
+      // Ours is the rendering's pixel x alpha / 255 for one alpha.
+      auto withinDropped = [r, o](int slack, int a) {
+        for (int c = 0; c < 3; ++c) {
+          if (std::abs((int{r[c]} * a + 127) / 255 - int{o[c]}) > slack) return false;
+        }
+        return true;
+      };
       bool ok = within(tolerance, [](int v) { return v; });
       // Composited onto black, every channel is ours x alpha / 255 for one alpha.
       for (int a = 0; alpha && !ok && a < 256; ++a) {
         ok = within(tolerance + 1, [a](int v) { return (v * a + 127) / 255; });
       }
+      for (int a = 0; dropped && !ok && a < 256; ++a) ok = withinDropped(tolerance + 1, a);
       if (!ok) ++over;
     }
   }

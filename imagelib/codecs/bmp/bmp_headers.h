@@ -30,22 +30,36 @@ void EncodeBmpFileHeader(const BmpFileHeader& header, std::uint8_t* bytes);
   return h.type[0] == 'B' && h.type[1] == 'M';
 }
 
-// Info headers shorter than this (the 12-byte core header) lay their fields
-// out differently and are not read.
-inline constexpr std::uint32_t kBmpMinimumInfoHeader = 40;
+// What the reader needs of an info header of any kind, decoded into the
+// fields of the 40-byte header (zero where the kind has none):
+// - 12 bytes, the core header: 16-bit sizes, 3-byte colour entries;
+// - 16 to 64 bytes other than 40, 52 and 56: the OS/2 2.x header, whose
+//   leading fields are those of the 40-byte header; its compressions 3 and 4
+//   are Huffman and 24-bit runs, not bit fields;
+// - 40 bytes, whose bit-field masks follow it, and the longer headers (52,
+//   56, 108, 124 bytes), which hold the masks themselves.
+struct BmpInfo {
+  BITMAPINFOHEADER header{};
+  bool core = false;
+  bool os2 = false;
+  // Red, green, blue and alpha masks; set only for bit-field files.
+  std::uint32_t masks[4] = {};
+  // Where the colour table starts and the bytes of one of its entries.
+  long colorTableOffset = 0;
+  unsigned colorEntryBytes = 4;
+};
 
-// Where the colour table starts: right after the info header, whichever of the
-// 40-byte and longer headers the file has.
-[[nodiscard]] inline long BmpColorTableOffset(const BITMAPINFOHEADER& info) {
-  return static_cast<long>(kBmpFileHeaderBytes) + static_cast<long>(info.biSize);
-}
+inline constexpr std::uint32_t kBmpCoreHeaderBytes = 12;
+inline constexpr std::uint32_t kBmpOs2MinimumHeader = 16;
+// BI_BITFIELDS with an alpha mask, after a 40-byte header.
+inline constexpr std::uint32_t kBiAlphaBitFields = 6;
 
-// Reads both headers from the start of the stream. 3 when either is cut short,
-// 6 when the type is not "BM" or the info header is shorter than 40 bytes.
-[[nodiscard]] ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader,
-                                        BITMAPINFOHEADER& info);
+// Reads both headers, and the masks that follow a 40-byte header, from the
+// start of the stream. 3 when any is cut short, 6 when the type is not "BM"
+// or the info header has a size no kind has.
+[[nodiscard]] ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& info);
 
 // Reads `count` (at most 256) entries of the colour table into `table`, which
 // holds 256 entries; the others are left as they are. False on a short read.
-[[nodiscard]] bool ReadBmpColorTable(CodecFile& file, const BITMAPINFOHEADER& info,
-                                     std::uint32_t count, RGBQUAD* table);
+[[nodiscard]] bool ReadBmpColorTable(CodecFile& file, const BmpInfo& info, std::uint32_t count,
+                                     RGBQUAD* table);

@@ -1,5 +1,6 @@
 #include "imagelib/codecs/bmp/bmp_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,10 @@
 #include <new>
 #include <optional>
 
+#include "imagelib/codecs/bmp/bmp_bit_fields.h"
 #include "imagelib/codecs/bmp/bmp_headers.h"
 #include "imagelib/codecs/bmp/bmp_rle_decoder.h"
+#include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/size_math.h"
@@ -18,19 +21,120 @@
 
 namespace {
 
-bool HasColorTable(unsigned bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 16; }
+bool HasColorTable(unsigned bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
 
 bool Decoded(unsigned bits) { return HasColorTable(bits) || bits == 24 || bits == 32; }
 
 // biClrUsed, or 2^bits when it is 0; none when that is above 256 or the pixels
-// are 32 bits or more.
-std::uint32_t ColorCount(const BITMAPINFOHEADER& info) {
+// are 32 bits or more. A core header has no count: its table runs up to the
+// pixels, 2^bits entries at most.
+std::uint32_t ColorCount(const BmpFileHeader& fileHeader, const BmpInfo& bmp) {
+  const BITMAPINFOHEADER& info = bmp.header;
   const unsigned bits = info.biBitCount;
   if (bits >= 32) return 0;
+  if (bmp.core) {
+    if (bits > 8) return 0;
+    const std::uint32_t full = 1u << bits;
+    const long room = static_cast<long>(fileHeader.offBits) - bmp.colorTableOffset;
+    if (room <= 0) return full;
+    return std::min<std::uint32_t>(full, static_cast<std::uint32_t>(room / 3));
+  }
   std::uint64_t count = info.biClrUsed;
   if (count == 0) count = bits < 9 ? std::uint64_t{1} << bits : 257;
   return count > 256 ? 0 : static_cast<std::uint32_t>(count);
 }
+
+// How one stored row becomes red, green, blue bytes, and where its alpha
+// comes from; decided once per file.
+class RowDecoder {
+ public:
+  // False, with the error, for a layout this reader does not decode.
+  [[nodiscard]] ImageError Set(const BmpInfo& bmp) {
+    const BITMAPINFOHEADER& info = bmp.header;
+    bits_ = info.biBitCount;
+    if (info.biCompression == BI_RGB) {
+      if (!Decoded(bits_)) return kErrInvalidBmp;
+      // The fourth byte of a 32-bit pixel is alpha once any pixel sets it.
+      alpha_ = bits_ == 32;
+      return kErrNone;
+    }
+    const bool bitFields =
+        !bmp.os2 && (info.biCompression == BI_BITFIELDS || info.biCompression == kBiAlphaBitFields);
+    if (!bitFields || !fields_.Set(bits_, bmp.masks)) return kErrInvalidBmp;
+    bitFields_ = true;
+    alpha_ = fields_.hasAlpha();
+    return kErrNone;
+  }
+
+  [[nodiscard]] bool hasAlpha() const { return alpha_; }
+  [[nodiscard]] bool alphaMask() const { return bitFields_ && alpha_; }
+
+  void Row(const std::uint8_t* source, std::uint8_t* rgb, std::uint8_t* alpha, int width,
+           const RGBQUAD* table) const {
+    if (bitFields_) {
+      fields_.Row(source, rgb, alpha, width);
+      return;
+    }
+    const auto w = static_cast<std::size_t>(width);
+    if (bits_ == 2) {
+      for (std::size_t x = 0; x < w; ++x, rgb += 3) {
+        const RGBQUAD& q = table[(source[x >> 2] >> (6 - 2 * (x & 3))) & 3];
+        rgb[0] = q.rgbRed;
+        rgb[1] = q.rgbGreen;
+        rgb[2] = q.rgbBlue;
+      }
+      return;
+    }
+    DIBRowToRGB(source, rgb, width, static_cast<int>(bits_), table);
+    if (alpha_) {
+      for (std::size_t x = 0; x < w; ++x) alpha[x] = source[4 * x + 3];
+    }
+  }
+
+ private:
+  unsigned bits_ = 0;
+  bool bitFields_ = false;
+  bool alpha_ = false;
+  BitFieldPixels fields_;
+};
+
+// Composites rows with alpha onto the read background. The fourth byte of a
+// 32-bit pixel without masks is 0 everywhere in opaque pictures that leave it
+// unset, so there alpha counts from the first pixel that sets it; the rows
+// before that one were wholly transparent. An alpha mask counts from the
+// start.
+class AlphaRows {
+ public:
+  AlphaRows(std::uint8_t* pixels, std::size_t width, bool fromStart)
+      : pixels_(pixels), width_(width), seen_(fromStart) {}
+
+  void Row(std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t rowsBefore, bool bottomFirst,
+           std::size_t height) {
+    if (!seen_) {
+      if (std::all_of(alpha, alpha + width_, [](std::uint8_t a) { return a == 0; })) return;
+      seen_ = true;
+      for (std::size_t i = 0; i < rowsBefore; ++i) {
+        std::uint8_t* d = pixels_ + (bottomFirst ? height - 1 - i : i) * width_ * 3;
+        for (std::size_t x = 0; x < width_; ++x, d += 3) {
+          d[0] = background_.red;
+          d[1] = background_.green;
+          d[2] = background_.blue;
+        }
+      }
+    }
+    for (std::size_t x = 0; x < width_; ++x) {
+      if (alpha[x] != 255) BlendPixel(rgb + 3 * x, alpha[x], background_);
+    }
+  }
+
+ private:
+  std::uint8_t* const pixels_;
+  const std::size_t width_;
+  const ReadBackground background_ = CurrentReadBackground();
+  bool seen_;
+};
 
 ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* height) {
   CodecFile file;
@@ -39,31 +143,29 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     return nullptr;
   }
   BmpFileHeader fileHeader;
-  BITMAPINFOHEADER info{};
-  if (const ImageError e = ReadBmpHeaders(file, fileHeader, info); e != kErrNone) {
+  BmpInfo bmp;
+  if (const ImageError e = ReadBmpHeaders(file, fileHeader, bmp); e != kErrNone) {
     call.Fail(e);
     return nullptr;
   }
+  const BITMAPINFOHEADER& info = bmp.header;
   if (info.biWidth <= 0) {
     call.Fail(kErrInvalidBmp);
     return nullptr;
   }
   const unsigned bits = info.biBitCount;
-  if (info.biCompression != BI_RGB) {
-    if ((info.biCompression == BI_RLE8 && bits == 8) ||
-        (info.biCompression == BI_RLE4 && bits == 4)) {
-      file.Close();
-      return DecodeRleBMP(call, fileName, width, height);
-    }
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
+  if ((info.biCompression == BI_RLE8 && bits == 8) ||
+      (info.biCompression == BI_RLE4 && bits == 4)) {
+    file.Close();
+    return DecodeRleBMP(call, fileName, width, height);
   }
-  if (!Decoded(bits)) {
-    call.Fail(kErrInvalidBmp);
+  RowDecoder decoder;
+  if (const ImageError e = decoder.Set(bmp); e != kErrNone) {
+    call.Fail(e);
     return nullptr;
   }
   RGBQUAD table[256] = {};
-  if (HasColorTable(bits) && !ReadBmpColorTable(file, info, ColorCount(info), table)) {
+  if (HasColorTable(bits) && !ReadBmpColorTable(file, bmp, ColorCount(fileHeader, bmp), table)) {
     call.Fail(kErrReadFile);
     return nullptr;
   }
@@ -99,7 +201,9 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     return nullptr;
   }
   std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[*stride]);
-  if (!row) {
+  std::unique_ptr<std::uint8_t[]> alpha(decoder.hasAlpha() ? new (std::nothrow) std::uint8_t[w]
+                                                           : nullptr);
+  if (!row || (decoder.hasAlpha() && !alpha)) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
@@ -111,6 +215,7 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     }
     auto* pixels = lock.as<std::uint8_t>();
     const bool bottomFirst = info.biHeight > 0;
+    AlphaRows alphaRows(pixels, w, decoder.alphaMask());
     for (std::size_t i = 0; i < h; ++i) {
       // Counted in stored rows, so that a top-first file reports forward too.
       if (!call.Progress(static_cast<unsigned>(i), *height)) return nullptr;
@@ -119,8 +224,9 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
         return nullptr;
       }
       const std::size_t destination = bottomFirst ? h - 1 - i : i;
-      DIBRowToRGB(row.get(), pixels + destination * w * 3, info.biWidth, static_cast<int>(bits),
-                  table);
+      std::uint8_t* rgb = pixels + destination * w * 3;
+      decoder.Row(row.get(), rgb, alpha.get(), info.biWidth, table);
+      if (alpha) alphaRows.Row(rgb, alpha.get(), i, bottomFirst, h);
     }
   }
   return image.release();

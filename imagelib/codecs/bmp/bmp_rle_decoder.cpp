@@ -112,18 +112,24 @@ class RleDecoder {
     }
   }
 
-  // Stores the waiting pixels at the current place; false when they, or the
-  // place, lie outside the image.
+  // Stores the waiting pixels at the current place; false when they would
+  // land above the top row or a delta leaves the row. Pixels past the end of
+  // the row are dropped: common encoders let the last run of a row reach
+  // into its padding.
   bool StorePending() {
     if (pending_ == 0) return column_ <= width_ + 1;
     // Rows above the top only matter once pixels would land there: many
     // files end their last row with an end-of-line before the end-of-bitmap.
-    if (row_ < 0 || column_ + pending_ > width_) return false;
-    std::uint8_t* d = pixels_ + (static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) +
-                                 static_cast<std::size_t>(column_)) *
-                                    3;
-    DIBRowToRGB(run_, d, pending_, bits_, table_);
-    column_ += pending_;
+    if (row_ < 0) return false;
+    const long stored = std::min<long>(pending_, width_ - std::min(column_, width_));
+    if (stored > 0) {
+      std::uint8_t* d =
+          pixels_ + (static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) +
+                     static_cast<std::size_t>(column_)) *
+                        3;
+      DIBRowToRGB(run_, d, static_cast<int>(stored), bits_, table_);
+    }
+    column_ = std::min(column_ + pending_, width_);
     pending_ = 0;
     return true;
   }
@@ -155,11 +161,12 @@ ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, in
     return nullptr;
   }
   BmpFileHeader fileHeader;
-  BITMAPINFOHEADER info{};
-  if (const ImageError e = ReadBmpHeaders(file, fileHeader, info); e != kErrNone) {
+  BmpInfo bmp;
+  if (const ImageError e = ReadBmpHeaders(file, fileHeader, bmp); e != kErrNone) {
     call.Fail(e);
     return nullptr;
   }
+  const BITMAPINFOHEADER& info = bmp.header;
   const int bits = info.biBitCount;
   const bool runLength =
       (info.biCompression == BI_RLE8 && bits == 8) || (info.biCompression == BI_RLE4 && bits == 4);
@@ -170,7 +177,7 @@ ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, in
   // The table holds 256 entries; a file that declares more gives only those.
   const std::uint32_t declared = info.biClrUsed != 0 ? info.biClrUsed : 1u << bits;
   RGBQUAD table[256] = {};
-  if (!ReadBmpColorTable(file, info, std::min<std::uint32_t>(declared, 256), table)) {
+  if (!ReadBmpColorTable(file, bmp, std::min<std::uint32_t>(declared, 256), table)) {
     call.Fail(kErrReadFile);
     return nullptr;
   }
