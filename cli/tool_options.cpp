@@ -299,6 +299,10 @@ constexpr const char* kPasswords =
     "\nPasswords are never taken from the command line: they come from --password-file,\n"
     "--password-stdin or the environment variable KRN_PASSWORD, or else from the\n"
     "terminal, without echo.\n";
+constexpr const char* kLinks =
+    "\nA target that is a symbolic link is followed (and the file it points to named and\n"
+    "replaced) only when the link is yours and not in a sticky folder that everyone may\n"
+    "write, such as /tmp; any other link fails the file and is left as it is.\n";
 constexpr const char* kExits =
     "\nExit status: 0 when every file was converted (or skipped as asked), 1 when a\n"
     "file failed, 2 for wrong usage, 130 when interrupted with Ctrl+C.\n";
@@ -342,7 +346,7 @@ std::string HelpText(Command command) {
                    kJson,
                    kVerbose,
                    kHelp}) +
-             kPasswords + kExits;
+             kPasswords + kLinks + kExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
              "Convert KRN files into DIR/<name>.<format>. When a file's password does not fit,\n"
@@ -366,7 +370,7 @@ std::string HelpText(Command command) {
                    kJson,
                    kVerbose,
                    kHelp}) +
-             kPasswords + kExits;
+             kPasswords + kLinks + kExits;
     case Command::Convert:
       return "Usage: krn convert [OPTION]... IN OUT\n"
              "Convert one image into the type of OUT's extension (.krn, .jpg, .png, .bmp, .pcx,\n"
@@ -378,7 +382,7 @@ std::string HelpText(Command command) {
                    {"-q, --quiet", "no messages but errors"},
                    {"-v, --verbose", "say what was converted"},
                    kHelp}) +
-             kPasswords + kExits;
+             kPasswords + kLinks + kExits;
     case Command::Info:
       return "Usage: krn info [OPTION]... FILE.krn...\n"
              "Show the clear file id of KRN files; with a password, or a password manager that\n"

@@ -143,8 +143,9 @@ void FromKrnRun::RunInOrder() {
       return;
     }
     std::string target = BatchTargetPath(folder_, source, ExtensionFromImageType(outputType_));
+    const BatchOverwriteRules::Decision decision = overwrite_.Apply(ui_, target);
     Result(i).target = target;
-    switch (overwrite_.Apply(ui_, target)) {
+    switch (decision) {
       case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;
       case BatchOverwriteRules::Decision::Abort:
         Stop(BatchStop::Aborted);
@@ -152,7 +153,6 @@ void FromKrnRun::RunInOrder() {
         return;
       case BatchOverwriteRules::Decision::Write: break;
     }
-    Result(i).target = target;
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);
     if (ImageTypeFromExtension(GetExtension(source)) != kImageTypeKrn) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/core/batch_ui.h"
+#include "app/core/save_target.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ bool Exists(const std::string& path) {
 }  // namespace
 
 BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::string& target) {
+  // The question and the messages name the file that would be replaced; a
+  // link that may not be followed stays as it is, and its save fails.
+  std::string resolved;
+  if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
   if (overwriteAll_ || !Exists(target)) return Decision::Write;
   if (skipAll_) {
     ui.Step();

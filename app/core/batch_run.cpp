@@ -155,7 +155,9 @@ std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::s
   auto job = std::make_unique<BatchJob>();
   job->index = i;
   job->source = source;
-  switch (overwrite.Apply(ui_, target)) {
+  const BatchOverwriteRules::Decision decision = overwrite.Apply(ui_, target);
+  Result(i).target = target;
+  switch (decision) {
     case BatchOverwriteRules::Decision::Skip:
       job->kind = BatchJob::Kind::Skipped;
       job->target = target;
@@ -170,7 +172,6 @@ std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::s
       return nullptr;
     case BatchOverwriteRules::Decision::Write: break;
   }
-  Result(i).target = target;
   job->target = target;
   ended = false;
   return job;

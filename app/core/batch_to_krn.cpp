@@ -68,8 +68,9 @@ void ToKrnRun::RunInOrder() {
       return;
     }
     std::string target = BatchTargetPath(folder_, source, kKrnExtension);
+    const BatchOverwriteRules::Decision decision = overwrite_.Apply(ui_, target);
     Result(i).target = target;
-    switch (overwrite_.Apply(ui_, target)) {
+    switch (decision) {
       case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;
       case BatchOverwriteRules::Decision::Abort:
         Stop(BatchStop::Aborted);
@@ -77,7 +78,6 @@ void ToKrnRun::RunInOrder() {
         return;
       case BatchOverwriteRules::Decision::Write: break;
     }
-    Result(i).target = target;
 
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);

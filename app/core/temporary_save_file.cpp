@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "app/core/save_target.h"
 
 namespace {
 
@@ -37,15 +38,6 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-// The file a path names once its symbolic links are followed; the path itself
-// when it names no existing file (a link to nothing is replaced as a link).
-std::string ResolvedTarget(const std::string& target) {
-  struct stat linkInfo {};
-  if (::lstat(target.c_str(), &linkInfo) != 0 || !S_ISLNK(linkInfo.st_mode)) return target;
-  std::unique_ptr<char, decltype(&std::free)> real(::realpath(target.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : target;
-}
-
 void SyncFolderOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -58,8 +50,11 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-TemporarySaveFile::TemporarySaveFile(const std::string& target) : target_(ResolvedTarget(target)) {
-  if (target_.empty()) return;
+TemporarySaveFile::TemporarySaveFile(const std::string& target) {
+  if (target.empty()) return;
+  status_ = ResolveSaveTarget(target, target_);
+  if (status_ != kErrNone) return;
+  status_ = kErrOpenFile;
   struct stat info {};
   if (::stat(target_.c_str(), &info) == 0) {
     // Renaming would replace what opening for writing refuses: a folder, or a

@@ -11,8 +11,9 @@ class TemporarySaveFile {
  public:
   // Makes an empty private file in the target's folder, named
   // ".<title>.XXXXXX<extension>" after the target, so writers see the
-  // target's extension. A target that is a symbolic link is resolved: the
-  // file it points to is the one replaced.
+  // target's extension. A target that is a symbolic link is resolved where
+  // it may be followed (see save_target.h): the file it points to is the one
+  // replaced.
   explicit TemporarySaveFile(const std::string& target);
   TemporarySaveFile(const TemporarySaveFile&) = delete;
   TemporarySaveFile& operator=(const TemporarySaveFile&) = delete;
@@ -21,7 +22,7 @@ class TemporarySaveFile {
 
   // 0 when the temporary file is ready; 2 when the target may not be
   // replaced (a folder, a file we may not write) or no file can be made in
-  // its folder.
+  // its folder; kErrUnsafeLink for a link that may not be followed.
   [[nodiscard]] ImageError status() const { return status_; }
   [[nodiscard]] const std::string& path() const { return path_; }
   // The file that Commit replaces (the target, its links resolved).

@@ -30,6 +30,11 @@ std::string ImageErrorText(ImageError code) {
     case kErrKrnMagic: return "Invalid Korrin File";
     case kErrKrnCompress: return "There was an error while compressing the image data.";
     case kErrKrnDecompress: return "There was an error while decompressing the image data.";
+    case kErrUnsafeLink:
+      return "The file is a symbolic link of another user or in a shared folder; it is not "
+             "written through";
+    case kErrTooManyPixels: return "The image has more pixels than the pixel limit allows";
+    case kErrNotRegularFile: return "Not a regular file";
     default: break;
   }
   char text[64];

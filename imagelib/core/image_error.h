@@ -38,6 +38,12 @@ enum ImageErrorCode : int {
   kErrKrnMagic = 51,
   kErrKrnCompress = 52,
   kErrKrnDecompress = 53,
+  // A save target that is a symbolic link we may not write through.
+  kErrUnsafeLink = 60,
+  // An image whose header declares more pixels than the reader may allocate.
+  kErrTooManyPixels = 61,
+  // A FIFO, device or folder where a file was expected.
+  kErrNotRegularFile = 62,
 };
 
 // The message for a code: its own text, or the fallback naming the number.

@@ -1,0 +1,62 @@
+// Symbolic links at the targets of a batch: another user's link in a shared
+// folder never makes the tool replace the file it points to.
+#include <unistd.h>
+
+#include "tests/cli/tool_fixture.h"
+
+namespace tooltest {
+namespace {
+
+using KrnToolLinkTest = ToolTest;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+constexpr uid_t kOtherUser = 54321;
+
+std::string SmallBmp(const std::string& path) {
+  CImageObject image;
+  EXPECT_EQ(image.CreateBlank(4, 3), kErrNone);
+  EXPECT_EQ(image.SaveFile(path, kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  return path;
+}
+
+TEST_F(KrnToolLinkTest, AnotherUsersLinkInAStickyFolderLeavesTheVictimsFileAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+  const std::string out = SmallBmp(In("out.bmp"));
+  fs::create_directories(Dir("shared"));
+  fs::permissions(Dir("shared"), fs::perms::all | fs::perms::sticky_bit);
+  WriteText(File("important.txt"), "the victim's");
+  const std::string link = Dir("shared") + "/out.krn";
+  fs::create_symlink(File("important.txt"), link);
+  ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+
+  const ToolRun run = Tool(
+      {"encrypt", out, "-o", Dir("shared"), "--overwrite", "all", "--password-file", File("pw")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, link + ": The file is a symbolic link")) << run.err;
+  EXPECT_EQ(Bytes(File("important.txt")), "the victim's");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Listing(Dir("shared")), std::vector<std::string>{"out.krn"}) << "no temporary file";
+}
+
+TEST_F(KrnToolLinkTest, OurOwnLinkIsFollowedAndTheRealFileNamed) {
+  const std::string a = SmallBmp(In("a.bmp"));
+  fs::create_directories(Dir("real"));
+  WriteText(Dir("real") + "/kept.krn", "old");
+  fs::create_symlink(Dir("real") + "/kept.krn", Out("a.krn"));
+  const ToolRun asked = Tool({"encrypt", a, "-o", Dir("out"), "--password-file", File("pw")});
+  EXPECT_EQ(asked.status, 1);
+  EXPECT_TRUE(Has(asked.err, Dir("real") + "/kept.krn: already exists")) << asked.err;
+
+  const ToolRun run = Tool({"encrypt", a, "-o", Dir("out"), "--overwrite", "all", "--password-file",
+                            File("pw"), "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"target\":\"" + Dir("real") + "/kept.krn\"")) << run.out;
+  EXPECT_TRUE(fs::is_symlink(Out("a.krn")));
+  EXPECT_EQ(Decode(Out("a.krn"), "batch password").width, 4);
+}
+
+}  // namespace
+}  // namespace tooltest
