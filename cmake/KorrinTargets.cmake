@@ -32,7 +32,7 @@ function(korrin_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=allocator_may_return_null=1;KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;KORRIN_HOME=${scratch}/korrin"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=allocator_may_return_null=1;KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin"
       TIMEOUT 600)
   file(MAKE_DIRECTORY ${scratch})
 endfunction()

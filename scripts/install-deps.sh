@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Korrin needs to build, test and fuzz on Debian 12.
 # Idempotent and non-interactive: packages already present are not touched.
+# When another package manager holds apt's locks, it waits for it (up to
+# KORRIN_APT_WAIT seconds, default 600) instead of failing at once.
 #   scripts/install-deps.sh          build and test dependencies
 #   scripts/install-deps.sh --bench  also the peer tools that the benchmarks compare against
 set -euo pipefail
@@ -14,6 +16,8 @@ packages=(
   clang-19 libclang-rt-19-dev
   xvfb xauth
   poppler-utils
+  dpkg-dev file man-db desktop-file-utils appstream
+  parallel
 )
 bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine)
 
@@ -38,5 +42,30 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+wait_seconds=${KORRIN_APT_WAIT:-600}
+
+# apt-get waits for dpkg's lock when told to, but `apt-get update` does not
+# wait for the lock of the package lists, so a failure for a lock held
+# elsewhere is tried again until the time is up.
+apt_get() {
+  local deadline=$((SECONDS + wait_seconds)) output told=0
+  while true; do
+    if output=$("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout="$wait_seconds" "$@" 2>&1); then
+      [[ -z $output ]] || printf '%s\n' "$output"
+      return 0
+    fi
+    if [[ $output != *"Could not get lock"* && $output != *"Unable to lock"* ]] ||
+      ((SECONDS >= deadline)); then
+      printf '%s\n' "$output" >&2
+      return 1
+    fi
+    if ((!told)); then
+      echo "Waiting for another package manager to finish (up to ${wait_seconds} s)..." >&2
+      told=1
+    fi
+    sleep 3
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "app/ui/app_texts.h"
 #include "app/ui/bitmap_resources.h"
 
 namespace {
@@ -58,6 +59,17 @@ void RunIfInstalled(const QString& program, const QStringList& args) {
 }
 
 }  // namespace
+
+FileTypeRegistration ApplicationFileType(const QString& executable) {
+  const DocumentTemplateTexts texts;
+  FileTypeRegistration reg;
+  reg.typeIdentifier = texts.regFileTypeId;
+  reg.typeName = texts.regFileTypeName;
+  reg.extension = texts.filterExt;
+  reg.applicationName = ApplicationTitle();
+  reg.executable = executable;
+  return reg;
+}
 
 QString UserDataHome() {
   const QString env = qEnvironmentVariable("XDG_DATA_HOME");
@@ -119,7 +131,8 @@ QString DesktopEntryText(const FileTypeRegistration& reg, bool printEntry) {
     exec += QStringLiteral(" --print %f");
   } else {
     text += QStringLiteral("Name=%1\n").arg(DesktopValue(reg.applicationName));
-    text += QStringLiteral("Comment=%1\n").arg(DesktopValue(reg.typeName));
+    text += QStringLiteral("GenericName=Image Viewer\n");
+    text += QStringLiteral("Comment=View images and keep them private\n");
     text += QStringLiteral("Categories=Graphics;Viewer;\n");
     exec += QStringLiteral(" %f");
   }
@@ -176,4 +189,26 @@ bool UnregisterFileType(const QString& dataHome) {
                    {dataHome + QStringLiteral("/applications")});
   }
   return ok;
+}
+
+QStringList InstalledDataDirs(const QString& executable) {
+  QStringList dirs;
+  QString env = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (env.isEmpty()) env = QStringLiteral("/usr/local/share:/usr/share");
+  for (const QString& dir : env.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    if (QDir::isAbsolutePath(dir)) dirs << QDir::cleanPath(dir);
+  }
+  if (!executable.isEmpty()) {
+    const QString beside =
+        QDir::cleanPath(QFileInfo(executable).absolutePath() + QStringLiteral("/../share"));
+    if (!dirs.contains(beside)) dirs << beside;
+  }
+  return dirs;
+}
+
+bool InstalledFileTypeExists(const QStringList& dataDirs) {
+  for (const QString& dir : dataDirs) {
+    if (QFileInfo::exists(FileTypeFilesIn(dir).desktopEntry)) return true;
+  }
+  return false;
 }

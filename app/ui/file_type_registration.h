@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct FileTypeRegistration {
   QString mimeType = QStringLiteral("application/x-korrin");
@@ -14,6 +15,9 @@ struct FileTypeRegistration {
   QString applicationName = QStringLiteral("Korrin");
   QString executable;  // absolute path of the program the entries start
 };
+
+// The registration of this application's document type, starting `executable`.
+FileTypeRegistration ApplicationFileType(const QString& executable);
 
 // Where the files go: the data folder, and the three files below it.
 struct FileTypeFiles {
@@ -43,3 +47,13 @@ RegistrationResult RegisterFileType(const FileTypeRegistration& reg, const QStri
 
 // Removes the files again.
 bool UnregisterFileType(const QString& dataHome);
+
+// The system-wide data folders ($XDG_DATA_DIRS, by default /usr/local/share
+// and /usr/share), then the share folder beside the folder of `executable`
+// (where an installation into any prefix puts its desktop entry).
+QStringList InstalledDataDirs(const QString& executable);
+
+// True when one of `dataDirs` holds an installed desktop entry of the
+// application; the per-user registration then stands aside, so that the
+// desktop uses the installed entry and MIME type.
+bool InstalledFileTypeExists(const QStringList& dataDirs);

@@ -127,14 +127,16 @@ bool CKorrinApp::CreateDocumentTemplate() {
 }
 
 void CKorrinApp::RegisterShellFileTypes() {
-  const DocumentTemplateTexts texts;
-  FileTypeRegistration reg;
-  reg.typeIdentifier = texts.regFileTypeId;
-  reg.typeName = texts.regFileTypeName;
-  reg.extension = texts.filterExt;
-  reg.applicationName = ApplicationTitle();
-  reg.executable = QString::fromStdString(platform::ExecutablePath());
-  RegisterFileType(reg, UserDataHome());
+  const QString executable = QString::fromStdString(platform::ExecutablePath());
+  if (InstalledFileTypeExists(InstalledDataDirs(executable))) {
+    // An entry of ours left in the user's folder (from a build run before
+    // the installation) would hide the installed one.
+    if (QFileInfo::exists(FileTypeFilesIn(UserDataHome()).desktopEntry)) {
+      UnregisterFileType(UserDataHome());
+    }
+    return;
+  }
+  RegisterFileType(ApplicationFileType(executable), UserDataHome());
 }
 
 CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& info) {

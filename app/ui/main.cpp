@@ -1,5 +1,5 @@
-// The viewer's entry point. --help and --version are answered before any
-// window system is touched, so that they work without a display.
+// The viewer's entry point. --help, --version and --unregister are answered
+// before any window system is touched, so that they work without a display.
 #include <cstdio>
 
 #include <QStringList>
@@ -7,6 +7,7 @@
 #include "app/core/file_version_info.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/command_line.h"
+#include "app/ui/file_type_registration.h"
 #include "app/ui/korrin_app.h"
 #include "platform/desktop/executable_path.h"
 
@@ -26,6 +27,9 @@ int main(int argc, char** argv) {
                          QString::fromStdString(version.GetString("SpecialBuild")));
     std::printf("%s\n", qPrintable(line.trimmed()));
     return 0;
+  }
+  if (early.action == CommandLineInfo::Action::Unregister) {
+    return UnregisterFileType(UserDataHome()) ? 0 : 1;
   }
   CKorrinApp app(argc, argv);
   return app.Run();

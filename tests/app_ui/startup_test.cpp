@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/core/settings_store.h"
 #include "app/core/window_colour.h"
@@ -92,6 +93,28 @@ TEST_F(StartupTest, FileTypeIsRegisteredForTheUser) {
   ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
   EXPECT_TRUE(QFile::exists(files.mimePackage));
   EXPECT_TRUE(QFile::exists(files.desktopEntry));
+}
+
+TEST_F(StartupTest, AnInstalledFileTypeIsNotRegisteredOverForTheUser) {
+  const FileTypeFiles user = FileTypeFilesIn(UserDataHome());
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  app_->ExitInstance();
+  started_ = false;
+  ASSERT_TRUE(QFile::exists(user.desktopEntry)) << "left by a start before the installation";
+
+  testpaths::ScratchDir system;
+  const QString share = QString::fromStdString(system.path().string());
+  const FileTypeFiles installed = FileTypeFilesIn(share);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(installed.desktopEntry).absolutePath()));
+  QFile entry(installed.desktopEntry);
+  ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+  entry.close();
+  const QByteArray before = qgetenv("XDG_DATA_DIRS");
+  qputenv("XDG_DATA_DIRS", QStringLiteral("/nonexistent-share:%1").arg(share).toUtf8());
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  qputenv("XDG_DATA_DIRS", before);
+  EXPECT_FALSE(QFile::exists(user.desktopEntry)) << "the user's entry would hide the installed one";
+  EXPECT_FALSE(QFile::exists(user.mimePackage));
 }
 
 TEST_F(StartupTest, UnregisterRemovesTheFileTypeAndEnds) {

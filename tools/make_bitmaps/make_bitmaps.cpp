@@ -1,5 +1,5 @@
 // Paints the viewer's own pictures and writes them as files: the application
-// icon in three sizes, the splash bitmap, the toolbar strip, the two preview
+// icon in six sizes, the splash bitmap, the toolbar strip, the two preview
 // placeholders and a sample photograph-like image. Run by hand when a picture
 // changes; its output is committed under app/ui/resources and app/ui/samples.
 //
@@ -401,7 +401,8 @@ int main(int argc, char** argv) {
   const QString bitmaps = out + QStringLiteral("/resources/bitmaps/");
   const QString icons = out + QStringLiteral("/resources/icons/");
   bool ok = true;
-  for (int size : {16, 32, 48}) {
+  // 16 to 48 are the window icons; all of them are installed for the desktop.
+  for (int size : {16, 32, 48, 64, 128, 256}) {
     ok &= Save(Icon(size), icons + QStringLiteral("128_%1.png").arg(size), "PNG");
   }
   ok &= Save(Splash().convertToFormat(QImage::Format_RGB888), bitmaps + "102.bmp", "BMP");
