@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/core/folder_scan.h"
+#include "app/core/settings_store.h"
 #include "app/core/string_sort.h"
 
 bool ListSlideShowImages(std::string_view folder, const FormatFlags& formats, bool recurse,
@@ -23,6 +24,22 @@ bool ListSlideShowImages(std::string_view folder, const FormatFlags& formats, bo
   }
   SortStrings(files, false);
   return complete;
+}
+
+SlideShowOptions SlideShowOptions::Read(const CSettingsStore& settings) {
+  SlideShowOptions options;
+  options.formats = settings.GetSlideShowFormats();
+  options.delaySeconds = settings.GetSlideShowDelay();
+  options.noErrors = settings.GetSlideShowNoErrors();
+  options.recurse = settings.GetSlideShowRecurse();
+  return options;
+}
+
+void SlideShowOptions::Store(CSettingsStore& settings) const {
+  settings.SetSlideShowFormats(formats);
+  settings.SetSlideShowDelay(delaySeconds);
+  settings.SetSlideShowNoErrors(noErrors);
+  settings.SetSlideShowRecurse(recurse);
 }
 
 void SlideShowSequence::Restart(std::vector<std::string> files) {

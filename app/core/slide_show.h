@@ -12,6 +12,21 @@
 #include "app/core/format_flags.h"
 #include "app/core/image_types.h"
 
+class CSettingsStore;
+
+// What the options dialog edits, as the settings keep it.
+struct SlideShowOptions {
+  FormatFlags formats;
+  int delaySeconds = 3;
+  bool noErrors = true;
+  bool recurse = false;
+
+  [[nodiscard]] static SlideShowOptions Read(const CSettingsStore& settings);
+  void Store(CSettingsStore& settings) const;
+
+  friend bool operator==(const SlideShowOptions&, const SlideShowOptions&) = default;
+};
+
 // Told before each pattern is scanned: the pattern from its third character
 // on ("jpg" for "*.jpg") and how many files were found before it.
 using SlideScanProgress = std::function<void(std::string_view extension, std::size_t found)>;

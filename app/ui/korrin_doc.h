@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "app/core/image_object.h"
+#include "app/core/slide_show.h"
 #include "app/ui/command_router.h"
 #include "app/ui/command_state.h"
 #include "app/ui/shell_services.h"
@@ -67,17 +68,18 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // The named state the enable rules are computed from.
   [[nodiscard]] DocumentCommandState CommandState() const;
 
-  // One step of the slide show, run by the view's timer.
-  virtual void ShowNextSlide() {}
+  // One step of the slide show, run by Begin and the view's timer: the next
+  // image of the list, or nothing while a step is still running (behind a
+  // password prompt, for instance).
+  void ShowNextSlide();
 
   // CommandTarget.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
   void OnCommand(int commandId) override;
   [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
 
-  // Slide show.
-  QStringList m_slideFiles;
-  int m_slideIndex = 0;
+  // Slide show: the sorted list and the position of the next slide.
+  SlideShowSequence m_slideList;
   bool m_slideShowRunning = false;
   bool m_slideStepBusy = false;
   QString m_slideFolder;
@@ -97,10 +99,10 @@ class CKorrinDoc : public QObject, public CommandTarget {
   virtual void OnFileSaveAsKrn();
   virtual void OnBatchToKrn() {}
   virtual void OnBatchFromKrn() {}
-  virtual void OnSlideShowOptions() {}
-  virtual void OnSlideShowSetFolder() {}
-  virtual void OnSlideShowBegin() {}
-  virtual void OnSlideShowStop() {}
+  virtual void OnSlideShowOptions();
+  virtual void OnSlideShowSetFolder();
+  virtual void OnSlideShowBegin();
+  virtual void OnSlideShowStop();
   virtual void OnPreferences() {}
 
   [[nodiscard]] ShellServices& Services() const { return services_; }

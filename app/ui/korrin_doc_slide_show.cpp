@@ -1,0 +1,92 @@
+// The document's slide-show commands: Begin, Stop, the source folder and the
+// options, and the step that the view's timer runs.
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include "app/core/settings_store.h"
+#include "app/ui/dialog_exec.h"
+#include "app/ui/folder_browser.h"
+#include "app/ui/korrin_app.h"
+#include "app/ui/korrin_doc.h"
+#include "app/ui/slide_show_options_dialog.h"
+#include "app/ui/wait_cursor.h"
+#include "app/ui/widget_prompts.h"
+
+namespace {
+
+void Status(const QString& text) {
+  if (CKorrinApp* app = KorrinApp()) app->SetStatusText(text);
+}
+
+void Message(const QString& text, MessageIcon icon) {
+  ShowAppMessageBox(nullptr, text, MessageButtons::Ok, icon);
+}
+
+}  // namespace
+
+void CKorrinDoc::OnSlideShowBegin() {
+  Status(QString());
+  std::vector<std::string> files;
+  bool complete = true;
+  {
+    WaitCursor wait;
+    Status(QStringLiteral("Scanning for image files..."));
+    complete = ListSlideShowImages(
+        m_slideFolder.toStdString(), theSettings.GetSlideShowFormats(),
+        theSettings.GetSlideShowRecurse(), files, [](std::string_view extension, size_t found) {
+          Status(QStringLiteral("Scanning for %1 files... Found : %2")
+                     .arg(QString::fromUtf8(extension.data(), static_cast<int>(extension.size())))
+                     .arg(found));
+          // A large folder takes a while: the window keeps painting, while
+          // the commands wait until the list is complete.
+          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    Status(QString());
+  }
+  if (!complete) Message(QStringLiteral("Out of memory."), MessageIcon::Stop);
+
+  m_slideList.Restart(std::move(files));
+  if (m_slideList.Empty()) {
+    Message(QStringLiteral("No images are selected for the slide show"), MessageIcon::Exclamation);
+    return;
+  }
+  m_slideShowRunning = true;
+  ShowNextSlide();
+  UpdateAllViews(HINT_SLIDESHOW_START);
+}
+
+void CKorrinDoc::ShowNextSlide() {
+  if (m_slideStepBusy) return;
+  const QString path = QString::fromStdString(m_slideList.TakeNext());
+  // The load shows the wait cursor itself, and a password prompt before it
+  // gets the normal one.
+  m_slideStepBusy = true;
+  const bool shown = OpenImageFile(path);
+  Status(shown ? path : QStringLiteral("Invalid Image : ") + path);
+  m_slideStepBusy = false;
+}
+
+void CKorrinDoc::OnSlideShowStop() {
+  Status(QStringLiteral("Stopping"));
+  UpdateAllViews(HINT_SLIDESHOW_STOP);
+  m_slideShowRunning = false;
+  Status(QString());
+}
+
+void CKorrinDoc::OnSlideShowSetFolder() {
+  QString folder;
+  if (!BrowseForFolder(QStringLiteral("Choose a source folder for the slide show images"),
+                       m_slideFolder, DefaultDialogParent(), folder)) {
+    return;
+  }
+  m_slideFolder = folder;
+  theSettings.SetSlideShowDir(folder.toStdString());
+}
+
+void CKorrinDoc::OnSlideShowOptions() {
+  CSlideShowOptionsDialog dialog(SlideShowOptions::Read(theSettings), DefaultDialogParent());
+  if (ExecModalDialog(dialog) == QDialog::Accepted) dialog.Options().Store(theSettings);
+}
