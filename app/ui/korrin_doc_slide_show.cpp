@@ -6,37 +6,26 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include "app/core/prompts.h"
 #include "app/core/settings_store.h"
 #include "app/ui/dialog_exec.h"
 #include "app/ui/folder_browser.h"
-#include "app/ui/korrin_app.h"
 #include "app/ui/korrin_doc.h"
 #include "app/ui/slide_show_options_dialog.h"
 #include "app/ui/wait_cursor.h"
 #include "app/ui/widget_prompts.h"
 
-namespace {
-
-void Status(const QString& text) {
-  if (CKorrinApp* app = KorrinApp()) app->SetStatusText(text);
-}
-
-void Message(const QString& text, MessageIcon icon) {
-  ShowAppMessageBox(nullptr, text, MessageButtons::Ok, icon);
-}
-
-}  // namespace
-
 void CKorrinDoc::OnSlideShowBegin() {
   Status(QString());
   std::vector<std::string> files;
+  CSettingsStore& settings = services_.GetSettings();
   bool complete = true;
   {
     WaitCursor wait;
     Status(QStringLiteral("Scanning for image files..."));
     complete = ListSlideShowImages(
-        m_slideFolder.toStdString(), theSettings.GetSlideShowFormats(),
-        theSettings.GetSlideShowRecurse(), files, [](std::string_view extension, size_t found) {
+        m_slideFolder.toStdString(), settings.GetSlideShowFormats(), settings.GetSlideShowRecurse(),
+        files, [this](std::string_view extension, size_t found) {
           Status(QStringLiteral("Scanning for %1 files... Found : %2")
                      .arg(QString::fromUtf8(extension.data(), static_cast<int>(extension.size())))
                      .arg(found));
@@ -46,11 +35,13 @@ void CKorrinDoc::OnSlideShowBegin() {
         });
     Status(QString());
   }
-  if (!complete) Message(QStringLiteral("Out of memory."), MessageIcon::Stop);
+  Prompts& prompts = services_.GetPrompts();
+  if (!complete) prompts.ShowMessage("Out of memory.", MessageButtons::Ok, MessageIcon::Stop);
 
   m_slideList.Restart(std::move(files));
   if (m_slideList.Empty()) {
-    Message(QStringLiteral("No images are selected for the slide show"), MessageIcon::Exclamation);
+    prompts.ShowMessage("No images are selected for the slide show", MessageButtons::Ok,
+                        MessageIcon::Exclamation);
     return;
   }
   m_slideShowRunning = true;
@@ -83,10 +74,11 @@ void CKorrinDoc::OnSlideShowSetFolder() {
     return;
   }
   m_slideFolder = folder;
-  theSettings.SetSlideShowDir(folder.toStdString());
+  services_.GetSettings().SetSlideShowDir(folder.toStdString());
 }
 
 void CKorrinDoc::OnSlideShowOptions() {
-  CSlideShowOptionsDialog dialog(SlideShowOptions::Read(theSettings), DefaultDialogParent());
-  if (ExecModalDialog(dialog) == QDialog::Accepted) dialog.Options().Store(theSettings);
+  CSettingsStore& settings = services_.GetSettings();
+  CSlideShowOptionsDialog dialog(SlideShowOptions::Read(settings), DefaultDialogParent());
+  if (ExecModalDialog(dialog) == QDialog::Accepted) dialog.Options().Store(settings);
 }
