@@ -1,10 +1,28 @@
 #include "protect/krn_reader.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
+#include "imagelib/core/size_math.h"
+#include "protect/row_threads.h"
 #include "protect/secure_wipe.h"
 #include "protect/zlib_streams.h"
+
+namespace {
+
+// Deciphers a row's padded stream in place and inflates it into `row`.
+ImageError DecodeRow(protect::InflateStream& inflate, const BlowfishSchedule& schedule,
+                     std::uint8_t* work, std::uint32_t compressed, std::uint32_t padded,
+                     std::uint8_t* row, std::size_t rowBytes) {
+  if (!schedule.DecryptBuffer(work, padded)) return kErrNoMemory;
+  if (!inflate.DecompressWhole(work, compressed, row, rowBytes)) return kErrKrnDecompress;
+  return kErrNone;
+}
+
+}  // namespace
 
 KrnReader::~KrnReader() { protect::SecureWipe(&key_, sizeof key_); }
 
@@ -120,32 +138,145 @@ ImageError KrnReader::ReadPixels(void* buffer, std::size_t bufferSize) {
   if (buffer == nullptr || !headerRead_ || bufferSize < PixelBytes()) return kErrParameter;
   if (!file_.IsOpen()) return kErrReadFile;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
-  const std::size_t workBytes = krn::WorkBufferBytes(rowBytes);
-  platform::UniqueBlock work(platform::BlockAlloc(workBytes));
+  const int threads = threads_ > 0
+                          ? std::min(threads_, height_)
+                          : protect::RowThreadsFor(protect::RowThreads(), height_, rowBytes);
+  if (threads > 1) return ReadRowsShared(static_cast<std::uint8_t*>(buffer), threads);
+  platform::UniqueBlock work(platform::BlockAlloc(krn::WorkBufferBytes(rowBytes)));
   if (!work) return kErrNoMemory;
   platform::BlockLockGuard lock(work.get());
-  return ReadRows(static_cast<std::uint8_t*>(buffer), lock.as<std::uint8_t>(), workBytes);
+  return ReadRows(static_cast<std::uint8_t*>(buffer), lock.as<std::uint8_t>());
 }
 
-ImageError KrnReader::ReadRows(std::uint8_t* pixels, std::uint8_t* work, std::size_t workBytes) {
+ImageError KrnReader::ReadRowRecord(std::uint8_t* work, std::uint32_t& compressed,
+                                    std::uint32_t& padded) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
+  std::uint8_t block[krn::kRowBlockBytes];
+  if (!file_.ReadExact(block, sizeof block)) return kErrReadFile;
+  if (!schedule_.DecryptBuffer(block, sizeof block)) return kErrNoMemory;
+  compressed = krn::GetLE32(block);
+  padded = krn::GetLE32(block + 4);
+  if (padded > krn::WorkBufferBytes(rowBytes) || compressed > padded) return kErrKrnDecompress;
+  if (!file_.ReadExact(work, padded)) return kErrReadFile;
+  return kErrNone;
+}
+
+ImageError KrnReader::ReadRows(std::uint8_t* pixels, std::uint8_t* work) {
   protect::InflateStream inflate;
   if (!inflate.Init()) return kErrKrnDecompress;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
   for (int row = 0; row < height_; ++row) {
-    std::uint8_t block[krn::kRowBlockBytes];
-    if (!file_.ReadExact(block, sizeof block)) return kErrReadFile;
-    if (!schedule_.DecryptBuffer(block, sizeof block)) return kErrNoMemory;
-    const std::uint32_t compressed = krn::GetLE32(block);
-    const std::uint32_t padded = krn::GetLE32(block + 4);
-    if (padded > workBytes || compressed > padded) return kErrKrnDecompress;
-    if (!file_.ReadExact(work, padded)) return kErrReadFile;
-    if (!schedule_.DecryptBuffer(work, padded)) return kErrNoMemory;
-    if (!inflate.DecompressWhole(work, compressed,
-                                 pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes)) {
-      return kErrKrnDecompress;
+    std::uint32_t compressed = 0;
+    std::uint32_t padded = 0;
+    if (ImageError e = ReadRowRecord(work, compressed, padded); e != kErrNone) return e;
+    if (ImageError e = DecodeRow(inflate, schedule_, work, compressed, padded,
+                                 pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+        e != kErrNone) {
+      return e;
     }
   }
   return kErrNone;
+}
+
+// The calling thread reads the rows in order into a ring of buffers and helpers decipher and
+// inflate them. The error reported is that of the first row that failed, which is the row ReadRows
+// would stop at.
+ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
+  protect::InflateStream leadInflate;
+  if (!leadInflate.Init()) return kErrKrnDecompress;
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
+  const std::size_t workBytes = krn::WorkBufferBytes(rowBytes);
+  const int records = protect::RingRecords(threads, workBytes, height_);
+  const auto arenaBytes = sizemath::Mul(workBytes, static_cast<std::size_t>(records));
+  if (!arenaBytes) return kErrNoMemory;
+  platform::UniqueBlock arena(platform::BlockAlloc(*arenaBytes));
+  platform::BlockLockGuard arenaLock(arena.get());
+  if (!arenaLock) return kErrNoMemory;
+  std::uint8_t* const base = arenaLock.as<std::uint8_t>();
+
+  struct Record {
+    std::uint32_t compressed = 0;
+    std::uint32_t padded = 0;
+    bool busy = false;  // read and not yet inflated
+  };
+  std::vector<Record> ring(static_cast<std::size_t>(records));
+  std::mutex mutex;
+  std::condition_variable queuedMore;  // helpers wait for rows
+  std::condition_variable freed;       // the reading thread waits for room
+  int queued = 0;                      // rows read into the ring
+  int taken = 0;                       // rows a thread has started to inflate
+  int inflated = 0;                    // rows done
+  bool readingDone = false;
+  int failedRow = height_;
+  ImageError failure = kErrNone;
+  auto fail = [&](int row, ImageError code) {  // with the mutex held
+    if (row < failedRow) {
+      failedRow = row;
+      failure = code;
+    }
+  };
+  // Inflates the row `taken` names; called and returns with the mutex held.
+  auto inflateNext = [&](std::unique_lock<std::mutex>& hold, protect::InflateStream& inflate) {
+    const int row = taken++;
+    Record& record = ring[static_cast<std::size_t>(row % records)];
+    hold.unlock();
+    const ImageError code =
+        DecodeRow(inflate, schedule_, base + static_cast<std::size_t>(row % records) * workBytes,
+                  record.compressed, record.padded,
+                  pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    hold.lock();
+    if (code != kErrNone) fail(row, code);
+    record.busy = false;
+    ++inflated;
+    freed.notify_one();
+  };
+  auto help = [&] {
+    protect::InflateStream inflate;
+    if (!inflate.Init()) return;
+    std::unique_lock<std::mutex> hold(mutex);
+    for (;;) {
+      queuedMore.wait(hold, [&] { return taken < queued || readingDone; });
+      if (taken < queued) {
+        inflateNext(hold, inflate);
+      } else {
+        return;
+      }
+    }
+  };
+  auto lead = [&] {
+    std::unique_lock<std::mutex> hold(mutex);
+    for (int row = 0; row < height_ && row < failedRow; ++row) {
+      Record& record = ring[static_cast<std::size_t>(row % records)];
+      // While the ring is full the reading thread inflates rows itself.
+      while (record.busy && row < failedRow) {
+        if (taken < queued) {
+          inflateNext(hold, leadInflate);
+        } else {
+          freed.wait(hold);
+        }
+      }
+      if (row >= failedRow) break;
+      hold.unlock();
+      std::uint32_t compressed = 0;
+      std::uint32_t padded = 0;
+      const ImageError code = ReadRowRecord(
+          base + static_cast<std::size_t>(row % records) * workBytes, compressed, padded);
+      hold.lock();
+      if (code != kErrNone) {
+        fail(row, code);
+        break;
+      }
+      record = {compressed, padded, true};
+      ++queued;
+      queuedMore.notify_one();
+    }
+    readingDone = true;
+    queuedMore.notify_all();
+    while (taken < queued) inflateNext(hold, leadInflate);
+    freed.wait(hold, [&] { return inflated == queued; });
+  };
+  protect::RunWithHelpers(threads - 1, help, lead);
+  return failure;
 }
 
 ImageError KrnReader::Close() {

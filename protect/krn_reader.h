@@ -47,19 +47,30 @@ class KrnReader {
   [[nodiscard]] std::size_t PixelBytes() const;
 
   // Reads every row into `buffer` (rows top first, unpadded), which holds
-  // `bufferSize` bytes, at least PixelBytes().
+  // `bufferSize` bytes, at least PixelBytes(). The rows are read in order and
+  // deciphered and inflated on several threads (see SetThreads); the result
+  // is that of reading them one by one: for a damaged file, the error of the
+  // first row that cannot be read.
   [[nodiscard]] ImageError ReadPixels(void* buffer, std::size_t bufferSize);
+  // Threads for ReadPixels: 0 (the default) for as many as the image is
+  // worth, up to protect::RowThreads().
+  void SetThreads(int threads) { threads_ = threads; }
 
   [[nodiscard]] ImageError Close();
 
  private:
-  [[nodiscard]] ImageError ReadRows(std::uint8_t* pixels, std::uint8_t* work,
-                                    std::size_t workBytes);
+  // Reads the next row's block and stream into `work` (WorkBufferBytes of a
+  // row) and sets the stream's compressed and padded sizes.
+  [[nodiscard]] ImageError ReadRowRecord(std::uint8_t* work, std::uint32_t& compressed,
+                                         std::uint32_t& padded);
+  [[nodiscard]] ImageError ReadRows(std::uint8_t* pixels, std::uint8_t* work);
+  [[nodiscard]] ImageError ReadRowsShared(std::uint8_t* pixels, int threads);
 
   CodecFile file_;
   PasswordKey key_;
   BlowfishSchedule schedule_;
   KrnFileId fileId_;
+  int threads_ = 0;
   bool headerRead_ = false;
   int headerSize_ = 0;
   int version_ = 0;

@@ -1,9 +1,14 @@
 #include "protect/krn_writer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <vector>
 
+#include "imagelib/core/size_math.h"
+#include "protect/row_threads.h"
 #include "protect/secure_wipe.h"
 #include "protect/zlib_streams.h"
 
@@ -18,6 +23,34 @@ void StoreText(std::array<char, krn::kTextBytes>& field, std::string_view text) 
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   }
   std::copy_n(text.begin(), n, field.begin());
+}
+
+// A row's bytes as the file holds them: after the row's 8-byte block of sizes
+// (compressed, then padded to whole cipher blocks) its deflated stream, padded
+// with zeros, all enciphered. `out` holds RowRecordBytes(rowBytes); `stored`
+// is set to the bytes of it that go to the file.
+std::size_t RowRecordBytes(std::size_t rowBytes) {
+  return krn::kRowBlockBytes + krn::WorkBufferBytes(rowBytes);
+}
+
+ImageError EncodeRow(protect::DeflateStream& deflate, const BlowfishSchedule& schedule,
+                     const std::uint8_t* row, std::size_t rowBytes, std::uint8_t* out,
+                     std::size_t& stored) {
+  std::uint8_t* work = out + krn::kRowBlockBytes;
+  // The row must fit twice its own size, as the format has always demanded;
+  // the rounding up of the buffer is room for the cipher's whole blocks only.
+  const auto compressed = deflate.CompressWhole(row, rowBytes, work, 2 * rowBytes);
+  if (!compressed) return kErrKrnCompress;
+  const std::size_t padded = krn::RoundUpToBlock(*compressed);
+  if (padded > krn::WorkBufferBytes(rowBytes)) return kErrKrnCompress;
+  std::fill(work + *compressed, work + padded, std::uint8_t{0});
+  krn::PutLE32(out, static_cast<std::uint32_t>(*compressed));
+  krn::PutLE32(out + 4, static_cast<std::uint32_t>(padded));
+  // Every block is enciphered on its own, so the sizes and the stream go
+  // through the cipher in one call.
+  stored = krn::kRowBlockBytes + padded;
+  if (!schedule.EncryptBuffer(out, stored)) return kErrNoMemory;
+  return kErrNone;
 }
 
 }  // namespace
@@ -119,7 +152,7 @@ ImageError KrnWriter::WriteHeader() {
 ImageError KrnWriter::BeginRows() {
   if (width_ == 0) return kErrParameter;
   if (ImageError e = EnsureSchedule(); e != kErrNone) return e;
-  work_.reset(platform::BlockAlloc(krn::WorkBufferBytes(RowBytes())));
+  work_.reset(platform::BlockAlloc(RowRecordBytes(RowBytes())));
   if (!work_) return kErrNoMemory;
   auto stream = std::make_unique<protect::DeflateStream>();
   if (!stream->Init()) {
@@ -134,29 +167,127 @@ ImageError KrnWriter::WriteRow(int index, const void* row) {
   if (!deflate_ || !work_ || row == nullptr) return kErrParameter;
   if (index < 0 || index >= height_) return kErrParameter;
   if (!file_.IsOpen()) return kErrWriteFile;
-
-  const std::size_t rowBytes = RowBytes();
-  const std::size_t workBytes = krn::WorkBufferBytes(rowBytes);
   platform::BlockLockGuard lock(work_.get());
-  std::uint8_t* work = lock.as<std::uint8_t>();
-  // The row must fit twice its own size, as the format has always demanded;
-  // the rounding up of the buffer is room for the cipher's whole blocks only.
-  const auto compressed =
-      deflate_->CompressWhole(static_cast<const std::uint8_t*>(row), rowBytes, work, 2 * rowBytes);
-  if (!compressed) return kErrKrnCompress;
-  const std::size_t padded = krn::RoundUpToBlock(*compressed);
-  if (padded > workBytes) return kErrKrnCompress;
-  std::fill(work + *compressed, work + padded, std::uint8_t{0});
-
-  std::uint8_t block[krn::kRowBlockBytes];
-  krn::PutLE32(block, static_cast<std::uint32_t>(*compressed));
-  krn::PutLE32(block + 4, static_cast<std::uint32_t>(padded));
-  if (!schedule_.EncryptBuffer(block, sizeof block) || !schedule_.EncryptBuffer(work, padded)) {
-    return kErrNoMemory;
+  std::size_t stored = 0;
+  if (ImageError e = EncodeRow(*deflate_, schedule_, static_cast<const std::uint8_t*>(row),
+                               RowBytes(), lock.as<std::uint8_t>(), stored);
+      e != kErrNone) {
+    return e;
   }
-  if (!file_.Write(block, sizeof block)) return kErrWriteFile;
-  if (!file_.Write(work, padded)) return kErrWriteFile;
+  if (!file_.Write(lock.data(), stored)) return kErrWriteFile;
   return kErrNone;
+}
+
+ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
+                                const std::function<bool(int row)>& goOn) {
+  if (!deflate_ || !work_ || pixels == nullptr) return kErrParameter;
+  if (!file_.IsOpen()) return kErrWriteFile;
+  const std::size_t rowBytes = RowBytes();
+  const int threads = threads_ > 0
+                          ? std::min(threads_, height_)
+                          : protect::RowThreadsFor(protect::RowThreads(), height_, rowBytes);
+  if (threads <= 1) {
+    for (int row = 0; row < height_; ++row) {
+      if (ImageError e = WriteRow(row, pixels + static_cast<std::size_t>(row) * stride);
+          e != kErrNone) {
+        return e;
+      }
+      if (goOn && !goOn(row)) return kErrCancelled;
+    }
+    return kErrNone;
+  }
+
+  // Rows are encoded into a ring of records: row r goes to record
+  // r mod `records` once row r - `records` is in the file.
+  const std::size_t recordBytes = RowRecordBytes(rowBytes);
+  const int records = protect::RingRecords(threads, recordBytes, height_);
+  const auto arenaBytes = sizemath::Mul(recordBytes, static_cast<std::size_t>(records));
+  if (!arenaBytes) return kErrNoMemory;
+  platform::UniqueBlock arena(platform::BlockAlloc(*arenaBytes));
+  platform::BlockLockGuard arenaLock(arena.get());
+  if (!arenaLock) return kErrNoMemory;
+  std::uint8_t* const base = arenaLock.as<std::uint8_t>();
+
+  struct Record {
+    std::size_t stored = 0;
+    ImageError code = kErrNone;
+    bool done = false;
+  };
+  std::vector<Record> ring(static_cast<std::size_t>(records));
+  std::mutex mutex;
+  std::condition_variable claimable;
+  std::condition_variable finished;
+  int nextRow = 0;  // the next row no thread has taken yet
+  int written = 0;  // rows in the file
+  bool stop = false;
+
+  auto encode = [&](protect::DeflateStream& stream, int row) {
+    const std::size_t slot = static_cast<std::size_t>(row % records);
+    std::size_t stored = 0;
+    const ImageError code =
+        EncodeRow(stream, schedule_, pixels + static_cast<std::size_t>(row) * stride, rowBytes,
+                  base + slot * recordBytes, stored);
+    const std::lock_guard<std::mutex> hold(mutex);
+    ring[slot] = {stored, code, true};
+    finished.notify_one();
+  };
+  auto help = [&] {
+    protect::DeflateStream stream;
+    if (!stream.Init()) return;
+    std::unique_lock<std::mutex> hold(mutex);
+    for (;;) {
+      claimable.wait(hold,
+                     [&] { return stop || nextRow >= height_ || nextRow - written < records; });
+      if (stop || nextRow >= height_) return;
+      const int row = nextRow++;
+      hold.unlock();
+      encode(stream, row);
+      hold.lock();
+    }
+  };
+  ImageError code = kErrNone;
+  auto lead = [&] {
+    for (int row = 0; row < height_; ++row) {
+      Record& record = ring[static_cast<std::size_t>(row % records)];
+      {
+        std::unique_lock<std::mutex> hold(mutex);
+        if (nextRow == row) {
+          // No helper has come to this row yet: the writing thread does it.
+          ++nextRow;
+          hold.unlock();
+          encode(*deflate_, row);
+          hold.lock();
+        }
+        finished.wait(hold, [&] { return record.done; });
+      }
+      if (record.code != kErrNone) {
+        code = record.code;
+        break;
+      }
+      if (!file_.Write(base + static_cast<std::size_t>(row % records) * recordBytes,
+                       record.stored)) {
+        code = kErrWriteFile;
+        break;
+      }
+      if (goOn && !goOn(row)) {
+        code = kErrCancelled;
+        break;
+      }
+      {
+        const std::lock_guard<std::mutex> hold(mutex);
+        record.done = false;
+        ++written;
+      }
+      claimable.notify_one();
+    }
+    {
+      const std::lock_guard<std::mutex> hold(mutex);
+      stop = true;
+    }
+    claimable.notify_all();
+  };
+  protect::RunWithHelpers(threads - 1, help, lead);
+  return code;
 }
 
 ImageError KrnWriter::EndRows() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,9 +24,9 @@ class DeflateStream;
 }
 
 // Used in this order: SetKey, SetFileId, SetProgram, SetAuthor, SetImageInfo,
-// Open, WriteMagicAndId, WriteHeader, BeginRows, WriteRow for each row from the
-// top, EndRows, Close. Every result is an ImageError (0 = success); after a
-// failure the caller still closes the file.
+// Open, WriteMagicAndId, WriteHeader, BeginRows, then WriteRows, or WriteRow
+// for each row from the top, EndRows, Close. Every result is an ImageError
+// (0 = success); after a failure the caller still closes the file.
 class KrnWriter {
  public:
   // The header's date is today's local date, taken here.
@@ -52,6 +53,16 @@ class KrnWriter {
   [[nodiscard]] ImageError BeginRows();
   // `row` holds width x bytes per pixel bytes.
   [[nodiscard]] ImageError WriteRow(int index, const void* row);
+  // Writes every row, row r taken from `pixels` + r x `stride`. The rows are
+  // compressed and enciphered on several threads (see SetThreads) and written
+  // in order, the file holding the same bytes as after WriteRow for each
+  // row. After each row is written, `goOn` (when given) is asked with its
+  // index on the calling thread; false stops the write with 14.
+  [[nodiscard]] ImageError WriteRows(const std::uint8_t* pixels, std::size_t stride,
+                                     const std::function<bool(int row)>& goOn);
+  // Threads for WriteRows: 0 (the default) for as many as the image is worth,
+  // up to protect::RowThreads().
+  void SetThreads(int threads) { threads_ = threads; }
   [[nodiscard]] ImageError EndRows();
   // 4 when any byte of the file did not reach the disk, 2 with no open file.
   [[nodiscard]] ImageError Close();
@@ -72,6 +83,7 @@ class KrnWriter {
   std::array<RGBQUAD, krn::kMaxPaletteCount> palette_{};
   std::array<char, krn::kTextBytes> program_{};
   std::array<char, krn::kTextBytes> author_{};
+  int threads_ = 0;
   platform::UniqueBlock work_;
   std::unique_ptr<protect::DeflateStream> deflate_;
 };

@@ -19,7 +19,7 @@ packages=(
   dpkg-dev file man-db desktop-file-utils appstream
   parallel
 )
-bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine)
+bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm libdeflate-dev)
 
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=("${bench_packages[@]}")

@@ -136,15 +136,8 @@ ImageError CImageObject::WriteKRN(const std::string& path, const PasswordKey& ke
   if (code == kErrNone) code = writer.WriteHeader();
   if (code == kErrNone) code = writer.BeginRows();
   if (code == kErrNone) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
-    for (int row = 0; row < height_; ++row) {
-      code = writer.WriteRow(row, pixels + static_cast<std::size_t>(row) * rowBytes);
-      if (code != kErrNone) break;
-      if (!GoOnAfterRow(row, height_)) {
-        code = kErrCancelled;
-        break;
-      }
-    }
+    code = writer.WriteRows(pixels, static_cast<std::size_t>(width_) * 3,
+                            [this](int row) { return GoOnAfterRow(row, height_); });
     const ImageError ended = writer.EndRows();
     if (code == kErrNone) code = ended;
   }

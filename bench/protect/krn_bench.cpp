@@ -1,6 +1,9 @@
-// KRN write and read speed on a photo-like 4000 x 3000 image, beside the same
-// rows only deflated or only inflated at zlib's default level (the part of the
-// work that is zlib's), and the speed of the cipher and its key setup.
+// KRN write and read speed on a photo-like 4000 x 3000 image on 1, 4 and all
+// threads, beside the same rows only deflated or only inflated at zlib's
+// default level on one thread (the part of the work that is zlib's, and the
+// floor of a write or read on one core), the same rows through libdeflate
+// where it was found at build time, and the speed of the cipher and its key
+// setup.
 //
 //   protect_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
@@ -12,10 +15,14 @@
 #include <vector>
 
 #include <zlib.h>
+#ifdef KORRIN_BENCH_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 #include "protect/blowfish.h"
 #include "protect/krn_reader.h"
 #include "protect/krn_writer.h"
+#include "protect/row_threads.h"
 #include "tests/support/protect_images.h"
 #include "tests/support/protect_krn_files.h"
 
@@ -66,15 +73,24 @@ const std::vector<std::vector<std::uint8_t>>& DeflatedRows() {
   return rows;
 }
 
+// The thread counts of the write and read benchmarks: 1, 4 and every processor.
+void ThreadCounts(benchmark::internal::Benchmark* b) {
+  b->ArgName("threads");
+  for (int threads : {1, 4, protect::RowThreads()}) b->Arg(threads);
+}
+
 void BM_KrnWrite(benchmark::State& state) {
   const auto& image = Photo();
+  const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    if (krnfiles::Write(ScratchPath(), Key(), image) != kErrNone) state.SkipWithError("write");
+    if (krnfiles::Write(ScratchPath(), Key(), image, {}, "Korrin", "", threads) != kErrNone) {
+      state.SkipWithError("write");
+    }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageBytes));
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(ScratchPath())) / 1e6;
 }
-BENCHMARK(BM_KrnWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KrnWrite)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DeflateRowsOnly(benchmark::State& state) {
   const auto& image = Photo();
@@ -99,14 +115,15 @@ BENCHMARK(BM_DeflateRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_KrnRead(benchmark::State& state) {
   if (krnfiles::Write(ScratchPath(), Key(), Photo()) != kErrNone) state.SkipWithError("write");
+  const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const auto back = krnfiles::Read(ScratchPath(), Key());
+    const auto back = krnfiles::Read(ScratchPath(), Key(), threads);
     if (back.error != kErrNone) state.SkipWithError("read");
     benchmark::DoNotOptimize(back.image.pixels.data());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageBytes));
 }
-BENCHMARK(BM_KrnRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KrnRead)->Apply(ThreadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_InflateRowsOnly(benchmark::State& state) {
   const auto& rows = DeflatedRows();
@@ -128,6 +145,54 @@ void BM_InflateRowsOnly(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageBytes));
 }
 BENCHMARK(BM_InflateRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#ifdef KORRIN_BENCH_LIBDEFLATE
+// The same rows through libdeflate: zlib streams at zlib's default level 6,
+// one compressor or decompressor for all rows, and the stored size beside
+// zlib's.
+void BM_LibdeflateRowsOnly(benchmark::State& state) {
+  const auto& image = Photo();
+  std::vector<std::uint8_t> buffer(2 * kRowBytes);
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(6);
+  std::size_t total = 0;
+  for (auto _ : state) {
+    total = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const std::size_t n = libdeflate_zlib_compress(
+          compressor, image.pixels.data() + y * kRowBytes, kRowBytes, buffer.data(), buffer.size());
+      if (n == 0) state.SkipWithError("compress");
+      total += n;
+    }
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  libdeflate_free_compressor(compressor);
+  std::size_t zlibTotal = 0;
+  for (const auto& row : DeflatedRows()) zlibTotal += row.size();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageBytes));
+  state.counters["MB"] = static_cast<double>(total) / 1e6;
+  state.counters["zlib_MB"] = static_cast<double>(zlibTotal) / 1e6;
+}
+BENCHMARK(BM_LibdeflateRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LibdeflateInflateRowsOnly(benchmark::State& state) {
+  const auto& rows = DeflatedRows();
+  std::vector<std::uint8_t> pixels(kImageBytes);
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  for (auto _ : state) {
+    for (int y = 0; y < kHeight; ++y) {
+      if (libdeflate_zlib_decompress(decompressor, rows[y].data(), rows[y].size(),
+                                     pixels.data() + y * kRowBytes, kRowBytes,
+                                     nullptr) != LIBDEFLATE_SUCCESS) {
+        state.SkipWithError("decompress");
+      }
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  libdeflate_free_decompressor(decompressor);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kImageBytes));
+}
+BENCHMARK(BM_LibdeflateInflateRowsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 void BM_BlowfishEncrypt(benchmark::State& state) {
   BlowfishSchedule schedule;

@@ -30,9 +30,11 @@ inline PasswordKey KeyOf(std::string_view password) {
   return key;
 }
 
+// `threads` 0 writes row by row with WriteRow; any other count goes through
+// WriteRows with that many threads.
 inline ImageError Write(const std::string& path, const PasswordKey& key, const Image& image,
                         const KrnFileId& id = {}, std::string_view program = "Korrin",
-                        std::string_view author = "") {
+                        std::string_view author = "", int threads = 0) {
   KrnWriter writer;
   writer.SetKey(key);
   writer.SetFileId(id);
@@ -48,7 +50,11 @@ inline ImageError Write(const std::string& path, const PasswordKey& key, const I
   if (e == kErrNone) e = writer.WriteHeader();
   if (e == kErrNone) e = writer.BeginRows();
   const std::size_t rowBytes = static_cast<std::size_t>(image.width) * image.bytesPerPixel;
-  for (int row = 0; e == kErrNone && row < image.height; ++row) {
+  if (threads > 0) {
+    writer.SetThreads(threads);
+    if (e == kErrNone) e = writer.WriteRows(image.pixels.data(), rowBytes, nullptr);
+  }
+  for (int row = 0; threads == 0 && e == kErrNone && row < image.height; ++row) {
     e = writer.WriteRow(row, image.pixels.data() + row * rowBytes);
   }
   const ImageError ended = writer.EndRows();
@@ -67,10 +73,12 @@ struct ReadBack {
   int day = 0, month = 0, year = 0;
 };
 
-inline ReadBack Read(const std::string& path, const PasswordKey& key) {
+// `threads` as KrnReader::SetThreads.
+inline ReadBack Read(const std::string& path, const PasswordKey& key, int threads = 0) {
   ReadBack out;
   KrnReader reader;
   reader.SetKey(key);
+  reader.SetThreads(threads);
   out.error = reader.Open(path);
   if (out.error != kErrNone) return out;
   out.error = reader.ReadMagicAndId();
