@@ -120,21 +120,23 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, boo
 }  // namespace
 
 const SettingValue* CSettingsStore::Lookup(std::string_view name) const {
-  for (const Entry& e : buckets_[BucketOf(name)]) {
-    if (e.name == name) return &e.value;
-  }
-  return nullptr;
+  const auto found = values_.find(std::string(name));
+  return found != values_.end() ? &found->second : nullptr;
 }
 
 void CSettingsStore::Put(std::string_view name, SettingValue value) {
   Bucket& bucket = buckets_[BucketOf(name)];
-  for (Entry& e : bucket) {
-    if (e.name == name) {
-      e.value = std::move(value);
-      return;
-    }
+  const auto [entry, inserted] = values_.try_emplace(std::string(name), std::move(value));
+  if (!inserted) {
+    entry->second = std::move(value);
+    return;
   }
-  bucket.insert(bucket.begin(), Entry{std::string(name), std::move(value)});
+  try {
+    bucket.push_back(entry->first);
+  } catch (...) {
+    values_.erase(entry);
+    throw;
+  }
 }
 
 void CSettingsStore::Report(const std::string& text) const {
@@ -181,11 +183,7 @@ void CSettingsStore::SetBool(std::string_view name, bool value) {
   }
 }
 
-std::size_t CSettingsStore::Count() const {
-  std::size_t count = 0;
-  for (const Bucket& b : buckets_) count += b.size();
-  return count;
-}
+std::size_t CSettingsStore::Count() const { return values_.size(); }
 
 std::optional<SettingValue> CSettingsStore::Find(std::string_view name) const {
   const SettingValue* v = Lookup(name);
@@ -194,6 +192,7 @@ std::optional<SettingValue> CSettingsStore::Find(std::string_view name) const {
 
 void CSettingsStore::Clear() {
   for (Bucket& b : buckets_) b.clear();
+  values_.clear();
 }
 
 std::string CSettingsStore::SettingsFilePath() const {
@@ -299,17 +298,19 @@ std::optional<std::vector<std::uint8_t>> CSettingsStore::SaveToMemory() const {
     bool ok = out.String(kVersion);
     out.Count(static_cast<std::uint32_t>(Count()));
     for (const Bucket& bucket : buckets_) {
-      for (const Entry& e : bucket) {
-        ok = ok && out.String(e.name);
-        out.U16(static_cast<std::uint16_t>(e.value.kind));
-        switch (e.value.kind) {
+      // Each chain from its head.
+      for (auto name = bucket.rbegin(); name != bucket.rend(); ++name) {
+        const SettingValue& value = values_.at(*name);
+        ok = ok && out.String(*name);
+        out.U16(static_cast<std::uint16_t>(value.kind));
+        switch (value.kind) {
           case SettingKind::Text:
-            ok = ok && e.value.text.size() <= std::numeric_limits<std::uint32_t>::max();
-            out.U32(static_cast<std::uint32_t>(e.value.text.size()));
-            out.Bytes(e.value.text);
+            ok = ok && value.text.size() <= std::numeric_limits<std::uint32_t>::max();
+            out.U32(static_cast<std::uint32_t>(value.text.size()));
+            out.Bytes(value.text);
             break;
-          case SettingKind::Integer: out.U32(static_cast<std::uint32_t>(e.value.integer)); break;
-          case SettingKind::Bool: out.U16(static_cast<std::uint16_t>(e.value.boolean)); break;
+          case SettingKind::Integer: out.U32(static_cast<std::uint32_t>(value.integer)); break;
+          case SettingKind::Bool: out.U16(static_cast<std::uint16_t>(value.boolean)); break;
         }
       }
     }

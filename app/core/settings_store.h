@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/format_flags.h"
@@ -117,11 +118,11 @@ class CSettingsStore {
   [[nodiscard]] std::string GetStorePrefix() const;
 
  private:
-  struct Entry {
-    std::string name;
-    SettingValue value;
-  };
-  using Bucket = std::vector<Entry>;
+  // A bucket's chain of names from its tail, so that a new name (which goes
+  // to the head) is appended. The values are found by name in `values_`, so
+  // that a look-up, and with it a load, takes the same time however many
+  // names share a length.
+  using Bucket = std::vector<std::string>;
 
   [[nodiscard]] static std::size_t BucketOf(std::string_view name) {
     return name.size() % kBucketCount;
@@ -132,6 +133,7 @@ class CSettingsStore {
   void Put(std::string_view name, SettingValue value);
   void Report(const std::string& text) const;
 
+  std::unordered_map<std::string, SettingValue> values_;
   std::array<Bucket, kBucketCount> buckets_;
   std::string version_{kVersion};
   Prompts* prompts_ = nullptr;

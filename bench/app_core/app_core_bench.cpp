@@ -67,6 +67,31 @@ void BM_SettingsSaveAndLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsSaveAndLoad)->Unit(benchmark::kMicrosecond);
 
+// Loading a settings file of N names that all have one length, and so share
+// one bucket: the time per name stays the same as N grows when loading is
+// linear.
+void BM_SettingsLoadNamesOfOneLength(benchmark::State& state) {
+  const auto names = static_cast<int>(state.range(0));
+  CSettingsStore s;
+  char name[32];
+  for (int i = 0; i < names; ++i) {
+    std::snprintf(name, sizeof name, "Test\\N%06d", i);
+    s.SetLong(name, i);
+  }
+  const auto bytes = s.SaveToMemory();
+  for (auto _ : state) {
+    CSettingsStore back;
+    benchmark::DoNotOptimize(back.LoadFromMemory(*bytes, "bench"));
+  }
+  state.counters["names/s"] =
+      benchmark::Counter(static_cast<double>(names), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SettingsLoadNamesOfOneLength)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -147,6 +147,50 @@ TEST(SettingsStoreTest, NamesOfEqualLengthShareABucketAndAreBothKept) {
   EXPECT_EQ(s.GetLong("sec\\AAAA", 0), 4);
 }
 
+TEST(SettingsStoreTest, ManyNamesOfOneLengthLoadAndSaveEachChainFromItsHead) {
+  // A generated file: 50 000 names of one length, all in one bucket, and one
+  // name twice (the later value replaces the earlier in its place).
+  constexpr int kNames = 50000;
+  auto nameOf = [](int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "T\\%06d", i);
+    return std::string(name);
+  };
+  auto entry = [](Bytes& out, const std::string& name, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(name.size()));
+    Append(out, name);
+    out.insert(out.end(), {0x03, 0x00});
+    for (int shift = 0; shift < 32; shift += 8)
+      out.push_back(static_cast<std::uint8_t>(value >> shift));
+  };
+  Bytes file = {0x03};
+  Append(file, "1.0");
+  file.insert(file.end(), {0xFF, 0xFF});
+  const std::uint32_t count = kNames + 1;
+  for (int shift = 0; shift < 32; shift += 8)
+    file.push_back(static_cast<std::uint8_t>(count >> shift));
+  for (int i = 0; i < kNames; ++i) entry(file, nameOf(i), static_cast<std::uint32_t>(i));
+  entry(file, nameOf(7), 70);
+
+  CSettingsStore s;
+  ASSERT_TRUE(s.LoadFromMemory(file, "generated"));
+  EXPECT_EQ(s.Count(), static_cast<std::size_t>(kNames));
+  EXPECT_EQ(s.GetLong(nameOf(0), -1), 0);
+  EXPECT_EQ(s.GetLong(nameOf(7), -1), 70);
+  EXPECT_EQ(s.GetLong(nameOf(kNames - 1), -1), kNames - 1);
+
+  // Each name read went to its chain's head, so the chain is saved newest first.
+  Bytes expected = {0x03};
+  Append(expected, "1.0");
+  expected.insert(expected.end(), {0x50, 0xC3});
+  for (int i = kNames - 1; i >= 0; --i) {
+    entry(expected, nameOf(i), static_cast<std::uint32_t>(i == 7 ? 70 : i));
+  }
+  const auto saved = s.SaveToMemory();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(*saved == expected);
+}
+
 TEST(SettingsStoreTest, StoredValuesConvertToTheKindAskedFor) {
   CSettingsStore s;
   s.SetString("T\\number", " 42 ");
