@@ -1,5 +1,6 @@
 #include "imagelib/codecs/tga/tga_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/library_state.h"
 #include "tests/support/codecs_bmp_pcx_tga_corpus.h"
 #include "tests/support/test_paths.h"
 
@@ -65,10 +67,8 @@ TEST(ReadTGA, CorpusFilesMatchTheirReferences) {
   using bptcorpus::Against;
   static constexpr const char* kWidened =
       "5-bit channels widen as c << 3; the reference widens as c x 255 / 31";
-  static constexpr const char* kAlpha =
-      "the alpha byte is dropped; the reference composites it onto black";
-  static constexpr const char* kRightToLeft =
-      "descriptor bit 4 (rows right to left) is ignored, so the image comes out mirrored";
+  static constexpr const char* kOrigin =
+      "the reference decoder ignores the origin bits of these run-length files";
   static const bptcorpus::Different kDifferent[] = {
       {.file = "imager-alpha16.tga", .tolerance = 7, .reason = kWidened},
       {.file = "imagers-b5-attrib.tga", .tolerance = 7, .reason = kWidened},
@@ -87,18 +87,6 @@ TEST(ReadTGA, CorpusFilesMatchTheirReferences) {
       {.file = "twelvemonkeys-FLAG_B16.tga", .tolerance = 7, .reason = kWidened},
       {.file = "twelvemonkeys-FLAG_T16.tga", .tolerance = 7, .reason = kWidened},
       {.file = "twelvemonkeys-XING_B16.tga", .tolerance = 7, .reason = kWidened},
-      {.file = "kde-extarea.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "kde-rgba.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_la_bl_raw.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_la_bl_rle.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_la_tl_raw.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_la_tl_rle.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_rgba_bl_raw.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_rgba_bl_rle.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_rgba_tl_raw.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-common-200x32_rgba_tl_rle.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "pillow-la.tga", .alphaComposited = true, .reason = kAlpha},
-      {.file = "twelvemonkeys-alpha-no-extension.tga", .alphaComposited = true, .reason = kAlpha},
       {.file = "imagers-b5-cmap.tga",
        .against = Against::Upstream,
        .tolerance = 7,
@@ -107,34 +95,10 @@ TEST(ReadTGA, CorpusFilesMatchTheirReferences) {
        .against = Against::Upstream,
        .tolerance = 7,
        .reason = "the reference decoder applies the map of a true-colour file"},
-      {.file = "imagers-bottom_left.tga",
-       .against = Against::Upstream,
-       .alphaComposited = true,
-       .reason = "the reference decoder ignores the origin bits; alpha dropped"},
-      {.file = "imagers-top_left.tga",
-       .against = Against::Upstream,
-       .alphaComposited = true,
-       .reason = "the reference decoder ignores the origin bits; alpha dropped"},
-      {.file = "imagers-bottom_right.tga",
-       .against = Against::Upstream,
-       .alphaComposited = true,
-       .mirrored = true,
-       .reason = kRightToLeft},
-      {.file = "imagers-top_right.tga",
-       .against = Against::Upstream,
-       .alphaComposited = true,
-       .mirrored = true,
-       .reason = kRightToLeft},
-      {.file = "pillow-rgb32rle_bottom_right.tga",
-       .alphaComposited = true,
-       .mirrored = true,
-       .reason = kRightToLeft},
-      {.file = "pillow-rgb32rle_top_right.tga",
-       .alphaComposited = true,
-       .mirrored = true,
-       .reason = kRightToLeft},
-      {.file = "tinytga-logo_type2_24bpp_br.tga", .mirrored = true, .reason = kRightToLeft},
-      {.file = "tinytga-logo_type2_24bpp_tr.tga", .mirrored = true, .reason = kRightToLeft},
+      {.file = "imagers-bottom_left.tga", .against = Against::Upstream, .reason = kOrigin},
+      {.file = "imagers-top_left.tga", .against = Against::Upstream, .reason = kOrigin},
+      {.file = "imagers-bottom_right.tga", .against = Against::Upstream, .reason = kOrigin},
+      {.file = "imagers-top_right.tga", .against = Against::Upstream, .reason = kOrigin},
   };
   bptcorpus::CheckCorpusFolder(testpaths::TestData() / "tga", ReadTGA, {}, kDifferent);
 }
@@ -206,6 +170,121 @@ TEST(ReadTGA, PixelValuesOfEachSize) {
     ASSERT_TRUE(d.image) << c.what << ": error " << d.error;
     EXPECT_EQ(Pixel(d, 0, 0), c.expected) << c.what;
   }
+}
+
+// Descriptor bit 4: the pixels of each row are stored right to left.
+TEST(ReadTGA, RowsStoredRightToLeftComeOutTheRightWayRound) {
+  testpaths::ScratchDir dir;
+  for (int type : {2, 10}) {
+    Header h;
+    h.type = type;
+    h.width = 3;
+    h.height = 2;
+    h.descriptor = 0x30;  // top row first, right to left
+    auto file = Make(h);
+    if (type == 2) {
+      Append(file, {3, 0, 0, 2, 0, 0, 1, 0, 0, 6, 0, 0, 5, 0, 0, 4, 0, 0});
+    } else {
+      // One raw packet of 4 pixels across the rows, then a run of 2.
+      Append(file, {0x03, 3, 0, 0, 2, 0, 0, 1, 0, 0, 6, 0, 0, 0x81, 5, 0, 0});
+    }
+    const Decoded d = DecodeBytes(dir, file);
+    ASSERT_TRUE(d.image) << type << ": error " << d.error;
+    const std::vector<Rgb> top{{0, 0, 1}, {0, 0, 2}, {0, 0, 3}};
+    const std::vector<Rgb> bottom = type == 2 ? std::vector<Rgb>{{0, 0, 4}, {0, 0, 5}, {0, 0, 6}}
+                                              : std::vector<Rgb>{{0, 0, 5}, {0, 0, 5}, {0, 0, 6}};
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(Pixel(d, x, 0), top[x]) << type << " top " << x;
+      EXPECT_EQ(Pixel(d, x, 1), bottom[x]) << type << " bottom " << x;
+    }
+  }
+}
+
+// A TGA 2.0 footer pointing at an extension area whose attributes type is
+// `attributesType`.
+void AppendExtension(Bytes& file, int attributesType) {
+  const auto at = static_cast<std::uint32_t>(file.size());
+  Bytes extension(495, 0);
+  bptcorpus::PutLE16(extension, 0, 495);
+  extension[494] = static_cast<std::uint8_t>(attributesType);
+  file.insert(file.end(), extension.begin(), extension.end());
+  Bytes footer(26, 0);
+  bptcorpus::PutLE32(footer, 0, at);
+  const char signature[] = "TRUEVISION-XFILE.";
+  std::copy(signature, signature + sizeof signature, footer.begin() + 8);
+  file.insert(file.end(), footer.begin(), footer.end());
+}
+
+// Alpha of 32-bit colours and 16-bit grey is composited onto the read
+// background when the descriptor gives attribute bits and no extension area
+// says they are not alpha; without an extension area, alpha that is 0
+// everywhere is an opaque picture's unset byte.
+TEST(ReadTGA, AlphaIsCompositedOntoTheReadBackground) {
+  testpaths::ScratchDir dir;
+  ThreadState().pngBackground = PngColor16{0, 10, 20, 30, 0};
+  const Rgb bg{10, 20, 30};
+  struct Case {
+    const char* what;
+    int type;
+    int bits;
+    int descriptor;
+    int attributesType;  // -1: no extension area
+    Bytes pixels;        // two pixels, top row first
+    std::vector<Rgb> expected;
+  } const cases[] = {
+      {"32 bits with 8 attribute bits",
+       2,
+       32,
+       0x28,
+       -1,
+       {200, 100, 0, 255, 200, 100, 0, 128},
+       {{0, 100, 200}, {5, 60, 115}}},
+      {"run-length 32 bits", 10, 32, 0x28, -1, {0x81, 200, 100, 0, 64}, {{7, 40, 73}, {7, 40, 73}}},
+      {"16-bit grey and alpha", 3, 16, 0x28, -1, {90, 255, 90, 0}, {{90, 90, 90}, bg}},
+      {"no attribute bits: the fourth byte is not alpha",
+       2,
+       32,
+       0x20,
+       -1,
+       {200, 100, 0, 0, 200, 100, 0, 7},
+       {{0, 100, 200}, {0, 100, 200}}},
+      {"alpha 0 everywhere and no extension area",
+       2,
+       32,
+       0x28,
+       -1,
+       {200, 100, 0, 0, 1, 2, 3, 0},
+       {{0, 100, 200}, {3, 2, 1}}},
+      {"extension area: alpha is useful, even when 0 everywhere",
+       2,
+       32,
+       0x28,
+       3,
+       {200, 100, 0, 0, 1, 2, 3, 0},
+       {bg, bg}},
+      {"extension area: attribute bits undefined",
+       2,
+       32,
+       0x28,
+       2,
+       {200, 100, 0, 0, 1, 2, 3, 9},
+       {{0, 100, 200}, {3, 2, 1}}},
+      {"extension area: no alpha", 3, 16, 0x28, 0, {90, 0, 91, 7}, {{90, 90, 90}, {91, 91, 91}}},
+  };
+  for (const auto& c : cases) {
+    Header h;
+    h.type = c.type;
+    h.bits = c.bits;
+    h.width = 2;
+    h.descriptor = c.descriptor;
+    auto file = Make(h);
+    file.insert(file.end(), c.pixels.begin(), c.pixels.end());
+    if (c.attributesType >= 0) AppendExtension(file, c.attributesType);
+    const Decoded d = DecodeBytes(dir, file);
+    ASSERT_TRUE(d.image) << c.what << ": error " << d.error;
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(Pixel(d, x, 0), c.expected[x]) << c.what << " x " << x;
+  }
+  ThreadState().pngBackground = PngColor16{};
 }
 
 TEST(ReadTGA, ColourMapsStartAtTheirFirstIndex) {

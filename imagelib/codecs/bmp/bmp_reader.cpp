@@ -100,42 +100,6 @@ class RowDecoder {
   BitFieldPixels fields_;
 };
 
-// Composites rows with alpha onto the read background. The fourth byte of a
-// 32-bit pixel without masks is 0 everywhere in opaque pictures that leave it
-// unset, so there alpha counts from the first pixel that sets it; the rows
-// before that one were wholly transparent. An alpha mask counts from the
-// start.
-class AlphaRows {
- public:
-  AlphaRows(std::uint8_t* pixels, std::size_t width, bool fromStart)
-      : pixels_(pixels), width_(width), seen_(fromStart) {}
-
-  void Row(std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t rowsBefore, bool bottomFirst,
-           std::size_t height) {
-    if (!seen_) {
-      if (std::all_of(alpha, alpha + width_, [](std::uint8_t a) { return a == 0; })) return;
-      seen_ = true;
-      for (std::size_t i = 0; i < rowsBefore; ++i) {
-        std::uint8_t* d = pixels_ + (bottomFirst ? height - 1 - i : i) * width_ * 3;
-        for (std::size_t x = 0; x < width_; ++x, d += 3) {
-          d[0] = background_.red;
-          d[1] = background_.green;
-          d[2] = background_.blue;
-        }
-      }
-    }
-    for (std::size_t x = 0; x < width_; ++x) {
-      if (alpha[x] != 255) BlendPixel(rgb + 3 * x, alpha[x], background_);
-    }
-  }
-
- private:
-  std::uint8_t* const pixels_;
-  const std::size_t width_;
-  const ReadBackground background_ = CurrentReadBackground();
-  bool seen_;
-};
-
 ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* height) {
   CodecFile file;
   if (!file.Open(fileName, "rb")) {
@@ -215,7 +179,7 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     }
     auto* pixels = lock.as<std::uint8_t>();
     const bool bottomFirst = info.biHeight > 0;
-    AlphaRows alphaRows(pixels, w, decoder.alphaMask());
+    AlphaRows alphaRows(pixels, w, h, bottomFirst, !decoder.alphaMask());
     for (std::size_t i = 0; i < h; ++i) {
       // Counted in stored rows, so that a top-first file reports forward too.
       if (!call.Progress(static_cast<unsigned>(i), *height)) return nullptr;
@@ -226,7 +190,7 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
       const std::size_t destination = bottomFirst ? h - 1 - i : i;
       std::uint8_t* rgb = pixels + destination * w * 3;
       decoder.Row(row.get(), rgb, alpha.get(), info.biWidth, table);
-      if (alpha) alphaRows.Row(rgb, alpha.get(), i, bottomFirst, h);
+      if (alpha) alphaRows.Row(rgb, alpha.get(), i);
     }
   }
   return image.release();

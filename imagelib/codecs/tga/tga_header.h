@@ -14,8 +14,12 @@ inline constexpr std::uint8_t kTgaRleColorMapped = 9;
 inline constexpr std::uint8_t kTgaRleTrueColor = 10;
 inline constexpr std::uint8_t kTgaRleGrey = 11;
 
-// Descriptor bit: rows are stored top row first.
+// Descriptor bits: rows are stored top row first; pixels of a row are
+// stored right to left.
 inline constexpr std::uint8_t kTgaTopFirst = 0x20;
+inline constexpr std::uint8_t kTgaRightToLeft = 0x10;
+// Descriptor bits 0 to 3: the number of attribute (alpha) bits per pixel.
+inline constexpr std::uint8_t kTgaAttributeBits = 0x0F;
 
 struct TgaHeader {
   std::uint8_t idLength = 0;

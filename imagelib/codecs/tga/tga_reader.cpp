@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "imagelib/codecs/read_background.h"
 #include "imagelib/codecs/tga/tga_header.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
@@ -106,10 +107,11 @@ class PixelSource {
 
 enum class Conversion { LookUp, GreyWord, Direct };
 
-// One row of stored values into red, green, blue; false when a value is no
-// index of the map.
+// One row of stored values into red, green, blue, and, when `alpha` is given,
+// the alpha of 32-bit colours and of grey words into it; false when a value
+// is no index of the map.
 bool ConvertRow(Conversion conversion, const std::uint8_t* v, std::size_t width, unsigned bits,
-                const Rgb* map, std::uint8_t* d) {
+                const Rgb* map, std::uint8_t* d, std::uint8_t* alpha) {
   const unsigned bytes = BytesOf(bits);
   switch (conversion) {
     case Conversion::LookUp:
@@ -123,9 +125,15 @@ bool ConvertRow(Conversion conversion, const std::uint8_t* v, std::size_t width,
       return true;
     case Conversion::GreyWord:
       // 16-bit pixels of grey images hold a grey byte and an alpha byte.
-      for (std::size_t x = 0; x < width; ++x, v += 2, d += 3) d[0] = d[1] = d[2] = v[0];
+      for (std::size_t x = 0; x < width; ++x, v += 2, d += 3) {
+        d[0] = d[1] = d[2] = v[0];
+        if (alpha != nullptr) alpha[x] = v[1];
+      }
       return true;
     case Conversion::Direct:
+      if (bits == 32 && alpha != nullptr) {
+        for (std::size_t x = 0; x < width; ++x) alpha[x] = v[4 * x + 3];
+      }
       if (bits == 24 || bits == 32) {
         // Stored blue, green, red (and a fourth byte that is dropped). Whole
         // words move four bytes at once; the fourth byte written is the next
@@ -151,6 +159,44 @@ bool ConvertRow(Conversion conversion, const std::uint8_t* v, std::size_t width,
       return true;
   }
   return false;
+}
+
+// What a file says of the alpha of its pixels.
+enum class AlphaUse { None, Useful, Unsaid };
+
+// The attributes type of the extension area that a TGA 2.0 footer points
+// at: 3 and 4 say that the attribute bits are alpha, 0 to 2 that they are
+// not. Files without one say nothing. The stream is left where it was.
+AlphaUse ExtensionAlpha(CodecFile& file) {
+  constexpr long kFooterBytes = 26;
+  constexpr long kAttributesTypeAt = 494;
+  static constexpr char kSignature[] = "TRUEVISION-XFILE.";
+  const long here = file.Tell();
+  const long long length = file.Length();
+  AlphaUse use = AlphaUse::Unsaid;
+  std::uint8_t footer[kFooterBytes];
+  if (here >= 0 && length >= kFooterBytes &&
+      file.Seek(static_cast<long>(length - kFooterBytes), SEEK_SET) &&
+      file.ReadExact(footer, sizeof footer) &&
+      std::memcmp(footer + 8, kSignature, sizeof kSignature) == 0) {
+    const std::uint32_t extension = ValueOf(footer, 4);
+    std::uint8_t type = 0;
+    if (extension != 0 && static_cast<long long>(extension) + kAttributesTypeAt < length &&
+        file.Seek(static_cast<long>(extension + kAttributesTypeAt), SEEK_SET) &&
+        file.ReadExact(&type, 1)) {
+      use = type == 3 || type == 4 ? AlphaUse::Useful : AlphaUse::None;
+    }
+  }
+  if (here >= 0 && !file.Seek(here, SEEK_SET)) return AlphaUse::None;
+  return use;
+}
+
+// Reverses a row stored right to left, and its alpha when it has one.
+void Mirror(std::uint8_t* rgb, std::uint8_t* alpha, std::size_t width) {
+  for (std::size_t a = 0, b = width - 1; a < b; ++a, --b) {
+    std::swap_ranges(rgb + 3 * a, rgb + 3 * a + 3, rgb + 3 * b);
+  }
+  if (alpha != nullptr) std::reverse(alpha, alpha + width);
 }
 
 // Reads the colour map into `map` when the pixels are looked up in it, or
@@ -247,6 +293,19 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
   const Conversion conversion = lookUp     ? Conversion::LookUp
                                 : greyWord ? Conversion::GreyWord
                                            : Conversion::Direct;
+  // Alpha needs attribute bits in the descriptor, and an extension area
+  // that does not say otherwise. Without one, alpha bytes that are 0
+  // everywhere belong to writers that leave them unset in opaque pictures.
+  const bool alphaLayout = (conversion == Conversion::Direct && bits == 32) || greyWord;
+  const AlphaUse use = alphaLayout && (h.descriptor & kTgaAttributeBits) != 0 ? ExtensionAlpha(file)
+                                                                              : AlphaUse::None;
+  const bool hasAlpha = use != AlphaUse::None;
+  std::unique_ptr<std::uint8_t[]> alpha(hasAlpha ? new (std::nothrow) std::uint8_t[w] : nullptr);
+  if (hasAlpha && !alpha) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
+  const bool rightToLeft = (h.descriptor & kTgaRightToLeft) != 0;
   PixelSource source(file, bytes, runLength);
   {
     platform::BlockLockGuard lock(image.get());
@@ -255,16 +314,19 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
       return nullptr;
     }
     auto* pixels = lock.as<std::uint8_t>();
+    AlphaRows alphaRows(pixels, w, rows, !topFirst, use == AlphaUse::Unsaid);
     for (std::size_t r = 0; r < rows; ++r) {
       if (!source.Read(values.get(), w)) {
         call.Fail(kErrReadFile);
         return nullptr;
       }
       std::uint8_t* d = pixels + (topFirst ? r : rows - 1 - r) * w * 3;
-      if (!ConvertRow(conversion, values.get(), w, bits, map, d)) {
+      if (!ConvertRow(conversion, values.get(), w, bits, map, d, alpha.get())) {
         call.Fail(kErrInvalidTga);
         return nullptr;
       }
+      if (rightToLeft) Mirror(d, alpha.get(), w);
+      if (alpha) alphaRows.Row(d, alpha.get(), r);
       if (!call.Progress(static_cast<unsigned>(r), static_cast<int>(rows))) return nullptr;
     }
   }
