@@ -212,6 +212,23 @@ TEST_P(BatchFromKrnTest, DamagedAndMissingKrnFilesShowErrorsWithoutTheRetryPromp
   EXPECT_TRUE(fs::is_empty(out_));
 }
 
+TEST_P(BatchFromKrnTest, ARowThatDoesNotInflateGetsTheRetryPromptLikeAWrongPassword) {
+  const std::string damaged = Krn("damaged.krn", 3, "pw");
+  // The last bytes of the file are the enciphered deflate stream of the last
+  // row: garbled, the header still reads and the row does not inflate.
+  std::string bytes = batchfiles::Bytes(damaged);
+  for (std::size_t i = bytes.size() - 8; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(~bytes[i]);
+  batchfiles::WriteText(damaged, bytes);
+  ui_.prompts.retryAnswers.push_back({RetryAnswer::Retry, "pw"});
+  const BatchOutcome outcome = Run({damaged}, "pw");
+  EXPECT_EQ(ui_.prompts.retryQuestions, std::vector<std::string>{damaged});
+  ASSERT_EQ(ui_.errors.size(), 1U);
+  EXPECT_EQ(ui_.errors[0], std::make_pair(damaged, ImageError{kErrKrnDecompress}));
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::LoadFailed);
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_P(BatchFromKrnTest, CancelDuringTheBatchKeepsFinishedFilesAndClearsTheFlag) {
   std::vector<std::string> files;
   for (int i = 0; i < 5; ++i) files.push_back(Krn("k" + std::to_string(i) + ".krn", i, "pw"));

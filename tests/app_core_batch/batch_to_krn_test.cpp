@@ -301,6 +301,42 @@ TEST_P(BatchToKrnTest, CancelStopsAtTheNextCheckAndKeepsWhatWasWritten) {
   EXPECT_EQ(entries, 2);
 }
 
+TEST_P(BatchToKrnTest, WithoutAddToManagerNothingIsRecorded) {
+  PasswordManager manager("Kp", (scratch_.path()).string());
+  ui_.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(manager.LoginAs("bob", "pw", ui_.prompts));
+  ui_.prompts.messages.clear();
+  const std::string store = manager.StoreFileName();
+  const auto storeSize = fs::file_size(store);
+  const BatchOutcome outcome = Run({Source("a.bmp", 1), Source("b.bmp", 2)}, &manager, false);
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::Converted);
+  EXPECT_TRUE(manager.Records().empty());
+  EXPECT_FALSE(outcome.files[0].addedToManager);
+  EXPECT_EQ(fs::file_size(store), storeSize);
+}
+
+// Set by the test below: the batch UI whose "Saving..." step the progress hook
+// turns into a cancel request.
+const ScriptedBatchUi* g_uiSaving = nullptr;
+
+void CancelWhileSaving(int /*maxMilliseconds*/) {
+  if (g_uiSaving != nullptr && g_uiSaving->events.back() == "action Saving...") RequestCancel();
+}
+
+TEST_P(BatchToKrnTest, ACancelDuringASaveGivesThatFileItsCancelledResult) {
+  if (GetParam() != 1) GTEST_SKIP() << "with several jobs the save runs on a worker thread";
+  g_uiSaving = &ui_;
+  SetProgressPumpHook(&CancelWhileSaving);
+  const BatchOutcome outcome = Run({Source("a.bmp", 1), Source("b.bmp", 2)});
+  SetProgressPumpHook(nullptr);
+  g_uiSaving = nullptr;
+  EXPECT_EQ(outcome.stop, BatchStop::Cancelled);
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Stopped);
+  EXPECT_EQ(outcome.files[0].error, kErrCancelled);
+  EXPECT_FALSE(fs::exists(Out("a.krn")));
+  EXPECT_TRUE(fs::is_empty(out_));
+}
+
 TEST_P(BatchToKrnTest, ACancelRequestLeftOverFromEarlierDoesNotStopTheNextBatch) {
   RequestCancel();
   const BatchOutcome outcome = Run({Source("a.bmp", 1)});

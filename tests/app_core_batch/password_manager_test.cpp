@@ -142,4 +142,19 @@ TEST_F(PasswordManagerTest, LookupFindsTheKeyByTheFilesIdOnly) {
   EXPECT_FALSE(manager.LookupPassword(scratch_.file("missing.krn"), found));
 }
 
+TEST_F(PasswordManagerTest, ASecondLoginWithoutLogoutLeavesNoneOfTheFirstUsersKeys) {
+  PasswordManager manager = Make();
+  const std::string annsFile = scratch_.file("anns.krn");
+  const PasswordKey annsKey = krnfiles::KeyOf("ann's own");
+  ASSERT_EQ(krnfiles::Write(annsFile, annsKey, SmallImage(), IdOf(21)), kErrNone);
+  LoginNew(manager, "ann", "pw");
+  ASSERT_TRUE(manager.AddPassword(annsFile, annsKey, IdOf(21)));
+
+  LoginNew(manager, "bob", "other");
+  EXPECT_EQ(manager.UserName(), "bob");
+  EXPECT_TRUE(manager.Records().empty());
+  PasswordKey found;
+  EXPECT_FALSE(manager.LookupPassword(annsFile, found));
+}
+
 }  // namespace

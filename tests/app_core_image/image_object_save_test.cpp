@@ -1,6 +1,8 @@
 // Saving never destroys the file it replaces: the writers get a temporary
 // file beside the target, which replaces it only when the write succeeded.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -159,14 +161,46 @@ TEST_F(ImageObjectSaveTest, TargetsThatCannotBeReplacedAreLeftAlone) {
   EXPECT_TRUE(fs::is_directory(scratch_.path() / "folder.png"));
   EXPECT_EQ(image.SaveFile("", kImageTypePng, noKey_, noId_), kErrOpenFile);
 
-  if (::geteuid() != 0) {
-    const std::string readOnly = scratch_.file("locked.png");
-    WriteBytes(readOnly, kOriginal);
-    ::chmod(readOnly.c_str(), 0444);
-    EXPECT_EQ(image.SaveFile(readOnly, kImageTypePng, noKey_, noId_), kErrOpenFile);
-    EXPECT_EQ(ReadBytes(readOnly), kOriginal);
+  EXPECT_EQ(FolderEntries(scratch_.path()).size(), 1u);
+}
+
+// Runs `save` as the calling user, or, for root (who may write any file), in
+// a child process that has become the unprivileged user "nobody" and owns
+// `folder`. Returns the save's result.
+template <typename Save>
+ImageError SaveAsOrdinaryUser(const fs::path& folder, Save save) {
+  if (::geteuid() != 0) return save();
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    EXPECT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0);
   }
-  EXPECT_EQ(FolderEntries(scratch_.path()).size(), ::geteuid() != 0 ? 2u : 1u);
+  EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(255);
+    }
+    ::_exit(save());
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  return WEXITSTATUS(status);
+}
+
+TEST_F(ImageObjectSaveTest, AReadOnlyTargetIsLeftAloneEvenWhereTheFolderIsWritable) {
+  CImageObject image;
+  imagetest::Fill(image, 9, 9, imagetest::Gradient);
+  const fs::path folder = scratch_.path() / "mine";
+  fs::create_directory(folder);
+  const std::string readOnly = (folder / "locked.png").string();
+  WriteBytes(readOnly, kOriginal);
+  ::chmod(readOnly.c_str(), 0444);
+  EXPECT_EQ(SaveAsOrdinaryUser(
+                folder, [&] { return image.SaveFile(readOnly, kImageTypePng, noKey_, noId_); }),
+            kErrOpenFile);
+  EXPECT_EQ(ReadBytes(readOnly), kOriginal);
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"locked.png"});
 }
 
 TEST_F(ImageObjectSaveTest, TypesWithoutAWriterWriteNothing) {
