@@ -38,9 +38,31 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// The byte count after which the tests make reads fail, or -1.
+long long g_readFaultAt = -1;
+
+enum class ReadResult { Full, End, Failed };
+
+// Fills `size` bytes. A short read at the end of the file is End (a partial
+// record there is ignored); a read error, real or the tests', is Failed.
+ReadResult ReadBytes(void* data, std::size_t size, std::FILE* file) {
+  std::size_t want = size;
+  bool fault = false;
+  if (g_readFaultAt >= 0) {
+    const long long room = g_readFaultAt - std::ftell(file);
+    if (room < static_cast<long long>(size)) {
+      want = room > 0 ? static_cast<std::size_t>(room) : 0;
+      fault = true;
+    }
+  }
+  const std::size_t got = std::fread(data, 1, want, file);
+  if (fault || std::ferror(file) != 0) return ReadResult::Failed;
+  return got == size ? ReadResult::Full : ReadResult::End;
+}
+
 bool HasMagic(std::FILE* file) {
   std::array<char, PasswordStoreFile::kMagic.size()> magic{};
-  return std::fread(magic.data(), 1, magic.size(), file) == magic.size() &&
+  return ReadBytes(magic.data(), magic.size(), file) == ReadResult::Full &&
          std::string_view(magic.data(), magic.size()) == PasswordStoreFile::kMagic;
 }
 
@@ -113,8 +135,8 @@ bool PasswordStoreFile::ReadStore(std::string_view login,
   RecordBytes buffer{};
   WipeOnExit wipeBuffer(buffer);
   for (;;) {
-    std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
-    if (got < buffer.size()) return std::feof(file.get()) != 0 && std::ferror(file.get()) == 0;
+    const ReadResult read = ReadBytes(buffer.data(), buffer.size(), file.get());
+    if (read != ReadResult::Full) return read == ReadResult::End;
     if (!schedule.DecryptBuffer(buffer.data(), buffer.size())) return false;
     StoredPassword record;
     std::copy_n(buffer.begin(), kKeyField, record.key.keyBytes.begin());
@@ -171,3 +193,9 @@ bool PasswordStoreFile::CreateStore(std::string_view login) const {
              name, std::span(reinterpret_cast<const std::uint8_t*>(kMagic.data()), kMagic.size()),
              0600, error) == platform::AtomicWriteStatus::Ok;
 }
+
+void SetStoreReadFaultForTesting(std::size_t bytes) {
+  g_readFaultAt = static_cast<long long>(bytes);
+}
+
+void ClearStoreReadFaultForTesting() { g_readFaultAt = -1; }

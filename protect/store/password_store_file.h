@@ -56,3 +56,8 @@ class PasswordStoreFile {
   std::string prefix_;
   std::string folder_;
 };
+
+// Makes every store read fail once `bytes` bytes of the file (its magic
+// included) have been read, as a failing disk would, until cleared.
+void SetStoreReadFaultForTesting(std::size_t bytes);
+void ClearStoreReadFaultForTesting();

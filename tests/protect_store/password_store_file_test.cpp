@@ -157,6 +157,38 @@ TEST_F(PasswordStoreFileTest, FileWithoutMagicIsNoStore) {
   EXPECT_FALSE(store.ReadStore("u", records));
 }
 
+TEST_F(PasswordStoreFileTest, AReadErrorAmongTheRecordsIsAnErrorNotTheEnd) {
+  PasswordStoreFile store = Store();
+  ASSERT_TRUE(store.CreateStore("u"));
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(store.AppendRecord("u", Record(n)));
+  const struct {
+    const char* what;
+    std::size_t failAt;
+    std::size_t recordsKept;
+  } cases[] = {
+      {"inside the magic", 4, 0},
+      {"inside the second record", 10 + 144 + 70, 1},
+      {"at the start of the third record", 10 + 2 * 144, 2},
+  };
+  for (const auto& c : cases) {
+    SetStoreReadFaultForTesting(c.failAt);
+    std::vector<StoredPassword> records;
+    EXPECT_FALSE(store.ReadStore("u", records)) << c.what;
+    EXPECT_EQ(records.size(), c.recordsKept) << c.what;
+    ClearStoreReadFaultForTesting();
+  }
+  std::vector<StoredPassword> records;
+  EXPECT_TRUE(store.ReadStore("u", records));
+  EXPECT_EQ(records.size(), 3U);
+}
+
+TEST_F(PasswordStoreFileTest, AnAppendThatCannotBeWrittenFails) {
+  PasswordStoreFile store = Store();
+  const std::string file = store.StoreFileName("u");
+  fs::create_symlink("/dev/full", file);
+  EXPECT_FALSE(store.AppendRecord("u", Record(1)));
+}
+
 TEST_F(PasswordStoreFileTest, AppendNeedsAnExistingStore) {
   PasswordStoreFile store = Store();
   EXPECT_FALSE(store.AppendRecord("nobody", Record(1)));
