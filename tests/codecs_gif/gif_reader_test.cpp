@@ -2,12 +2,15 @@
 // first frames, interlacing, the LZW decoding rules, damaged data, progress.
 #include "imagelib/codecs/gif/gif_reader.h"
 
+#include <algorithm>
+
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "imagelib/codecs/gif/lzw_decoder.h"
 #include "imagelib/core/library_state.h"
 #include "platform/memory_block.h"
 #include "tests/codecs_gif/gif_read_helper.h"
@@ -276,6 +279,41 @@ TEST(GifReaderLzw, CodeStreamRules) {
       EXPECT_EQ(r.At(x, 0), want) << c.name << ", pixel " << x;
     }
   }
+}
+
+// The decoder alone over one run of sub-blocks.
+class BytesSource : public GifSubBlockSource {
+ public:
+  explicit BytesSource(std::vector<std::uint8_t> data) : data_(std::move(data)) {}
+  int ReadSubBlock(std::uint8_t* out) override {
+    const std::size_t n = std::min<std::size_t>(255, data_.size() - at_);
+    std::copy_n(data_.begin() + static_cast<long>(at_), n, out);
+    at_ += n;
+    zero_ = n == 0;
+    return static_cast<int>(n);
+  }
+  [[nodiscard]] bool ZeroBlockSeen() const override { return zero_; }
+
+ private:
+  std::vector<std::uint8_t> data_;
+  std::size_t at_ = 0;
+  bool zero_ = false;
+};
+
+TEST(GifReaderLzw, ACodeUsedBeforeItExistsIsCorruptDataNotTheEndOfTheStream) {
+  // 259 arrives while 258 is the next code: entry 259 is then made with
+  // itself as its prefix, and using it is damaged data (-1), where a stack
+  // that overflowed or an end code would give -2.
+  CodeStream s(8);
+  s.Put({256, 1, 259, 259, 259, 2, 2, 257});
+  BytesSource source(s.bytes());
+  GifLzwDecoder decoder(source);
+  decoder.Start(8);
+  std::vector<int> got;
+  int index = 0;
+  while ((index = decoder.NextPixelIndex()) >= 0 && got.size() < 100) got.push_back(index);
+  EXPECT_EQ(got, (std::vector<int>{1, 1, 1, 0, 0, 1}));
+  EXPECT_EQ(index, -1);
 }
 
 TEST(GifReaderLzw, AFullTableKeepsTwelveBitCodesAndAddsNothingUntilAClear) {

@@ -198,6 +198,43 @@ TEST(GifWriterEncoding, EveryEdgeCaseDecodesWithGiflib) {
   }
 }
 
+// The encoder with a small minimum code size, its sub-blocks collected as
+// image data (the size byte, the sub-blocks, the terminator).
+class CollectingSink : public GifSubBlockSink {
+ public:
+  explicit CollectingSink(int minimumCodeSize) {
+    bytes.push_back(static_cast<std::uint8_t>(minimumCodeSize));
+  }
+  void WriteSubBlock(const std::uint8_t* data, std::size_t length) override {
+    bytes.push_back(static_cast<std::uint8_t>(length));
+    bytes.insert(bytes.end(), data, data + length);
+  }
+  [[nodiscard]] bool Failed() const override { return false; }
+  std::vector<std::uint8_t> bytes;
+};
+
+TEST(GifRunEncoderSmallCodes, FourColoursWithoutRunsClearAfterEveryNineCodes) {
+  std::vector<std::uint8_t> pixels;
+  for (int i = 0; i < 100; ++i) pixels.push_back(static_cast<std::uint8_t>(i % 4));
+  CollectingSink sink(2);
+  GifRunEncoder encoder(sink, 3);
+  ASSERT_EQ(encoder.Encode(pixels.data(), pixels.size(), 1), GifRunEncoder::Outcome::Complete);
+  sink.bytes.push_back(0);
+  const auto facts = giftest::AnalyzeCodeStream(sink.bytes, 0);
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_TRUE(facts->endCodeSeen);
+  // A clear opens the stream and follows every ninth pixel code.
+  std::vector<int> expected;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (i % 9 == 0) expected.push_back(4);
+    expected.push_back(pixels[i]);
+  }
+  expected.push_back(5);
+  EXPECT_EQ(facts->codes, expected);
+  EXPECT_EQ(facts->longestClearGap, 9);
+  for (int w : facts->widths) EXPECT_LE(w, 4);
+}
+
 TEST(GifWriterEncoding, RunsNeedFewCodesAndRunlessDataStaysAtNineBits) {
   {
     const auto facts =
