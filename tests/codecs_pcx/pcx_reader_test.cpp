@@ -190,16 +190,20 @@ TEST(ReadPCX, EightBitPaletteComesFromTheEndBlockOrIsAGreyRamp) {
 
 TEST(ReadPCX, RunsAreCutAtTheLineEndAndCountZeroStoresNothing) {
   testpaths::ScratchDir dir;
-  auto file = Header(8, 3, 2, 2, 2);
+  auto file = Header(8, 3, 2, 3, 2);
   // Row 0: a run of 10 covers the whole line (6 bytes) and is cut there.
   // Row 1: 0xC0 stores nothing and eats the byte after it.
-  Append(file, {0xCA, 50, 0xC0, 99, 1, 2, 3, 4, 5, 6});
+  // Row 2: a run of 10 that starts two bytes into the line is cut to the four
+  // bytes left (the sanitizer build sees a write past the line otherwise).
+  Append(file, {0xCA, 50, 0xC0, 99, 1, 2, 3, 4, 5, 6, 7, 8, 0xCA, 60});
   const Decoded d = DecodeBytes(dir, file);
   ASSERT_TRUE(d.image) << d.error;
   EXPECT_EQ(Pixel(d, 0, 0), (Rgb{50, 50, 50}));
   EXPECT_EQ(Pixel(d, 1, 0), (Rgb{50, 50, 50}));
   EXPECT_EQ(Pixel(d, 0, 1), (Rgb{1, 3, 5}));
   EXPECT_EQ(Pixel(d, 1, 1), (Rgb{2, 4, 6}));
+  EXPECT_EQ(Pixel(d, 0, 2), (Rgb{7, 60, 60}));
+  EXPECT_EQ(Pixel(d, 1, 2), (Rgb{8, 60, 60}));
 }
 
 TEST(ReadPCX, HeadersItCannotDecodeAndShortFilesGive22) {

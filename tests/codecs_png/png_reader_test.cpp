@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "imagelib/codecs/png/png_chunk_bounds.h"
 #include "imagelib/codecs/png/png_metadata.h"
+#include "imagelib/core/codec_file.h"
 #include "platform/memory_block.h"
 #include "tests/codecs_png/libpng_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
@@ -256,6 +258,41 @@ TEST_F(PngReader, OptionSettersLeaveTheLastErrorAlone) {
   EXPECT_EQ(AddPNGText(nullptr, "Key", 0), 0);
   EXPECT_TRUE(ThreadState().pngTextsToWrite.empty());
   EXPECT_EQ(GetLastImageError(), kErrNone);
+}
+
+// A signature, one tEXt chunk declaring `declared` bytes with `stored` bytes
+// after its header (then 4 for the CRC), and an IEND chunk.
+std::vector<std::uint8_t> OneTextChunk(std::uint32_t declared, std::size_t stored) {
+  std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  for (int shift = 24; shift >= 0; shift -= 8)
+    b.push_back(static_cast<std::uint8_t>(declared >> shift));
+  b.insert(b.end(), {'t', 'E', 'X', 't'});
+  b.insert(b.end(), stored + 4, 'x');
+  b.insert(b.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
+  return b;
+}
+
+TEST_F(PngReader, ChunkLengthsAreBoundedByTheFileExactly) {
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool fits;
+  } cases[] = {
+      {"a chunk and IEND that fill the file", OneTextChunk(10, 10), true},
+      {"a chunk that reaches into IEND", OneTextChunk(14, 10), true},
+      {"a chunk that takes IEND's place and ends at the file's end", OneTextChunk(22, 10), true},
+      {"one byte past the file", OneTextChunk(23, 10), false},
+      {"four bytes past the file", OneTextChunk(26, 10), false},
+      {"a length with its top bit set", OneTextChunk(0x80000000u, 10), false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir_.file("chunks.png");
+    jpttest::WriteFileBytes(path, c.bytes);
+    CodecFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), "rb"));
+    EXPECT_EQ(PngChunksFitFile(file, static_cast<long long>(c.bytes.size())), c.fits) << c.name;
+    EXPECT_EQ(file.Tell(), 0) << c.name;
+  }
 }
 
 TEST_F(PngReader, StopsAndFailures) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "imagelib/codecs/png/png_chunk_bounds.h"
 #include "imagelib/codecs/png/png_library.h"
 #include "imagelib/core/allocation_limit.h"
 #include "imagelib/core/codec_file.h"
@@ -105,33 +106,6 @@ void KeepTextsAndResolution(png_structp png, png_infop info, LibraryThreadState&
   }
 }
 
-// libpng allocates, and clears, the whole declared length of an ancillary chunk
-// before it finds that the file ends first; a header of a few bytes can so ask
-// for two gigabytes. A file whose chunks up to IEND do not fit in it fails in
-// libpng in any case, so it is refused before libpng sees it. The stream is
-// left at the start.
-bool ChunksFitFile(CodecFile& file, long long fileBytes) {
-  constexpr long long kSignatureBytes = 8;
-  constexpr long long kChunkOverhead = 12;  // length, type, CRC
-  long long offset = kSignatureBytes;
-  bool fits = true;
-  while (offset + kChunkOverhead <= fileBytes) {
-    std::uint8_t header[8];
-    if (!file.Seek(static_cast<long>(offset), SEEK_SET) || !file.ReadExact(header, sizeof header)) {
-      break;  // unreadable here: libpng reports it
-    }
-    const long long length = (static_cast<long long>(header[0]) << 24) | (header[1] << 16) |
-                             (header[2] << 8) | header[3];
-    if (length > fileBytes - offset - kChunkOverhead) {
-      fits = false;
-      break;
-    }
-    if (header[4] == 'I' && header[5] == 'E' && header[6] == 'N' && header[7] == 'D') break;
-    offset += kChunkOverhead + length;
-  }
-  return file.Seek(0, SEEK_SET) && fits;
-}
-
 ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int* width,
                    int* height) {
   LibraryThreadState& state = call.state();
@@ -226,7 +200,7 @@ ImageHandle ReadPNG(const char* fileName, int* width, int* height) {
   // The libpng structures live inside Decode, so they are gone before the
   // file closes.
   const long long fileBytes = file.Length();
-  if (!ChunksFitFile(file, fileBytes)) {
+  if (!PngChunksFitFile(file, fileBytes)) {
     call.Fail(kErrInvalidPng);
     return nullptr;
   }
