@@ -1,5 +1,7 @@
 // ReadJPEG on the real files of the test corpus, against the independent
 // reference decode beside each, and the metadata of a few of them.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include "imagelib/codecs/jpeg/jpeg_metadata.h"
 #include "imagelib/codecs/jpeg/jpeg_reader.h"
+#include "tests/codecs_jpeg/libjpeg_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
 #include "tests/support/ppm.h"
 #include "tests/support/test_paths.h"
@@ -95,6 +98,40 @@ TEST(JpegCorpus, CommentsAndDensity) {
     }
     EXPECT_EQ(comments, c.comments);
   }
+}
+
+// The corpus's YCCK file against a twin that stores the same inks as plain
+// Adobe CMYK: libjpeg's YCCK conversion and ours of CMYK must meet.
+TEST(JpegCorpus, AYcckFileReadsLikeItsCmykTwin) {
+  KORRIN_REQUIRE_TESTDATA();
+  const fs::path ycck = testpaths::TestData() / "jpeg" / "pillow-pil_sample_cmyk.jpg";
+  if (!fs::exists(ycck)) GTEST_SKIP() << "no YCCK file in the corpus";
+  const libjpegpeer::Decoded inks = libjpegpeer::Decode(ycck.string());
+  ASSERT_TRUE(inks.ok);
+  ASSERT_EQ(inks.components, 4);
+  ASSERT_TRUE(inks.sawAdobe);
+
+  testpaths::ScratchDir dir;
+  const std::string twin = dir.file("cmyk-twin.jpg");
+  libjpegpeer::EncodeOptions options;
+  options.components = 4;
+  options.inputSpace = JCS_CMYK;
+  options.fileSpace = JCS_CMYK;
+  options.jfif = false;
+  options.adobe = 1;
+  ASSERT_TRUE(libjpegpeer::Encode(twin, inks.samples, inks.width, inks.height, options));
+
+  const auto fromYcck = jpttest::Read(ReadJPEG, ycck.string());
+  const auto fromCmyk = jpttest::Read(ReadJPEG, twin);
+  ASSERT_EQ(fromYcck.error, kErrNone);
+  ASSERT_EQ(fromCmyk.error, kErrNone);
+  ASSERT_EQ(fromYcck.rgb.size(), fromCmyk.rgb.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < fromYcck.rgb.size(); ++i) {
+    worst = std::max(worst, std::abs(int{fromYcck.rgb[i]} - int{fromCmyk.rgb[i]}));
+  }
+  // Quality 100 keeps every ink within a level or two.
+  EXPECT_LE(worst, kTolerance);
 }
 
 }  // namespace
