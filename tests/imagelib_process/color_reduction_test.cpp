@@ -174,6 +174,48 @@ TEST(ReduceColors, GradientMatchesAnIndependentWorkingOfTheAlgorithm) {
   EXPECT_EQ(Fnv1a(r.indices), 0xeddc80124e8ca915ull);
 }
 
+// The picture of colour_tree_reference.py: clustered noise over about 14,000
+// occupied cells of very uneven counts.
+Bytes ClusteredNoise(int w, int h, std::uint32_t seed) {
+  std::uint32_t state = seed;
+  Bytes rgb;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        state = state * 1103515245u + 12345u;
+        const unsigned noise = (state >> 16) & 0xFF;
+        const unsigned base = static_cast<unsigned>(x * (c + 1) * 7 + y * (3 - c) * 5) & 0xFF;
+        rgb.push_back(static_cast<std::uint8_t>(
+            (noise & 1) != 0 ? (base + (noise >> (c + 1))) & 0xFF : noise));
+      }
+    }
+  }
+  return rgb;
+}
+
+TEST(ComputePalette, ThousandsOfMergesGiveThePaletteOfAnIndependentWorking) {
+  // Digests printed by colour_tree_reference.py, a separate working of the
+  // histogram, the heap with its tie rules, the merges and the traversal.
+  const Bytes rgb = ClusteredNoise(160, 120, 7);
+  const struct {
+    unsigned colours;
+    std::uint64_t digest;
+    Rgb first;
+  } cases[] = {
+      {256, 0x7efea75363606520ull, {238, 208, 238}},
+      {37, 0x1191c12df9569db3ull, {222, 158, 158}},
+      {5, 0xa6a6c95c791b1df7ull, {190, 190, 191}},
+  };
+  for (const auto& c : cases) {
+    std::vector<RGBQUAD> palette(256, kSentinel);
+    ASSERT_EQ(ComputePalette(rgb.data(), 160, 120, c.colours, palette.data()), 1);
+    Bytes flat;
+    for (const Rgb& e : Entries(palette, c.colours)) flat.insert(flat.end(), e.begin(), e.end());
+    EXPECT_EQ(Entry(palette[0]), c.first) << c.colours;
+    EXPECT_EQ(Fnv1a(flat), c.digest) << c.colours << " colours";
+  }
+}
+
 TEST(ComputePalette, ChoosesTheSamePaletteWithoutMapping) {
   const Bytes rgb = Gradient(32, 24);
   const Reduced r = Reduce(rgb, 32, 24, 16);
