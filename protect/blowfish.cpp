@@ -125,20 +125,6 @@ void BlowfishSchedule::EncryptBlock(std::uint32_t& left, std::uint32_t& right) c
   right = l ^ k.p[16];
 }
 
-void BlowfishSchedule::DecryptBlock(std::uint32_t& left, std::uint32_t& right) const {
-  const Rounds k{state_->p, state_->s[0], state_->s[1], state_->s[2], state_->s[3]};
-  std::uint32_t l = left;
-  std::uint32_t r = right;
-  for (int i = kRounds + 1; i > 1; i -= 2) {
-    l ^= k.p[i];
-    r ^= k.F(l);
-    r ^= k.p[i - 1];
-    l ^= k.F(r);
-  }
-  left = r ^ k.p[0];
-  right = l ^ k.p[1];
-}
-
 namespace {
 
 // Blocks are independent in codebook use, and one block's rounds are a chain

@@ -41,9 +41,9 @@ class BlowfishSchedule {
   [[nodiscard]] bool EncryptBuffer(void* data, std::size_t length) const;
   [[nodiscard]] bool DecryptBuffer(void* data, std::size_t length) const;
 
-  // One block as its two big-endian halves. The schedule must be set.
+  // Enciphers one block given as its two big-endian halves (the key setup's
+  // step). The schedule must be set.
   void EncryptBlock(std::uint32_t& left, std::uint32_t& right) const;
-  void DecryptBlock(std::uint32_t& left, std::uint32_t& right) const;
 
  private:
   struct State;
