@@ -21,12 +21,15 @@ class Terminal {
   // One line without its end; nothing at the end of input, on an interrupt
   // or without a terminal. `secret` turns echo off while it is typed.
   [[nodiscard]] std::optional<std::string> ReadLine(bool secret) const;
-  // Writes `prompt`, then reads a line.
+  // Writes `prompt`, then reads a line (for a secret, echo is off before the
+  // prompt shows).
   [[nodiscard]] std::optional<std::string> Ask(std::string_view prompt, bool secret) const;
 
  private:
   Terminal();
   ~Terminal();
+  // Reads up to the end of line; `echoOff` says the terminal is not echoing.
+  [[nodiscard]] std::optional<std::string> ReadTypedLine(bool secret, bool echoOff) const;
 
   int fd_ = -1;
 };

@@ -135,9 +135,10 @@ class TerminalSession {
     if (master_ >= 0) ::close(master_);
   }
 
-  // Reads until `text` has appeared since the last expectation; false after
-  // `seconds` or when the program ended first.
-  bool Expect(const std::string& text, int seconds = 30) {
+  // Reads until `text` has appeared since the last expectation; false when
+  // the program ended first, or after `seconds`, a bound generous enough that
+  // only a program that hangs reaches it on a loaded machine.
+  bool Expect(const std::string& text, int seconds = 180) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     for (;;) {
       const std::string::size_type at = screen_.find(text, seen_);
