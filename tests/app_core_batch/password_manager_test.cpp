@@ -148,7 +148,7 @@ TEST_F(PasswordManagerTest, ASecondLoginWithoutLogoutLeavesNoneOfTheFirstUsersKe
   const PasswordKey annsKey = krnfiles::KeyOf("ann's own");
   ASSERT_EQ(krnfiles::Write(annsFile, annsKey, SmallImage(), IdOf(21)), kErrNone);
   LoginNew(manager, "ann", "pw");
-  ASSERT_TRUE(manager.AddPassword(annsFile, annsKey, IdOf(21)));
+  ASSERT_EQ(manager.AddPassword(annsFile, annsKey, IdOf(21)), AddPasswordResult::Added);
 
   LoginNew(manager, "bob", "other");
   EXPECT_EQ(manager.UserName(), "bob");
