@@ -77,7 +77,34 @@ bool InDialog(const ImageTypeInfo& type, ImageFileDialog dialog) {
   return false;
 }
 
-std::string FilterPattern(const ImageTypeInfo& type) { return "*." + std::string(type.name); }
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// The dialogs that pick files to read find a type by every extension it is
+// known by ("*.JPG;*.JPEG"); the save dialogs name the one files are written
+// with, which a name typed without an extension then gets.
+bool FindsEveryExtension(ImageFileDialog dialog) {
+  switch (dialog) {
+    case ImageFileDialog::Open:
+    case ImageFileDialog::BatchSources: return true;
+    case ImageFileDialog::Save:
+    case ImageFileDialog::SaveKrn: return false;
+  }
+  return false;
+}
+
+std::string FilterPattern(const ImageTypeInfo& type, ImageFileDialog dialog) {
+  std::string patterns = "*." + std::string(type.name);
+  if (!FindsEveryExtension(dialog)) return patterns;
+  for (std::string_view extension : type.extensions) {
+    const std::string pattern = "*." + Upper(extension);
+    if (pattern != patterns) patterns += ";" + pattern;
+  }
+  return patterns;
+}
 
 }  // namespace
 
@@ -160,13 +187,13 @@ std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog) {
         all.patterns += ';';
       }
       all.text += Lower(named[i]->name);
-      all.patterns += FilterPattern(*named[i]);
+      all.patterns += FilterPattern(*named[i], dialog);
     }
     all.text += ')';
     filters.push_back(std::move(all));
   }
   for (const ImageTypeInfo* type : listed) {
-    filters.push_back({std::string(type->filterText), FilterPattern(*type)});
+    filters.push_back({std::string(type->filterText), FilterPattern(*type, dialog)});
   }
   filters.push_back({"All files (*.*)", "*.*"});
   return filters;

@@ -33,6 +33,10 @@ inline constexpr int kSlideShowStop = 32778;
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;
 inline constexpr int kPreferences = 32785;
+inline constexpr int kViewFitToWindow = 32900;
+inline constexpr int kViewActualSize = 32901;
+inline constexpr int kViewZoomIn = 32902;
+inline constexpr int kViewZoomOut = 32903;
 
 // Help menu.
 inline constexpr int kAppAbout = 57664;

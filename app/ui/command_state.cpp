@@ -25,3 +25,14 @@ std::optional<bool> DocumentCommandEnabled(int commandId, const DocumentCommandS
     default: return std::nullopt;
   }
 }
+
+std::optional<ViewCommandRule> ViewCommandEnabled(int commandId, const ViewCommandState& state) {
+  switch (commandId) {
+    // A setting as much as a command: it may be chosen before any image.
+    case cmd::kViewFitToWindow: return ViewCommandRule{true, state.fit};
+    case cmd::kViewActualSize: return ViewCommandRule{state.imageShown, {}};
+    case cmd::kViewZoomIn: return ViewCommandRule{state.imageShown && state.canZoomIn, {}};
+    case cmd::kViewZoomOut: return ViewCommandRule{state.imageShown && state.canZoomOut, {}};
+    default: return std::nullopt;
+  }
+}

@@ -17,3 +17,20 @@ struct DocumentCommandState {
 // has no rule for that command (the frame or the application decides then).
 [[nodiscard]] std::optional<bool> DocumentCommandEnabled(int commandId,
                                                          const DocumentCommandState& state);
+
+// The view's named state for its zoom commands.
+struct ViewCommandState {
+  bool imageShown = false;
+  bool fit = false;
+  bool canZoomIn = false;
+  bool canZoomOut = false;
+};
+
+struct ViewCommandRule {
+  bool enabled = false;
+  std::optional<bool> checked;
+};
+
+// The rule of the view for `commandId`, or nothing when it has none.
+[[nodiscard]] std::optional<ViewCommandRule> ViewCommandEnabled(int commandId,
+                                                                const ViewCommandState& state);

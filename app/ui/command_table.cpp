@@ -43,6 +43,13 @@ constexpr std::array kCommands{
                 "Show or hide the toolbar\nToggle ToolBar"},
     CommandInfo{cmd::kViewStatusBar, "viewStatusBar", "&Status Bar",
                 "Show or hide the status bar\nToggle StatusBar"},
+    CommandInfo{cmd::kViewFitToWindow, "viewFitToWindow", "&Fit to Window\tCtrl+0",
+                "Shrink large images to fit the window\nFit to Window"},
+    CommandInfo{cmd::kViewActualSize, "viewActualSize", "&Actual Size\tCtrl+1",
+                "Show the image at its own size\nActual Size"},
+    CommandInfo{cmd::kViewZoomIn, "viewZoomIn", "Zoom &In\tCtrl++", "Enlarge the image\nZoom In"},
+    CommandInfo{cmd::kViewZoomOut, "viewZoomOut", "Zoom &Out\tCtrl+-",
+                "Reduce the image\nZoom Out"},
     CommandInfo{cmd::kPreferences, "preferences", "Preferences...",
                 "View and edit program settings\nPreferences"},
     CommandInfo{cmd::kAppAbout, "appAbout", "&About Korrin...",
@@ -65,8 +72,9 @@ constexpr std::array kFileItems{cmd::kFileOpen,         cmd::kFileSave,       cm
 constexpr std::array kPasswordItems{cmd::kPasswordManagerDisable, cmd::kPasswordManagerEnable};
 constexpr std::array kSlideShowItems{cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator,
                                      cmd::kSlideShowBegin, cmd::kSlideShowStop};
-constexpr std::array kViewItems{cmd::kViewToolbar, cmd::kViewStatusBar, kSeparator,
-                                cmd::kPreferences};
+constexpr std::array kViewItems{cmd::kViewToolbar,     cmd::kViewStatusBar,  kSeparator,
+                                cmd::kViewFitToWindow, cmd::kViewActualSize, cmd::kViewZoomIn,
+                                cmd::kViewZoomOut,     kSeparator,           cmd::kPreferences};
 constexpr std::array kHelpItems{cmd::kAppAbout};
 
 const std::array kMenu{
@@ -107,6 +115,12 @@ constexpr std::array kAccelerators{
     Accelerator{"Shift+Ins", cmd::kEditPaste},
     Accelerator{"Ctrl+X", cmd::kEditCut},
     Accelerator{"Ctrl+Z", cmd::kEditUndo},
+    Accelerator{"Ctrl+0", cmd::kViewFitToWindow},
+    Accelerator{"Ctrl+1", cmd::kViewActualSize},
+    Accelerator{"Ctrl++", cmd::kViewZoomIn},
+    // Plus is a shifted key on many keyboards.
+    Accelerator{"Ctrl+=", cmd::kViewZoomIn},
+    Accelerator{"Ctrl+-", cmd::kViewZoomOut},
 };
 
 }  // namespace

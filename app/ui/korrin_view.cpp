@@ -1,6 +1,7 @@
 #include "app/ui/korrin_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -9,12 +10,15 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWheelEvent>
 
 #include "app/core/image_object.h"
 #include "app/core/settings_store.h"
+#include "app/core/viewer_settings.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/dialog_exec.h"
 #include "app/ui/korrin_doc.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/view_printing.h"
 #include "app/ui/wait_cursor.h"
@@ -29,6 +33,12 @@ namespace {
 
 // Windows timers do not run faster than this.
 constexpr int kShortestTimerMs = 10;
+
+// From this enlargement on, the pixels show as squares rather than blurred.
+constexpr double kSharpFromScale = 4.0;
+
+// One notch of a mouse wheel.
+constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -50,6 +60,19 @@ QSize CKorrinView::ImageSize() const {
   return QSize(size.cx, size.cy);
 }
 
+QSize CKorrinView::DeviceClientSize() const {
+  const qreal ratio = devicePixelRatioF();
+  return QSize(static_cast<int>(width() * ratio), static_cast<int>(height() * ratio));
+}
+
+QSize CKorrinView::ShownSize() const {
+  const QSize device = zoom_.ScaledSize(ImageSize());
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == 1.0) return device;
+  return QSize(static_cast<int>(std::ceil(device.width() / ratio)),
+               static_cast<int>(std::ceil(device.height() / ratio)));
+}
+
 void CKorrinView::MakeBackgroundBrush() {
   m_bkColor = services_.GetSettings().GetBkColor();
   m_bkBrush = platform::Brush::CreateSolid(m_bkColor);
@@ -69,7 +92,12 @@ Qt::CursorShape CKorrinView::CursorShapeFor(int cursorId) {
 void CKorrinView::OnUpdate(int hint) {
   switch (hint) {
     case HINT_NEW_IMAGE:
-      pan_.NewImage(ImageSize(), size());
+      reduced_.Clear();
+      rgb32_ = QImage();
+      zoom_.NewImage(GetFitToWindow(services_.GetSettings()), ImageSize(), DeviceClientSize());
+      pan_.NewImage(ShownSize(), size());
+      if (zoom_.GetMode() != ViewZoom::Mode::kActualSize) PlaceImage();
+      ShowZoom();
       update();
       break;
     case HINT_SLIDESHOW_START: {
@@ -93,16 +121,110 @@ void CKorrinView::OnUpdate(int hint) {
 }
 
 bool CKorrinView::HandlesCommand(int commandId) const {
-  return commandId == cmd::kFilePrint || commandId == cmd::kFilePrintPreview;
+  switch (commandId) {
+    case cmd::kFilePrint:
+    case cmd::kFilePrintPreview:
+    case cmd::kViewFitToWindow:
+    case cmd::kViewActualSize:
+    case cmd::kViewZoomIn:
+    case cmd::kViewZoomOut: return true;
+    default: return false;
+  }
 }
 
 void CKorrinView::OnCommand(int commandId) {
-  if (commandId == cmd::kFilePrint) OnFilePrint();
-  if (commandId == cmd::kFilePrintPreview) OnFilePrintPreview();
+  switch (commandId) {
+    case cmd::kFilePrint: OnFilePrint(); break;
+    case cmd::kFilePrintPreview: OnFilePrintPreview(); break;
+    case cmd::kViewFitToWindow:
+      if (zoom_.IsFit()) {
+        SetFitToWindow(services_.GetSettings(), false);
+        zoom_.SetActualSize();
+        pan_.NewImage(ShownSize(), size());
+        ShowZoom();
+        update();
+      } else {
+        SetFitToWindow(services_.GetSettings(), true);
+        zoom_.SetFit(ImageSize(), DeviceClientSize());
+        PlaceImage();
+      }
+      break;
+    case cmd::kViewActualSize:
+      // The picture as it first shows: its own size at the top left.
+      SetFitToWindow(services_.GetSettings(), false);
+      zoom_.SetActualSize();
+      pan_.NewImage(ShownSize(), size());
+      ShowZoom();
+      update();
+      break;
+    case cmd::kViewZoomIn: ZoomAbout(ZoomAnchor(), true); break;
+    case cmd::kViewZoomOut: ZoomAbout(ZoomAnchor(), false); break;
+    default: break;
+  }
 }
 
-// The document rules on printing.
-std::optional<CommandUpdate> CKorrinView::OnUpdateCommand(int) const { return std::nullopt; }
+// The document rules on printing; the zoom's rules are the view's.
+std::optional<CommandUpdate> CKorrinView::OnUpdateCommand(int commandId) const {
+  ViewCommandState state;
+  state.imageShown = doc_->HasDisplayBitmap();
+  state.fit = zoom_.IsFit();
+  state.canZoomIn = ViewZoom::StepAbove(zoom_.Scale()) != zoom_.Scale();
+  state.canZoomOut = ViewZoom::StepBelow(zoom_.Scale()) != zoom_.Scale();
+  const std::optional<ViewCommandRule> rule = ViewCommandEnabled(commandId, state);
+  if (!rule) return std::nullopt;
+  return CommandUpdate{rule->enabled, rule->checked};
+}
+
+// ---- zoom ----------------------------------------------------------------------
+
+void CKorrinView::PlaceImage() {
+  const QSize shown = ShownSize();
+  pan_.Place(shown, size(), ViewZoom::PlacedOrigin(pan_.Origin(), shown, size()));
+  ShowZoom();
+  update();
+}
+
+QPointF CKorrinView::ZoomAnchor() const {
+  // Keys zoom about the pointer when it is over the picture, else about the
+  // middle of the window.
+  const QPoint pointer = mapFromGlobal(QCursor::pos());
+  if (rect().contains(pointer)) return QPointF(pointer);
+  return QPointF(width() / 2.0, height() / 2.0);
+}
+
+void CKorrinView::ZoomAbout(QPointF anchor, bool in) {
+  if (!doc_->HasDisplayBitmap()) return;
+  const double before = zoom_.Scale();
+  if (!(in ? zoom_.ZoomIn() : zoom_.ZoomOut())) return;
+  SetFitToWindow(services_.GetSettings(), false);
+  pan_.Place(ShownSize(), size(),
+             ViewZoom::ZoomedOrigin(pan_.Origin(), anchor, before, zoom_.Scale()));
+  PlaceImage();
+}
+
+void CKorrinView::ShowZoom() {
+  auto* frame = qobject_cast<CMainFrame*>(window());
+  if (frame == nullptr) return;
+  frame->SetZoomText(doc_->HasDisplayBitmap() ? zoom_.ScaleText() : QString());
+}
+
+void CKorrinView::wheelEvent(QWheelEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) == 0) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  // Fine-grained wheels send parts of a notch; a step is taken per notch.
+  wheelRest_ += event->angleDelta().y();
+  while (wheelRest_ >= kWheelNotch) {
+    wheelRest_ -= kWheelNotch;
+    ZoomAbout(event->position(), true);
+  }
+  while (wheelRest_ <= -kWheelNotch) {
+    wheelRest_ += kWheelNotch;
+    ZoomAbout(event->position(), false);
+  }
+  event->accept();
+}
 
 void CKorrinView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == slideTimer_ && slideTimer_ != 0) {
@@ -122,8 +244,11 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
                 display.bitsPerPixel, display.rasterCaps});
   if (!dc) return;
 
-  const QSize image = ImageSize();
-  const QRect imageRect(QPoint(0, 0), image);
+  const QSize image = ShownSize();
+  const bool scaled = zoom_.Scale() != 1.0 || devicePixelRatioF() != 1.0;
+  // The Part's view leaves the line left of and above a new image alone;
+  // a scaled image covers its own rectangle only.
+  const QRect imageRect = scaled ? QRect(pan_.Origin(), image) : QRect(QPoint(0, 0), image);
   const QRect clip = event->rect().normalized();
   const QRegion rest = QRegion(clip) - QRegion(imageRect.normalized());
   if (!rest.isEmpty()) {
@@ -133,7 +258,9 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
   }
 
   platform::Bitmap* bitmap = doc_->GetDisplayBitmap();
-  if (bitmap != nullptr) {
+  if (bitmap != nullptr && scaled) {
+    PaintScaled(painter, clip);
+  } else if (bitmap != nullptr) {
     std::optional<WaitCursor> wait;
     if (static_cast<long long>(image.width()) * image.height() > kWaitCursorPixels) wait.emplace();
     std::unique_ptr<platform::DeviceContext> memory =
@@ -161,9 +288,45 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
   }
 }
 
+const QImage& CKorrinView::ScaledSource() {
+  const platform::Bitmap* bitmap = doc_->GetDisplayBitmap();
+  const QImage& pixels = bitmap->pixels();
+  if (pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_RGB888) {
+    return pixels;
+  }
+  if (rgb32_.isNull()) rgb32_ = bitmap->ToRgb32();
+  return rgb32_;
+}
+
+void CKorrinView::PaintScaled(QPainter& painter, const QRect& clip) {
+  const QImage& source = ScaledSource();
+  const QSize device = zoom_.ScaledSize(ImageSize());
+  const qreal ratio = devicePixelRatioF();
+  const QRectF target(QPointF(pan_.Origin()), QSizeF(device) / ratio);
+  const QRectF visible = target & QRectF(clip);
+  if (visible.isEmpty()) return;
+  if (zoom_.Scale() < 1.0) {
+    // Shrunk: the reduced copy has one pixel per device pixel.
+    const QImage& reduced = reduced_.Reduced(source, device);
+    if (reduced.isNull()) return;
+    const QRectF from((visible.topLeft() - target.topLeft()) * ratio, visible.size() * ratio);
+    painter.drawImage(visible, reduced, from);
+  } else {
+    // Enlarged (or at its own size on a high-density screen): only the
+    // visible part of the image is scaled.
+    const double perPixel = zoom_.Scale() / ratio;
+    const QRectF from((visible.topLeft() - target.topLeft()) / perPixel, visible.size() / perPixel);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_.Scale() < kSharpFromScale);
+    painter.drawImage(visible, source, from);
+  }
+  NoteFirstImagePaint();
+}
+
 void CKorrinView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  pan_.Resize(ImageSize(), size());
+  zoom_.Resize(ImageSize(), DeviceClientSize());
+  pan_.Resize(ShownSize(), size());
+  if (zoom_.GetMode() != ViewZoom::Mode::kActualSize) PlaceImage();
   update();
 }
 
@@ -175,13 +338,19 @@ void CKorrinView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CKorrinView::mouseMoveEvent(QMouseEvent* event) {
-  const QSize image = ImageSize();
+  const QSize image = ShownSize();
   // While the button is held Qt keeps sending this widget the mouse (the
   // capture), so a drag only has to be noted.
   const ViewPanState::MoveResult result =
       pan_.MouseMove(event->position().toPoint(), image, rect());
   setCursor(CursorShapeFor(pan_.CursorId()));
-  if (result.originMoved) update(QRect(QPoint(0, 0), image));
+  if (result.originMoved) {
+    if (zoom_.GetMode() == ViewZoom::Mode::kActualSize) {
+      update(QRect(QPoint(0, 0), image));
+    } else {
+      update();
+    }
+  }
   QWidget::mouseMoveEvent(event);
 }
 

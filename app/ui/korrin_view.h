@@ -1,6 +1,7 @@
 // The view of the document: the display bitmap drawn at a movable origin over
-// the background colour, panned by dragging with the left button, the slide
-// show's timer, and printing, print preview and printing without a dialog.
+// the background colour, panned by dragging with the left button, fitted to
+// the window or zoomed, the slide show's timer, and printing, print preview
+// and printing without a dialog.
 #pragma once
 
 #include <memory>
@@ -8,8 +9,10 @@
 #include <QWidget>
 
 #include "app/ui/command_router.h"
+#include "app/ui/scaled_image_cache.h"
 #include "app/ui/shell_services.h"
 #include "app/ui/view_pan.h"
+#include "app/ui/view_zoom.h"
 #include "platform/colour_types.h"
 
 class CKorrinDoc;
@@ -41,6 +44,9 @@ class CKorrinView : public QWidget, public CommandTarget {
   bool PrintOn(QPrinter& printer);
 
   [[nodiscard]] const ViewPanState& Pan() const { return pan_; }
+  [[nodiscard]] const ViewZoom& Zoom() const { return zoom_; }
+  // The image's size on the screen, in the widget's units.
+  [[nodiscard]] QSize ShownSize() const;
   [[nodiscard]] COLORREF BackgroundColour() const { return m_bkColor; }
   [[nodiscard]] bool SlideTimerRunning() const { return slideTimer_ != 0; }
 
@@ -62,17 +68,37 @@ class CKorrinView : public QWidget, public CommandTarget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
   virtual void OnFilePrint();
   virtual void OnFilePrintPreview();
 
  private:
   [[nodiscard]] QSize ImageSize() const;
+  [[nodiscard]] QSize DeviceClientSize() const;
   void MakeBackgroundBrush();
+  // Draws the image at the zoom's scale (or, on a high-density screen, at
+  // its own size in device pixels).
+  void PaintScaled(QPainter& painter, const QRect& clip);
+  // The display bitmap's pixels as the scaled drawing takes them.
+  [[nodiscard]] const QImage& ScaledSource();
+  // Puts the image where the zoom rules say after its scale changed, and
+  // tells the status bar.
+  void PlaceImage();
+  // One step in or out about `anchor` (widget coordinates).
+  void ZoomAbout(QPointF anchor, bool in);
+  [[nodiscard]] QPointF ZoomAnchor() const;
+  void ShowZoom();
 
   CKorrinDoc* doc_;
   ShellServices& services_;
   ViewPanState pan_;
+  ViewZoom zoom_;
+  ScaledImageCache reduced_;
+  // The display bitmap as RGB32 when it is not (a palette display's).
+  QImage rgb32_;
+  // What a fine-grained wheel turned short of a notch.
+  int wheelRest_ = 0;
   // Made from "General\\BkColor" at the first paint and when it changes.
   std::unique_ptr<platform::Brush> m_bkBrush;
   COLORREF m_bkColor = 0;

@@ -87,7 +87,6 @@ bool CMainFrame::CreateActions() {
     action->setData(info.id);
     action->setStatusTip(Q(PromptText(info)));
     action->setToolTip(Q(TooltipText(info)));
-    if (info.id == cmd::kViewToolbar || info.id == cmd::kViewStatusBar) action->setCheckable(true);
     const int id = info.id;
     connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
     m_actions[id] = action;
@@ -201,6 +200,10 @@ bool CMainFrame::CreateStatusBar() {
   m_statusPane->setMinimumWidth(200);
   bar->addWidget(m_messagePane, 1);
   bar->addWidget(m_statusPane, 1);
+  m_viewInfoPane = makePane(QStringLiteral("viewInfoPane"));
+  m_viewInfoPane->setAlignment(Qt::AlignCenter);
+  m_viewInfoPane->setVisible(false);
+  bar->addPermanentWidget(m_viewInfoPane);
 
   const std::pair<int, QString> indicators[] = {{pane::kIndicatorCaps, QStringLiteral("CAP")},
                                                 {pane::kIndicatorNum, QStringLiteral("NUM")},
@@ -237,7 +240,11 @@ void CMainFrame::UpdateCommandUI() {
   for (const auto& [id, action] : m_actions) {
     const CommandUpdate update = m_router.Update(id);
     action->setEnabled(update.enabled);
-    if (update.checked && action->isCheckable()) action->setChecked(*update.checked);
+    // A command whose rule says whether it is checked is a toggle.
+    if (update.checked) {
+      action->setCheckable(true);
+      action->setChecked(*update.checked);
+    }
   }
   if (m_statusPane != nullptr && m_statusPane->text() != m_statusText) {
     m_statusPane->setText(m_statusText);
@@ -267,6 +274,26 @@ void CMainFrame::SetStatusText(const QString& text) {
   UpdateCommandUI();
   if (statusBar() != nullptr) statusBar()->repaint();
   if (m_toolBar != nullptr) m_toolBar->repaint();
+}
+
+void CMainFrame::SetZoomText(const QString& text) {
+  m_zoomText = text;
+  UpdateViewInfo();
+}
+
+void CMainFrame::SetPositionText(const QString& text) {
+  m_positionText = text;
+  UpdateViewInfo();
+}
+
+void CMainFrame::UpdateViewInfo() {
+  if (m_viewInfoPane == nullptr) return;
+  QStringList parts;
+  if (!m_positionText.isEmpty()) parts << m_positionText;
+  if (!m_zoomText.isEmpty()) parts << m_zoomText;
+  m_viewInfoPane->setText(parts.join(QStringLiteral("  ")));
+  // An empty pane takes no room from the others.
+  m_viewInfoPane->setVisible(!parts.isEmpty());
 }
 
 void CMainFrame::OnUpdateFrameTitle() {

@@ -38,6 +38,11 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // once.
   void SetStatusText(const QString& text);
   [[nodiscard]] const QString& GetStatusText() const { return m_statusText; }
+  // The view's own pane: the picture's place in its folder and its zoom
+  // ("3 / 41  50%"), either part empty when there is none.
+  void SetZoomText(const QString& text);
+  void SetPositionText(const QString& text);
+  [[nodiscard]] QLabel* ViewInfoPane() const { return m_viewInfoPane; }
 
   // Sets every action's enable (and check) state from the routing chain: the
   // one place where that happens, run at idle and before a menu opens.
@@ -86,6 +91,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   bool CreateStatusBar();
   void UpdateActivation();
   void UpdateIndicators();
+  void UpdateViewInfo();
   void OnSettingOrColourChange();
   void ToggleMaximized();
   [[nodiscard]] QMargins BorderMargins() const;
@@ -100,6 +106,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QMenuBar* m_menuBar = nullptr;
   QLabel* m_messagePane = nullptr;
   QLabel* m_statusPane = nullptr;
+  QLabel* m_viewInfoPane = nullptr;
+  QString m_zoomText;
+  QString m_positionText;
   std::map<int, QLabel*> m_indicators;
   std::map<int, QAction*> m_actions;
 

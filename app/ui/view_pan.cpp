@@ -27,6 +27,11 @@ void ViewPanState::Resize(QSize image, QSize client) {
   origin_ = QPoint(0, 0);
 }
 
+void ViewPanState::Place(QSize image, QSize client, QPoint origin) {
+  UpdatePanFlags(image, client);
+  origin_ = origin;
+}
+
 void ViewPanState::ButtonDown(QPoint point) {
   buttonDown_ = true;
   dragStarted_ = false;

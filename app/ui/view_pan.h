@@ -25,6 +25,8 @@ class ViewPanState {
   void NewImage(QSize image, QSize client);
   // The window changed size: the image goes back to the top-left corner.
   void Resize(QSize image, QSize client);
+  // The image (drawn `image` large) goes to `origin`, as a zoom puts it.
+  void Place(QSize image, QSize client, QPoint origin);
 
   void ButtonDown(QPoint point);
   struct MoveResult {

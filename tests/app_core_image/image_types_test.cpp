@@ -90,13 +90,13 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
   EXPECT_EQ(texts(ImageFileDialog::BatchSources),
             (std::vector<std::string>{
                 "Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf) | "
-                "*.BMP;*.GIF;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WMF",
+                "*.BMP;*.GIF;*.JPG;*.JPEG;*.PCX;*.PNG;*.TGA;*.TIF;*.TIFF;*.WMF",
                 "Windows BMP Files (*.BMP) | *.BMP",
-                "JPEG Files (*.JPG) | *.JPG",
+                "JPEG Files (*.JPG) | *.JPG;*.JPEG",
                 "ZSoft PCX Files (*.PCX) | *.PCX",
                 "PNG Files (*.PNG) | *.PNG",
                 "Targa TGA Files (*.TGA) | *.TGA",
-                "TIFF Files (*.TIF) | *.TIF",
+                "TIFF Files (*.TIF) | *.TIF;*.TIFF",
                 "GIF Files (*.GIF) | *.GIF",
                 "Placeable Metafiles (*.WMF) | *.WMF",
                 "All files (*.*) | *.*",
@@ -108,7 +108,8 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
   ASSERT_EQ(save.size(), 9u);
   EXPECT_EQ(save[0],
             "Image Files (krn,bmp,jpg,pcx,png,tga,tif) | "
-            "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF");
+            "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF")
+      << "a save names the extension it writes";
   EXPECT_EQ(texts(ImageFileDialog::Open).size(), 11u);
 }
 

@@ -109,8 +109,8 @@ TEST_F(DocumentFlowTest, OpenShowsThePreviewDialogAndLoadsTheChosenFile) {
   ASSERT_EQ(filters.size(), 11);
   EXPECT_EQ(filters[0],
             "Image Files (krn,bmp,gif,jpg,pcx,png,tga,tif,wmf) "
-            "(*.Krn *.BMP *.GIF *.JPG *.PCX *.PNG *.TGA *.TIF *.WMF)");
-  EXPECT_EQ(filters[3], "JPEG Files (*.JPG) (*.JPG)");
+            "(*.Krn *.BMP *.GIF *.JPG *.JPEG *.PCX *.PNG *.TGA *.TIF *.TIFF *.WMF)");
+  EXPECT_EQ(filters[3], "JPEG Files (*.JPG) (*.JPG *.JPEG)") << "photo.jpeg is found too";
   EXPECT_EQ(filters[9], "Placeable Metafiles (*.WMF) (*.WMF)");
   EXPECT_EQ(filters[10], "All files (*.*) (*)") << "every file, with or without a dot";
 

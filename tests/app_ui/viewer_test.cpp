@@ -1,0 +1,176 @@
+// The viewer's own ways of looking at pictures on the real main window:
+// fitting and zooming.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QWheelEvent>
+
+#include "app/core/image_types.h"
+#include "app/core/settings_store.h"
+#include "app/core/viewer_settings.h"
+#include "app/ui/korrin_view.h"
+#include "tests/support/app_ui_dialog_actions.h"
+#include "tests/support/app_ui_fixture.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+QImage Painted(QWidget* view) {
+  QImage image(view->size(), QImage::Format_RGB32);
+  image.fill(QColor(255, 0, 255));
+  view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  return image;
+}
+
+class ViewerTest : public AppUiTest {
+ protected:
+  void SetUp() override {
+    AppUiTest::SetUp();
+    SetFitToWindow(theSettings, false);
+    ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+    Frame()->resize(700, 500);
+    RunIdle(20);
+    view_ = app_->GetView();
+    ASSERT_NE(view_, nullptr);
+  }
+  void TearDown() override {
+    SetFitToWindow(theSettings, false);
+    AppUiTest::TearDown();
+  }
+
+  QString Write(const char* name, int width, int height, ImageTypeCode type = kImageTypePng) {
+    const std::string path = scratch_.file(name);
+    uitest::WriteImageFile(path, width, height, type);
+    return QString::fromStdString(path);
+  }
+
+  QAction* Action(const char* name) {
+    RunIdle();
+    auto* action = Frame()->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+  void Trigger(const char* name) {
+    QAction* action = Action(name);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << name;
+    action->trigger();
+  }
+
+  void Wheel(QPoint at, int delta, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QWheelEvent event(QPointF(at), QPointF(view_->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_, &event);
+  }
+
+  QString ViewInfo() const { return Frame()->ViewInfoPane()->text(); }
+
+  testpaths::ScratchDir scratch_;
+  CKorrinView* view_ = nullptr;
+};
+
+TEST_F(ViewerTest, FitIsOffUntilChosenThenRemembered) {
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("big.png", 2000, 1000)));
+  EXPECT_EQ(view_->Zoom().GetMode(), ViewZoom::Mode::kActualSize) << "the Part's view first";
+  EXPECT_EQ(view_->Pan().Origin(), QPoint(1, 1));
+  EXPECT_EQ(ViewInfo(), "100%");
+  QAction* fit = Action("viewFitToWindow");
+  ASSERT_TRUE(fit->isCheckable());
+  EXPECT_FALSE(fit->isChecked());
+
+  Trigger("viewFitToWindow");
+  EXPECT_TRUE(GetFitToWindow(theSettings));
+  EXPECT_TRUE(Action("viewFitToWindow")->isChecked());
+  const QSize shown = view_->ShownSize();
+  EXPECT_EQ(shown.width(), view_->width()) << "the wide picture fills the width";
+  EXPECT_EQ(view_->Pan().Origin(), QPoint(0, (view_->height() - shown.height()) / 2)) << "centred";
+  EXPECT_FALSE(view_->Pan().CanPanX() || view_->Pan().CanPanY());
+  const QImage shot = Painted(view_);
+  const int middle = view_->Pan().Origin().y() + shown.height() / 2;
+  // The gradient's blue is 128 everywhere; its green grows down the picture.
+  EXPECT_EQ(shot.pixelColor(view_->width() / 2, middle).blue(), 128);
+  EXPECT_NEAR(shot.pixelColor(view_->width() / 2, middle).green(), 500 % 256, 4)
+      << "the middle of the picture is in the middle";
+  EXPECT_EQ(shot.pixelColor(5, view_->Pan().Origin().y() - 2), QColor(0x40, 0x40, 0x40))
+      << "background above";
+
+  // A new picture, and the window's new size, are fitted again.
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("tall.png", 300, 3000)));
+  EXPECT_TRUE(view_->Zoom().IsFit());
+  EXPECT_EQ(view_->ShownSize().height(), view_->height());
+  Frame()->resize(640, 700);
+  RunIdle(20);
+  EXPECT_EQ(view_->ShownSize().height(), view_->height());
+
+  // A picture smaller than the window is not blown up.
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("small.png", 40, 30)));
+  EXPECT_EQ(view_->ShownSize(), QSize(40, 30));
+  EXPECT_EQ(ViewInfo(), "100%");
+
+  Trigger("viewFitToWindow");
+  EXPECT_FALSE(GetFitToWindow(theSettings));
+  EXPECT_EQ(view_->Pan().Origin(), QPoint(1, 1));
+}
+
+TEST_F(ViewerTest, ZoomStepsAboutThePointerAndStopAtTheEnds) {
+  EXPECT_FALSE(Action("viewZoomIn")->isEnabled()) << "nothing to zoom";
+  EXPECT_TRUE(Action("viewFitToWindow")->isEnabled()) << "but fit can be chosen beforehand";
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("zoom.png", 1000, 800)));
+
+  // The image pixel under the pointer stays under it (the picture is larger
+  // than the window, so nothing centres it).
+  const QPoint at(201, 151);
+  Wheel(at, 120);
+  EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), 1.5);
+  EXPECT_EQ(ViewInfo(), "150%");
+  QImage shot = Painted(view_);
+  EXPECT_NEAR(shot.pixelColor(at).red(), 200, 2);
+  EXPECT_NEAR(shot.pixelColor(at).green(), 150, 2);
+
+  Wheel(at, 40);
+  EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), 1.5) << "a third of a notch is no step";
+  Wheel(at, 80);
+  EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), 2.0) << "the rest of it is";
+  Wheel(at, 120, Qt::NoModifier);
+  EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), 2.0) << "without Ctrl the wheel does not zoom";
+
+  while (Action("viewZoomIn")->isEnabled()) Trigger("viewZoomIn");
+  EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), ViewZoom::kMaxScale);
+  shot = Painted(view_);
+  EXPECT_NE(shot.pixelColor(0, 0), QColor(255, 0, 255)) << "the enlarged picture covers all";
+  while (Action("viewZoomOut")->isEnabled()) Trigger("viewZoomOut");
+  EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), ViewZoom::kMinScale);
+  EXPECT_EQ(view_->ShownSize(), QSize(31, 25));
+
+  Trigger("viewActualSize");
+  EXPECT_EQ(view_->Zoom().GetMode(), ViewZoom::Mode::kActualSize);
+  EXPECT_EQ(view_->Pan().Origin(), QPoint(1, 1));
+}
+
+TEST_F(ViewerTest, AZoomedPictureIsDraggedWithinItsBounds) {
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("drag.png", 400, 300)));
+  Trigger("viewZoomIn");
+  Trigger("viewZoomIn");
+  Trigger("viewZoomIn");
+  ASSERT_DOUBLE_EQ(view_->Zoom().Scale(), 3.0);
+  ASSERT_TRUE(view_->Pan().CanPanX() && view_->Pan().CanPanY());
+  const auto mouse = [this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(view_->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view_, &event);
+  };
+  mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {100, 100}, Qt::LeftButton);
+  mouse(QEvent::MouseMove, {5000, 5000}, Qt::LeftButton);
+  EXPECT_EQ(view_->Pan().Origin(), QPoint(0, 0)) << "no background left of or above it";
+  mouse(QEvent::MouseMove, {-5000, -5000}, Qt::LeftButton);
+  EXPECT_EQ(view_->Pan().Origin(), QPoint(view_->width() - 1200, view_->height() - 900));
+  mouse(QEvent::MouseButtonRelease, {-5000, -5000}, Qt::NoButton);
+  const QImage shot = Painted(view_);
+  const QColor corner = shot.pixelColor(view_->width() - 1, view_->height() - 1);
+  EXPECT_NEAR(corner.red(), 399 % 256, 2) << "the bottom-right pixel of the picture";
+  EXPECT_NEAR(corner.green(), 299 % 256, 2);
+}
+
+}  // namespace
