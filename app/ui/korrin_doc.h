@@ -103,7 +103,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   virtual void OnSlideShowSetFolder();
   virtual void OnSlideShowBegin();
   virtual void OnSlideShowStop();
-  virtual void OnPreferences() {}
+  virtual void OnPreferences();
 
   [[nodiscard]] ShellServices& Services() const { return services_; }
 
