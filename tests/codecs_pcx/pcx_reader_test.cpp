@@ -8,6 +8,7 @@
 
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/library_state.h"
 #include "tests/support/codecs_bmp_pcx_tga_corpus.h"
 #include "tests/support/test_paths.h"
 
@@ -58,16 +59,11 @@ using Rgb = std::vector<std::uint8_t>;
 
 TEST(ReadPCX, CorpusFilesMatchTheirReferences) {
   KORRIN_REQUIRE_TESTDATA();
-  static const bptcorpus::Refused kRefused[] = {
-      {"kde-ICONDOC.pcx", kErrInvalidPcx, "version 4 and 1 bit x 3 planes are not read"},
-      {"kde-dice_rgba.pcx", kErrInvalidPcx, "8 bits x 4 planes is not one of the five layouts"},
-      {"kryptan-CGA_FSD.pcx", kErrInvalidPcx, "2-bit pixels are not one of the five layouts"},
-      {"kryptan-CGA_RGBI.pcx", kErrInvalidPcx, "2-bit pixels are not one of the five layouts"},
-      {"kryptan-CGA_TST1.pcx", kErrInvalidPcx, "2-bit pixels are not one of the five layouts"},
-      {"twelvemonkeys-animals.pcx", kErrInvalidPcx, "1 bit x 3 planes is not one of the five"},
-  };
   using bptcorpus::Against;
   static const bptcorpus::Different kDifferent[] = {
+      {.file = "kde-dice_rgba.pcx",
+       .against = Against::Upstream,
+       .reason = "the reference decoder composites alpha one level off"},
       {.file = "kde-mono.pcx",
        .against = Against::Upstream,
        .reason = "zero header colours read as black on white; the reference inverts them"},
@@ -90,7 +86,7 @@ TEST(ReadPCX, CorpusFilesMatchTheirReferences) {
        .digest = 0x4e6b8f8dc70f6c91,
        .reason = "planes start every bytes-per-line bytes; the reference ignores the padding"},
   };
-  bptcorpus::CheckCorpusFolder(testpaths::TestData() / "pcx", ReadPCX, kRefused, kDifferent);
+  bptcorpus::CheckCorpusFolder(testpaths::TestData() / "pcx", ReadPCX, {}, kDifferent);
 }
 
 TEST(ReadPCX, MalformedCorpusFilesGiveAnErrorOrAnImage) {
@@ -160,6 +156,53 @@ TEST(ReadPCX, PlanarSixteenColoursTakePlaneZeroAsTheLowestBit) {
   EXPECT_EQ(Pixel(d, 3, 0), (Rgb{0, 0, 0}));
 }
 
+// Two and three bit planes index the first 4 and 8 of the header's colours,
+// plane 0 the lowest bit; two-bit pixels (CGA) the first 4, high bits first.
+TEST(ReadPCX, FewerPlanesAndTwoBitPixelsUseTheHeaderColours) {
+  testpaths::ScratchDir dir;
+  struct Case {
+    const char* what;
+    int bits, planes, version;
+    std::initializer_list<int> line;
+    std::vector<int> indices;
+  } const cases[] = {
+      {"1 bit x 2 planes", 1, 2, 5, {0xA0, 0x00, 0x60, 0x00}, {1, 2, 3, 0}},
+      {"1 bit x 3 planes, version 4", 1, 3, 4, {0x80, 0x00, 0x40, 0x00, 0x30, 0x00}, {1, 2, 4, 4}},
+      {"2 bits x 1 plane", 2, 1, 5, {0x1B, 0x00}, {0, 1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    auto file = Header(c.bits, c.planes, 4, 1, 2, c.version);
+    for (int i = 0; i < 16; ++i) {
+      SetHeaderColour(file, i, static_cast<std::uint8_t>(i * 16), 7, static_cast<std::uint8_t>(i));
+    }
+    Append(file, c.line);
+    const Decoded d = DecodeBytes(dir, file);
+    ASSERT_TRUE(d.image) << c.what << ": error " << d.error;
+    for (int x = 0; x < 4; ++x) {
+      const int i = c.indices[static_cast<std::size_t>(x)];
+      EXPECT_EQ(Pixel(d, x, 0),
+                (Rgb{static_cast<std::uint8_t>(i * 16), 7, static_cast<std::uint8_t>(i)}))
+          << c.what << " x " << x;
+    }
+  }
+}
+
+// Four 8-bit planes are red, green, blue and alpha; alpha is composited onto
+// the read background.
+TEST(ReadPCX, FourEightBitPlanesCarryAlpha) {
+  testpaths::ScratchDir dir;
+  ThreadState().pngBackground = PngColor16{0, 10, 20, 30, 0};
+  auto file = Header(8, 4, 3, 1, 4);
+  // Values of 0xC0 and above are stored as runs of one.
+  Append(file, {0xC3, 200, 0, 100, 100, 100, 0, 0, 0, 0, 0, 0xC1, 255, 0, 128, 0});
+  const Decoded d = DecodeBytes(dir, file);
+  ThreadState().pngBackground = PngColor16{};
+  ASSERT_TRUE(d.image) << d.error;
+  EXPECT_EQ(Pixel(d, 0, 0), (Rgb{200, 100, 0}));
+  EXPECT_EQ(Pixel(d, 1, 0), (Rgb{10, 20, 30}));
+  EXPECT_EQ(Pixel(d, 2, 0), (Rgb{105, 60, 15}));
+}
+
 TEST(ReadPCX, EightBitPaletteComesFromTheEndBlockOrIsAGreyRamp) {
   testpaths::ScratchDir dir;
   std::vector<std::uint8_t> block(769, 0);
@@ -222,9 +265,10 @@ TEST(ReadPCX, HeadersItCannotDecodeAndShortFilesGive22) {
   const Case cases[] = {
       {"short header", std::vector<std::uint8_t>(100, 10)},
       {"manufacturer", wrongMaker},
-      {"version 4", Header(8, 1, 2, 1, 2, 4)},
-      {"2-bit pixels", Header(2, 1, 4, 1, 2)},
-      {"four 8-bit planes", Header(8, 4, 2, 1, 2)},
+      {"version 1", Header(8, 1, 2, 1, 2, 1)},
+      {"2 bits x 2 planes", Header(2, 2, 4, 1, 2)},
+      {"1 bit x 5 planes", Header(1, 5, 4, 1, 2)},
+      {"8 bits x 2 planes", Header(8, 2, 2, 1, 2)},
       {"line shorter than the width", Header(8, 1, 5, 1, 4)},
       {"empty window", emptyWindow},
       {"pixel data ends early", truncated},

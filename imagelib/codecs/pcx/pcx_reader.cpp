@@ -8,6 +8,7 @@
 
 #include "imagelib/codecs/pcx/pcx_header.h"
 #include "imagelib/codecs/pcx/pcx_line_codec.h"
+#include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/size_math.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr std::uint8_t kPaletteMarker = 12;
 constexpr long kPaletteBlockBytes = 1 + 256 * 3;
 
-enum class Layout { Mono, Packed4, Planar4, Indexed8, Rgb24 };
+enum class Layout { Mono, Packed2, Packed4, Planar, Indexed8, Rgb24, Rgba32 };
 
 struct Rgb {
   std::uint8_t red, green, blue;
@@ -27,22 +28,28 @@ struct Palette {
   Rgb entries[256];
 };
 
+// Version 4 is the Windows paint program's, laid out as version 5 without a
+// 256-colour block.
 bool KnownVersion(std::uint8_t version) {
-  return version == 0 || version == 2 || version == 3 || version == 5;
+  return version == 0 || version == 2 || version == 3 || version == 4 || version == 5;
 }
 
 // The layout a header describes, or false for those this reader does not decode.
 bool LayoutOf(const PcxHeader& h, Layout& layout) {
   if (h.bitsPerPixel == 1 && h.planes == 1) {
     layout = Layout::Mono;
+  } else if (h.bitsPerPixel == 2 && h.planes == 1) {
+    layout = Layout::Packed2;
   } else if (h.bitsPerPixel == 4 && h.planes == 1) {
     layout = Layout::Packed4;
-  } else if (h.bitsPerPixel == 1 && h.planes == 4) {
-    layout = Layout::Planar4;
+  } else if (h.bitsPerPixel == 1 && h.planes >= 2 && h.planes <= 4) {
+    layout = Layout::Planar;
   } else if (h.bitsPerPixel == 8 && h.planes == 1) {
     layout = Layout::Indexed8;
   } else if (h.bitsPerPixel == 8 && h.planes == 3) {
     layout = Layout::Rgb24;
+  } else if (h.bitsPerPixel == 8 && h.planes == 4) {
+    layout = Layout::Rgba32;
   } else {
     return false;
   }
@@ -89,12 +96,20 @@ void PutEntry(std::uint8_t* d, const Rgb& c) {
   d[2] = c.blue;
 }
 
-void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLine,
-                 std::size_t width, const Palette& palette, std::uint8_t* row) {
+// One decoded line (all its planes) into red, green, blue; the alpha plane of
+// a four-plane true-colour line is composited onto `background`.
+void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLine, unsigned planes,
+                 std::size_t width, const Palette& palette, const ReadBackground& background,
+                 std::uint8_t* row) {
   switch (layout) {
     case Layout::Mono:
       for (std::size_t j = 0; j < width; ++j, row += 3) {
         PutEntry(row, palette.entries[(line[j >> 3] >> (7 - (j & 7))) & 1]);
+      }
+      return;
+    case Layout::Packed2:
+      for (std::size_t j = 0; j < width; ++j, row += 3) {
+        PutEntry(row, palette.entries[(line[j >> 2] >> (6 - 2 * (j & 3))) & 3]);
       }
       return;
     case Layout::Packed4:
@@ -103,13 +118,13 @@ void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLi
         PutEntry(row, palette.entries[(j & 1) == 0 ? byte >> 4 : byte & 0x0F]);
       }
       return;
-    case Layout::Planar4:
+    case Layout::Planar:
       // Plane k holds bit k of each pixel's index.
       for (std::size_t j = 0; j < width; ++j, row += 3) {
         const std::size_t byte = j >> 3;
         const int shift = 7 - static_cast<int>(j & 7);
         unsigned index = 0;
-        for (unsigned k = 0; k < 4; ++k) {
+        for (unsigned k = 0; k < planes; ++k) {
           index |= ((line[k * bytesPerLine + byte] >> shift) & 1u) << k;
         }
         PutEntry(row, palette.entries[index]);
@@ -118,7 +133,8 @@ void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLi
     case Layout::Indexed8:
       for (std::size_t j = 0; j < width; ++j, row += 3) PutEntry(row, palette.entries[line[j]]);
       return;
-    case Layout::Rgb24: {
+    case Layout::Rgb24:
+    case Layout::Rgba32: {
       const std::uint8_t* red = line;
       const std::uint8_t* green = line + bytesPerLine;
       const std::uint8_t* blue = line + 2 * bytesPerLine;
@@ -126,6 +142,11 @@ void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLi
         row[0] = red[j];
         row[1] = green[j];
         row[2] = blue[j];
+      }
+      if (layout == Layout::Rgba32) {
+        const std::uint8_t* alpha = line + 3 * bytesPerLine;
+        row -= 3 * width;
+        for (std::size_t j = 0; j < width; ++j, row += 3) BlendPixel(row, alpha[j], background);
       }
       return;
     }
@@ -211,6 +232,7 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
       return nullptr;
     }
     auto* pixels = lock.as<std::uint8_t>();
+    const ReadBackground background = CurrentReadBackground();
     std::unique_ptr<PcxByteSource> source(new (std::nothrow) PcxByteSource(file));
     if (!source) {
       call.Fail(kErrNoMemory);
@@ -221,7 +243,8 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
         call.Fail(kErrInvalidPcx);
         return nullptr;
       }
-      ConvertLine(layout, line.get(), bytesPerLine, w, palette, pixels + y * w * 3);
+      ConvertLine(layout, line.get(), bytesPerLine, header.planes, w, palette, background,
+                  pixels + y * w * 3);
       if (!call.Progress(static_cast<unsigned>(y), static_cast<int>(h))) return nullptr;
     }
   }
