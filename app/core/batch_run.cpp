@@ -27,7 +27,11 @@ ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                       const PasswordKey& key, const KrnFileId& fileId) {
   job.staging = std::make_unique<TemporarySaveFile>(job.target);
   if (job.staging->status() != kErrNone) return job.staging->status();
-  return image.SaveFile(job.staging->path(), type, key, fileId);
+  // The staged file is the temporary file: it is written and put on disk
+  // here, and only the rename waits for the file's turn.
+  const ImageError code = image.WriteFile(job.staging->path(), type, key, fileId);
+  if (code != kErrNone) return code;
+  return job.staging->Seal() ? kErrNone : kErrWriteFile;
 }
 
 ImageError PutInPlace(BatchJob& job) {

@@ -18,6 +18,7 @@
 #include "imagelib/core/library_state.h"
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"
+#include "protect/row_threads.h"
 
 class BatchUi;
 class CImageObject;
@@ -112,6 +113,8 @@ class BatchRun {
   bool CommitFront();
   void DiscardAll();
 
+  // A run of one job keeps to the calling thread, as its workers do.
+  protect::RowThreadLimit rowThreads_{1};
   BatchOutcome outcome_;
   std::vector<bool> reported_;
   bool* runningFlag_;

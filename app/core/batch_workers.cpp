@@ -3,6 +3,7 @@
 #include "app/core/cancel_protocol.h"
 #include "app/core/image_object.h"
 #include "imagelib/core/library_state.h"
+#include "protect/row_threads.h"
 
 BatchWorkers::BatchWorkers(int count) {
   threads_.reserve(static_cast<std::size_t>(count));
@@ -31,6 +32,8 @@ std::future<void> BatchWorkers::Submit(Task task) {
 
 void BatchWorkers::Run() {
   SetImageProgressCallback(&ProgressPump);
+  // The batch's jobs are its threads: a file's rows stay on its worker.
+  const protect::RowThreadLimit oneThreadPerFile(1);
   {
     CImageObject image;
     for (;;) {

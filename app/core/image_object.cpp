@@ -320,6 +320,13 @@ ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
   return kErrNone;
 }
 
+ImageError CImageObject::WriteFile(const std::string& path, ImageTypeCode type,
+                                   const PasswordKey& key, const KrnFileId& fileId) {
+  if (!HasImage() || !IsWritableImageType(type)) return kErrParameter;
+  if (path.empty()) return kErrOpenFile;
+  return WriteByType(path, type, key, fileId);
+}
+
 ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type,
                                      const PasswordKey& key, const KrnFileId& fileId) {
   switch (type) {

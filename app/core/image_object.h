@@ -98,6 +98,11 @@ class CImageObject {
   // that may not be written, a folder where no file can be made).
   ImageError SaveFile(const std::string& path, ImageTypeCode type, const PasswordKey& key,
                       const KrnFileId& fileId);
+  // Writes the image as `type` to `path` itself, with no temporary file: for
+  // a caller that made one of its own. The codes of SaveFile; a failed write
+  // leaves what was written.
+  ImageError WriteFile(const std::string& path, ImageTypeCode type, const PasswordKey& key,
+                       const KrnFileId& fileId);
 
   // The pixels reduced to at most 256 colours: width x height indices, with
   // the colours in `palette` (256 entries). Null when the reduction failed

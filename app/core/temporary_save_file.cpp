@@ -94,7 +94,7 @@ void TemporarySaveFile::Remove() {
   path_.clear();
 }
 
-bool TemporarySaveFile::Commit() {
+bool TemporarySaveFile::Seal() {
   if (status_ != kErrNone || path_.empty()) return false;
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -114,7 +114,18 @@ bool TemporarySaveFile::Commit() {
   // crash could leave an empty file where the old image was.
   ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(path_.c_str(), target_.c_str()) != 0) {
+  if (!ok) {
+    Remove();
+    return false;
+  }
+  sealed_ = true;
+  return true;
+}
+
+bool TemporarySaveFile::Commit() {
+  if (!sealed_ && !Seal()) return false;
+  if (status_ != kErrNone || path_.empty()) return false;
+  if (::rename(path_.c_str(), target_.c_str()) != 0) {
     Remove();
     return false;
   }

@@ -29,9 +29,13 @@ class TemporarySaveFile {
   [[nodiscard]] const std::string& target() const { return target_; }
 
   // Gives the written file the permissions of the file it replaces (of a new
-  // file as the umask makes it when there is none), puts it on disk and
-  // renames it over the target. False when that fails; the temporary file is
-  // then removed and the target left alone.
+  // file as the umask makes it when there is none) and puts it on disk: the
+  // first half of Commit, which may run on another thread, ahead of it.
+  // False when that fails; the temporary file is then removed.
+  [[nodiscard]] bool Seal();
+  // Seals the file unless that was done and renames it over the target.
+  // False when that fails; the temporary file is then removed and the target
+  // left alone.
   [[nodiscard]] bool Commit();
 
  private:
@@ -41,6 +45,7 @@ class TemporarySaveFile {
   std::string path_;
   ImageError status_ = kErrOpenFile;
   bool targetExists_ = false;
+  bool sealed_ = false;
   unsigned targetMode_ = 0;
   unsigned targetGid_ = 0;
 };

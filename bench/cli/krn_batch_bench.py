@@ -3,17 +3,20 @@
 
 Makes 200 photographs by scaling and cropping the real photos of the test
 corpus, then times, in one run and on the same files:
-  krn encrypt (JPEG to KRN) and krn decrypt --format png (KRN to PNG), each
-  with -j 1 and with -j equal to the processor count;
+  krn encrypt (JPEG to KRN) and krn decrypt --format png (KRN to PNG, or the
+  --format given), each with -j 1, -j 4 and -j equal to the processor count,
+  with the processors they kept busy (processor time over wall time);
   ImageMagick's mogrify -format png on the JPEG files, with its own threads
   and with one thread.
 Each figure is the median of --repeat runs. Needs Pillow for /usr/bin/python3
 and ImageMagick (scripts/install-deps.sh --bench).
 
   /usr/bin/python3 bench/cli/krn_batch_bench.py [--krn build/cli/krn] [--repeat 3]
+      [--format bmp] [--no-mogrify]
 """
 
 import argparse
+import resource
 import os
 import shutil
 import statistics
@@ -49,13 +52,21 @@ def make_photos(corpus, folder, count):
             os.path.join(folder, "photo%03d.jpg" % i), quality=90)
 
 
-def timed(command, env=None, cwd=None):
+busy = {}
+
+
+def timed(command, env=None, cwd=None, name=None):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     result = subprocess.run(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if result.returncode != 0:
         sys.exit("failed: %s\n%s" % (" ".join(command), result.stderr.decode(errors="replace")))
+    if name is not None:
+        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        busy.setdefault(name, []).append(cpu / elapsed)
     return elapsed
 
 
@@ -72,8 +83,11 @@ def main():
         "KORRIN_TESTDATA", os.path.join(TOP, "..", "shared", "testdata")))
     parser.add_argument("--count", type=int, default=200)
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--format", default="png", help="what decrypt writes")
+    parser.add_argument("--no-mogrify", action="store_true")
     args = parser.parse_args()
     processors = os.cpu_count() or 1
+    job_counts = sorted({1, min(4, processors), processors})
 
     work = tempfile.mkdtemp(prefix="krn-bench-")
     try:
@@ -91,16 +105,18 @@ def main():
             times.setdefault(name, []).append(seconds)
 
         for _ in range(args.repeat):
-            for jobs in (1, processors):
+            for jobs in job_counts:
                 krn = fresh(os.path.join(work, "krn%d" % jobs))
-                record("encrypt -j %d" % jobs, timed(
-                    [args.krn, "encrypt", "-o", krn, "-j", str(jobs)] + pw + jpegs, env))
-                back = fresh(os.path.join(work, "png%d" % jobs))
+                name = "encrypt -j %d" % jobs
+                record(name, timed(
+                    [args.krn, "encrypt", "-o", krn, "-j", str(jobs)] + pw + jpegs, env, name=name))
+                back = fresh(os.path.join(work, "out%d" % jobs))
                 krns = sorted(os.path.join(krn, n) for n in os.listdir(krn))
-                record("decrypt -j %d" % jobs, timed(
-                    [args.krn, "decrypt", "-o", back, "--format", "png", "-j", str(jobs)] + pw +
-                    krns, env))
-            for label, extra in (("mogrify (own threads)", []),
+                name = "decrypt -j %d" % jobs
+                record(name, timed(
+                    [args.krn, "decrypt", "-o", back, "--format", args.format, "-j", str(jobs)] +
+                    pw + krns, env, name=name))
+            for label, extra in () if args.no_mogrify else (("mogrify (own threads)", []),
                                  ("mogrify (1 thread)", ["-limit", "thread", "1"])):
                 copy = fresh(os.path.join(work, "mogrify"))
                 for p in jpegs:
@@ -109,14 +125,20 @@ def main():
                 record(label, timed([MOGRIFY] + extra + ["-format", "png"] + names, cwd=copy))
 
         median = {name: statistics.median(values) for name, values in times.items()}
-        print("%d photos, %.1f megapixels in all, %d processors, median of %d runs" %
-              (args.count, megapixels, processors, args.repeat))
+        print("%d photos, %.1f megapixels in all, %d processors, decrypt to %s, median of %d runs" %
+              (args.count, megapixels, processors, args.format, args.repeat))
         for name, seconds in median.items():
-            print("  %-24s %7.2f s  %7.1f files/s" % (name, seconds, args.count / seconds))
+            cores = " %5.1f processors busy" % statistics.median(busy[name]) if name in busy else ""
+            print("  %-24s %7.2f s  %7.1f files/s%s" % (name, seconds, args.count / seconds, cores))
         one, many = "-j 1", "-j %d" % processors
         for step in ("encrypt", "decrypt"):
-            print("  %s speed-up %s over %s: %.2fx" %
-                  (step, many, one, median["%s %s" % (step, one)] / median["%s %s" % (step, many)]))
+            for jobs in job_counts[1:]:
+                ratios = [a / b for a, b in zip(times["%s %s" % (step, one)],
+                                                times["%s -j %d" % (step, jobs)])]
+                print("  %s speed-up -j %d over %s: median %.2fx (min %.2f, max %.2f)" %
+                      (step, jobs, one, statistics.median(ratios), min(ratios), max(ratios)))
+        if args.no_mogrify:
+            return
         for jobs in (one, many):
             round_trip = median["encrypt " + jobs] + median["decrypt " + jobs]
             print("  JPEG to KRN and back to PNG %s: %.1f files/s" % (jobs, args.count / round_trip))
