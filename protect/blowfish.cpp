@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "imagelib/core/byte_order.h"
 #include "protect/blowfish_tables.h"
 #include "protect/secure_wipe.h"
 
@@ -15,17 +16,8 @@ namespace {
 
 constexpr int kRounds = 16;
 
-inline std::uint32_t LoadBE32(const std::uint8_t* b) {
-  return (static_cast<std::uint32_t>(b[0]) << 24) | (static_cast<std::uint32_t>(b[1]) << 16) |
-         (static_cast<std::uint32_t>(b[2]) << 8) | static_cast<std::uint32_t>(b[3]);
-}
-
-inline void StoreBE32(std::uint8_t* b, std::uint32_t v) {
-  b[0] = static_cast<std::uint8_t>(v >> 24);
-  b[1] = static_cast<std::uint8_t>(v >> 16);
-  b[2] = static_cast<std::uint8_t>(v >> 8);
-  b[3] = static_cast<std::uint8_t>(v);
-}
+using byteorder::GetBE32;
+using byteorder::PutBE32;
 
 }  // namespace
 
@@ -139,10 +131,10 @@ void CipherBlocks(const Rounds& k, std::uint8_t* bytes, std::size_t length) {
   std::size_t off = 0;
   for (; off + kLanes * 8 <= length; off += kLanes * 8) {
     std::uint8_t* b = bytes + off;
-    std::uint32_t l0 = LoadBE32(b), r0 = LoadBE32(b + 4);
-    std::uint32_t l1 = LoadBE32(b + 8), r1 = LoadBE32(b + 12);
-    std::uint32_t l2 = LoadBE32(b + 16), r2 = LoadBE32(b + 20);
-    std::uint32_t l3 = LoadBE32(b + 24), r3 = LoadBE32(b + 28);
+    std::uint32_t l0 = GetBE32(b), r0 = GetBE32(b + 4);
+    std::uint32_t l1 = GetBE32(b + 8), r1 = GetBE32(b + 12);
+    std::uint32_t l2 = GetBE32(b + 16), r2 = GetBE32(b + 20);
+    std::uint32_t l3 = GetBE32(b + 24), r3 = GetBE32(b + 28);
     for (int i = 0; i < kRounds; i += 2) {
       const std::uint32_t p0 = kEncrypt ? k.p[i] : k.p[kRounds + 1 - i];
       const std::uint32_t p1 = kEncrypt ? k.p[i + 1] : k.p[kRounds - i];
@@ -152,22 +144,22 @@ void CipherBlocks(const Rounds& k, std::uint8_t* bytes, std::size_t length) {
     }
     const std::uint32_t last0 = kEncrypt ? k.p[17] : k.p[0];
     const std::uint32_t last1 = kEncrypt ? k.p[16] : k.p[1];
-    StoreBE32(b, r0 ^ last0), StoreBE32(b + 4, l0 ^ last1);
-    StoreBE32(b + 8, r1 ^ last0), StoreBE32(b + 12, l1 ^ last1);
-    StoreBE32(b + 16, r2 ^ last0), StoreBE32(b + 20, l2 ^ last1);
-    StoreBE32(b + 24, r3 ^ last0), StoreBE32(b + 28, l3 ^ last1);
+    PutBE32(b, r0 ^ last0), PutBE32(b + 4, l0 ^ last1);
+    PutBE32(b + 8, r1 ^ last0), PutBE32(b + 12, l1 ^ last1);
+    PutBE32(b + 16, r2 ^ last0), PutBE32(b + 20, l2 ^ last1);
+    PutBE32(b + 24, r3 ^ last0), PutBE32(b + 28, l3 ^ last1);
   }
   for (; off + 8 <= length; off += 8) {
-    std::uint32_t l = LoadBE32(bytes + off);
-    std::uint32_t r = LoadBE32(bytes + off + 4);
+    std::uint32_t l = GetBE32(bytes + off);
+    std::uint32_t r = GetBE32(bytes + off + 4);
     for (int i = 0; i < kRounds; i += 2) {
       l ^= kEncrypt ? k.p[i] : k.p[kRounds + 1 - i];
       r ^= k.F(l);
       r ^= kEncrypt ? k.p[i + 1] : k.p[kRounds - i];
       l ^= k.F(r);
     }
-    StoreBE32(bytes + off, r ^ (kEncrypt ? k.p[17] : k.p[0]));
-    StoreBE32(bytes + off + 4, l ^ (kEncrypt ? k.p[16] : k.p[1]));
+    PutBE32(bytes + off, r ^ (kEncrypt ? k.p[17] : k.p[0]));
+    PutBE32(bytes + off + 4, l ^ (kEncrypt ? k.p[16] : k.p[1]));
   }
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imagelib/core/byte_order.h"
+
 namespace krn {
 
 inline constexpr char kMagic[3] = {'K', 'R', 'N'};
@@ -42,22 +44,10 @@ inline constexpr std::size_t kAuthorField = 48;
   return RoundUpToBlock(2 * rowBytes);
 }
 
-inline std::uint16_t GetLE16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-inline std::uint32_t GetLE32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-inline void PutLE16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline void PutLE32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
-}
+// The file's fields are little-endian.
+using byteorder::GetLE16;
+using byteorder::GetLE32;
+using byteorder::PutLE16;
+using byteorder::PutLE32;
 
 }  // namespace krn

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "imagelib/core/byte_order.h"
+
 namespace {
 
 constexpr std::uint8_t kLongByteLength = 0xFF;
@@ -13,13 +15,15 @@ constexpr std::uint16_t kLongCount = 0xFFFF;
 }  // namespace
 
 void SettingsArchiveWriter::U16(std::uint16_t v) {
-  out_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out_.push_back(static_cast<std::uint8_t>(v >> 8));
+  std::uint8_t bytes[2];
+  byteorder::PutLE16(bytes, v);
+  out_.insert(out_.end(), bytes, bytes + 2);
 }
 
 void SettingsArchiveWriter::U32(std::uint32_t v) {
-  U16(static_cast<std::uint16_t>(v & 0xFFFF));
-  U16(static_cast<std::uint16_t>(v >> 16));
+  std::uint8_t bytes[4];
+  byteorder::PutLE32(bytes, v);
+  out_.insert(out_.end(), bytes, bytes + 4);
 }
 
 void SettingsArchiveWriter::Bytes(std::string_view bytes) {
@@ -60,16 +64,14 @@ bool SettingsArchiveReader::U8(std::uint8_t& v) {
 
 bool SettingsArchiveReader::U16(std::uint16_t& v) {
   if (remaining() < 2) return false;
-  v = static_cast<std::uint16_t>(data_[at_] | (data_[at_ + 1] << 8));
+  v = byteorder::GetLE16(data_.data() + at_);
   at_ += 2;
   return true;
 }
 
 bool SettingsArchiveReader::U32(std::uint32_t& v) {
   if (remaining() < 4) return false;
-  v = static_cast<std::uint32_t>(data_[at_]) | (static_cast<std::uint32_t>(data_[at_ + 1]) << 8) |
-      (static_cast<std::uint32_t>(data_[at_ + 2]) << 16) |
-      (static_cast<std::uint32_t>(data_[at_ + 3]) << 24);
+  v = byteorder::GetLE32(data_.data() + at_);
   at_ += 4;
   return true;
 }

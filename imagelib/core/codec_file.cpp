@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "imagelib/core/byte_order.h"
+
 namespace {
 
 struct FaultSetting {
@@ -136,15 +138,14 @@ bool CodecFile::Write(const void* data, std::size_t count) {
 bool CodecFile::PutByte(std::uint8_t byte) { return Write(&byte, 1); }
 
 bool CodecFile::PutLE16(std::uint16_t value) {
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value),
-                                 static_cast<std::uint8_t>(value >> 8)};
+  std::uint8_t bytes[2];
+  byteorder::PutLE16(bytes, value);
   return Write(bytes, 2);
 }
 
 bool CodecFile::PutLE32(std::uint32_t value) {
-  const std::uint8_t bytes[4] = {
-      static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-      static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  std::uint8_t bytes[4];
+  byteorder::PutLE32(bytes, value);
   return Write(bytes, 4);
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/render/device_rendering.h"
@@ -20,22 +21,20 @@ constexpr int kStages = 4;
 // The whole metafile may be 8 bytes shorter than its header says.
 constexpr std::size_t kToleratedShortfall = 8;
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t(Le16(p)) | (std::uint32_t(Le16(p + 2)) << 16);
-}
+using byteorder::GetLE16;
+using byteorder::GetLE32;
 
 PlaceableHeader DecodePlaceable(const std::uint8_t* b) {
   PlaceableHeader h;
-  h.key = Le32(b);
-  h.handle = Le16(b + 4);
-  h.left = static_cast<std::int16_t>(Le16(b + 6));
-  h.top = static_cast<std::int16_t>(Le16(b + 8));
-  h.right = static_cast<std::int16_t>(Le16(b + 10));
-  h.bottom = static_cast<std::int16_t>(Le16(b + 12));
-  h.unitsPerInch = Le16(b + 14);
-  h.reserved = Le32(b + 16);
-  h.checksum = Le16(b + 20);
+  h.key = GetLE32(b);
+  h.handle = GetLE16(b + 4);
+  h.left = static_cast<std::int16_t>(GetLE16(b + 6));
+  h.top = static_cast<std::int16_t>(GetLE16(b + 8));
+  h.right = static_cast<std::int16_t>(GetLE16(b + 10));
+  h.bottom = static_cast<std::int16_t>(GetLE16(b + 12));
+  h.unitsPerInch = GetLE16(b + 14);
+  h.reserved = GetLE32(b + 16);
+  h.checksum = GetLE16(b + 20);
   return h;
 }
 
@@ -54,7 +53,7 @@ ImageError LoadMetafile(const char* path, LoadedMetafile& out) {
   std::uint8_t key[4];
   if (!file.ReadExact(key, sizeof key)) return kErrReadFile;
   long start = 0;
-  if (Le32(key) == kPlaceableKey) {
+  if (GetLE32(key) == kPlaceableKey) {
     std::uint8_t header[kPlaceableHeaderBytes];
     if (!file.Seek(0, SEEK_SET) || !file.ReadExact(header, sizeof header)) return kErrReadFile;
     out.placeable = DecodePlaceable(header);
@@ -63,9 +62,9 @@ ImageError LoadMetafile(const char* path, LoadedMetafile& out) {
   }
   std::uint8_t meta[platform::kMetafileHeaderBytes];
   if (!file.Seek(start, SEEK_SET) || !file.ReadExact(meta, sizeof meta)) return kErrReadFile;
-  const std::uint16_t type = Le16(meta);
+  const std::uint16_t type = GetLE16(meta);
   if (type != 1 && type != 2) return kErrReadFile;
-  const std::uint64_t bytes = std::uint64_t{Le32(meta + 6)} * 2;
+  const std::uint64_t bytes = std::uint64_t{GetLE32(meta + 6)} * 2;
   // A size the file cannot hold would be refused once read; it is refused
   // before anything that large is allocated.
   const long long length = file.Length();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/codecs/bmp/bmp_reader.h"
+#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "platform/colour_types.h"
@@ -33,10 +34,7 @@ Bytes Gradient(int width, int height, int channels, int modulo = 256) {
   return b;
 }
 
-std::uint32_t LE32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-         (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
+std::uint32_t LE32(const Bytes& b, std::size_t at) { return byteorder::GetLE32(b.data() + at); }
 
 TEST(WriteBMP, EveryDepthReadsBack) {
   testpaths::ScratchDir dir;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "imagelib/core/byte_order.h"
+
 namespace giftest {
 
 // Packs codes least significant bit first, following the code width of a
@@ -208,8 +210,9 @@ class GifBuilder {
     for (; *text != '\0'; ++text) bytes_.push_back(static_cast<std::uint8_t>(*text));
   }
   void LE16(int v) {
-    bytes_.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    bytes_.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    std::uint8_t bytes[2];
+    byteorder::PutLE16(bytes, static_cast<std::uint16_t>(v));
+    bytes_.insert(bytes_.end(), bytes, bytes + 2);
   }
 
   std::vector<std::uint8_t> bytes_;

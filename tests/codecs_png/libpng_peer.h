@@ -11,6 +11,7 @@
 
 #include <png.h>
 
+#include "imagelib/core/byte_order.h"
 #include "tests/support/jpeg_png_tiff_image.h"
 
 namespace libpngpeer {
@@ -20,10 +21,7 @@ struct Chunk {
   std::vector<std::uint8_t> data;
 };
 
-inline std::uint32_t BE32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-         p[3];
-}
+inline std::uint32_t BE32(const std::uint8_t* p) { return byteorder::GetBE32(p); }
 
 // The chunks of a file in order, without checking their CRCs.
 inline std::vector<Chunk> Chunks(const std::string& path) {

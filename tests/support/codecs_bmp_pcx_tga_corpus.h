@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imagelib/core/byte_order.h"
 #include "imagelib/core/library_state.h"
 #include "platform/memory_block.h"
 #include "tests/support/ppm.h"
@@ -65,12 +66,11 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
 }
 
 inline void PutLE16(std::vector<std::uint8_t>& v, std::size_t at, unsigned value) {
-  v[at] = static_cast<std::uint8_t>(value);
-  v[at + 1] = static_cast<std::uint8_t>(value >> 8);
+  byteorder::PutLE16(v.data() + at, static_cast<std::uint16_t>(value));
 }
 
 inline void PutLE32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) v[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  byteorder::PutLE32(v.data() + at, value);
 }
 
 // A corpus file that this reader refuses by the system's rules.

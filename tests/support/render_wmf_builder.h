@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "imagelib/core/byte_order.h"
+
 namespace wmfbuild {
 
 inline void PutLe16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+  std::uint8_t bytes[2];
+  byteorder::PutLE16(bytes, static_cast<std::uint16_t>(v));
+  out.insert(out.end(), bytes, bytes + 2);
 }
 inline void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  PutLe16(out, v & 0xFFFF);
-  PutLe16(out, v >> 16);
+  std::uint8_t bytes[4];
+  byteorder::PutLE32(bytes, v);
+  out.insert(out.end(), bytes, bytes + 4);
 }
 
 class Metafile {

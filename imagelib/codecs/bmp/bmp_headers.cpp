@@ -4,34 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "imagelib/core/byte_order.h"
 
-std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint32_t LE32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-void PutLE16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void PutLE32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-}  // namespace
+using byteorder::GetLE16;
+using byteorder::GetLE32;
+using byteorder::PutLE16;
+using byteorder::PutLE32;
 
 BmpFileHeader DecodeBmpFileHeader(const std::uint8_t* bytes) {
   BmpFileHeader h;
   h.type[0] = bytes[0];
   h.type[1] = bytes[1];
-  h.size = LE32(bytes + 2);
-  h.reserved1 = LE16(bytes + 6);
-  h.reserved2 = LE16(bytes + 8);
-  h.offBits = LE32(bytes + 10);
+  h.size = GetLE32(bytes + 2);
+  h.reserved1 = GetLE16(bytes + 6);
+  h.reserved2 = GetLE16(bytes + 8);
+  h.offBits = GetLE32(bytes + 10);
   return h;
 }
 

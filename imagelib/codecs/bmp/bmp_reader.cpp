@@ -16,6 +16,7 @@
 #include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/pixel_format.h"
 
@@ -159,11 +160,8 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     return nullptr;
   }
   const auto imageBytes = sizemath::ImageBytes(info.biWidth, rows, 3);
-  platform::UniqueBlock image(imageBytes ? platform::BlockAlloc(*imageBytes) : nullptr);
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, imageBytes);
+  if (!image) return nullptr;
   std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[*stride]);
   std::unique_ptr<std::uint8_t[]> alpha(decoder.hasAlpha() ? new (std::nothrow) std::uint8_t[w]
                                                            : nullptr);
@@ -172,12 +170,7 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     return nullptr;
   }
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
-    auto* pixels = lock.as<std::uint8_t>();
+    auto* pixels = image.as<std::uint8_t>();
     const bool bottomFirst = info.biHeight > 0;
     AlphaRows alphaRows(pixels, w, h, bottomFirst, !decoder.alphaMask());
     for (std::size_t i = 0; i < h; ++i) {
@@ -193,7 +186,7 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
       if (alpha) alphaRows.Row(rgb, alpha.get(), i);
     }
   }
-  return image.release();
+  return image.Release();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "imagelib/codecs/bmp/bmp_headers.h"
 #include "imagelib/core/codec_file.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/pixel_format.h"
 
@@ -195,19 +196,11 @@ ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, in
   *height = info.biHeight;
 
   const auto imageBytes = sizemath::ImageBytes(info.biWidth, info.biHeight, 3);
-  platform::UniqueBlock image(imageBytes ? platform::BlockAlloc(*imageBytes) : nullptr);
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, imageBytes);
+  if (!image) return nullptr;
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
-    RleDecoder decoder(call, lock.as<std::uint8_t>(), info.biWidth, info.biHeight, bits, table);
+    RleDecoder decoder(call, image.as<std::uint8_t>(), info.biWidth, info.biHeight, bits, table);
     if (!decoder.Run(file)) return nullptr;
   }
-  return image.release();
+  return image.Release();
 }

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "imagelib/codecs/gif/lzw_decoder.h"
+#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
 namespace {
@@ -29,7 +31,7 @@ struct ColorTable {
   std::uint8_t blue[256] = {};
 };
 
-std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+using byteorder::GetLE16;
 
 // The state of one ReadGIF call: the stream, what the extensions said, and
 // the global colour table.
@@ -133,8 +135,8 @@ ImageHandle GifReader::ReadImage(int* width, int* height, COLORREF* transparentC
     call_.Fail(kErrReadFile);
     return nullptr;
   }
-  const int imageWidth = LE16(descriptor + 4);
-  const int imageHeight = LE16(descriptor + 6);
+  const int imageWidth = GetLE16(descriptor + 4);
+  const int imageHeight = GetLE16(descriptor + 6);
   const std::uint8_t packed = descriptor[8];
   const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
   if (!bytes) {
@@ -142,18 +144,10 @@ ImageHandle GifReader::ReadImage(int* width, int* height, COLORREF* transparentC
     return nullptr;
   }
 
-  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
-  if (!image) {
-    call_.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call_, *bytes);
+  if (!image) return nullptr;
   COLORREF transparent = kNoTransparentColor;
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call_.Fail(kErrNoMemory);
-      return nullptr;
-    }
     ColorTable local;
     const ColorTable* table = &global_;
     if ((packed & kColorTableFlag) != 0) {
@@ -164,7 +158,7 @@ ImageHandle GifReader::ReadImage(int* width, int* height, COLORREF* transparentC
       table = &local;
     }
     const ImageError error = DecodeImageData(
-        *table, imageWidth, imageHeight, (packed & kInterlacedFlag) != 0, lock.as<std::uint8_t>());
+        *table, imageWidth, imageHeight, (packed & kInterlacedFlag) != 0, image.as<std::uint8_t>());
     if (error != kErrNone) {
       call_.Fail(error);
       return nullptr;
@@ -177,7 +171,7 @@ ImageHandle GifReader::ReadImage(int* width, int* height, COLORREF* transparentC
   *width = imageWidth;
   *height = imageHeight;
   if (transparentColor != nullptr) *transparentColor = transparent;
-  return image.release();
+  return image.Release();
 }
 
 ImageError GifReader::DecodeImageData(const ColorTable& table, int width, int height,

@@ -7,6 +7,7 @@
 #include "imagelib/codecs/jpeg/jpeg_error_manager.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
 namespace {
@@ -128,17 +129,9 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
     call.Fail(kErrInvalidJpeg);
     return nullptr;
   }
-  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, *bytes);
+  if (!image) return nullptr;
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
     JSAMPARRAY sampleRow = nullptr;
     error = StartStep(&d, &sampleRow);
     if (error != kErrNone) {
@@ -149,7 +142,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
     const CmykConvention convention =
         d.cinfo.saw_Adobe_marker ? CmykConvention::Inverted : CmykConvention::Plain;
     const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 3;
-    auto* pixels = lock.as<std::uint8_t>();
+    auto* pixels = image.as<std::uint8_t>();
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
       const JDIMENSION y = d.cinfo.output_scanline;
       if (!call.Progress(y, imageHeight)) return nullptr;
@@ -170,7 +163,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
   }
   *width = imageWidth;
   *height = imageHeight;
-  return image.release();
+  return image.Release();
 }
 
 }  // namespace

@@ -2,16 +2,10 @@
 
 #include <cstring>
 
-namespace {
+#include "imagelib/core/byte_order.h"
 
-std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-void PutLE16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-}  // namespace
+using byteorder::GetLE16;
+using byteorder::PutLE16;
 
 PcxHeader DecodePcxHeader(const std::uint8_t* bytes) {
   PcxHeader h;
@@ -19,17 +13,17 @@ PcxHeader DecodePcxHeader(const std::uint8_t* bytes) {
   h.version = bytes[1];
   h.encoding = bytes[2];
   h.bitsPerPixel = bytes[3];
-  h.xMin = LE16(bytes + 4);
-  h.yMin = LE16(bytes + 6);
-  h.xMax = LE16(bytes + 8);
-  h.yMax = LE16(bytes + 10);
-  h.horizontalDpi = LE16(bytes + 12);
-  h.verticalDpi = LE16(bytes + 14);
+  h.xMin = GetLE16(bytes + 4);
+  h.yMin = GetLE16(bytes + 6);
+  h.xMax = GetLE16(bytes + 8);
+  h.yMax = GetLE16(bytes + 10);
+  h.horizontalDpi = GetLE16(bytes + 12);
+  h.verticalDpi = GetLE16(bytes + 14);
   std::memcpy(h.colorMap, bytes + 16, sizeof(h.colorMap));
   h.reserved = bytes[64];
   h.planes = bytes[65];
-  h.bytesPerLine = LE16(bytes + 66);
-  h.paletteInfo = LE16(bytes + 68);
+  h.bytesPerLine = GetLE16(bytes + 66);
+  h.paletteInfo = GetLE16(bytes + 68);
   return h;
 }
 

@@ -11,6 +11,7 @@
 #include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
 namespace {
@@ -211,27 +212,19 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
 
   const auto imageBytes =
       sizemath::ImageBytes(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h), 3);
-  platform::UniqueBlock image(imageBytes ? platform::BlockAlloc(*imageBytes) : nullptr);
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, imageBytes);
+  if (!image) return nullptr;
   std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[lineBytes]);
   if (!line) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
     if (!file.Seek(static_cast<long>(kPcxHeaderBytes), SEEK_SET)) {
       call.Fail(kErrInvalidPcx);
       return nullptr;
     }
-    auto* pixels = lock.as<std::uint8_t>();
+    auto* pixels = image.as<std::uint8_t>();
     const ReadBackground background = CurrentReadBackground();
     std::unique_ptr<PcxByteSource> source(new (std::nothrow) PcxByteSource(file));
     if (!source) {
@@ -250,5 +243,5 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
   }
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
-  return image.release();
+  return image.Release();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 
 bool PngChunksFitFile(CodecFile& file, long long fileBytes) {
@@ -15,8 +16,7 @@ bool PngChunksFitFile(CodecFile& file, long long fileBytes) {
     if (!file.Seek(static_cast<long>(offset), SEEK_SET) || !file.ReadExact(header, sizeof header)) {
       break;  // unreadable here: libpng reports it
     }
-    const long long length = (static_cast<long long>(header[0]) << 24) | (header[1] << 16) |
-                             (header[2] << 8) | header[3];
+    const long long length = byteorder::GetBE32(header);
     if (length > fileBytes - offset - kChunkOverhead) {
       fits = false;
       break;

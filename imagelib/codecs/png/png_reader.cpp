@@ -10,6 +10,7 @@
 #include "imagelib/core/allocation_limit.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
 namespace {
@@ -140,18 +141,10 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int
     call.Fail(kErrInvalidPng);
     return nullptr;
   }
-  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, *bytes);
+  if (!image) return nullptr;
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
-    auto* pixels = lock.as<std::uint8_t>();
+    auto* pixels = image.as<std::uint8_t>();
     // libpng puts the pixels of each pass of an interlaced file in their
     // final places, so every pass reads over the whole image.
     for (int pass = 0; pass < layout.passes; ++pass) {
@@ -178,7 +171,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int
   }
   *width = imageWidth;
   *height = imageHeight;
-  return image.release();
+  return image.Release();
 }
 
 }  // namespace

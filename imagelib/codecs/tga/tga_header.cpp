@@ -1,28 +1,22 @@
 #include "imagelib/codecs/tga/tga_header.h"
 
-namespace {
+#include "imagelib/core/byte_order.h"
 
-std::uint16_t LE16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-void PutLE16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-}  // namespace
+using byteorder::GetLE16;
+using byteorder::PutLE16;
 
 TgaHeader DecodeTgaHeader(const std::uint8_t* bytes) {
   TgaHeader h;
   h.idLength = bytes[0];
   h.colorMapType = bytes[1];
   h.imageType = bytes[2];
-  h.colorMapFirst = LE16(bytes + 3);
-  h.colorMapLength = LE16(bytes + 5);
+  h.colorMapFirst = GetLE16(bytes + 3);
+  h.colorMapLength = GetLE16(bytes + 5);
   h.colorMapEntryBits = bytes[7];
-  h.xOrigin = LE16(bytes + 8);
-  h.yOrigin = LE16(bytes + 10);
-  h.width = LE16(bytes + 12);
-  h.height = LE16(bytes + 14);
+  h.xOrigin = GetLE16(bytes + 8);
+  h.yOrigin = GetLE16(bytes + 10);
+  h.width = GetLE16(bytes + 12);
+  h.height = GetLE16(bytes + 14);
   h.pixelBits = bytes[16];
   h.descriptor = bytes[17];
   return h;

@@ -13,6 +13,7 @@
 #include "imagelib/codecs/tga/tga_header.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
 namespace {
@@ -277,11 +278,8 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
       return nullptr;
     }
   }
-  platform::UniqueBlock image(platform::BlockAlloc(*sizemath::ImageBytes(h.width, h.height, 3)));
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, sizemath::ImageBytes(h.width, h.height, 3));
+  if (!image) return nullptr;
   std::unique_ptr<std::uint8_t[]> values(new (std::nothrow) std::uint8_t[w * bytes]);
   if (!values) {
     call.Fail(kErrNoMemory);
@@ -308,12 +306,7 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
   const bool rightToLeft = (h.descriptor & kTgaRightToLeft) != 0;
   PixelSource source(file, bytes, runLength);
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
-    auto* pixels = lock.as<std::uint8_t>();
+    auto* pixels = image.as<std::uint8_t>();
     AlphaRows alphaRows(pixels, w, rows, !topFirst, use == AlphaUse::Unsaid);
     for (std::size_t r = 0; r < rows; ++r) {
       if (!source.Read(values.get(), w)) {
@@ -332,7 +325,7 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
   }
   *width = static_cast<int>(w);
   *height = static_cast<int>(rows);
-  return image.release();
+  return image.Release();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "imagelib/codecs/tiff/tiff_stream.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/geometry.h"
 
@@ -91,32 +92,24 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
-  platform::UniqueBlock image(platform::BlockAlloc(*bytes));
-  if (!image) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  ReaderImageBlock image(call, *bytes);
+  if (!image) return nullptr;
   {
-    platform::BlockLockGuard lock(image.get());
-    if (!lock) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
-    if (TIFFReadRGBAImage(tif.get(), fileWidth, fileHeight, lock.as<std::uint32_t>(), 0) == 0) {
+    if (TIFFReadRGBAImage(tif.get(), fileWidth, fileHeight, image.as<std::uint32_t>(), 0) == 0) {
       call.Fail(kErrInvalidTiff);
       return nullptr;
     }
     tif.Close();
-    if (!PackRows(call, lock.as<std::uint8_t>(), imageWidth, imageHeight)) return nullptr;
+    if (!PackRows(call, image.as<std::uint8_t>(), imageWidth, imageHeight)) return nullptr;
     // libtiff delivers the bottom row first.
-    if (FlipImageVertical(lock.as<std::uint8_t>(), imageWidth * 3, imageHeight) == 0) {
+    if (FlipImageVertical(image.as<std::uint8_t>(), imageWidth * 3, imageHeight) == 0) {
       call.Fail(GetLastImageError());
       return nullptr;
     }
   }
   *width = imageWidth;
   *height = imageHeight;
-  return image.release();
+  return image.Release();
 }
 
 int GetTIFFResolution(int* x, int* y, int* unit) {

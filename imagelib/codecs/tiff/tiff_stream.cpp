@@ -88,8 +88,8 @@ TIFF* OpenTiffFileForReading(const char* path, bool* opened) {
   *opened = true;
   struct stat info {};
   const long long fileBytes = ::fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : 0;
-  TIFFOpenOptionsSetMaxSingleMemAlloc(
-      options.get(), static_cast<tmsize_t>(LibraryAllocationLimit(fileBytes, kTiffAllocationFloor)));
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(LibraryAllocationLimit(
+                                                         fileBytes, kTiffAllocationFloor)));
   TIFF* tif = TIFFFdOpenExt(fd, path, "r", options.get());
   // libtiff owns the descriptor only once it has opened the file.
   if (tif == nullptr) ::close(fd);
