@@ -39,17 +39,17 @@ ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& i
   // The size comes first: it says how the fields after it are laid out.
   std::uint8_t sizeBytes[4];
   if (!file.ReadExact(sizeBytes, 4)) return kErrReadFile;
-  const std::uint32_t size = LE32(sizeBytes);
+  const std::uint32_t size = GetLE32(sizeBytes);
   info = BmpInfo{};
   if (size == kBmpCoreHeaderBytes) {
     std::uint8_t core[kBmpCoreHeaderBytes - 4];
     if (!file.ReadExact(core, sizeof core)) return kErrReadFile;
     info.core = true;
     info.header.biSize = size;
-    info.header.biWidth = LE16(core);
-    info.header.biHeight = LE16(core + 2);
-    info.header.biPlanes = LE16(core + 4);
-    info.header.biBitCount = LE16(core + 6);
+    info.header.biWidth = GetLE16(core);
+    info.header.biHeight = GetLE16(core + 2);
+    info.header.biPlanes = GetLE16(core + 4);
+    info.header.biBitCount = GetLE16(core + 6);
     info.colorEntryBytes = 3;
     info.colorTableOffset = static_cast<long>(kBmpFileHeaderBytes + size);
     return kErrNone;
@@ -77,7 +77,7 @@ ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& i
   const std::uint32_t maskCount =
       size >= kMaskedHeaderBytes || compression == kBiAlphaBitFields ? 4 : 3;
   for (std::uint32_t i = 0; i < maskCount; ++i)
-    info.masks[i] = LE32(bytes + kDIBHeaderBytes + 4 * i);
+    info.masks[i] = GetLE32(bytes + kDIBHeaderBytes + 4 * i);
   return kErrNone;
 }
 
