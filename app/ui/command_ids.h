@@ -37,6 +37,10 @@ inline constexpr int kViewFitToWindow = 32900;
 inline constexpr int kViewActualSize = 32901;
 inline constexpr int kViewZoomIn = 32902;
 inline constexpr int kViewZoomOut = 32903;
+inline constexpr int kViewNextImage = 32904;
+inline constexpr int kViewPreviousImage = 32905;
+inline constexpr int kViewFirstImage = 32906;
+inline constexpr int kViewLastImage = 32907;
 
 // Help menu.
 inline constexpr int kAppAbout = 57664;

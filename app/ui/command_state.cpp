@@ -33,6 +33,10 @@ std::optional<ViewCommandRule> ViewCommandEnabled(int commandId, const ViewComma
     case cmd::kViewActualSize: return ViewCommandRule{state.imageShown, {}};
     case cmd::kViewZoomIn: return ViewCommandRule{state.imageShown && state.canZoomIn, {}};
     case cmd::kViewZoomOut: return ViewCommandRule{state.imageShown && state.canZoomOut, {}};
+    case cmd::kViewNextImage: return ViewCommandRule{state.idle && state.hasNext, {}};
+    case cmd::kViewPreviousImage: return ViewCommandRule{state.idle && state.hasPrevious, {}};
+    case cmd::kViewFirstImage:
+    case cmd::kViewLastImage: return ViewCommandRule{state.idle && state.hasFolder, {}};
     default: return std::nullopt;
   }
 }

@@ -24,6 +24,11 @@ struct ViewCommandState {
   bool fit = false;
   bool canZoomIn = false;
   bool canZoomOut = false;
+  // No slide show or batch is running.
+  bool idle = true;
+  bool hasNext = false;
+  bool hasPrevious = false;
+  bool hasFolder = false;
 };
 
 struct ViewCommandRule {

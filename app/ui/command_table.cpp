@@ -50,6 +50,14 @@ constexpr std::array kCommands{
     CommandInfo{cmd::kViewZoomIn, "viewZoomIn", "Zoom &In\tCtrl++", "Enlarge the image\nZoom In"},
     CommandInfo{cmd::kViewZoomOut, "viewZoomOut", "Zoom &Out\tCtrl+-",
                 "Reduce the image\nZoom Out"},
+    CommandInfo{cmd::kViewNextImage, "viewNextImage", "&Next Image\tPage Down",
+                "Show the next image of the folder\nNext Image"},
+    CommandInfo{cmd::kViewPreviousImage, "viewPreviousImage", "&Previous Image\tPage Up",
+                "Show the previous image of the folder\nPrevious Image"},
+    CommandInfo{cmd::kViewFirstImage, "viewFirstImage", "Fi&rst Image\tHome",
+                "Show the first image of the folder\nFirst Image"},
+    CommandInfo{cmd::kViewLastImage, "viewLastImage", "&Last Image\tEnd",
+                "Show the last image of the folder\nLast Image"},
     CommandInfo{cmd::kPreferences, "preferences", "Preferences...",
                 "View and edit program settings\nPreferences"},
     CommandInfo{cmd::kAppAbout, "appAbout", "&About Korrin...",
@@ -72,9 +80,11 @@ constexpr std::array kFileItems{cmd::kFileOpen,         cmd::kFileSave,       cm
 constexpr std::array kPasswordItems{cmd::kPasswordManagerDisable, cmd::kPasswordManagerEnable};
 constexpr std::array kSlideShowItems{cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator,
                                      cmd::kSlideShowBegin, cmd::kSlideShowStop};
-constexpr std::array kViewItems{cmd::kViewToolbar,     cmd::kViewStatusBar,  kSeparator,
-                                cmd::kViewFitToWindow, cmd::kViewActualSize, cmd::kViewZoomIn,
-                                cmd::kViewZoomOut,     kSeparator,           cmd::kPreferences};
+constexpr std::array kViewItems{
+    cmd::kViewToolbar,    cmd::kViewStatusBar,     kSeparator,           cmd::kViewFitToWindow,
+    cmd::kViewActualSize, cmd::kViewZoomIn,        cmd::kViewZoomOut,    kSeparator,
+    cmd::kViewNextImage,  cmd::kViewPreviousImage, cmd::kViewFirstImage, cmd::kViewLastImage,
+    kSeparator,           cmd::kPreferences};
 constexpr std::array kHelpItems{cmd::kAppAbout};
 
 const std::array kMenu{
@@ -121,6 +131,10 @@ constexpr std::array kAccelerators{
     // Plus is a shifted key on many keyboards.
     Accelerator{"Ctrl+=", cmd::kViewZoomIn},
     Accelerator{"Ctrl+-", cmd::kViewZoomOut},
+    Accelerator{"PgDown", cmd::kViewNextImage},
+    Accelerator{"PgUp", cmd::kViewPreviousImage},
+    Accelerator{"Home", cmd::kViewFirstImage},
+    Accelerator{"End", cmd::kViewLastImage},
 };
 
 }  // namespace

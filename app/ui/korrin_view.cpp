@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -51,6 +52,9 @@ CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* pare
   // The cursor follows the mouse over the image also while no button is down.
   setMouseTracking(true);
   connect(doc_, &CKorrinDoc::viewsUpdated, this, &CKorrinView::OnUpdate);
+  connect(doc_, &CKorrinDoc::titleChanged, this, &CKorrinView::OnDocumentFileChanged);
+  // Left and Right step through the folder while the picture fits.
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 CKorrinView::~CKorrinView() = default;
@@ -127,7 +131,11 @@ bool CKorrinView::HandlesCommand(int commandId) const {
     case cmd::kViewFitToWindow:
     case cmd::kViewActualSize:
     case cmd::kViewZoomIn:
-    case cmd::kViewZoomOut: return true;
+    case cmd::kViewZoomOut:
+    case cmd::kViewNextImage:
+    case cmd::kViewPreviousImage:
+    case cmd::kViewFirstImage:
+    case cmd::kViewLastImage: return true;
     default: return false;
   }
 }
@@ -159,6 +167,10 @@ void CKorrinView::OnCommand(int commandId) {
       break;
     case cmd::kViewZoomIn: ZoomAbout(ZoomAnchor(), true); break;
     case cmd::kViewZoomOut: ZoomAbout(ZoomAnchor(), false); break;
+    case cmd::kViewNextImage: StepTo(FolderStep::kNext); break;
+    case cmd::kViewPreviousImage: StepTo(FolderStep::kPrevious); break;
+    case cmd::kViewFirstImage: StepTo(FolderStep::kFirst); break;
+    case cmd::kViewLastImage: StepTo(FolderStep::kLast); break;
     default: break;
   }
 }
@@ -170,6 +182,10 @@ std::optional<CommandUpdate> CKorrinView::OnUpdateCommand(int commandId) const {
   state.fit = zoom_.IsFit();
   state.canZoomIn = ViewZoom::StepAbove(zoom_.Scale()) != zoom_.Scale();
   state.canZoomOut = ViewZoom::StepBelow(zoom_.Scale()) != zoom_.Scale();
+  state.idle = doc_->IsIdle();
+  state.hasNext = stepper_.Target(FolderStep::kNext).has_value();
+  state.hasPrevious = stepper_.Target(FolderStep::kPrevious).has_value();
+  state.hasFolder = stepper_.Count() > 0;
   const std::optional<ViewCommandRule> rule = ViewCommandEnabled(commandId, state);
   if (!rule) return std::nullopt;
   return CommandUpdate{rule->enabled, rule->checked};
@@ -206,6 +222,55 @@ void CKorrinView::ShowZoom() {
   auto* frame = qobject_cast<CMainFrame*>(window());
   if (frame == nullptr) return;
   frame->SetZoomText(doc_->HasDisplayBitmap() ? zoom_.ScaleText() : QString());
+}
+
+// ---- stepping through the folder -------------------------------------------------
+
+void CKorrinView::StepTo(FolderStep step) {
+  const std::optional<std::string> target = stepper_.Target(step);
+  if (!target) return;
+  stepping_ = true;
+  const bool opened = doc_->OpenImageFile(QString::fromStdString(*target));
+  if (!opened) {
+    // What shows matches the position: nothing, for a file that could not
+    // be shown (its error box has said why) or whose password was not given.
+    doc_->GetImage().Clear();
+    doc_->RebuildDisplayBitmap();
+    doc_->OnNewDocument();
+  }
+  stepping_ = false;
+  stepper_.SetCurrent(*target);
+  ShowPosition();
+}
+
+void CKorrinView::OnDocumentFileChanged() {
+  if (stepping_) return;
+  const QString path = doc_->GetPathName();
+  if (path.isEmpty()) {
+    stepper_.Clear();
+  } else {
+    stepper_.SetCurrent(path.toStdString());
+  }
+  ShowPosition();
+}
+
+void CKorrinView::ShowPosition() {
+  auto* frame = qobject_cast<CMainFrame*>(window());
+  if (frame == nullptr) return;
+  frame->SetPositionText(QString::fromStdString(stepper_.PositionText()));
+}
+
+void CKorrinView::keyPressEvent(QKeyEvent* event) {
+  const bool fits = !pan_.CanPanX() && !pan_.CanPanY();
+  if (fits && event->modifiers() == Qt::NoModifier &&
+      (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+    const int id = event->key() == Qt::Key_Right ? cmd::kViewNextImage : cmd::kViewPreviousImage;
+    const std::optional<CommandUpdate> rule = OnUpdateCommand(id);
+    if (rule && rule->enabled) OnCommand(id);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void CKorrinView::wheelEvent(QWheelEvent* event) {

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include "app/core/folder_stepping.h"
 #include "app/ui/command_router.h"
 #include "app/ui/scaled_image_cache.h"
 #include "app/ui/shell_services.h"
@@ -45,6 +46,7 @@ class CKorrinView : public QWidget, public CommandTarget {
 
   [[nodiscard]] const ViewPanState& Pan() const { return pan_; }
   [[nodiscard]] const ViewZoom& Zoom() const { return zoom_; }
+  [[nodiscard]] const FolderStepper& Stepper() const { return stepper_; }
   // The image's size on the screen, in the widget's units.
   [[nodiscard]] QSize ShownSize() const;
   [[nodiscard]] COLORREF BackgroundColour() const { return m_bkColor; }
@@ -69,6 +71,7 @@ class CKorrinView : public QWidget, public CommandTarget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
   virtual void OnFilePrint();
   virtual void OnFilePrintPreview();
@@ -89,12 +92,21 @@ class CKorrinView : public QWidget, public CommandTarget {
   void ZoomAbout(QPointF anchor, bool in);
   [[nodiscard]] QPointF ZoomAnchor() const;
   void ShowZoom();
+  // Opens the picture a step goes to; the position moves there also when it
+  // cannot be shown, so that the next step goes past it.
+  void StepTo(FolderStep step);
+  // The document's file changed (an open, a drop, a recent file).
+  void OnDocumentFileChanged();
+  void ShowPosition();
 
   CKorrinDoc* doc_;
   ShellServices& services_;
   ViewPanState pan_;
   ViewZoom zoom_;
   ScaledImageCache reduced_;
+  FolderStepper stepper_;
+  // Set while a step opens its picture, which places the position itself.
+  bool stepping_ = false;
   // The display bitmap as RGB32 when it is not (a palette display's).
   QImage rgb32_;
   // What a fine-grained wheel turned short of a notch.

@@ -282,6 +282,7 @@ void CMainFrame::SetZoomText(const QString& text) {
 }
 
 void CMainFrame::SetPositionText(const QString& text) {
+  if (text == m_positionText) return;
   m_positionText = text;
   UpdateViewInfo();
 }

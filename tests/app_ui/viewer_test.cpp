@@ -1,9 +1,12 @@
 // The viewer's own ways of looking at pictures on the real main window:
-// fitting and zooming.
+// fitting and zooming, stepping through the folder.
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QWheelEvent>
+
+#include <fstream>
 
 #include "app/core/image_types.h"
 #include "app/core/settings_store.h"
@@ -73,7 +76,7 @@ TEST_F(ViewerTest, FitIsOffUntilChosenThenRemembered) {
   ASSERT_TRUE(Doc()->OpenImageFile(Write("big.png", 2000, 1000)));
   EXPECT_EQ(view_->Zoom().GetMode(), ViewZoom::Mode::kActualSize) << "the Part's view first";
   EXPECT_EQ(view_->Pan().Origin(), QPoint(1, 1));
-  EXPECT_EQ(ViewInfo(), "100%");
+  EXPECT_EQ(ViewInfo(), "1 / 1  100%");
   QAction* fit = Action("viewFitToWindow");
   ASSERT_TRUE(fit->isCheckable());
   EXPECT_FALSE(fit->isChecked());
@@ -105,7 +108,7 @@ TEST_F(ViewerTest, FitIsOffUntilChosenThenRemembered) {
   // A picture smaller than the window is not blown up.
   ASSERT_TRUE(Doc()->OpenImageFile(Write("small.png", 40, 30)));
   EXPECT_EQ(view_->ShownSize(), QSize(40, 30));
-  EXPECT_EQ(ViewInfo(), "100%");
+  EXPECT_EQ(ViewInfo(), "2 / 3  100%") << "big, small, tall";
 
   Trigger("viewFitToWindow");
   EXPECT_FALSE(GetFitToWindow(theSettings));
@@ -122,7 +125,7 @@ TEST_F(ViewerTest, ZoomStepsAboutThePointerAndStopAtTheEnds) {
   const QPoint at(201, 151);
   Wheel(at, 120);
   EXPECT_DOUBLE_EQ(view_->Zoom().Scale(), 1.5);
-  EXPECT_EQ(ViewInfo(), "150%");
+  EXPECT_EQ(ViewInfo(), "1 / 1  150%");
   QImage shot = Painted(view_);
   EXPECT_NEAR(shot.pixelColor(at).red(), 200, 2);
   EXPECT_NEAR(shot.pixelColor(at).green(), 150, 2);
@@ -171,6 +174,63 @@ TEST_F(ViewerTest, AZoomedPictureIsDraggedWithinItsBounds) {
   const QColor corner = shot.pixelColor(view_->width() - 1, view_->height() - 1);
   EXPECT_NEAR(corner.red(), 399 % 256, 2) << "the bottom-right pixel of the picture";
   EXPECT_NEAR(corner.green(), 299 % 256, 2);
+}
+
+TEST_F(ViewerTest, StepsThroughTheFolderAcrossTypesPastADamagedFileAndAKrn) {
+  const QString first = Write("a.bmp", 30, 20, kImageTypeBmp);
+  {
+    std::ofstream damaged(scratch_.file("b.png"), std::ios::binary);
+    damaged << "\x89PNG\r\n\x1a\n cut short";
+  }
+  const std::string krn = scratch_.file("c.krn");
+  uitest::WriteImageFile(krn, 12, 10, kImageTypeKrn, "folder secret");
+  Write("d.jpeg", 40, 30, kImageTypeJpeg);
+  Write("e.tiff", 50, 40, kImageTypeTiff);
+  std::ofstream(scratch_.file("notes.txt")) << "not a picture";
+
+  EXPECT_FALSE(Action("viewNextImage")->isEnabled()) << "no picture, no folder";
+  ASSERT_TRUE(Doc()->OpenImageFile(first));
+  EXPECT_EQ(Frame()->windowTitle(), "Korrin a.bmp") << "the window text stays as it was";
+  EXPECT_EQ(ViewInfo(), "1 / 5  100%");
+  EXPECT_FALSE(Action("viewPreviousImage")->isEnabled()) << "the first has none before it";
+
+  Trigger("viewNextImage");
+  ASSERT_EQ(messages_.size(), 1u) << "the damaged file's error box";
+  EXPECT_TRUE(messages_[0].text.contains("b.png"));
+  EXPECT_FALSE(Doc()->HasDisplayBitmap());
+  EXPECT_EQ(ViewInfo(), "2 / 5") << "the position is on the damaged file";
+
+  dialogActions_.push_back(uitest::AnswerFilePassword("folder secret"));
+  Trigger("viewNextImage");
+  ASSERT_EQ(dialogs_.size(), 1u) << "the usual password step";
+  EXPECT_EQ(Doc()->GetTitle(), "c.krn");
+  EXPECT_EQ(ViewInfo(), "3 / 5  100%");
+
+  // Right steps while the picture fits the window.
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(view_, &right);
+  EXPECT_EQ(Doc()->GetTitle(), "d.jpeg");
+  Trigger("viewLastImage");
+  EXPECT_EQ(Doc()->GetTitle(), "e.tiff");
+  EXPECT_FALSE(Action("viewNextImage")->isEnabled()) << "the last has none after it";
+  Trigger("viewFirstImage");
+  EXPECT_EQ(Doc()->GetTitle(), "a.bmp");
+
+  // A KRN whose password is not given: nothing shows, and the next step goes on.
+  Trigger("viewNextImage");
+  dialogActions_.push_back(uitest::Cancel());
+  Trigger("viewNextImage");
+  EXPECT_FALSE(Doc()->HasDisplayBitmap());
+  EXPECT_EQ(ViewInfo(), "3 / 5");
+  Trigger("viewNextImage");
+  EXPECT_EQ(Doc()->GetTitle(), "d.jpeg");
+
+  // A picture larger than the window keeps Left and Right for itself.
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("f.png", 3000, 3000)));
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(view_, &left);
+  EXPECT_EQ(Doc()->GetTitle(), "f.png");
+  EXPECT_EQ(ViewInfo(), "6 / 6  100%") << "a new file of the folder joins the listing";
 }
 
 }  // namespace
