@@ -350,7 +350,8 @@ std::string HelpText(Command command) {
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
              "Convert KRN files into DIR/<name>.<format>. When a file's password does not fit,\n"
-             "its password is asked for at the terminal.\n\n" +
+             "its password is asked for at the terminal. New files are readable by you only\n"
+             "(mode 0600), since they hold in the clear what the KRN files protect.\n\n" +
              Rows({{"-o, --output DIR", "the folder of the converted files"},
                    {"    --format FORMAT", "jpg (default), gif, bmp, tga, png or pcx"},
                    kOverwrite,
@@ -375,7 +376,8 @@ std::string HelpText(Command command) {
       return "Usage: krn convert [OPTION]... IN OUT\n"
              "Convert one image into the type of OUT's extension (.krn, .jpg, .png, .bmp, .pcx,\n"
              ".tif, .gif, .tga). A KRN file on either side needs a password; a new KRN file's\n"
-             "password is typed twice at the terminal.\n\n" +
+             "password is typed twice at the terminal. A new clear file made from a KRN file\n"
+             "is readable by you only (mode 0600).\n\n" +
              Rows({{"-f, --force", "replace OUT when it exists"},
                    kPasswordFile,
                    kPasswordStdin,

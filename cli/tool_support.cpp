@@ -13,6 +13,7 @@
 #include "app/core/settings_store.h"
 #include "cli/console.h"
 #include "cli/secret_source.h"
+#include "platform/desktop/app_data_folder.h"
 
 namespace cli {
 namespace {
@@ -82,6 +83,15 @@ bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts
                                  "KRN_LOGIN_PASSWORD)"
                                : password.error);
     return false;
+  }
+  // The store's folder was made private when it was found; where that was
+  // not possible, its owner should hear of it.
+  std::error_code why;
+  const std::string folder = platform::AppDataFolder(why);
+  if (!folder.empty() && !platform::MakeFolderPrivate(folder, why)) {
+    Console::Get().Message("warning: " + folder +
+                           " is open to other users and could not be made private (" +
+                           why.message() + ")");
   }
   if (options.createStore) prompts.PresetYesNo(MessageAnswer::Yes);
   const bool in = manager.LoginAs(options.login, *password.secret, prompts);

@@ -25,7 +25,7 @@ ImageError LoadOnWorker(BatchJob& job, CImageObject& image, const PasswordKey& k
 
 ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                       const PasswordKey& key, const KrnFileId& fileId) {
-  job.staging = std::make_unique<TemporarySaveFile>(job.target);
+  job.staging = std::make_unique<TemporarySaveFile>(job.target, image.SavesPrivately(type));
   if (job.staging->status() != kErrNone) return job.staging->status();
   // The staged file is the temporary file: it is written and put on disk
   // here, and only the rename waits for the file's turn.

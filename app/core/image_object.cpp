@@ -310,7 +310,7 @@ ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
   // A type with no writer writes nothing, and the target stays untouched.
   if (!IsWritableImageType(type)) return kErrParameter;
   if (path.empty()) return kErrOpenFile;
-  TemporarySaveFile temporary(path);
+  TemporarySaveFile temporary(path, SavesPrivately(type));
   if (temporary.status() != kErrNone) return temporary.status();
   ImageError code = WriteByType(temporary.path(), type, key, fileId);
   // Any code but 0 is a failure, the GIF writer's stop included, which

@@ -96,6 +96,8 @@ class CImageObject {
   // 5 without an image and for types that are not written (nothing is
   // written then); 2 when the target cannot be replaced (a file at `path`
   // that may not be written, a folder where no file can be made).
+  // A clear copy of an image that came out of a KRN file is created readable
+  // by its owner only (see SavesPrivately).
   ImageError SaveFile(const std::string& path, ImageTypeCode type, const PasswordKey& key,
                       const KrnFileId& fileId);
   // Writes the image as `type` to `path` itself, with no temporary file: for
@@ -103,6 +105,11 @@ class CImageObject {
   // leaves what was written.
   ImageError WriteFile(const std::string& path, ImageTypeCode type, const PasswordKey& key,
                        const KrnFileId& fileId);
+  // Whether a new file of `type` made from this image is private: the image
+  // came out of a protected file and `type` would hold it in the clear.
+  [[nodiscard]] bool SavesPrivately(ImageTypeCode type) const {
+    return type_ == kImageTypeKrn && type != kImageTypeKrn;
+  }
 
   // The pixels reduced to at most 256 colours: width x height indices, with
   // the colours in `palette` (256 entries). Null when the reduction failed

@@ -50,7 +50,8 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-TemporarySaveFile::TemporarySaveFile(const std::string& target) {
+TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewFile)
+    : privateNewFile_(privateNewFile) {
   if (target.empty()) return;
   status_ = ResolveSaveTarget(target, target_);
   if (status_ != kErrNone) return;
@@ -108,7 +109,8 @@ bool TemporarySaveFile::Seal() {
     (void)!::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(targetGid_));
     ok = ::fchmod(fd, static_cast<mode_t>(targetMode_)) == 0;
   } else {
-    ok = ::fchmod(fd, NewFileMode()) == 0;
+    const mode_t mode = NewFileMode();
+    ok = ::fchmod(fd, privateNewFile_ ? (mode & 0600) : mode) == 0;
   }
   // The new file must be on disk before it takes the old one's name, or a
   // crash could leave an empty file where the old image was.

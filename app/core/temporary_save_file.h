@@ -14,7 +14,8 @@ class TemporarySaveFile {
   // target's extension. A target that is a symbolic link is resolved where
   // it may be followed (see save_target.h): the file it points to is the one
   // replaced.
-  explicit TemporarySaveFile(const std::string& target);
+  // `privateNewFile`: a file that is new is readable by its owner only.
+  explicit TemporarySaveFile(const std::string& target, bool privateNewFile = false);
   TemporarySaveFile(const TemporarySaveFile&) = delete;
   TemporarySaveFile& operator=(const TemporarySaveFile&) = delete;
   // Removes the temporary file unless it was committed.
@@ -29,7 +30,8 @@ class TemporarySaveFile {
   [[nodiscard]] const std::string& target() const { return target_; }
 
   // Gives the written file the permissions of the file it replaces (of a new
-  // file as the umask makes it when there is none) and puts it on disk: the
+  // file as the umask makes it when there is none, no more than 0600 for a
+  // private one) and puts it on disk: the
   // first half of Commit, which may run on another thread, ahead of it.
   // False when that fails; the temporary file is then removed.
   [[nodiscard]] bool Seal();
@@ -44,6 +46,7 @@ class TemporarySaveFile {
   std::string target_;
   std::string path_;
   ImageError status_ = kErrOpenFile;
+  bool privateNewFile_ = false;
   bool targetExists_ = false;
   bool sealed_ = false;
   unsigned targetMode_ = 0;

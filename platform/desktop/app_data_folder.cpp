@@ -64,7 +64,24 @@ std::string AppDataFolder(std::error_code& error) {
     if (!error) error = std::make_error_code(std::errc::not_a_directory);
     return {};
   }
+  std::error_code notPrivate;
+  (void)MakeFolderPrivate(folder, notPrivate);
   return folder;
+}
+
+bool MakeFolderPrivate(const std::string& folder, std::error_code& error) {
+  error.clear();
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) {
+    error.assign(errno, std::generic_category());
+    return false;
+  }
+  if ((info.st_mode & 077) == 0) return true;
+  if (::chmod(folder.c_str(), info.st_mode & 07700) != 0) {
+    error.assign(errno, std::generic_category());
+    return false;
+  }
+  return true;
 }
 
 std::string AppDataFolder() {

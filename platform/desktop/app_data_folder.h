@@ -9,10 +9,16 @@ namespace platform {
 
 // KORRIN_HOME when it is set, else $XDG_CONFIG_HOME/korrin, else
 // ~/.config/korrin. A missing folder is created with mode 0700 (its parents
-// with the usual mode); an existing one is left as it is. No trailing "/".
+// with the usual mode); an existing one that others may enter is narrowed to
+// 0700 where we may (MakeFolderPrivate says why not). No trailing "/".
 // Empty, with the reason in `error`, when the folder cannot be made.
 [[nodiscard]] std::string AppDataFolder(std::error_code& error);
 [[nodiscard]] std::string AppDataFolder();
+
+// Takes every permission of the group and others away from `folder`, which
+// holds keys. False, with the reason, when it keeps some (another user's
+// folder, a read-only file system).
+[[nodiscard]] bool MakeFolderPrivate(const std::string& folder, std::error_code& error);
 
 // The folder the data folder would be, without touching the file system.
 [[nodiscard]] std::string AppDataFolderPath();

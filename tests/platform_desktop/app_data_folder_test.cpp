@@ -1,6 +1,7 @@
 #include "platform/desktop/app_data_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ TEST(AppDataFolderTest, ChoosesFolderFromEnvironment) {
   }
 }
 
-TEST(AppDataFolderTest, CreatesMissingFolderPrivateAndLeavesExistingOne) {
+TEST(AppDataFolderTest, CreatesMissingFolderPrivateAndNarrowsAnExistingOne) {
   testpaths::ScratchDir scratch;
   EnvOverride env;
   env.Set("KORRIN_HOME", nullptr);
@@ -52,10 +53,21 @@ TEST(AppDataFolderTest, CreatesMissingFolderPrivateAndLeavesExistingOne) {
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700U);
 
-  ::chmod(folder.c_str(), 0750);
+  // The folder holds the keys of the password stores.
+  ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(platform::AppDataFolder(), folder);
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0750U) << "an existing folder keeps its permissions";
+  EXPECT_EQ(info.st_mode & 0777, 0700U) << "an existing folder is narrowed";
+}
+
+TEST(AppDataFolderTest, AFolderThatCannotBeNarrowedSaysWhy) {
+  std::error_code error;
+  EXPECT_FALSE(platform::MakeFolderPrivate("/no/such/folder", error));
+  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  if (::geteuid() == 0) GTEST_SKIP() << "root may change any folder's mode";
+  // A folder of another user: the system's own temporary folder.
+  EXPECT_FALSE(platform::MakeFolderPrivate("/tmp", error));
+  EXPECT_EQ(error, std::errc::operation_not_permitted);
 }
 
 TEST(AppDataFolderTest, FileInTheWayIsAnError) {
