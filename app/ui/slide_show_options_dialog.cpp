@@ -28,6 +28,9 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
     formats_->AddEntry(QString::fromLatin1(type.name.data(), static_cast<int>(type.name.size())),
                        options_.formats.*type.slideShowFlag != 0);
   }
+  // Tall enough for every format, and no taller.
+  formats_->setFixedHeight(formats_->sizeHintForRow(0) * formats_->count() +
+                           2 * formats_->frameWidth() + 4);
   auto* group = new QGroupBox(QStringLiteral("Show files with these formats"), this);
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(formats_);

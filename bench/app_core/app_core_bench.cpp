@@ -4,6 +4,8 @@
 //   app_core_bench --make-tree DIR       makes that tree in DIR
 //   app_core_bench --scan DIR            one recursive "*.jpg" scan of DIR
 //                                        (for timing against find(1))
+//   app_core_bench --list DIR            the slide show's recursive list of DIR:
+//                                        every format, sorted by full path
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 
 #include "app/core/folder_scan.h"
 #include "app/core/settings_store.h"
+#include "app/core/slide_show.h"
 
 namespace {
 
@@ -55,6 +58,22 @@ void BM_ScanForImagesRecursive(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(found), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ScanForImagesRecursive)->Unit(benchmark::kMillisecond);
+
+// The whole list Begin builds: ten patterns, each a walk of the tree, then
+// one sort of everything found.
+void BM_ListSlideShowImages(benchmark::State& state) {
+  const std::string root = Tree().string();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::vector<std::string> files;
+    if (!ListSlideShowImages(root, FormatFlags{}, true, files))
+      state.SkipWithError("out of memory");
+    found = files.size();
+    benchmark::DoNotOptimize(files.data());
+  }
+  state.counters["files"] = static_cast<double>(found);
+}
+BENCHMARK(BM_ListSlideShowImages)->Unit(benchmark::kMillisecond);
 
 void BM_SettingsSaveAndLoad(benchmark::State& state) {
   CSettingsStore s;
@@ -103,6 +122,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> list;
     if (!ScanForImages("*.jpg", argv[2], list, true)) return 1;
     std::printf("%zu\n", list.size());
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--list") {
+    std::vector<std::string> files;
+    if (!ListSlideShowImages(argv[2], FormatFlags{}, true, files)) return 1;
+    std::printf("%zu\n", files.size());
     return 0;
   }
   benchmark::Initialize(&argc, argv);
