@@ -1,6 +1,8 @@
 // krn encrypt and krn decrypt: the batch engines with the terminal's answers.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QGuiApplication>
 
 #include "app/core/batch_from_krn.h"
@@ -85,26 +87,16 @@ int RunEncrypt(const ToolOptions& options) {
   return Finish(ui, outcome, options);
 }
 
-namespace {
-
-// "jpg, gif, ... or pcx": the extensions of the batch output types.
-std::string OutputFormatList() {
-  const auto types = BatchOutputTypes();
-  std::string list;
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    if (i > 0) list += i + 1 == types.size() ? " or " : ", ";
-    list += ExtensionFromImageType(types[i]);
-  }
-  return list;
-}
-
-}  // namespace
-
 int RunDecrypt(const ToolOptions& options) {
   Console& console = Console::Get();
   const ImageTypeCode type = ImageTypeFromExtension("." + options.format);
-  if (!IsBatchOutputType(type)) {
-    console.Message("--format takes " + OutputFormatList() + ", not '" + options.format + "'");
+  const std::vector<ImageTypeCode> types = DecryptOutputTypes();
+  if (std::find(types.begin(), types.end(), type) == types.end()) {
+    console.Message("--format takes " + DecryptFormatList() + ", not '" + options.format + "'");
+    return kExitUsage;
+  }
+  if (const std::string problem = SaveOptionsProblem(options, type); !problem.empty()) {
+    console.Message(problem);
     return kExitUsage;
   }
   Prepared p = Prepare(options);
@@ -131,6 +123,7 @@ int RunDecrypt(const ToolOptions& options) {
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);
+  batch.save = SaveOptionsFor(options);
   const BatchOutcome outcome =
       ConvertFromKrn(ui, &manager, p.sources, options.output, secondChance.value_or(""), useManager,
                      true, type, batch);

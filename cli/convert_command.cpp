@@ -50,16 +50,31 @@ int RunConvert(const ToolOptions& options) {
     console.Message(out + ": not a type that can be written (by its extension)");
     return kExitUsage;
   }
-  if (Exists(out) && !options.force) {
-    const Terminal& terminal = Terminal::Get();
-    if (!terminal.Available()) {
-      console.Message(out + ": already exists (use --force to replace it)");
-      return kExitFailed;
-    }
-    const std::optional<std::string> answer =
-        terminal.Ask(out + " already exists. Replace it? [y/N] ", false);
-    if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) {
-      return Interrupted() ? kExitInterrupted : kExitFailed;
+  if (const std::string problem = SaveOptionsProblem(options, outType); !problem.empty()) {
+    console.Message(problem);
+    return kExitUsage;
+  }
+  if (Exists(out)) {
+    switch (options.overwrite) {
+      case OverwritePolicy::All: break;
+      case OverwritePolicy::Skip:
+        if (options.verbose) console.Raw(out + ": already exists; kept\n");
+        return kExitOk;
+      case OverwritePolicy::Ask: {
+        const Terminal& terminal = Terminal::Get();
+        if (!terminal.Available()) {
+          console.Message(out +
+                          ": already exists (use --overwrite all or -f to replace it, "
+                          "--overwrite skip to keep it)");
+          return kExitFailed;
+        }
+        const std::optional<std::string> answer =
+            terminal.Ask(out + " already exists. Replace it? [y/N] ", false);
+        if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) {
+          return Interrupted() ? kExitInterrupted : kExitFailed;
+        }
+        break;
+      }
     }
   }
   LoadSettings();
@@ -79,6 +94,7 @@ int RunConvert(const ToolOptions& options) {
     WipeSecret(*password);
   }
   CImageObject image;
+  image.SetSaveOptions(SaveOptionsFor(options));
   KrnFileId readId;
   const ImageError loaded = image.LoadFile(in, inKey, readId);
   if (loaded != kErrNone) return Failed(in, loaded);

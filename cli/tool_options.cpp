@@ -13,8 +13,10 @@ namespace {
 bool Accepts(Command command, const std::string& option) {
   static const std::map<std::string, std::vector<Command>> kWhere = {
       {"--output", {Command::Encrypt, Command::Decrypt}},
-      {"--overwrite", {Command::Encrypt, Command::Decrypt}},
+      {"--overwrite", {Command::Encrypt, Command::Decrypt, Command::Convert}},
       {"--format", {Command::Decrypt}},
+      {"--quality", {Command::Decrypt, Command::Convert}},
+      {"--level", {Command::Decrypt, Command::Convert}},
       {"--force", {Command::Convert}},
       {"--login", {Command::Encrypt, Command::Decrypt, Command::Info}},
       {"--add-to-manager", {Command::Encrypt}},
@@ -50,7 +52,8 @@ const std::map<char, std::string>& ShortOptions() {
 bool TakesValue(const std::string& option) {
   return option == "--output" || option == "--overwrite" || option == "--format" ||
          option == "--login" || option == "--password-file" || option == "--login-password-file" ||
-         option == "--files-from" || option == "--jobs";
+         option == "--files-from" || option == "--jobs" || option == "--quality" ||
+         option == "--level";
 }
 
 std::optional<Command> CommandNamed(const std::string& name) {
@@ -59,6 +62,15 @@ std::optional<Command> CommandNamed(const std::string& name) {
   if (name == "convert") return Command::Convert;
   if (name == "info") return Command::Info;
   return std::nullopt;
+}
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<int> NumberIn(const std::string& value, int low, int high) {
+  int number = 0;
+  const char* end = value.data() + value.size();
+  const auto [at, error] = std::from_chars(value.data(), end, number);
+  if (error != std::errc() || at != end || number < low || number > high) return std::nullopt;
+  return number;
 }
 
 // Applies one option; an error text when its value is not usable.
@@ -80,7 +92,15 @@ std::string Apply(ToolOptions& o, const std::string& option, const std::string& 
   } else if (option == "--format") {
     o.format = value;
   } else if (option == "--force") {
-    o.force = true;
+    o.overwrite = OverwritePolicy::All;
+  } else if (option == "--quality") {
+    const std::optional<int> quality = NumberIn(value, 1, 100);
+    if (!quality) return "--quality takes a number from 1 to 100, not '" + value + "'";
+    o.jpegQuality = *quality;
+  } else if (option == "--level") {
+    const std::optional<int> level = NumberIn(value, 0, 9);
+    if (!level) return "--level takes a number from 0 to 9, not '" + value + "'";
+    o.pngLevel = *level;
   } else if (option == "--login") {
     if (value.empty()) return "--login needs a user name";
     o.login = value;
@@ -181,6 +201,20 @@ ParseResult ParseToolOptions(const std::vector<std::string>& arguments) {
     result.error = "no command given";
     return result;
   }
+  if (arguments[i] == "help") {
+    // krn help [COMMAND]: the same text as krn [COMMAND] --help.
+    o.help = true;
+    if (i + 1 < arguments.size()) {
+      const std::optional<Command> named = CommandNamed(arguments[i + 1]);
+      if (!named) {
+        o.help = false;
+        result.error = "unknown command '" + arguments[i + 1] + "'";
+        return result;
+      }
+      o.command = *named;
+    }
+    return result;
+  }
   const std::optional<Command> command = CommandNamed(arguments[i]);
   if (!command) {
     result.error = "unknown command '" + arguments[i] + "'";
@@ -248,8 +282,8 @@ ParseResult ParseToolOptions(const std::vector<std::string>& arguments) {
 namespace {
 
 struct HelpRow {
-  const char* option;
-  const char* description;
+  std::string option;
+  std::string description;
 };
 
 // The rows with their descriptions in one column; "\n" in a description
@@ -266,9 +300,9 @@ std::string Rows(std::initializer_list<HelpRow> rows) {
     } else {
       line.append(kColumn - line.size(), ' ');
     }
-    for (const char* c = row.description; *c != '\0'; ++c) {
-      line.push_back(*c);
-      if (*c == '\n') line.append(kColumn, ' ');
+    for (const char c : row.description) {
+      line.push_back(c);
+      if (c == '\n') line.append(kColumn, ' ');
     }
     text += line + "\n";
   }
@@ -303,11 +337,42 @@ constexpr const char* kLinks =
     "\nA target that is a symbolic link is followed (and the file it points to named and\n"
     "replaced) only when the link is yours and not in a sticky folder that everyone may\n"
     "write, such as /tmp; any other link fails the file and is left as it is.\n";
-constexpr const char* kExits =
-    "\nExit status: 0 when every file was converted (or skipped as asked), 1 when a\n"
-    "file failed, 2 for wrong usage, 130 when interrupted with Ctrl+C.\n";
+constexpr const char* kBatchExits =
+    "\nExit status: 0 when every file was converted or skipped as asked; 1 when a file\n"
+    "failed or was not converted (a target that exists with nobody to ask, a password\n"
+    "that does not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
+constexpr const char* kConvertExits =
+    "\nExit status: 0 when OUT was written, or kept as asked; 1 when IN could not be\n"
+    "read or OUT written, or OUT exists with nobody to ask; 2 for wrong usage (a type\n"
+    "that cannot be read or written, no password); 130 when interrupted with Ctrl+C.\n";
+constexpr const char* kInfoExits =
+    "\nExit status: 0 when every file's id (and, with a password, its header) was read;\n"
+    "1 when a file could not be read, is no KRN file or its password does not fit;\n"
+    "2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
+const HelpRow kQuality{"    --quality N", "JPEG quality of the written files, 1 to 100 (75)"};
+const HelpRow kLevel{"    --level N", "PNG compression level of the written files, 0 to 9 (6)"};
+
+// "jpg, png, ... or tga": the extensions of `types`.
+std::string ExtensionList(const std::vector<ImageTypeCode>& types) {
+  std::string list;
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    if (i > 0) list += i + 1 == types.size() ? " or " : ", ";
+    list += ExtensionFromImageType(types[i]);
+  }
+  return list;
+}
 
 }  // namespace
+
+std::vector<ImageTypeCode> DecryptOutputTypes() {
+  std::vector<ImageTypeCode> types;
+  for (const ImageTypeInfo& type : ImageTypes()) {
+    if (type.writable && type.code != kImageTypeKrn) types.push_back(type.code);
+  }
+  return types;
+}
+
+std::string DecryptFormatList() { return ExtensionList(DecryptOutputTypes()); }
 
 std::string HelpText(Command command) {
   switch (command) {
@@ -316,14 +381,14 @@ std::string HelpText(Command command) {
              "Protect images in KRN files and convert them back, without the viewer.\n\n"
              "Commands:\n" +
              Rows({{"encrypt FILE... -o DIR", "convert images into KRN files under one password"},
-                   {"decrypt FILE... -o DIR",
-                    "convert KRN files into JPG, GIF, BMP, TGA, PNG or PCX"},
+                   {"decrypt FILE... -o DIR", "convert KRN files into " + DecryptFormatList()},
                    {"convert IN OUT", "convert one file into the type of OUT's extension"},
                    {"info FILE.krn...",
                     "show a KRN file's id, and with its password its size,\n"
                     "bytes per pixel, date, program and author"}}) +
              "\n" +
-             Rows({{"-h, --help", "show this help (krn COMMAND --help for a command's)"},
+             Rows({{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"},
+                   {"-h, --help", "show this help"},
                    {"    --version", "show the version"}});
     case Command::Encrypt:
       return "Usage: krn encrypt [OPTION]... FILE... -o DIR\n"
@@ -346,14 +411,16 @@ std::string HelpText(Command command) {
                    kJson,
                    kVerbose,
                    kHelp}) +
-             kPasswords + kLinks + kExits;
+             kPasswords + kLinks + kBatchExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
              "Convert KRN files into DIR/<name>.<format>. When a file's password does not fit,\n"
              "its password is asked for at the terminal. New files are readable by you only\n"
              "(mode 0600), since they hold in the clear what the KRN files protect.\n\n" +
              Rows({{"-o, --output DIR", "the folder of the converted files"},
-                   {"    --format FORMAT", "jpg (default), gif, bmp, tga, png or pcx"},
+                   {"    --format FORMAT", DecryptFormatList() + " (default: jpg)"},
+                   kQuality,
+                   kLevel,
                    kOverwrite,
                    kLogin,
                    {"    --use-manager",
@@ -371,20 +438,23 @@ std::string HelpText(Command command) {
                    kJson,
                    kVerbose,
                    kHelp}) +
-             kPasswords + kLinks + kExits;
+             kPasswords + kLinks + kBatchExits;
     case Command::Convert:
       return "Usage: krn convert [OPTION]... IN OUT\n"
              "Convert one image into the type of OUT's extension (.krn, .jpg, .png, .bmp, .pcx,\n"
              ".tif, .gif, .tga). A KRN file on either side needs a password; a new KRN file's\n"
              "password is typed twice at the terminal. A new clear file made from a KRN file\n"
              "is readable by you only (mode 0600).\n\n" +
-             Rows({{"-f, --force", "replace OUT when it exists"},
+             Rows({{"    --overwrite WHEN", "ask (default), all or skip when OUT exists"},
+                   {"-f, --force", "replace OUT when it exists (--overwrite all)"},
+                   kQuality,
+                   kLevel,
                    kPasswordFile,
                    kPasswordStdin,
                    {"-q, --quiet", "no messages but errors"},
                    {"-v, --verbose", "say what was converted"},
                    kHelp}) +
-             kPasswords + kLinks + kExits;
+             kPasswords + kLinks + kConvertExits;
     case Command::Info:
       return "Usage: krn info [OPTION]... FILE.krn...\n"
              "Show the clear file id of KRN files; with a password, or a password manager that\n"
@@ -403,7 +473,7 @@ std::string HelpText(Command command) {
                    {"-q, --quiet", "no messages but errors"},
                    kJson,
                    kHelp}) +
-             kPasswords + kExits;
+             kPasswords + kInfoExits;
   }
   return {};
 }

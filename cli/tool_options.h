@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/image_types.h"
 #include "cli/secret_source.h"
 #include "cli/terminal_prompts.h"
 
@@ -24,7 +25,10 @@ struct ToolOptions {
   std::string output;
   OverwritePolicy overwrite = OverwritePolicy::Ask;
   std::string format = "jpg";
-  bool force = false;
+  // JPEG quality (1 to 100) and PNG compression level (0 to 9) of what is
+  // written; -1 leaves the writer's default.
+  int jpegQuality = -1;
+  int pngLevel = -1;
 
   std::string login;
   bool addToManager = false;
@@ -49,6 +53,11 @@ struct ParseResult {
 };
 
 [[nodiscard]] ParseResult ParseToolOptions(const std::vector<std::string>& arguments);
+
+// The types decrypt writes (every writable type but KRN), in the table's
+// order, and their extensions as a list for messages ("bmp, ... or tga").
+[[nodiscard]] std::vector<ImageTypeCode> DecryptOutputTypes();
+[[nodiscard]] std::string DecryptFormatList();
 
 // The text of --help: of the tool, or of one command.
 [[nodiscard]] std::string HelpText(Command command);

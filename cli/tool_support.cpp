@@ -118,6 +118,21 @@ std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& fil
   return std::make_unique<QGuiApplication>(argc, argv);
 }
 
+ImageSaveOptions SaveOptionsFor(const ToolOptions& options) {
+  ImageSaveOptions save;
+  if (options.jpegQuality > 0) save.jpegQuality = options.jpegQuality;
+  save.pngLevel = options.pngLevel;
+  return save;
+}
+
+std::string SaveOptionsProblem(const ToolOptions& options, ImageTypeCode type) {
+  if (options.jpegQuality > 0 && type != kImageTypeJpeg) {
+    return "--quality applies to JPEG files only";
+  }
+  if (options.pngLevel >= 0 && type != kImageTypePng) return "--level applies to PNG files only";
+  return {};
+}
+
 std::optional<std::string> ReadPassword(const ToolOptions& options, const std::string& prompt,
                                         bool confirm, bool mayAskTerminal, std::string& error) {
   SecretRequest request;

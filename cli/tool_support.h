@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/image_save_options.h"
+#include "app/core/image_types.h"
 #include "cli/tool_options.h"
 
 class PasswordManager;
@@ -38,6 +40,11 @@ void LoadSettings();
 // A graphics application on the offscreen platform when one of the files is
 // a metafile (which is drawn to be read); null otherwise.
 [[nodiscard]] std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files);
+
+// The --quality and --level of the options for files of `type`; a message
+// when one of them was given for a type it does not apply to.
+[[nodiscard]] ImageSaveOptions SaveOptionsFor(const ToolOptions& options);
+[[nodiscard]] std::string SaveOptionsProblem(const ToolOptions& options, ImageTypeCode type);
 
 // Passwords: the options' source, then the environment, then the terminal.
 [[nodiscard]] std::optional<std::string> ReadPassword(const ToolOptions& options,

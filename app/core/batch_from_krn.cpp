@@ -30,7 +30,9 @@ class FromKrnRun : public BatchRun {
         secondChance_(secondChancePassword),
         useManager_(useManager),
         outputType_(outputType),
+        save_(options.save),
         folder_(std::move(outputFolder)) {
+    image_.SetSaveOptions(save_);
     ShowWaitCursorAtEnd();
     StripTrailingFolderSeparator(folder_);
     ui_.SetRange(static_cast<int>(2 * FileCount()));
@@ -62,6 +64,7 @@ class FromKrnRun : public BatchRun {
   std::string secondChance_;
   bool useManager_;
   ImageTypeCode outputType_;
+  ImageSaveOptions save_;
   std::string folder_;
   BatchOverwriteRules overwrite_;
   // Loads again after a retry prompt, on this thread.
@@ -197,6 +200,7 @@ void FromKrnRun::RunInParallel() {
       work->started = true;
       work->loadCode = LoadOnWorker(*work, image, work->key);
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
+      image.SetSaveOptions(save_);
       work->saveCode = SaveStaged(*work, image, outputType_, work->key, work->fileId);
     };
     if (!Enqueue(std::move(job), std::move(task))) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/image_save_options.h"
 #include "imagelib/core/image_error.h"
 
 // How one source of a batch ended.
@@ -70,4 +71,6 @@ struct BatchOptions {
   bool* runningFlag = nullptr;
   // The name that goes into new KRN file ids; the machine owner's by default.
   std::optional<std::string> ownerName;
+  // How JPEG and PNG targets are written.
+  ImageSaveOptions save;
 };

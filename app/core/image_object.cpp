@@ -380,7 +380,7 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
 ImageError CImageObject::SaveJpeg(const std::string& path, const std::uint8_t* pixels) {
   ClearJPEGComments();
   for (const std::string& comment : jpegComments_) AddJPEGComment(comment.c_str());
-  WriteJPEG(path.c_str(), pixels, width_, height_, kJpegSaveQuality, 1, 0);
+  WriteJPEG(path.c_str(), pixels, width_, height_, saveOptions_.jpegQuality, 1, 0);
   return GetLastImageError();
 }
 
@@ -390,8 +390,10 @@ ImageError CImageObject::SavePng(const std::string& path, const std::uint8_t* pi
   for (std::size_t i = 0; i < pngTextValues_.size() && i < pngTextKeys_.size(); ++i) {
     AddPNGText(pngTextValues_[i].c_str(), pngTextKeys_[i].c_str(), 0);
   }
+  const int level = SetPNGCompressionLevel(saveOptions_.pngLevel);
   WritePNG24(path.c_str(), pixels, width_, height_, writeGamma_);
   const ImageError code = GetLastImageError();
+  SetPNGCompressionLevel(level);
   // A failed write leaves the texts queued; the next file must not get them.
   ClearPNGTexts();
   return code;

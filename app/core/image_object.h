@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/image_save_options.h"
 #include "app/core/image_types.h"
 #include "imagelib/core/image_error.h"
 #include "imagelib/core/library_state.h"
@@ -47,7 +48,7 @@ class CImageObject {
   // Metafiles without a size of their own are rendered this large.
   static constexpr int kMetafileDefaultWidth = 415;
   static constexpr int kMetafileDefaultHeight = 342;
-  static constexpr int kJpegSaveQuality = 75;
+  static constexpr int kJpegSaveQuality = ImageSaveOptions{}.jpegQuality;
   static constexpr int kDisplayPaletteColours = 256;
 
   CImageObject();
@@ -110,6 +111,10 @@ class CImageObject {
   [[nodiscard]] bool SavesPrivately(ImageTypeCode type) const {
     return type_ == kImageTypeKrn && type != kImageTypeKrn;
   }
+
+  // How JPEG and PNG files are written by the saves that follow.
+  void SetSaveOptions(const ImageSaveOptions& options) { saveOptions_ = options; }
+  [[nodiscard]] const ImageSaveOptions& GetSaveOptions() const { return saveOptions_; }
 
   // The pixels reduced to at most 256 colours: width x height indices, with
   // the colours in `palette` (256 entries). Null when the reduction failed
@@ -198,6 +203,7 @@ class CImageObject {
   COLORREF readBackground_ = 0;
   double readGamma_ = 2.2;
   double writeGamma_ = 0.0;
+  ImageSaveOptions saveOptions_;
   std::unique_ptr<platform::Palette> palette_;
   // Whether palette_ belongs to the current pixels.
   bool paletteCurrent_ = false;

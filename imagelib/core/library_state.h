@@ -39,6 +39,8 @@ struct LibraryThreadState {
   std::uint32_t pngWriteResX = 1, pngWriteResY = 1;
   std::int32_t pngWriteResUnit = 0;
   double pngScreenGamma = 2.9;
+  // zlib's level for PNG image data, 0 to 9; -1 is libpng's default.
+  std::int32_t pngWriteCompressionLevel = -1;
   PngColor16 pngBackground;
   std::vector<PngText> pngTextsRead;
   std::vector<PngText> pngTextsToWrite;

@@ -50,7 +50,8 @@ TEST_F(KrnToolCommandTest, ConvertGoesThroughKrnAndKeepsExistingFilesUnlessForce
   WriteText(Out("b.png"), "keep");
   ToolRun run = Tool({"convert", a, Out("b.png")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("already exists (use --force"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("already exists (use --overwrite all or -f"), std::string::npos)
+      << run.err;
   EXPECT_EQ(Bytes(Out("b.png")), "keep");
   EXPECT_EQ(Tool({"convert", "-f", a, Out("b.png")}).status, 0);
   EXPECT_EQ(Decode(Out("b.png")).rgb, Decode(a).rgb);

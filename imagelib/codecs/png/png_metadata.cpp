@@ -28,6 +28,13 @@ double SetPNGScreenGamma(double gamma) {
   return previous;
 }
 
+int SetPNGCompressionLevel(int level) {
+  LibraryThreadState& state = ThreadState();
+  const int previous = state.pngWriteCompressionLevel;
+  state.pngWriteCompressionLevel = level >= 0 && level <= 9 ? level : -1;
+  return previous;
+}
+
 void SetPNGBackground(std::uint8_t index, std::uint16_t red, std::uint16_t green,
                       std::uint16_t blue, std::uint16_t gray) {
   ThreadState().pngBackground = PngColor16{index, red, green, blue, gray};

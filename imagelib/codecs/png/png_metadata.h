@@ -19,6 +19,12 @@ double SetPNGScreenGamma(double gamma);
 void SetPNGBackground(std::uint8_t index, std::uint16_t red, std::uint16_t green,
                       std::uint16_t blue, std::uint16_t gray);
 
+// Sets the compression level of the image data of the next PNG writes on this
+// thread: 0 (none) to 9 (smallest), or -1 for libpng's default (6); other
+// values count as -1. Returns the level it replaces. Leaves the last error
+// as it is.
+int SetPNGCompressionLevel(int level);
+
 // Empties both the queue of texts to write and the texts of the last read.
 void ClearPNGTexts();
 

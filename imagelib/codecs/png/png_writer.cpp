@@ -24,6 +24,7 @@ struct PngWriteSettings {
   png_uint_32 resY;
   int resUnit;
   double gamma;
+  int compressionLevel;  // -1: libpng's default
   png_text* texts;
   int textCount;
 };
@@ -50,6 +51,7 @@ ImageError WriteInfoStep(png_structp png, png_infop info, std::FILE* stream,
   png_set_pHYs(png, info, s->resX, s->resY, s->resUnit);
   if (s->gamma > 0) png_set_gAMA(png, info, s->gamma);
   if (s->textCount > 0) png_set_text(png, info, s->texts, s->textCount);
+  if (s->compressionLevel >= 0) png_set_compression_level(png, s->compressionLevel);
   png_write_info(png, info);
   png_set_packing(png);
   return kErrNone;
@@ -139,6 +141,7 @@ int WritePng(LibraryCall& call, const char* fileName, const std::uint8_t* pixels
                                     state.pngWriteResY,
                                     state.pngWriteResUnit,
                                     gamma,
+                                    state.pngWriteCompressionLevel,
                                     texts.get(),
                                     static_cast<int>(textCount)};
     ImageError error = WriteInfoStep(structs.png, structs.info, file.get(), &settings);
