@@ -65,6 +65,11 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
         break;
       }
       ++counts_.converted;
+      if (!result.renamedFrom.empty()) {
+        message = result.source + ": written as " + result.target + ", since " +
+                  result.renamedFrom + " was written by this run";
+        Console::Get().Message(message);
+      }
       if (verbose_) std::cout << result.source << " -> " << result.target << '\n';
       break;
     case BatchFileStatus::Skipped:

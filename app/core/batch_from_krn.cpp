@@ -146,7 +146,8 @@ void FromKrnRun::RunInOrder() {
       return;
     }
     std::string target = BatchTargetPath(folder_, source, ExtensionFromImageType(outputType_));
-    const BatchOverwriteRules::Decision decision = overwrite_.Apply(ui_, target);
+    const BatchOverwriteRules::Decision decision =
+        overwrite_.Apply(ui_, target, &Result(i).renamedFrom);
     Result(i).target = target;
     switch (decision) {
       case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;

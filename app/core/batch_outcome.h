@@ -33,6 +33,9 @@ struct BatchFileResult {
   std::string source;
   // Empty when the batch stopped before the name was made.
   std::string target;
+  // The name the target would have had, when the run had written that name
+  // already (two sources with one title); empty otherwise.
+  std::string renamedFrom;
   BatchFileStatus status = BatchFileStatus::NotReached;
   ImageError error = kErrNone;
   // Its key was recorded in the password manager.

@@ -159,7 +159,8 @@ std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::s
   auto job = std::make_unique<BatchJob>();
   job->index = i;
   job->source = source;
-  const BatchOverwriteRules::Decision decision = overwrite.Apply(ui_, target);
+  const BatchOverwriteRules::Decision decision =
+      overwrite.Apply(ui_, target, &Result(i).renamedFrom);
   Result(i).target = target;
   switch (decision) {
     case BatchOverwriteRules::Decision::Skip:

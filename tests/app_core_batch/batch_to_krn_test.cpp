@@ -202,12 +202,33 @@ TEST_P(BatchToKrnOverwriteTest, TheSixAnswers) {
   }
 }
 
-TEST_P(BatchToKrnOverwriteTest, TwoSourcesWithOneTitleAskForTheSecond) {
-  ui_.prompts.overwriteAnswers.push_back({OverwriteAnswer::Overwrite, ""});
-  const BatchOutcome outcome = Run({Source("a.jpg", 1), Source("a.bmp", 2)});
-  ASSERT_EQ(ui_.prompts.overwriteQuestions, std::vector<std::string>{Out("a.krn")});
-  EXPECT_EQ(Read(Out("a.krn"), kPassword), Pattern(2));
-  EXPECT_EQ(ui_.position, 4);
+TEST_P(BatchToKrnOverwriteTest, SourcesWithOneTitleGetDistinctNamesAndAreNeverAskedAbout) {
+  batchfiles::WriteText(Out("a-2.krn"), "from before");
+  batchfiles::WriteText(Out("b.krn"), "old b");
+  // b.png's target is in the way, and its new name is one the run wrote.
+  ui_.prompts.overwriteAnswers.push_back({OverwriteAnswer::UseNewName, Out("a.krn")});
+  const BatchOutcome outcome =
+      Run({Source("a.bmp", 1), Source("a.png", 2), Source("a.tga", 3), Source("b.png", 4)});
+  EXPECT_EQ(ui_.prompts.overwriteQuestions, std::vector<std::string>{Out("b.krn")});
+  const struct {
+    std::string target;
+    std::string renamedFrom;
+    int pattern;
+  } expected[] = {
+      {Out("a.krn"), "", 1},
+      {Out("a-3.krn"), Out("a.krn"), 2},
+      {Out("a-4.krn"), Out("a.krn"), 3},
+      {Out("a-5.krn"), Out("a.krn"), 4},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted);
+    EXPECT_EQ(outcome.files[i].target, expected[i].target);
+    EXPECT_EQ(outcome.files[i].renamedFrom, expected[i].renamedFrom);
+    EXPECT_EQ(Read(expected[i].target, kPassword), Pattern(expected[i].pattern));
+  }
+  EXPECT_EQ(batchfiles::Bytes(Out("a-2.krn")), "from before");
+  EXPECT_EQ(batchfiles::Bytes(Out("b.krn")), "old b");
 }
 
 TEST_P(BatchToKrnOverwriteTest, UseNewNameWritesThereAndRecordsThatPath) {

@@ -115,7 +115,8 @@ TEST_F(KrnToolRoundTripTest, FourJobsWriteWhatOneJobWritesAndRecordTheSameStore)
   WriteText(File("store pw"), "store pw\n");
   std::vector<std::string> sources;
   for (const char* file : kMixed) sources.push_back(Corpus(file));
-  // Two titles twice (the second replaces the first under --overwrite all),
+  // Two titles twice (the second gets a name of its own, even under
+  // --overwrite all),
   // a missing file and a damaged one.
   sources.push_back(Corpus("bmp/bmpsuite-g-pal4.bmp", "pngsuite-basn2c08.bmp"));
   sources.insert(sources.begin() + 3, Corpus("pcx/kde-16color.pcx", "bmpsuite-g-rgb24.pcx"));
@@ -166,8 +167,15 @@ TEST_F(KrnToolRoundTripTest, FourJobsWriteWhatOneJobWritesAndRecordTheSameStore)
   }
   const std::vector<std::string> recorded = RecordedTargets(Dir("home1"), Dir("out1"));
   EXPECT_EQ(recorded, RecordedTargets(Dir("home4"), Dir("out4")));
-  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "?"), 2);  // the two replaced files
-  EXPECT_EQ(recorded.size(), Listing(Dir("out1")).size() + 2);
+  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "?"), 0) << "no file was replaced";
+  EXPECT_EQ(recorded.size(), Listing(Dir("out1")).size());
+  EXPECT_EQ(std::count(recorded.begin(), recorded.end(), "pngsuite-basn2c08-2.krn"), 1);
+  EXPECT_NE(one.find("\"message\":\"" + In("pngsuite-basn2c08.bmp") +
+                     ": written as OUT/"
+                     "pngsuite-basn2c08-2.krn, since OUT/pngsuite-basn2c08.krn was written "
+                     "by this run\""),
+            std::string::npos)
+      << one;
 
   // Every file opens through the manager alone.
   env_["KORRIN_HOME"] = Dir("home4");
