@@ -52,7 +52,7 @@ CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
 
 CKorrinDoc::~CKorrinDoc() = default;
 
-void CKorrinDoc::ShowError(const QString& path, int code) {
+void CKorrinDoc::ShowError(const QString& path, ImageError code) {
   ShowImageError(services_.GetPrompts(), path.toStdString(), code);
 }
 
@@ -91,7 +91,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   NoteTraceStep("image read");
 
   Status(QStringLiteral("Formatting for display"));
-  const int displayCode = RebuildDisplayBitmap();
+  const ImageError displayCode = RebuildDisplayBitmap();
   Status(QString());
   NoteTraceStep("display bitmap made");
   // An image that cannot be shown is no image: the user hears why.
@@ -170,9 +170,9 @@ QString CKorrinDoc::GetCreatedByText() const {
       .arg(QString::fromStdString(author), QString::fromStdString(program));
 }
 
-int CKorrinDoc::RebuildDisplayBitmap() {
+ImageError CKorrinDoc::RebuildDisplayBitmap() {
   m_displayBitmap.reset();
-  int code = kErrNone;
+  ImageError code = kErrNone;
   if (m_image.HasImage()) code = m_image.MakeDDB(m_displayBitmap);
   UpdateAllViews(HINT_NEW_IMAGE);
   return code;

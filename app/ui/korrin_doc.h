@@ -61,7 +61,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   [[nodiscard]] platform::Bitmap* GetDisplayBitmap() const { return m_displayBitmap.get(); }
   // Replaces the display bitmap by one made from the image object (none when
   // it holds no image) and tells the views; the image object's error code.
-  int RebuildDisplayBitmap();
+  ImageError RebuildDisplayBitmap();
 
   [[nodiscard]] bool IsIdle() const { return !m_slideShowRunning && !m_batchRunning; }
 
@@ -111,7 +111,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // Where the file dialogs start: the folder of the current file, else the
   // working folder.
   [[nodiscard]] QString DialogFolder() const;
-  void ShowError(const QString& path, int code);
+  void ShowError(const QString& path, ImageError code);
   void Status(const QString& text);
   // The password manager when a user is logged in, else null.
   [[nodiscard]] PasswordManager* LoggedInManager() const;

@@ -35,9 +35,16 @@ std::string ImageErrorText(ImageError code) {
              "written through";
     case kErrTooManyPixels: return "The image has more pixels than the pixel limit allows";
     case kErrNotRegularFile: return "Not a regular file";
-    default: break;
+    // These have never had a text of their own.
+    case kErrCompatibleBitmap:
+    case kErrTooManyRows:
+    case kErrDeviceBits:
+    case kErrRasterCaps:
+    case kErrMetafileSize:
+    case kErrBlockTransfer: break;
   }
   char text[64];
-  std::snprintf(text, sizeof text, "Error #%d (contact Brackwater Software)", code);
+  std::snprintf(text, sizeof text, "Error #%d (contact Brackwater Software)",
+                static_cast<int>(code));
   return text;
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-using ImageError = int;
-
-enum ImageErrorCode : int {
+// The values are part of the library's interface and of the error table, and
+// stay as they are.
+enum ImageError : int {
   kErrNone = 0,
   kErrNoMemory = 1,
   kErrOpenFile = 2,
@@ -45,6 +45,8 @@ enum ImageErrorCode : int {
   // A FIFO, device or folder where a file was expected.
   kErrNotRegularFile = 62,
 };
+
+using ImageErrorCode = ImageError;
 
 // The message for a code: its own text, or the fallback naming the number.
 std::string ImageErrorText(ImageError code);

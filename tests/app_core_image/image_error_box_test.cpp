@@ -31,7 +31,7 @@ TEST(ImageErrorBoxTest, WithTheOfferCancelStopsAndOkGoesOn) {
 }
 
 TEST(ImageErrorBoxTest, CodesWithoutTextShowTheirNumber) {
-  EXPECT_EQ(ImageErrorMessage("x.gif", 99, false),
+  EXPECT_EQ(ImageErrorMessage("x.gif", static_cast<ImageError>(99), false),
             "x.gif\nError : Error #99 (contact Brackwater Software)");
 }
 

@@ -185,7 +185,7 @@ ImageError SaveAsOrdinaryUser(const fs::path& folder, Save save) {
   int status = 0;
   EXPECT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status));
-  return WEXITSTATUS(status);
+  return static_cast<ImageError>(WEXITSTATUS(status));
 }
 
 TEST_F(ImageObjectSaveTest, AReadOnlyTargetIsLeftAloneEvenWhereTheFolderIsWritable) {

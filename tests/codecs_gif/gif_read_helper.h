@@ -18,7 +18,7 @@
 namespace giftest {
 
 struct ReadResult {
-  ImageError error = 0;
+  ImageError error = kErrNone;
   bool gotImage = false;
   int width = -7;
   int height = -7;

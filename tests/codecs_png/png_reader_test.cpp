@@ -160,7 +160,7 @@ TEST_F(PngReader, GammaOnlyWhereTheFileStatesOne) {
   SetPNGScreenGamma(2.9);
   const auto corrected = ReadPng(gamma22);
   ASSERT_EQ(corrected.error, kErrNone);
-  const Rgb original = jpttest::Decoded{0, true, 16, 8, 0, plain.rows}.At(8, 4);
+  const Rgb original = jpttest::Decoded{kErrNone, true, 16, 8, 0, plain.rows}.At(8, 4);
   EXPECT_GT(corrected.At(8, 4).r, original.r);
   EXPECT_EQ(corrected.At(0, 0).r, 0);
   EXPECT_EQ(corrected.At(15, 0).r, 255);

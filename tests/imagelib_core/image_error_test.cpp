@@ -17,12 +17,13 @@ TEST(ImageErrorText, KnownCodesHaveTheirOwnTexts) {
       {50, "There was an error reading the file : version info.\nDouble-check your password."},
       {53, "There was an error while decompressing the image data."},
   };
-  for (const Case& c : cases) EXPECT_EQ(ImageErrorText(c.code), c.text) << "code " << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(ImageErrorText(static_cast<ImageError>(c.code)), c.text) << "code " << c.code;
 }
 
 TEST(ImageErrorText, CodesWithoutTextUseTheFallbackWithTheirNumber) {
   for (int code : {12, 19, 23, 24, 99, -1}) {
-    EXPECT_EQ(ImageErrorText(code),
+    EXPECT_EQ(ImageErrorText(static_cast<ImageError>(code)),
               "Error #" + std::to_string(code) + " (contact Brackwater Software)");
   }
 }

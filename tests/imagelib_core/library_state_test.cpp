@@ -13,7 +13,7 @@ namespace {
 bool Work(int code) {
   LibraryCall call;
   if (code != 0) {
-    call.Fail(code);
+    call.Fail(static_cast<ImageError>(code));
     return false;
   }
   return call.Progress(1, 1);

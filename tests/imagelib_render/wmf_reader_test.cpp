@@ -51,7 +51,7 @@ class WmfReaderTest : public GraphicsTest {
     return path;
   }
   struct Result {
-    ImageError error = -1;
+    ImageError error = static_cast<ImageError>(-1);
     int width = -1;
     int height = -1;
     std::vector<std::uint8_t> rgb;

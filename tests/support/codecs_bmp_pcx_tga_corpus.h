@@ -30,7 +30,7 @@ struct Decoded {
   bool image = false;
   int width = 0;
   int height = 0;
-  ImageError error = 0;
+  ImageError error = kErrNone;
   std::vector<std::uint8_t> rgb;
 };
 

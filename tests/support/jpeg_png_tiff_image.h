@@ -27,7 +27,7 @@ struct Rgb {
 };
 
 struct Decoded {
-  ImageError error = 0;
+  ImageError error = kErrNone;
   bool gotImage = false;
   int width = 0;
   int height = 0;
