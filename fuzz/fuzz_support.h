@@ -47,7 +47,7 @@ struct ReaderContract {
 
 // Runs `read(path, &width, &height)` on the input and aborts unless the reader
 // kept its contract: either a whole, unlocked block of width x height pixels
-// with error 0, or no block and one of its own failure codes; and no block of
+// with kErrNone, or no block and one of its own failure codes; and no block of
 // the call left behind.
 template <typename Read>
 void CheckImageReader(const std::uint8_t* data, std::size_t size, const char* extension,

@@ -1,8 +1,9 @@
 // Arbitrary bytes read as a packed DIB (a BMP file's 14-byte file header is
 // dropped first, so the BMP corpus seeds it). The DIB sits in a buffer of
 // exactly its size, so any read past it shows. A conversion either gives an
-// image of width x height x 3 bytes with error 0, which survives a trip back
-// through ImageToDIB unchanged, or no image with 1, 5 or 7; no block is left.
+// image of width x height x 3 bytes with kErrNone, which survives a trip back
+// through ImageToDIB unchanged, or no image with kErrNoMemory, kErrParameter or kErrRleBmp; no
+// block is left.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

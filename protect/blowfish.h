@@ -23,8 +23,8 @@ class BlowfishSchedule {
   BlowfishSchedule& operator=(BlowfishSchedule&& other) noexcept;
   ~BlowfishSchedule() { Clear(); }
 
-  // Builds the schedule of `key` (1 to 72 bytes, used cyclically). Error 1 when
-  // memory for it cannot be obtained, 5 for a key length outside that range;
+  // Builds the schedule of `key` (1 to 72 bytes, used cyclically). kErrNoMemory
+  // when memory for it cannot be obtained, kErrParameter for a key length outside that range;
   // the object then holds no schedule.
   [[nodiscard]] ImageError SetKey(const std::uint8_t* key, std::size_t length);
   // The first keyLength bytes of a password key (1 to 16).
@@ -54,7 +54,7 @@ class BlowfishSchedule {
 
 // Schedule `key`, then encipher (or decipher) the whole blocks of the buffer in
 // place. 1 on success. 0 when the schedule cannot be set up (no memory, or a
-// key length outside 1..16): the caller reports error 1 and must not use the
+// key length outside 1..16): the caller reports kErrNoMemory and must not use the
 // buffer. A failed encipherment also overwrites the buffer with zeros, so that
 // clear text can never be passed on as if it were enciphered.
 [[nodiscard]] int BlowfishEncryptBuffer(void* data, std::size_t length, const PasswordKey& key);

@@ -29,13 +29,15 @@ class KrnReader {
 
   [[nodiscard]] ImageError Open(const std::string& path);
   [[nodiscard]] ImageError ReadMagicAndId();
-  // Deciphers and checks the header (50 for a key that does not decipher it,
-  // 51 for values no KRN file can have) and reads the palette of an 8-bit file.
+  // Deciphers and checks the header (kErrKrnVersion for a key that does not
+  // decipher it, kErrKrnMagic for values no KRN file can have) and reads the palette of an 8-bit
+  // file.
   [[nodiscard]] ImageError ReadHeader();
 
   // Copies the header values; `palette` must hold 256 entries when bytes per
   // pixel is 1 (the file's paletteCount entries are copied, a null pointer gives
-  // 5) and may be null otherwise. 5 before the header was read.
+  // kErrParameter) and may be null otherwise. kErrParameter before the header
+  // was read.
   [[nodiscard]] ImageError GetImageInfo(int& width, int& height, int& bytesPerPixel,
                                         int& paletteCount, RGBQUAD* palette) const;
   void GetFileId(KrnFileId& id) const { id = fileId_; }

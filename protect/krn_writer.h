@@ -43,7 +43,8 @@ class KrnWriter {
 
   // Width and height 1..65535; bytes per pixel 3 (red, green, blue) or 1 (an
   // index into `palette`, of which `paletteCount` entries are stored, at most
-  // 256, an odd count raised by one with a black entry). 5 for anything else.
+  // 256, an odd count raised by one with a black entry). kErrParameter for anything
+  // else.
   [[nodiscard]] ImageError SetImageInfo(int width, int height, int bytesPerPixel, int paletteCount,
                                         const RGBQUAD* palette);
 
@@ -57,14 +58,16 @@ class KrnWriter {
   // compressed and enciphered on several threads (see SetThreads) and written
   // in order, the file holding the same bytes as after WriteRow for each
   // row. After each row is written, `goOn` (when given) is asked with its
-  // index on the calling thread; false stops the write with 14.
+  // index on the calling thread; false stops the write with
+  // kErrCancelled.
   [[nodiscard]] ImageError WriteRows(const std::uint8_t* pixels, std::size_t stride,
                                      const std::function<bool(int row)>& goOn);
   // Threads for WriteRows: 0 (the default) for as many as the image is worth,
   // up to protect::RowThreads().
   void SetThreads(int threads) { threads_ = threads; }
   [[nodiscard]] ImageError EndRows();
-  // 4 when any byte of the file did not reach the disk, 2 with no open file.
+  // kErrWriteFile when any byte of the file did not reach the disk,
+  // kErrOpenFile with no open file.
   [[nodiscard]] ImageError Close();
 
  private:

@@ -51,7 +51,7 @@ struct BatchJob {
 // On a worker: writes the job's image to a temporary file beside its target.
 [[nodiscard]] ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                                     const PasswordKey& key, const KrnFileId& fileId);
-// On the calling thread: puts the staged file in the target's place (2 when
+// On the calling thread: puts the staged file in the target's place (kErrOpenFile when
 // the target cannot be replaced).
 [[nodiscard]] ImageError PutInPlace(BatchJob& job);
 

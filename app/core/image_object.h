@@ -84,7 +84,8 @@ class CImageObject {
   // Loads the file with the type of its extension (the text from the path's
   // last "." on, trailing white space removed). `key` and `fileId` matter
   // only for KRN files: the key deciphers the file and its id is copied into
-  // `fileId`. 2 for an empty path; for a type without a reader, 5 and an
+  // `fileId`. kErrOpenFile for an empty path; for a type without a reader,
+  // kErrParameter and an
   // empty object.
   ImageError LoadFile(const std::string& path, const PasswordKey& key, KrnFileId& fileId);
   ImageError LoadFileAs(const std::string& path, ImageTypeCode type, const PasswordKey& key,
@@ -94,8 +95,8 @@ class CImageObject {
   // the target's folder and renamed over `path` only when the whole file was
   // written; after a failure or a stop a file already at `path` is as it was.
   // `key` and `fileId` (a fresh id for this file) are used by KRN only.
-  // 5 without an image and for types that are not written (nothing is
-  // written then); 2 when the target cannot be replaced (a file at `path`
+  // kErrParameter without an image and for types that are not written
+  // (nothing is written then); kErrOpenFile when the target cannot be replaced (a file at `path`
   // that may not be written, a folder where no file can be made).
   // A clear copy of an image that came out of a KRN file is created readable
   // by its owner only (see SavesPrivately).
@@ -133,23 +134,24 @@ class CImageObject {
 
   // Makes a device bitmap of the image through `palette`, or the display
   // palette when null and the screen is a palette display, and on success puts it in `target` in
-  // place of the bitmap it held. 5 without an image.
+  // place of the bitmap it held. kErrParameter without an image.
   ImageError MakeDDB(std::unique_ptr<platform::Bitmap>& target,
                      platform::Palette* palette = nullptr);
   // Draws the image unscaled from its top-left corner at the rectangle's
   // top-left, clipped to the rectangle, through `palette` or, on a palette
-  // device, the display palette. 5 without an image or a context.
+  // device, the display palette. kErrParameter without an image or a context.
   ImageError Draw(platform::DeviceContext* dc, const ImageRect& rect,
                   platform::Palette* palette = nullptr);
   // Draws the whole image scaled into the rectangle.
   ImageError StretchDraw(platform::DeviceContext* dc, const ImageRect& rect);
 
   // Makes this object a copy of `source` scaled to fit a box of
-  // boxWidth x boxHeight with its aspect kept. 5 when either has no size.
+  // boxWidth x boxHeight with its aspect kept. kErrParameter when either
+  // has no size.
   ImageError MakeFittedCopy(const CImageObject& source, int boxWidth, int boxHeight);
 
-  // An all-black image of width x height after Clear. 5 for a size that is
-  // not positive, 1 when the pixels cannot be allocated.
+  // An all-black image of width x height after Clear. kErrParameter for a size
+  // that is not positive, kErrNoMemory when the pixels cannot be allocated.
   ImageError CreateBlank(int width, int height);
 
   // The application's bitmap resource as the image.
@@ -170,7 +172,7 @@ class CImageObject {
   // Writes the image to `path` as it stands (no temporary file) with the
   // author of the settings and the application's title as program. After
   // each row the thread's image progress callback, when one is installed, is
-  // asked with (row, height) whether to go on; a stop gives 14. A failed or
+  // asked with (row, height) whether to go on; a stop gives kErrCancelled. A failed or
   // stopped write leaves the partial file.
   ImageError WriteKRN(const std::string& path, const PasswordKey& key, const KrnFileId& fileId);
 

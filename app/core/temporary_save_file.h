@@ -21,7 +21,7 @@ class TemporarySaveFile {
   // Removes the temporary file unless it was committed.
   ~TemporarySaveFile();
 
-  // 0 when the temporary file is ready; 2 when the target may not be
+  // kErrNone when the temporary file is ready; kErrOpenFile when the target may not be
   // replaced (a folder, a file we may not write) or no file can be made in
   // its folder; kErrUnsafeLink for a link that may not be followed.
   [[nodiscard]] ImageError status() const { return status_; }

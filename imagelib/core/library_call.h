@@ -25,7 +25,7 @@ class LibraryCall {
     if (error_ == kErrNone) error_ = code;
   }
 
-  // One progress step: false, with error 14 recorded, when the callback stops
+  // One progress step: false, with kErrCancelled recorded, when the callback stops
   // the call.
   [[nodiscard]] bool Progress(unsigned current, int total);
 

@@ -13,7 +13,7 @@
 // bytes red, green, blue. Width and height travel beside it.
 using ImageHandle = platform::BlockHandle;
 
-// Returns nonzero to go on, 0 to stop the running operation (error 14).
+// Returns nonzero to go on, 0 to stop the running operation (kErrCancelled).
 using ImageProgressCallback = int (*)(unsigned current, int total);
 
 struct PngText {

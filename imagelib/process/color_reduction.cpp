@@ -45,7 +45,7 @@ bool BuildPalette(LibraryCall& call, OctreeQuantizer& quantizer, const std::uint
 }
 
 // The quantizer's tables take a few kilobytes; it lives on the heap so that
-// deep callers' stacks are not burdened, and a failure to get it is error 1.
+// deep callers' stacks are not burdened, and a failure to get it is kErrNoMemory.
 std::unique_ptr<OctreeQuantizer> NewQuantizer(LibraryCall& call) {
   std::unique_ptr<OctreeQuantizer> quantizer(new (std::nothrow) OctreeQuantizer());
   if (!quantizer) call.Fail(kErrNoMemory);

@@ -11,8 +11,8 @@
 // width x height bytes, `palette` room for the clamped number of entries; of
 // each entry only blue, green and red are written, and entries beyond the
 // colours produced are black. Progress (stage, 5) after each of stages 0 to 4.
-// 1 on success; 0 with 5 (null buffer, bad size), 1 (no memory) or 14 (stopped;
-// indices and palette are then not meaningful).
+// 1 on success; 0 with kErrParameter (null buffer, bad size), kErrNoMemory or kErrCancelled
+// (stopped; indices and palette are then not meaningful).
 int ReduceColors(const std::uint8_t* rgb, std::uint8_t* indices, int width, int height,
                  unsigned colours, RGBQUAD* palette);
 

@@ -8,13 +8,13 @@
 
 // Grey value of each pixel of a 24-bit image into width x height bytes:
 // trunc(G x 0.587 + R x 0.299 + B x 0.114). Progress (row, height) after each
-// row. 1 on success; 0 with 5 (null buffer, bad size) or 14 (stopped).
+// row. 1 on success; 0 with kErrParameter (null buffer, bad size) or kErrCancelled.
 int MakeGray8(const std::uint8_t* rgb, int width, int height, std::uint8_t* grey);
 
 // Index image plus palette into a 24-bit image. `palette` holds 256 entries and
 // every index is looked up as it stands; `colours` is the caller's palette
 // length and is not used to clamp. Progress (row, height) after each row.
-// 1 on success; 0 with 5 or 14.
+// 1 on success; 0 with kErrParameter or kErrCancelled.
 int ExpandTo24(const std::uint8_t* indices, std::uint8_t* rgb, int width, int height,
                unsigned colours, const RGBQUAD* palette);
 
@@ -27,5 +27,5 @@ void DIBRowToRGB(const std::uint8_t* source, std::uint8_t* destination, int widt
                  const RGBQUAD* colorTable);
 
 // Exchanges bytes 0 and 2 of each of width x height 3-byte pixels in place.
-// 1 on success; 0 with 5 for a null buffer or a bad size.
+// 1 on success; 0 with kErrParameter for a null buffer or a bad size.
 int SwapRedBlue(std::uint8_t* buffer, int width, int height);

@@ -8,7 +8,8 @@
 // Resizes src into the caller's dstWidth x dstHeight x 3 bytes. Destination
 // pixel 0 samples source pixel 0; each destination pixel reads at most four
 // source pixels. Progress (row, dstHeight) after each row. 1 on success; 0 with
-// 5 (null buffer, bad size), 1 (no memory) or 14 (stopped, dst partly written).
+// kErrParameter (null buffer, bad size), kErrNoMemory or kErrCancelled (stopped, dst partly
+// written).
 int ResampleInto(const std::uint8_t* src, int srcWidth, int srcHeight, std::uint8_t* dst,
                  int dstWidth, int dstHeight);
 

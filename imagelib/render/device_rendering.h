@@ -16,8 +16,9 @@
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/palette.h"
 
-// A device bitmap compatible with the screen holding the image; null with 5
-// (no pixels), 1, 10, 26, or 23 when the bitmap cannot be made.
+// A device bitmap compatible with the screen holding the image; null with
+// kErrParameter (no pixels), kErrNoMemory, kErrDeviceContext, kErrRasterCaps, or
+// kErrCompatibleBitmap when the bitmap cannot be made.
 [[nodiscard]] std::unique_ptr<platform::Bitmap> ImageToDDB(const std::uint8_t* rgb, int width,
                                                            int height, platform::Palette* palette);
 
@@ -29,7 +30,7 @@
 // A new cx x cy 24-bit image copied from the rectangle at (x, y) of `hdc`.
 [[nodiscard]] ImageHandle CaptureDC(platform::DeviceContext* hdc, int x, int y, int cx, int cy);
 
-// The module's bitmap resource as a device bitmap; null with 13 when there is
+// The module's bitmap resource as a device bitmap; null with kErrResourceNotFound when there is
 // none. A null module means the application's.
 [[nodiscard]] std::unique_ptr<platform::Bitmap> LoadBitmapResource(
     const platform::ResourceModule* module, const platform::ResourceId& id,

@@ -55,7 +55,8 @@ inline constexpr std::uint32_t kBmpOs2MinimumHeader = 16;
 inline constexpr std::uint32_t kBiAlphaBitFields = 6;
 
 // Reads both headers, and the masks that follow a 40-byte header, from the
-// start of the stream. 3 when any is cut short, 6 when the type is not "BM"
+// start of the stream. kErrReadFile when any is cut short, kErrInvalidBmp
+// when the type is not "BM"
 // or the info header has a size no kind has.
 [[nodiscard]] ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& info);
 

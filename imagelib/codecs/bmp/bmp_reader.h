@@ -12,9 +12,9 @@
 // rows done, height) before each row; run-length files report as their rows
 // change. Pixels a run-length file never reaches stay black; runs past the
 // end of a row are cut there.
-// Errors: 5 missing argument, 2 cannot open, 3 the file ends early, 6 not a
-// BMP file this reader decodes (type, an info header of a size no kind has, a
-// size of 0 or less, masks that are not contiguous or do not fit the depth,
-// other compressions, other depths, pixel data out of reach, run-length data
-// above the top row), 1 no memory, 14 stopped.
+// Errors: kErrParameter missing argument, kErrOpenFile cannot open, kErrReadFile the file ends
+// early, kErrInvalidBmp not a BMP file this reader decodes (type, an info header of a size no kind
+// has, a size of 0 or less, masks that are not contiguous or do not fit the depth, other
+// compressions, other depths, pixel data out of reach, run-length data above the top row),
+// kErrNoMemory, kErrCancelled stopped.
 [[nodiscard]] ImageHandle ReadBMP(const char* fileName, int* width, int* height);

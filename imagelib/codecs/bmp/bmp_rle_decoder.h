@@ -7,6 +7,6 @@
 
 // Opens the file again, reads its headers and colour table (at most 256
 // entries), and decodes its runs, escapes and absolute runs until the
-// end-of-bitmap escape. Errors go to `call`: 2, 3, 6, 1 and 14 as for ReadBMP.
+// end-of-bitmap escape. Errors go to `call` as for ReadBMP.
 [[nodiscard]] ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width,
                                        int* height);

@@ -18,16 +18,17 @@ class BmpRowWriter {
   BmpRowWriter& operator=(const BmpRowWriter&) = delete;
 
   // Creates the file and writes the headers and the first `colourCount`
-  // entries of `palette` (none at 24 bits). 0; 5 for sizes the headers cannot
-  // hold; 2 when the file cannot be created; 4 when the headers cannot be
-  // written; 1 when the row buffer cannot be obtained. Close after any
-  // result but 5 and 2.
+  // entries of `palette` (none at 24 bits). kErrNone; kErrParameter for sizes the
+  // headers cannot hold; kErrOpenFile when the file cannot be created;
+  // kErrWriteFile when the headers cannot be written; kErrNoMemory when the
+  // row buffer cannot be obtained. Close after any result but kErrParameter
+  // and kErrOpenFile.
   [[nodiscard]] ImageError Open(const char* fileName, int width, int height, int bitsPerPixel,
                                 int colourCount, const RGBQUAD* palette);
 
   // One row of the caller's image: width x 3 bytes red, green, blue at 24
-  // bits, else width indices (each masked to the depth). 24 once all declared
-  // rows are written, 4 when the write fails.
+  // bits, else width indices (each masked to the depth). kErrTooManyRows once all
+  // declared rows are written, kErrWriteFile when the write fails.
   [[nodiscard]] ImageError WriteRow(const std::uint8_t* row);
 
   // False when any write, flush or close of the file failed.

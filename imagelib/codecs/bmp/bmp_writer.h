@@ -8,9 +8,9 @@
 // Both return 1 when the whole file was written, else 0. Progress (rows
 // written - 1, height) after each row. A stopped or failed write leaves the
 // partial file on disk.
-// Errors: 5 missing argument, a size of 0 or less or a file beyond 4 GiB, a
-// depth other than 1, 4, 8 or 24, a colour count outside 1 to 2^depth; 2
-// cannot create the file; 1 no memory; 4 a write, flush or close failed; 14
+// Errors: kErrParameter missing argument, a size of 0 or less or a file beyond 4 GiB, a
+// depth other than 1, 4, 8 or 24, a colour count outside 1 to 2^depth; kErrOpenFile
+// cannot create the file; kErrNoMemory; kErrWriteFile a write, flush or close failed; kErrCancelled
 // stopped.
 
 // `rgb`: width x height x 3 bytes red, green, blue, top row first.

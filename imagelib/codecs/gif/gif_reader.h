@@ -13,7 +13,8 @@ inline constexpr COLORREF kNoTransparentColor = static_cast<COLORREF>(-1);
 // kNoTransparentColor. The out-parameters are written only when a handle is
 // returned. Damaged or truncated image data is not an error: the pixels that
 // arrived are kept and the rest stays black.
-// Errors: 5 no file name, 2 cannot open, 8 not a usable GIF file, 3 a block
-// cannot be read, 1 no memory, 14 stopped by the progress callback.
+// Errors: kErrParameter no file name, kErrOpenFile cannot open, kErrInvalidGif not a usable GIF
+// file, kErrReadFile a block cannot be read, kErrNoMemory, kErrCancelled stopped by the progress
+// callback.
 [[nodiscard]] ImageHandle ReadGIF(const char* fileName, int* width, int* height,
                                   COLORREF* transparentColor);

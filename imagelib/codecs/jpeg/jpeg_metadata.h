@@ -6,7 +6,7 @@
 
 // Queues a copy of `text` for every following WriteJPEG until
 // ClearJPEGComments. Returns 1; a null text queues nothing, returns 0 with
-// error 5.
+// kErrParameter.
 int AddJPEGComment(const char* text);
 
 // Empties the queue of comments to write; the comments of the last read stay.
@@ -16,10 +16,10 @@ void ClearJPEGComments();
 [[nodiscard]] int GetJPEGCommentCount();
 
 // Comment `index` of the last read as a text block that the caller frees.
-// Errors: 5 index beyond the list (no block), 1 no memory.
+// Errors: kErrParameter index beyond the list (no block), kErrNoMemory.
 [[nodiscard]] platform::BlockHandle GetJPEGComment(unsigned index);
 
 // The JFIF density of the last read (libjpeg's 1, 1, 0 for a file without a
 // JFIF marker). Unit: 0 aspect ratio only, 1 per inch, 2 per centimetre.
-// Returns 1, or 0 with error 5 when a pointer is missing.
+// Returns 1, or 0 with kErrParameter when a pointer is missing.
 int GetJPEGDensity(int* x, int* y, int* unit);

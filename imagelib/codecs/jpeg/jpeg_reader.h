@@ -9,6 +9,6 @@
 // (GetJPEGCommentCount, GetJPEGComment, GetJPEGDensity). Progress
 // (row, height) before each row. Width and height are 0 unless a handle comes
 // back.
-// Errors: 5 a missing argument, 2 cannot open, 9 libjpeg refuses the file,
-// 1 no memory, 14 stopped by the progress callback.
+// Errors: kErrParameter a missing argument, kErrOpenFile cannot open, kErrInvalidJpeg libjpeg
+// refuses the file, kErrNoMemory, kErrCancelled stopped by the progress callback.
 [[nodiscard]] ImageHandle ReadJPEG(const char* fileName, int* width, int* height);

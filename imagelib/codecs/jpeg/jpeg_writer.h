@@ -11,8 +11,8 @@
 // stays as it is. Progress (row, height) after each row. Returns 1 when the
 // whole file reached the disk, else 0; a stopped or failed file stays on disk
 // as far as it was written.
-// Errors: 5 missing pixels or a size that is not positive, 1 no memory,
-// 2 cannot create the file, 9 libjpeg refuses the settings, 4 a write or the
-// close failed, 14 stopped by the progress callback.
+// Errors: kErrParameter missing pixels or a size that is not positive, kErrNoMemory,
+// kErrOpenFile cannot create the file, kErrInvalidJpeg libjpeg refuses the settings, kErrWriteFile
+// a write or the close failed, kErrCancelled stopped by the progress callback.
 int WriteJPEG(const char* fileName, const std::uint8_t* pixels, int width, int height, int quality,
               int color, int progressive);

@@ -10,7 +10,7 @@
 // are the header's, and the fourth plane of 8x4 is alpha, composited onto the
 // read background. Progress (row, height) after each row. Width and height are written only
 // when a handle is returned.
-// Errors: 5 missing argument, 2 cannot open, 22 not a PCX file, a header it
-// cannot decode (short, other layouts, empty window, lines too short for the
-// width) or pixel data that ends early, 1 no memory, 14 stopped.
+// Errors: kErrParameter missing argument, kErrOpenFile cannot open, kErrInvalidPcx not a PCX file,
+// a header it cannot decode (short, other layouts, empty window, lines too short for the width) or
+// pixel data that ends early, kErrNoMemory, kErrCancelled stopped.
 [[nodiscard]] ImageHandle ReadPCX(const char* fileName, int* width, int* height);

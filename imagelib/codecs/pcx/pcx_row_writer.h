@@ -23,13 +23,15 @@ class PcxRowWriter {
   PcxRowWriter& operator=(const PcxRowWriter&) = delete;
 
   // Creates the file and writes the header of a width x height file of 3
-  // planes (24-bit rows) or 1 plane (8-bit indices). 0, or 2 when the file
-  // cannot be created, 4 when the header cannot be written, 1 when the line
-  // buffers cannot be obtained. Close the writer after any result but 2.
+  // planes (24-bit rows) or 1 plane (8-bit indices). kErrNone, or
+  // kErrOpenFile when the file cannot be created, kErrWriteFile when the
+  // header cannot be written, kErrNoMemory when the line buffers cannot be
+  // obtained. Close the writer after any result but kErrOpenFile.
   [[nodiscard]] ImageError Open(const char* fileName, int width, int height, int planes);
 
   // Encodes one row, top row first: width x 3 bytes red, green, blue for 3
-  // planes, width indices for 1 plane. 24 once all declared rows are written.
+  // planes, width indices for 1 plane. kErrTooManyRows once all declared rows
+  // are written.
   [[nodiscard]] ImageError WriteRow(const std::uint8_t* row);
 
   // Appends the 256-colour block of an 8-bit file (palette of 256 entries;

@@ -9,9 +9,9 @@
 // Both return 1 when the whole file was written, else 0. Progress (row,
 // height) after each row; a stopped write still closes the file, and an 8-bit
 // file then still ends with its palette.
-// Errors: 5 missing argument or a size outside 1 to 65534 wide, 1 to 65536
-// high, 2 cannot create the file, 1 no memory, 4 a write, flush or close
-// failed, 14 stopped.
+// Errors: kErrParameter missing argument or a size outside 1 to 65534 wide, 1 to 65536
+// high, kErrOpenFile cannot create the file, kErrNoMemory, kErrWriteFile a write, flush or close
+// failed, kErrCancelled stopped.
 
 // `rgb`: width x height x 3 bytes red, green, blue, top row first.
 int WritePCX24(const char* fileName, const std::uint8_t* rgb, int width, int height);

@@ -31,18 +31,18 @@ void ClearPNGTexts();
 // Queues (key, text) for the next WritePNG24 or WritePNG8, as a compressed
 // chunk when `compressed` is nonzero. Text first, key second. Returns 1 when
 // queued; 0 for an empty text, which queues nothing. A null key gives 0 with
-// error 5.
+// kErrParameter.
 int AddPNGText(const char* text, const char* key, int compressed);
 
 // Number of text entries the last ReadPNG found (before and after the image data).
 [[nodiscard]] int GetPNGTextCount();
 
 // Text or key of entry `index` of the last read, as a text block that the
-// caller frees. Errors: 5 index beyond the list (no block), 1 no memory.
+// caller frees. Errors: kErrParameter index beyond the list (no block), kErrNoMemory.
 [[nodiscard]] platform::BlockHandle GetPNGText(unsigned index);
 [[nodiscard]] platform::BlockHandle GetPNGTextKey(unsigned index);
 
 // The physical pixel density of the last read: pixels per unit, unit 0 (none,
 // an aspect ratio) or 1 (metre); 1, 1, 0 after a file without one. Returns 1,
-// or 0 with error 5 when a pointer is missing.
+// or 0 with kErrParameter when a pointer is missing.
 int GetPNGResolution(std::uint32_t* x, std::uint32_t* y, std::int32_t* unit);

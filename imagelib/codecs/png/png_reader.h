@@ -13,7 +13,7 @@
 // after the image data, in file order) and its physical resolution replace
 // those of the last read (GetPNGText..., GetPNGResolution). Width and height
 // are 0 unless a handle comes back.
-// Errors: 5 a missing width or height, 2 cannot open (or no file name),
-// 16 libpng cannot set up, 15 libpng refuses the file, 17 the transformed rows
-// are not 8-bit red, green, blue, 1 no memory, 14 stopped.
+// Errors: kErrParameter a missing width or height, kErrOpenFile cannot open (or no file name),
+// kErrPngCreate libpng cannot set up, kErrInvalidPng libpng refuses the file, kErrInternal the
+// transformed rows are not 8-bit red, green, blue, kErrNoMemory, kErrCancelled stopped.
 [[nodiscard]] ImageHandle ReadPNG(const char* fileName, int* width, int* height);

@@ -13,14 +13,14 @@
 // queue of texts is emptied; a failed or stopped write leaves it queued.
 // Progress (row, height) after each row. Returns 1 when the whole file reached
 // the disk, else 0.
-// Errors: 5 missing pixels, 2 cannot create the file, 16 libpng cannot set up
-// or refuses the image (a size of 0, for instance), 4 a write or the close
-// failed, 1 no memory, 14 stopped (the file is left without its end chunk).
+// Errors: kErrParameter missing pixels, kErrOpenFile cannot create the file, kErrPngCreate libpng
+// cannot set up or refuses the image (a size of 0, for instance), kErrWriteFile a write or the
+// close failed, kErrNoMemory, kErrCancelled stopped (the file is left without its end chunk).
 int WritePNG24(const char* fileName, const std::uint8_t* pixels, int width, int height,
                double gamma);
 
 // As WritePNG24 for width x height palette indices with the first
 // `colorCount` entries (1 to 256) of `palette` as the file's colour table.
-// Errors as WritePNG24; also 5 for a missing palette or a count outside 1 to 256.
+// Errors as WritePNG24; also kErrParameter for a missing palette or a count outside 1 to 256.
 int WritePNG8(const char* fileName, const std::uint8_t* indices, int width, int height,
               int colorCount, const RGBQUAD* palette, double gamma);

@@ -10,8 +10,8 @@
 // read background when the descriptor gives attribute bits and no TGA 2.0
 // extension area says they are not alpha (without one, alpha that is 0 in
 // every pixel is taken as unset). Progress (row, height) after each stored row. Width and height
-// are set to 0 first and to the image size when a handle is returned. Errors: 5 missing argument, 2
-// cannot open, 3 the file ends early, 35 a header it cannot decode (image type, pixel depth, a size
-// of 0, a colour map of other entry sizes or beyond 256 entries) or a colour index of 256 or more,
-// 1 no memory, 14 stopped.
+// are set to 0 first and to the image size when a handle is returned. Errors: kErrParameter missing
+// argument, kErrOpenFile cannot open, kErrReadFile the file ends early, kErrInvalidTga a header it
+// cannot decode (image type, pixel depth, a size of 0, a colour map of other entry sizes or beyond
+// 256 entries) or a colour index of 256 or more, kErrNoMemory, kErrCancelled stopped.
 [[nodiscard]] ImageHandle ReadTGA(const char* fileName, int* width, int* height);

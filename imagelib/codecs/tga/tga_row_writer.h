@@ -21,13 +21,14 @@ class TgaRowWriter {
 
   // Creates the file and writes the header, then for a colour-mapped file
   // (`palette` not null) the `entries` palette entries as blue, green, red.
-  // 0, or 2 when the file cannot be created, 4 when the header or the map
-  // cannot be written, 1 when the row buffer cannot be obtained.
+  // kErrNone, or kErrOpenFile when the file cannot be created, kErrWriteFile
+  // when the header or the map cannot be written, kErrNoMemory when the row
+  // buffer cannot be obtained.
   [[nodiscard]] ImageError Open(const char* fileName, int width, int height, int entries,
                                 const RGBQUAD* palette);
 
-  // One row: width x 3 bytes red, green, blue, or width indices. 24 once all
-  // declared rows are written, 4 when the write fails.
+  // One row: width x 3 bytes red, green, blue, or width indices. kErrTooManyRows
+  // once all declared rows are written, kErrWriteFile when the write fails.
   [[nodiscard]] ImageError WriteRow(const std::uint8_t* row);
 
   // False when any write, flush or close of the file failed.

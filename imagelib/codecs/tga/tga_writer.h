@@ -9,8 +9,8 @@
 // Both return 1 when the whole file was written, else 0. Rows are written top
 // first; progress (row, height) after each row. A stopped or failed write
 // leaves the partial file on disk.
-// Errors: 5 missing argument or a size outside 1 to 65535, 2 cannot create the
-// file, 1 no memory, 4 a write, flush or close failed, 14 stopped.
+// Errors: kErrParameter missing argument or a size outside 1 to 65535, kErrOpenFile cannot create
+// the file, kErrNoMemory, kErrWriteFile a write, flush or close failed, kErrCancelled stopped.
 
 // `rgb`: width x height x 3 bytes red, green, blue, top row first.
 int WriteTGA24(const char* fileName, const std::uint8_t* rgb, int width, int height);

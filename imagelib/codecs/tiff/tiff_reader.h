@@ -11,12 +11,12 @@
 // image (rows top first, red, green, blue). Progress (row, height) after each
 // row is packed. On success GetTIFFResolution reports the file's resolution
 // tags. Width and height are 0 unless a handle comes back.
-// Errors: 5 a missing argument, 2 cannot open, 20 not a TIFF libtiff can
-// decode, 1 no memory, 14 stopped by the progress callback.
+// Errors: kErrParameter a missing argument, kErrOpenFile cannot open, kErrInvalidTiff not a TIFF
+// libtiff can decode, kErrNoMemory, kErrCancelled stopped by the progress callback.
 [[nodiscard]] ImageHandle ReadTIFF(const char* fileName, int* width, int* height);
 
 // The resolution of the last ReadTIFF on this thread: x and y truncated to
 // integers, unit as the file's ResolutionUnit (1 none, 2 inch, 3 centimetre).
-// A tag the file lacks reads as 1. Returns 1, or 0 with error 5 when a
+// A tag the file lacks reads as 1. Returns 1, or 0 with kErrParameter when a
 // pointer is missing.
 int GetTIFFResolution(int* x, int* y, int* unit);

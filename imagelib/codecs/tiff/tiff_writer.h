@@ -12,8 +12,9 @@
 // tag naming this program and libtiff's version. Progress (row, height) after
 // each row. Returns 1 when the whole file reached the disk, else 0; a failed
 // or stopped file stays on disk, closed, as far as it was written.
-// Errors: 5 a missing argument or a size that is not positive, 1 no memory,
-// 2 cannot create the file, 4 a write or the close failed, 14 stopped.
+// Errors: kErrParameter a missing argument or a size that is not positive, kErrNoMemory,
+// kErrOpenFile cannot create the file, kErrWriteFile a write or the close failed, kErrCancelled
+// stopped.
 int WriteTIFF24(const char* fileName, const std::uint8_t* pixels, int width, int height);
 
 // As WriteTIFF24 for width x height palette indices with all 256 entries of
