@@ -24,11 +24,12 @@ class FromKrnRun : public BatchRun {
  public:
   FromKrnRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
              std::string outputFolder, const std::string& secondChancePassword, bool useManager,
-             ImageTypeCode outputType, const BatchOptions& options)
+             bool promptForPasswords, ImageTypeCode outputType, const BatchOptions& options)
       : BatchRun(ui, files, options),
         manager_(manager),
         secondChance_(secondChancePassword),
         useManager_(useManager),
+        promptForPasswords_(promptForPasswords),
         outputType_(outputType),
         save_(options.save),
         folder_(std::move(outputFolder)) {
@@ -63,6 +64,7 @@ class FromKrnRun : public BatchRun {
   PasswordManager* manager_;
   std::string secondChance_;
   bool useManager_;
+  bool promptForPasswords_;
   ImageTypeCode outputType_;
   ImageSaveOptions save_;
   std::string folder_;
@@ -167,7 +169,7 @@ void FromKrnRun::RunInOrder() {
     KrnFileId id;
     ImageError loaded = image_.LoadFile(source, key, id);
     bool aborted = false;
-    if (PasswordDoesNotFit(loaded)) {
+    if (promptForPasswords_ && PasswordDoesNotFit(loaded)) {
       if (!AskAgain(source, key, aborted)) {
         Finish(i, BatchFileStatus::PasswordRefused, loaded);
         continue;
@@ -229,7 +231,7 @@ bool FromKrnRun::Commit(BatchJob& job) {
   ImageError loaded = job.loadCode;
   bool aborted = false;
   bool again = false;
-  if (PasswordDoesNotFit(loaded)) {
+  if (promptForPasswords_ && PasswordDoesNotFit(loaded)) {
     if (!AskAgain(job.source, job.key, aborted)) {
       Finish(i, BatchFileStatus::PasswordRefused, loaded);
       return true;
@@ -250,10 +252,10 @@ bool FromKrnRun::Commit(BatchJob& job) {
 BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const std::vector<std::string>& files, std::string outputFolder,
                             const std::string& secondChancePassword, bool useManager,
-                            bool /*promptForPasswords*/, ImageTypeCode outputType,
+                            bool promptForPasswords, ImageTypeCode outputType,
                             const BatchOptions& options) {
   FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChancePassword, useManager,
-                 outputType, options);
+                 promptForPasswords, outputType, options);
   if (options.jobs > 1) {
     run.RunInParallel();
   } else {

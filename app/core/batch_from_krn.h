@@ -17,8 +17,9 @@ class PasswordManager;
 // file's key is looked up in `manager` (may be null) first; otherwise, and
 // when it is not found, the key of `secondChancePassword` (may be empty) is
 // used. Files that are not KRN by their extension are passed over silently.
-// `promptForPasswords` is carried for the setup dialog's choice; the retry
-// prompt is asked whenever a password does not fit.
+// With `promptForPasswords` a file whose password does not fit is asked for
+// again (the retry prompt); without, it fails like any file that cannot be
+// read, with its error box.
 BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const std::vector<std::string>& files, std::string outputFolder,
                             const std::string& secondChancePassword, bool useManager,

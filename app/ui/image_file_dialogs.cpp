@@ -18,6 +18,33 @@ std::vector<FileFilter> OpenFilters() {
   return filters;
 }
 
+const std::vector<FileFilter>& BatchSourceFilters() {
+  static const std::vector<FileFilter> filters = {
+      {QStringLiteral("Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf)"),
+       QStringLiteral("*.BMP;*.GIF;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WMF")},
+      {QStringLiteral("Windows BMP Files (*.BMP)"), QStringLiteral("*.BMP")},
+      {QStringLiteral("JPEG Files (*.JPG)"), QStringLiteral("*.JPG")},
+      {QStringLiteral("ZSoft PCX Files (*.PCX)"), QStringLiteral("*.PCX")},
+      {QStringLiteral("PNG Files (*.PNG)"), QStringLiteral("*.PNG")},
+      {QStringLiteral("Targa TGA Files (*.TGA)"), QStringLiteral("*.TGA")},
+      {QStringLiteral("TIFF Files (*.TIF)"), QStringLiteral("*.TIF")},
+      {QStringLiteral("GIF Files (*.GIF)"), QStringLiteral("*.GIF")},
+      {QStringLiteral("Placeable Metafiles (*.WMF)"), QStringLiteral("*.WMF")},
+      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+  };
+  return filters;
+}
+
+const std::vector<FileFilter>& BatchKrnFilters() {
+  static const std::vector<FileFilter> filters = {
+      {QStringLiteral("KRN Files (krn)"), QStringLiteral("*.KRN")},
+      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+  };
+  return filters;
+}
+
+constexpr const char* kAddFilesTitle = "Add Files to Conversion List";
+
 QString ChosenPath(QFileDialog& dialog) {
   if (ExecModalDialog(dialog) != QDialog::Accepted) return QString();
   return dialog.selectedFiles().value(0);
@@ -46,6 +73,14 @@ FileDialogRequest SaveImageRequest(const QString& folder) {
 FileDialogRequest SaveKrnRequest(const QString& folder) {
   return {QStringLiteral("Save the image as a Korrin file"), folder,
           ImageDialogFilters(ImageFileDialog::SaveKrn)};
+}
+
+FileDialogRequest AddBatchSourcesRequest(const QString& folder) {
+  return {QString::fromLatin1(kAddFilesTitle), folder, BatchSourceFilters()};
+}
+
+FileDialogRequest AddBatchKrnRequest(const QString& folder) {
+  return {QString::fromLatin1(kAddFilesTitle), folder, BatchKrnFilters()};
 }
 
 QString QtNameFilter(const FileFilter& filter) {
@@ -107,4 +142,14 @@ QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request) {
   const QString path = ChosenPath(dialog);
   // A name typed without an extension takes the one of the chosen type.
   return WithFilterExtension(path, dialog.selectedNameFilter(), request.filters);
+}
+
+QStringList AskOpenImagePaths(QWidget* parent, const FileDialogRequest& request) {
+  QFileDialog dialog(parent != nullptr ? parent : DefaultDialogParent());
+  dialog.setObjectName(QStringLiteral("addFilesDialog"));
+  ApplyFileDialogRequest(dialog, request);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (ExecModalDialog(dialog) != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
 }

@@ -34,6 +34,9 @@ struct FileDialogRequest {
 [[nodiscard]] FileDialogRequest OpenImageRequest(const QString& folder);
 [[nodiscard]] FileDialogRequest SaveImageRequest(const QString& folder);
 [[nodiscard]] FileDialogRequest SaveKrnRequest(const QString& folder);
+// The requests of "Add Files" in the batch conversions into and out of KRN.
+[[nodiscard]] FileDialogRequest AddBatchSourcesRequest(const QString& folder);
+[[nodiscard]] FileDialogRequest AddBatchKrnRequest(const QString& folder);
 
 // The filter as a file dialog takes it: the system's text followed by its
 // patterns in parentheses (which the dialog keeps out of sight). "*.*", which
@@ -57,3 +60,5 @@ void ApplyFileDialogRequest(QFileDialog& dialog, const FileDialogRequest& reques
 // chosen type), one without gets the chosen type's when it names just one.
 [[nodiscard]] QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request);
 [[nodiscard]] QString AskSaveImagePath(QWidget* parent, const FileDialogRequest& request);
+// Several existing files at once; empty when the user cancelled.
+[[nodiscard]] QStringList AskOpenImagePaths(QWidget* parent, const FileDialogRequest& request);

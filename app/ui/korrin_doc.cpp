@@ -12,6 +12,7 @@
 #include "app/core/path_helpers.h"
 #include "app/core/prompts.h"
 #include "app/core/settings_store.h"
+#include "app/ui/batch_commands.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/image_file_dialogs.h"
 #include "app/ui/password_dialogs.h"
@@ -273,3 +274,7 @@ void CKorrinDoc::OnFileSaveAsKrn() {
   const QString path = AskSaveImagePath(nullptr, SaveKrnRequest(DialogFolder()));
   if (!path.isEmpty()) SaveImageToPath(path);
 }
+
+void CKorrinDoc::OnBatchToKrn() { RunBatchToKrnCommand(Services(), m_batchRunning); }
+
+void CKorrinDoc::OnBatchFromKrn() { RunBatchFromKrnCommand(Services(), m_batchRunning); }

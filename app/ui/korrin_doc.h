@@ -91,14 +91,13 @@ class CKorrinDoc : public QObject, public CommandTarget {
   void viewsUpdated(int hint);
 
  protected:
-  // Command handlers. The ones whose dialogs are not part of this document
-  // yet do nothing.
+  // Command handlers.
   virtual void OnFileOpen();
   virtual void OnFileSave();
   virtual void OnFileSaveAs();
   virtual void OnFileSaveAsKrn();
-  virtual void OnBatchToKrn() {}
-  virtual void OnBatchFromKrn() {}
+  virtual void OnBatchToKrn();
+  virtual void OnBatchFromKrn();
   virtual void OnSlideShowOptions();
   virtual void OnSlideShowSetFolder();
   virtual void OnSlideShowBegin();

@@ -160,6 +160,48 @@ void CFilePasswordDialog::accept() {
   QDialog::accept();
 }
 
+// ---- retry after a password that did not fit ----------------------------------
+
+CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& password,
+                                           QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("retryPasswordDialog"));
+  setWindowIcon(LoadIconResource(resource::kMainIcon));
+  setWindowTitle(QString::fromLatin1(CFilePasswordDialog::kCaption));
+
+  // The busy dialog is hidden while this is asked: the file is named here.
+  auto* fileLabel = new QLabel(file, this);
+  fileLabel->setObjectName(QStringLiteral("fileLabel"));
+  fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileLabel->setWordWrap(true);
+  password_ = MakePasswordEdit(this, "passwordEdit");
+  password_->setText(password);
+  remember_ = new QCheckBox(QStringLiteral("Remember this password"), this);
+  remember_->setObjectName(QStringLiteral("rememberCheck"));
+  remember_->setChecked(rememberPassword);
+
+  auto* fields = new QGridLayout;
+  auto* label = new QLabel(QStringLiteral("Password"), this);
+  label->setBuddy(password_);
+  fields->addWidget(fileLabel, 0, 0, 1, 2);
+  fields->addWidget(label, 1, 0);
+  fields->addWidget(password_, 1, 1);
+  fields->addWidget(remember_, 2, 1);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(MakeIconLabel(this));
+  top->addLayout(fields, 1);
+  QDialogButtonBox* buttons = MakeButtons(this, ok_);
+  abort_ = buttons->addButton(QStringLiteral("Abort"), QDialogButtonBox::DestructiveRole);
+  abort_->setObjectName(QStringLiteral("abortButton"));
+  connect(abort_, &QPushButton::clicked, this, [this] { done(kAbortResult); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(buttons);
+  password_->setFocus(Qt::OtherFocusReason);
+  password_->selectAll();
+}
+
 // ---- prompts -------------------------------------------------------------------
 
 bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password) {
@@ -179,6 +221,22 @@ bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent) {
   key.SetFromText(password);
   WipeString(password);
   return true;
+}
+
+RetryAnswer AskRetryPasswordText(QWidget* parent, const std::string& file, std::string& password) {
+  CRetryPasswordDialog dialog(QString::fromStdString(file), QString::fromStdString(password),
+                              ParentOrMainWindow(parent));
+  const int result = ExecModalDialog(dialog);
+  RetryAnswer answer = RetryAnswer::Skip;
+  if (result == QDialog::Accepted) {
+    WipeString(password);
+    password = dialog.PasswordEdit()->text().toStdString();
+    answer = RetryAnswer::Retry;
+  } else if (result == CRetryPasswordDialog::kAbortResult) {
+    answer = RetryAnswer::Abort;
+  }
+  dialog.PasswordEdit()->clear();
+  return answer;
 }
 
 bool AskLoginTexts(QWidget* parent, std::string& userName, std::string& password) {

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "app/core/prompts.h"
+
 class PasswordKey;
 class QCheckBox;
 class QLineEdit;
@@ -65,6 +67,35 @@ class CFilePasswordDialog : public QDialog {
   QCheckBox* remember_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
+
+// "Enter the File's Password" with an Abort button, asked by the conversion
+// from KRN when a file's password did not fit. It names the file, has its own
+// password and "Remember this password" values (the latter starting from the
+// process-wide choice) and changes neither process-wide value.
+class CRetryPasswordDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kAbortResult = 2;
+
+  // The box starts with `password`.
+  CRetryPasswordDialog(const QString& file, const QString& password, QWidget* parent = nullptr);
+
+  [[nodiscard]] QLineEdit* PasswordEdit() const { return password_; }
+  [[nodiscard]] QCheckBox* RememberBox() const { return remember_; }
+  [[nodiscard]] QPushButton* OkButton() const { return ok_; }
+  [[nodiscard]] QPushButton* AbortButton() const { return abort_; }
+
+ private:
+  QLineEdit* password_ = nullptr;
+  QCheckBox* remember_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* abort_ = nullptr;
+};
+
+// Shows the retry dialog for `file`, starting with `password`: Retry (OK)
+// with the typed text in `password`, Skip (Cancel) or Abort.
+RetryAnswer AskRetryPasswordText(QWidget* parent, const std::string& file, std::string& password);
 
 // Shows the file-password dialog; on OK `password` gets the typed text and
 // the result is true. Cancel leaves `password` as it was.

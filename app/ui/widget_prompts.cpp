@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/ui/app_texts.h"
+#include "app/ui/overwrite_dialog.h"
 #include "app/ui/password_dialogs.h"
 
 namespace {
@@ -74,10 +75,10 @@ bool WidgetPrompts::AskLogin(std::string& userName, std::string& password) {
   return AskLoginTexts(parent_, userName, password);
 }
 
-OverwriteAnswer WidgetPrompts::AskOverwrite(const std::string&, std::string&) {
-  return OverwriteAnswer::Abort;
+OverwriteAnswer WidgetPrompts::AskOverwrite(const std::string& existing, std::string& newName) {
+  return AskOverwriteConfirmation(parent_, existing, newName);
 }
 
-RetryAnswer WidgetPrompts::AskRetryPassword(const std::string&, std::string&) {
-  return RetryAnswer::Abort;
+RetryAnswer WidgetPrompts::AskRetryPassword(const std::string& file, std::string& password) {
+  return AskRetryPasswordText(parent_, file, password);
 }

@@ -1,5 +1,6 @@
 // The widget shell's answers to the logic's questions: message boxes whose
-// caption is the application title, and the file-password and login dialogs.
+// caption is the application title, the file-password and login dialogs, and
+// the batch conversions' overwrite confirmation and retry prompt.
 // Every message box of the shell goes through ShowAppMessageBox, which tests
 // can answer in advance.
 #pragma once
@@ -36,9 +37,7 @@ class WidgetPrompts : public Prompts {
   // The file-password and login dialogs.
   bool AskFilePassword(bool notFound, std::string& password) override;
   bool AskLogin(std::string& userName, std::string& password) override;
-  // The overwrite and retry dialogs come with the batch conversions; until
-  // then these answer as a cancel would, so that no operation goes ahead on
-  // an answer nobody gave.
+  // The overwrite confirmation and the retry prompt of the batch conversions.
   OverwriteAnswer AskOverwrite(const std::string& existing, std::string& newName) override;
   RetryAnswer AskRetryPassword(const std::string& file, std::string& password) override;
 

@@ -36,12 +36,12 @@ class BatchFromKrnTest : public ::testing::TestWithParam<int> {
 
   BatchOutcome Run(const std::vector<std::string>& files, const std::string& secondChance,
                    PasswordManager* manager = nullptr, bool useManager = false,
-                   ImageTypeCode type = kImageTypePng) {
+                   ImageTypeCode type = kImageTypePng, bool promptForPasswords = true) {
     BatchOptions options;
     options.jobs = GetParam();
     options.runningFlag = &running_;
     BatchOutcome outcome = ConvertFromKrn(ui_, manager, files, out_.string(), secondChance,
-                                          useManager, false, type, options);
+                                          useManager, promptForPasswords, type, options);
     EXPECT_FALSE(running_);
     EXPECT_EQ(ui_.finished.size(), files.size());
     return outcome;
@@ -197,6 +197,29 @@ TEST_P(BatchFromKrnTest, EmptySecondChanceGoesStraightToTheRetryPromptWhichStart
   EXPECT_EQ(ui_.prompts.retryQuestions.size(), 1U);
   EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
   EXPECT_EQ(rememberedPassword, "pw");
+}
+
+TEST_P(BatchFromKrnTest, WithoutPromptingAPasswordThatDoesNotFitShowsTheFilesError) {
+  const std::string first = Krn("first.krn", 1, "right");
+  const std::string second = Krn("second.krn", 2, "wrong");
+  ui_.errorAnswers = {false};
+  const BatchOutcome outcome = Run({first, second}, "wrong", nullptr, false, kImageTypePng, false);
+  EXPECT_TRUE(ui_.prompts.retryQuestions.empty());
+  ASSERT_EQ(ui_.errors.size(), 1U);
+  EXPECT_EQ(ui_.errors[0], std::make_pair(first, ImageError{kErrKrnVersion}));
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::LoadFailed);
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::Converted);
+  EXPECT_EQ(ui_.position, 3);
+
+  // Cancel in that box ends the batch.
+  fs::remove_all(out_);
+  fs::create_directories(out_);
+  ui_ = ScriptedBatchUi();
+  ui_.errorAnswers = {true};
+  const BatchOutcome stopped = Run({first, second}, "wrong", nullptr, false, kImageTypePng, false);
+  EXPECT_EQ(stopped.stop, BatchStop::ErrorBox);
+  EXPECT_EQ(stopped.files[1].status, BatchFileStatus::NotReached);
+  EXPECT_TRUE(fs::is_empty(out_));
 }
 
 TEST_P(BatchFromKrnTest, DamagedAndMissingKrnFilesShowErrorsWithoutTheRetryPrompt) {

@@ -222,8 +222,7 @@ TEST_F(MainFrameTest, CommandsRunThroughTheChain) {
 
   // The document's commands whose dialogs come with their own parts run
   // without effect and without an error.
-  for (const char* name :
-       {"batchToKrn", "batchFromKrn", "slideShowOptions", "slideShowSetFolder", "preferences"}) {
+  for (const char* name : {"slideShowOptions", "slideShowSetFolder", "preferences"}) {
     Trigger(name);
   }
   EXPECT_EQ(messages_.size(), 1u);

@@ -1,0 +1,95 @@
+#include "app/ui/batch_commands.h"
+
+#include <string>
+#include <vector>
+
+#include <QMetaObject>
+
+#include "app/core/batch_from_krn.h"
+#include "app/core/batch_to_krn.h"
+#include "app/core/password_manager.h"
+#include "app/core/settings_store.h"
+#include "app/ui/batch_dialogs.h"
+#include "app/ui/dialog_exec.h"
+#include "app/ui/shell_services.h"
+#include "app/ui/widget_batch_ui.h"
+#include "app/ui/widget_prompts.h"
+#include "protect/secure_wipe.h"
+
+namespace {
+
+std::vector<std::string> ToStrings(const QStringList& list) {
+  std::vector<std::string> strings;
+  strings.reserve(static_cast<std::size_t>(list.size()));
+  for (const QString& s : list) strings.push_back(s.toStdString());
+  return strings;
+}
+
+void Wipe(std::string& secret) {
+  if (!secret.empty()) protect::SecureWipe(secret.data(), secret.size());
+  secret.clear();
+}
+
+// The output folder the dialog starts with, and its remembering on Start.
+void StartFolder(ShellServices& services, CBatchSetupDialog& dialog) {
+  dialog.SetOutputFolder(QString::fromStdString(services.GetSettings().GetLastConvDir()));
+}
+
+void RememberFolder(ShellServices& services, const CBatchSetupDialog& dialog) {
+  services.GetSettings().SetLastConvDir(dialog.OutputFolder().toStdString());
+}
+
+BatchOptions Options(ShellServices& services, bool& batchRunning) {
+  BatchOptions options;
+  options.runningFlag = &batchRunning;
+  options.ownerName = services.GetOwnerName();
+  return options;
+}
+
+// After the loop: the commands come back, and a close of the main window
+// asked for while it ran is carried out.
+void AfterBatch(WidgetBatchUi& ui, QWidget* owner) {
+  ui.BatchEnded();
+  if (ui.CloseRequested() && owner != nullptr) {
+    QMetaObject::invokeMethod(owner, &QWidget::close, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace
+
+void RunBatchToKrnCommand(ShellServices& services, bool& batchRunning) {
+  PasswordManager& manager = services.GetPasswordManager();
+  QWidget* owner = DefaultDialogParent();
+  CBatchToKrnDialog dialog(manager.IsLoggedIn(), owner);
+  if (rememberPassword) dialog.SetPassword(QString::fromStdString(rememberedPassword));
+  StartFolder(services, dialog);
+  if (ExecModalDialog(dialog) != QDialog::Accepted) return;
+  RememberFolder(services, dialog);
+
+  std::string password = dialog.Password().toStdString();
+  dialog.SetPassword(QString());
+  WidgetBatchUi ui(services, owner);
+  ConvertToKrn(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
+               password, dialog.AddToManager(), Options(services, batchRunning));
+  Wipe(password);
+  AfterBatch(ui, owner);
+}
+
+void RunBatchFromKrnCommand(ShellServices& services, bool& batchRunning) {
+  PasswordManager& manager = services.GetPasswordManager();
+  QWidget* owner = DefaultDialogParent();
+  CBatchFromKrnDialog dialog(manager.IsLoggedIn(), owner);
+  if (rememberPassword) dialog.SetSecondChancePassword(QString::fromStdString(rememberedPassword));
+  StartFolder(services, dialog);
+  if (ExecModalDialog(dialog) != QDialog::Accepted) return;
+  RememberFolder(services, dialog);
+
+  std::string secondChance = dialog.SecondChancePassword().toStdString();
+  dialog.SetSecondChancePassword(QString());
+  WidgetBatchUi ui(services, owner);
+  ConvertFromKrn(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
+                 secondChance, dialog.UseManager(), dialog.PromptForPasswords(),
+                 dialog.OutputType(), Options(services, batchRunning));
+  Wipe(secondChance);
+  AfterBatch(ui, owner);
+}

@@ -1,0 +1,58 @@
+// "Korrin is Busy...": the modeless dialog a batch conversion shows while it
+// runs, with what it is doing, the file it is doing it to, a percentage bar
+// and Cancel, which asks the owner window to cancel the operation.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class CPercentProgressCtrl;
+class QLabel;
+class QPushButton;
+
+class CBusyDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  static constexpr int kActionTextId = 1020;
+  static constexpr int kFileTextId = 1018;
+  static constexpr int kProgressId = 1021;
+
+  // `owner` is the main window: it owns the dialog and gets the cancel
+  // request.
+  explicit CBusyDialog(QWidget* owner);
+
+  // Makes the controls; the dialog stays hidden until shown.
+  bool Create();
+
+  // Each stores its text and shows it at once.
+  void SetActionText(const QString& text);
+  void SetFileText(const QString& text);
+  [[nodiscard]] const QString& GetActionText() const { return m_actionText; }
+  [[nodiscard]] const QString& GetFileText() const { return m_fileText; }
+
+  // Progress 0 ... upper, step 1, position 0.
+  void SetRange(int upper);
+  void Step();
+
+  [[nodiscard]] CPercentProgressCtrl* Progress() const { return m_progress; }
+  [[nodiscard]] QPushButton* CancelButton() const { return m_cancel; }
+
+  // Cancel (also Escape and the close box): posts the cancel request to the
+  // owner and hides the dialog.
+  void reject() override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void ShowFileText();
+
+  QWidget* m_owner;
+  QString m_actionText;
+  QString m_fileText;
+  QLabel* m_actionLabel = nullptr;
+  QLabel* m_fileLabel = nullptr;
+  CPercentProgressCtrl* m_progress = nullptr;
+  QPushButton* m_cancel = nullptr;
+};
