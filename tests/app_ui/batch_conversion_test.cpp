@@ -342,7 +342,7 @@ TEST_F(BatchConversionTest, FromKrnFindsKnownPasswordsInTheManager) {
   const KrnFileId id = uitest::WriteImageFile(known, 8, 6, kImageTypeKrn, "only the manager");
   PasswordKey key;
   key.SetFromText("only the manager");
-  ASSERT_TRUE(app_->GetPasswordManager().AddPassword(known, key, id));
+  ASSERT_EQ(app_->GetPasswordManager().AddPassword(known, key, id), AddPasswordResult::Added);
   const size_t records = app_->GetPasswordManager().Records().size();
 
   dialogActions_.push_back(FromKrnSetup({known, other}, "second chance", true, "TGA"));
