@@ -41,6 +41,7 @@ inline constexpr int kViewNextImage = 32904;
 inline constexpr int kViewPreviousImage = 32905;
 inline constexpr int kViewFirstImage = 32906;
 inline constexpr int kViewLastImage = 32907;
+inline constexpr int kViewFullScreen = 32908;
 
 // Help menu.
 inline constexpr int kAppAbout = 57664;

@@ -43,6 +43,8 @@ constexpr std::array kCommands{
                 "Show or hide the toolbar\nToggle ToolBar"},
     CommandInfo{cmd::kViewStatusBar, "viewStatusBar", "&Status Bar",
                 "Show or hide the status bar\nToggle StatusBar"},
+    CommandInfo{cmd::kViewFullScreen, "viewFullScreen", "F&ull Screen\tF11",
+                "Show the image on the whole screen; Esc ends it\nFull Screen"},
     CommandInfo{cmd::kViewFitToWindow, "viewFitToWindow", "&Fit to Window\tCtrl+0",
                 "Shrink large images to fit the window\nFit to Window"},
     CommandInfo{cmd::kViewActualSize, "viewActualSize", "&Actual Size\tCtrl+1",
@@ -80,11 +82,21 @@ constexpr std::array kFileItems{cmd::kFileOpen,         cmd::kFileSave,       cm
 constexpr std::array kPasswordItems{cmd::kPasswordManagerDisable, cmd::kPasswordManagerEnable};
 constexpr std::array kSlideShowItems{cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator,
                                      cmd::kSlideShowBegin, cmd::kSlideShowStop};
-constexpr std::array kViewItems{
-    cmd::kViewToolbar,    cmd::kViewStatusBar,     kSeparator,           cmd::kViewFitToWindow,
-    cmd::kViewActualSize, cmd::kViewZoomIn,        cmd::kViewZoomOut,    kSeparator,
-    cmd::kViewNextImage,  cmd::kViewPreviousImage, cmd::kViewFirstImage, cmd::kViewLastImage,
-    kSeparator,           cmd::kPreferences};
+constexpr std::array kViewItems{cmd::kViewToolbar,
+                                cmd::kViewStatusBar,
+                                cmd::kViewFullScreen,
+                                kSeparator,
+                                cmd::kViewFitToWindow,
+                                cmd::kViewActualSize,
+                                cmd::kViewZoomIn,
+                                cmd::kViewZoomOut,
+                                kSeparator,
+                                cmd::kViewNextImage,
+                                cmd::kViewPreviousImage,
+                                cmd::kViewFirstImage,
+                                cmd::kViewLastImage,
+                                kSeparator,
+                                cmd::kPreferences};
 constexpr std::array kHelpItems{cmd::kAppAbout};
 
 const std::array kMenu{
@@ -135,6 +147,7 @@ constexpr std::array kAccelerators{
     Accelerator{"PgUp", cmd::kViewPreviousImage},
     Accelerator{"Home", cmd::kViewFirstImage},
     Accelerator{"End", cmd::kViewLastImage},
+    Accelerator{"F11", cmd::kViewFullScreen},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "app/core/image_object.h"
+#include "app/core/recent_files.h"
 #include "app/core/settings_store.h"
 #include "app/core/viewer_settings.h"
 #include "app/ui/command_ids.h"
@@ -250,6 +251,9 @@ void CKorrinView::OnDocumentFileChanged() {
     stepper_.Clear();
   } else {
     stepper_.SetCurrent(path.toStdString());
+    // Files opened (or saved) by name are remembered; those stepped to are
+    // not, or the folder's neighbours would push everything else out.
+    AddRecentFile(services_.GetSettings(), path.toStdString());
   }
   ShowPosition();
 }

@@ -1,8 +1,12 @@
 #include "app/ui/main_frame.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QDateTime>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -17,13 +21,16 @@
 #include <QVBoxLayout>
 
 #include "app/core/password_manager.h"
+#include "app/core/recent_files.h"
 #include "app/ui/app_texts.h"
 #include "app/ui/bitmap_resources.h"
 #include "app/ui/cancel_request.h"
 #include "app/ui/caption_bar.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/command_table.h"
+#include "app/ui/file_drop.h"
 #include "app/ui/korrin_doc.h"
+#include "app/ui/recent_files_menu.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/system_metrics.h"
@@ -76,6 +83,9 @@ bool CMainFrame::Create() {
             &CMainFrame::UpdateCommandUI);
   }
   UpdateCommandUI();
+  // A file dropped anywhere on the window opens as Open would.
+  new FileDropOpener(
+      this, [this] { return m_doc->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
   CSplashWindow::ShowSplashScreen(this);
   return true;
 }
@@ -123,6 +133,10 @@ bool CMainFrame::CreateMenu() {
   m_menuBar->setNativeMenuBar(false);
   for (const MenuPopup& popup : MainMenu()) {
     QMenu* menu = m_menuBar->addMenu(Q(popup.title));
+    // The recent files go above the File menu's Exit.
+    if (std::find(popup.items.begin(), popup.items.end(), cmd::kAppExit) != popup.items.end()) {
+      m_fileMenu = menu;
+    }
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     connect(menu, &QMenu::aboutToShow, this, [this] {
       m_menuOpen = true;
@@ -144,6 +158,11 @@ bool CMainFrame::CreateMenu() {
   }
   layout->addWidget(m_menuBar);
   setMenuWidget(container);
+  if (m_fileMenu != nullptr) {
+    m_recentFiles = new RecentFilesMenu(
+        m_fileMenu, Action(cmd::kAppExit), services_.GetSettings(),
+        [this] { return m_doc->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
+  }
   return true;
 }
 
@@ -345,8 +364,34 @@ void CMainFrame::ToggleMaximized() {
   });
 }
 
+void CMainFrame::OpenFile(const QString& path) {
+  if (m_doc->OpenImageFile(path)) return;
+  // A file that is gone leaves the list (its error box has said so); one
+  // that failed for another reason, such as a wrong password, stays.
+  if (!QFileInfo::exists(path)) RemoveRecentFile(services_.GetSettings(), path.toStdString());
+}
+
+void CMainFrame::SetFullScreen(bool on) {
+  if (on) {
+    m_fullScreen.Enter(*this);
+  } else {
+    m_fullScreen.Leave(*this);
+  }
+  if (m_view != nullptr) m_view->setFocus();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && m_fullScreen.Active()) {
+    SetFullScreen(false);
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
 bool CMainFrame::HandlesCommand(int commandId) const {
   switch (commandId) {
+    case cmd::kViewFullScreen:
     case cmd::kViewToolbar:
     case cmd::kViewStatusBar:
     case cmd::kPasswordManagerDisable:
@@ -357,6 +402,7 @@ bool CMainFrame::HandlesCommand(int commandId) const {
 
 void CMainFrame::OnCommand(int commandId) {
   switch (commandId) {
+    case cmd::kViewFullScreen: SetFullScreen(!m_fullScreen.Active()); break;
     case cmd::kViewToolbar:
       if (m_toolBar != nullptr) m_toolBar->setVisible(!m_toolBar->isVisible());
       break;
@@ -378,6 +424,7 @@ void CMainFrame::OnCommand(int commandId) {
 std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
   const bool loggedIn = services_.GetPasswordManager().IsLoggedIn();
   switch (commandId) {
+    case cmd::kViewFullScreen: return CommandUpdate{true, m_fullScreen.Active()};
     case cmd::kViewToolbar:
       return CommandUpdate{true, m_toolBar != nullptr && !m_toolBar->isHidden()};
     case cmd::kViewStatusBar:

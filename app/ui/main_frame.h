@@ -9,6 +9,7 @@
 
 #include "app/ui/caption_painter.h"
 #include "app/ui/command_router.h"
+#include "app/ui/full_screen.h"
 #include "app/ui/lock_keys.h"
 #include "app/ui/shell_services.h"
 
@@ -16,7 +17,9 @@ class CaptionBar;
 class CKorrinDoc;
 class QAction;
 class QLabel;
+class QMenu;
 class QMenuBar;
+class RecentFilesMenu;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public CommandTarget {
@@ -43,6 +46,14 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void SetZoomText(const QString& text);
   void SetPositionText(const QString& text);
   [[nodiscard]] QLabel* ViewInfoPane() const { return m_viewInfoPane; }
+
+  // Opens `path` as Open would (for a recent file or a drop); a recent file
+  // that is gone leaves the list.
+  void OpenFile(const QString& path);
+  [[nodiscard]] RecentFilesMenu* RecentFiles() const { return m_recentFiles; }
+  [[nodiscard]] QMenu* FileMenu() const { return m_fileMenu; }
+  void SetFullScreen(bool on);
+  [[nodiscard]] bool IsInFullScreen() const { return m_fullScreen.Active(); }
 
   // Sets every action's enable (and check) state from the routing chain: the
   // one place where that happens, run at idle and before a menu opens.
@@ -83,6 +94,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   bool CreateActions();
@@ -107,6 +119,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QLabel* m_messagePane = nullptr;
   QLabel* m_statusPane = nullptr;
   QLabel* m_viewInfoPane = nullptr;
+  QMenu* m_fileMenu = nullptr;
+  RecentFilesMenu* m_recentFiles = nullptr;
+  FullScreenMode m_fullScreen;
   QString m_zoomText;
   QString m_positionText;
   std::map<int, QLabel*> m_indicators;

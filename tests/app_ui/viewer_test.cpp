@@ -1,17 +1,25 @@
 // The viewer's own ways of looking at pictures on the real main window:
-// fitting and zooming, stepping through the folder.
+// fitting and zooming, stepping through the folder, recent files, dropping a
+// file on the window, full screen.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <fstream>
 
 #include "app/core/image_types.h"
+#include "app/core/recent_files.h"
 #include "app/core/settings_store.h"
 #include "app/core/viewer_settings.h"
 #include "app/ui/korrin_view.h"
+#include "app/ui/recent_files_menu.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
@@ -231,6 +239,93 @@ TEST_F(ViewerTest, StepsThroughTheFolderAcrossTypesPastADamagedFileAndAKrn) {
   QApplication::sendEvent(view_, &left);
   EXPECT_EQ(Doc()->GetTitle(), "f.png");
   EXPECT_EQ(ViewInfo(), "6 / 6  100%") << "a new file of the folder joins the listing";
+}
+
+TEST_F(ViewerTest, RecentFilesAreListedAndAMissingOneDropsOutWhenChosen) {
+  for (const std::string& old : GetRecentFiles(theSettings)) RemoveRecentFile(theSettings, old);
+  const QString a = Write("one.png", 10, 10);
+  const QString b = Write("two & more.png", 10, 10);
+  ASSERT_TRUE(Doc()->OpenImageFile(a));
+  ASSERT_TRUE(Doc()->OpenImageFile(b));
+  Trigger("viewPreviousImage");  // stepping to a picture does not make it recent
+  EXPECT_EQ(GetRecentFiles(theSettings),
+            (std::vector<std::string>{b.toStdString(), a.toStdString()}));
+
+  RecentFilesMenu* recent = Frame()->RecentFiles();
+  ASSERT_NE(recent, nullptr);
+  recent->Rebuild();
+  ASSERT_EQ(recent->Entries().size(), 2);
+  EXPECT_TRUE(recent->Entries()[0]->text().startsWith("&1 "));
+  EXPECT_TRUE(recent->Entries()[0]->text().endsWith("two && more.png")) << "no mnemonic from &";
+  const QList<QAction*> items = Frame()->FileMenu()->actions();
+  ASSERT_GE(items.size(), 3);
+  EXPECT_EQ(items.back()->objectName(), "appExit");
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+  EXPECT_EQ(items[items.size() - 3], recent->Entries()[1]) << "just above Exit";
+
+  recent->Entries()[1]->trigger();
+  EXPECT_EQ(Doc()->GetTitle(), "one.png");
+  EXPECT_EQ(GetRecentFiles(theSettings).front(), a.toStdString()) << "chosen, it comes first";
+
+  ASSERT_TRUE(QFile::remove(b));
+  recent->Rebuild();
+  messages_.clear();
+  recent->Entries()[1]->trigger();
+  ASSERT_EQ(messages_.size(), 1u) << "the usual error box";
+  EXPECT_EQ(GetRecentFiles(theSettings), (std::vector<std::string>{a.toStdString()}));
+}
+
+TEST_F(ViewerTest, AFileDroppedOnTheWindowOpens) {
+  const QString path = Write("dropped.png", 20, 10);
+  QMimeData data;
+  data.setUrls(
+      {QUrl::fromLocalFile(QString::fromStdString(scratch_.file(""))), QUrl::fromLocalFile(path)});
+  const QPoint at(50, 50);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "the folder is passed over for the file";
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  RunIdle(20);
+  EXPECT_EQ(Doc()->GetTitle(), "dropped.png");
+  EXPECT_TRUE(Doc()->HasDisplayBitmap());
+
+  QMimeData text;
+  text.setText("not a file");
+  QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(ViewerTest, FullScreenHidesTheFrameAndEscapeBringsItBack) {
+  Frame()->show();
+  RunIdle(20);
+  const QRect before = Frame()->geometry();
+  ASSERT_TRUE(Frame()->ToolBar()->isVisible());
+  Trigger("viewFullScreen");
+  EXPECT_TRUE(Frame()->IsInFullScreen());
+  EXPECT_TRUE(Action("viewFullScreen")->isChecked());
+  EXPECT_FALSE(Frame()->ToolBar()->isVisible());
+  EXPECT_FALSE(Frame()->statusBar()->isVisible());
+  EXPECT_FALSE(Frame()->menuWidget()->isVisible());
+  EXPECT_EQ(Frame()->contentsMargins(), QMargins());
+
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(Frame(), &escape);
+  EXPECT_FALSE(Frame()->IsInFullScreen());
+  EXPECT_TRUE(Frame()->ToolBar()->isVisible());
+  EXPECT_TRUE(Frame()->statusBar()->isVisible());
+  EXPECT_TRUE(Frame()->menuWidget()->isVisible());
+  EXPECT_NE(Frame()->contentsMargins(), QMargins());
+  EXPECT_EQ(Frame()->geometry(), before);
+
+  // A bar the user had hidden stays hidden afterwards.
+  Trigger("viewToolbar");
+  Trigger("viewFullScreen");
+  Trigger("viewFullScreen");
+  EXPECT_FALSE(Frame()->ToolBar()->isVisible());
+  Trigger("viewToolbar");
 }
 
 }  // namespace
