@@ -59,14 +59,14 @@ TEST_F(MainFrameTest, MenuHasEveryItemInOrder) {
     }
     seen << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(' '));
   }
-  EXPECT_EQ(seen,
-            QStringList({
-                "&File: 57601 57603 57604 32784 - 32787 32789 - 57607 57609 57606 - 57665",
-                "&Password Manager: 32771 32772",
-                "&Slide Show: 32776 32782 - 32777 32778",
-                "&View: 59392 59393 32908 - 32900 32901 32902 32903 - 32904 32905 32906 32907 - 32785",
-                "&Help: 57664",
-            }));
+  EXPECT_EQ(seen, QStringList({
+                      "&File: 57601 57603 57604 32784 - 32787 32789 - 57607 57609 57606 - 57665",
+                      "&Password Manager: 32771 32772",
+                      "&Slide Show: 32776 32782 - 32777 32778",
+                      "&View: 59392 59393 32908 - 32900 32901 32902 32903 - "
+                      "32904 32905 32906 32907 - 32785",
+                      "&Help: 57664",
+                  }));
   EXPECT_EQ(Frame()->Action(cmd::kFileOpen)->text(), "&Open...\tCtrl+O");
   EXPECT_EQ(Frame()->Action(cmd::kFileSaveAsKrn)->text(), "Sav&e As Krn...");
   EXPECT_EQ(Frame()->Action(cmd::kPasswordManagerDisable)->statusTip(),
