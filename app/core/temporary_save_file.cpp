@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/core/save_target.h"
+#include "platform/desktop/temporary_files.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewF
   if (fd < 0) return;
   ::close(fd);
   path_.assign(buffer.data());
+  ticket_ = platform::NoteTemporaryFile(path_.c_str());
   status_ = kErrNone;
 }
 
@@ -93,6 +95,8 @@ TemporarySaveFile::~TemporarySaveFile() { Remove(); }
 void TemporarySaveFile::Remove() {
   if (!path_.empty()) ::unlink(path_.c_str());
   path_.clear();
+  platform::ForgetTemporaryFile(ticket_);
+  ticket_ = -1;
 }
 
 bool TemporarySaveFile::Seal() {
@@ -132,6 +136,8 @@ bool TemporarySaveFile::Commit() {
     return false;
   }
   path_.clear();
+  platform::ForgetTemporaryFile(ticket_);
+  ticket_ = -1;
   SyncFolderOf(target_);
   return true;
 }

@@ -46,6 +46,8 @@ class TemporarySaveFile {
   std::string target_;
   std::string path_;
   ImageError status_ = kErrOpenFile;
+  // The temporary file's place in the list a termination signal cleans up.
+  int ticket_ = -1;
   bool privateNewFile_ = false;
   bool targetExists_ = false;
   bool sealed_ = false;

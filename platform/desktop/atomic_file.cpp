@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/desktop/temporary_files.h"
+
 namespace platform {
 namespace {
 
@@ -26,11 +28,15 @@ class TempFile {
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd_ >= 0) path_.assign(buffer.data());
+    if (fd_ >= 0) {
+      path_.assign(buffer.data());
+      ticket_ = NoteTemporaryFile(path_.c_str());
+    }
   }
   ~TempFile() {
     CloseFd();
     if (!path_.empty()) ::unlink(path_.c_str());
+    ForgetTemporaryFile(ticket_);
   }
 
   [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
@@ -44,10 +50,15 @@ class TempFile {
     return ::close(fd) == 0;
   }
   // After a successful rename there is nothing left to remove.
-  void Release() { path_.clear(); }
+  void Release() {
+    path_.clear();
+    ForgetTemporaryFile(ticket_);
+    ticket_ = -1;
+  }
 
  private:
   int fd_ = -1;
+  int ticket_ = -1;
   std::string path_;
 };
 

@@ -1,5 +1,5 @@
 // The tool at a terminal: passwords typed without echo, its questions, and
-// Ctrl+C in the middle of a batch.
+// Ctrl+C or a termination signal in the middle of a batch.
 #include <chrono>
 #include <thread>
 
@@ -125,6 +125,57 @@ TEST_F(KrnToolTerminalTest, CtrlCStopsTheBatchReportsAndExitsWith130) {
   for (const std::string& name : written) {
     EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
     EXPECT_EQ(Decode(Out(name), "batch password").error, kErrNone) << name;
+  }
+}
+
+TEST_F(KrnToolTerminalTest, TerminationSignalsAtAPasswordPromptGiveTheEchoBack) {
+  const std::string a = Bmp(In("a.bmp"), 1);
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signalNumber);
+    TerminalSession session({"encrypt", a, "-o", Dir("out")}, env_);
+    ASSERT_TRUE(session.Expect("Password for the new KRN files: ")) << session.Screen();
+    session.Type("half typ");
+    // Echo is off while the password is typed.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (session.Echoes() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(session.Echoes());
+    session.Signal(signalNumber);
+    EXPECT_EQ(session.Wait(), 128 + signalNumber) << session.Screen();
+    EXPECT_TRUE(session.Echoes());
+  }
+  EXPECT_TRUE(Listing(Dir("out")).empty());
+}
+
+TEST_F(KrnToolTerminalTest, SigtermMidWriteLeavesNoTemporaryFile) {
+  const std::string first = Bmp(In("big0.bmp"), 7, 2400, 1600);
+  std::vector<std::string> args = {
+      "decrypt", "-o", Dir("back"), "--password-file", File("pw"), "--format", "png", "-j", "2"};
+  ASSERT_EQ(Tool({"encrypt", first, "-o", Dir("out"), "--password-file", File("pw")}).status, 0);
+  for (int i = 0; i < 20; ++i) {
+    const std::string link = Out("big" + std::to_string(i) + ".krn");
+    if (i > 0) fs::create_hard_link(Out("big0.krn"), link);
+    args.push_back(link);
+  }
+  fs::create_directories(Dir("back"));
+  TerminalSession session(args, env_);
+  // Waits for a clear image under way in a hidden temporary file.
+  auto hiddenFile = [this] {
+    for (const std::string& name : Listing(Dir("back"))) {
+      if (name.front() == '.') return true;
+    }
+    return false;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!hiddenFile() && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(hiddenFile());
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.Wait(), 128 + SIGTERM) << session.Screen();
+  for (const std::string& name : Listing(Dir("back"))) {
+    EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
   }
 }
 

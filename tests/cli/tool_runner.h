@@ -7,6 +7,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -153,6 +154,13 @@ class TerminalSession {
   }
   void Type(const std::string& text) { (void)!::write(master_, text.data(), text.size()); }
   void Interrupt() { ::kill(pid_, SIGINT); }
+  void Signal(int signalNumber) { ::kill(pid_, signalNumber); }
+  // Whether the terminal echoes what is typed (its settings outlive the
+  // program while the test holds its other end).
+  [[nodiscard]] bool Echoes() const {
+    termios settings{};
+    return ::tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+  }
 
   // Waits for the end; the exit status.
   int Wait() {

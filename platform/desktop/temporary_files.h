@@ -1,0 +1,18 @@
+// The temporary files the process has under way, so that a termination
+// signal can remove them before the process dies: a half-written file can hold
+// a whole clear image that came out of a protected one.
+#pragma once
+
+namespace platform {
+
+// Notes `path` as a temporary file of this process. The ticket to give back
+// once the file is gone or renamed; -1 when it could not be noted (the list
+// is full, or the path is too long), and the file is then not removed.
+[[nodiscard]] int NoteTemporaryFile(const char* path);
+void ForgetTemporaryFile(int ticket);
+
+// Removes every temporary file noted. Only async-signal-safe calls: meant for
+// a signal handler just before the process ends.
+void RemoveTemporaryFilesNow();
+
+}  // namespace platform
