@@ -10,6 +10,7 @@
 #include "app/core/password_manager.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/image_stream.h"
 #include "cli/interrupt.h"
 #include "cli/secret_source.h"
 #include "cli/terminal_batch_ui.h"
@@ -31,7 +32,8 @@ struct Prepared {
   std::unique_ptr<QGuiApplication> graphics;
 };
 
-Prepared Prepare(const ToolOptions& options) {
+// `folder` is where the converted files go.
+Prepared Prepare(const ToolOptions& options, const std::string& folder) {
   Prepared p;
   Console& console = Console::Get();
   console.SetQuiet(options.quiet);
@@ -41,11 +43,12 @@ Prepared Prepare(const ToolOptions& options) {
     p.status = kExitUsage;
     return p;
   }
-  if (!IsFolder(options.output)) {
-    console.Message(options.output + ": no such folder");
+  if (!IsFolder(folder)) {
+    console.Message(folder + ": no such folder");
     p.status = kExitUsage;
     return p;
   }
+  NoteContentTypes(p.sources);
   LoadSettings();
   p.graphics = GraphicsFor(p.sources);
   return p;
@@ -65,7 +68,7 @@ int Finish(const TerminalBatchUi& ui, const BatchOutcome& outcome, const ToolOpt
 }  // namespace
 
 int RunEncrypt(const ToolOptions& options) {
-  Prepared p = Prepare(options);
+  Prepared p = Prepare(options, options.output);
   if (p.status >= 0) return p.status;
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
@@ -81,6 +84,7 @@ int RunEncrypt(const ToolOptions& options) {
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);
+  batch.readByContent = true;
   const BatchOutcome outcome = ConvertToKrn(ui, &manager, p.sources, options.output, *password,
                                             !options.login.empty(), batch);
   WipeSecret(*password);
@@ -99,14 +103,33 @@ int RunDecrypt(const ToolOptions& options) {
     console.Message(problem);
     return kExitUsage;
   }
-  Prepared p = Prepare(options);
+  // -o -: the one file is converted in a private folder and copied out.
+  const bool toStdout = options.output == "-";
+  if (toStdout && (options.json || options.verbose)) {
+    console.Message("-o - puts the image on standard output; --json and --verbose cannot go there");
+    return kExitUsage;
+  }
+  if (toStdout && StdoutIsTerminal()) {
+    console.Message("-o -: standard output is a terminal; send it to a file or a program");
+    return kExitUsage;
+  }
+  ScratchFolder scratch;
+  std::string error;
+  if (toStdout && !scratch.Make(error)) {
+    console.Message(error);
+    return kExitFailed;
+  }
+  Prepared p = Prepare(options, toStdout ? scratch.path() : options.output);
   if (p.status >= 0) return p.status;
+  if (toStdout && p.sources.size() != 1) {
+    console.Message("-o - takes one KRN file");
+    return kExitUsage;
+  }
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
   const bool useManager = !options.login.empty();
   if (useManager && !LogIn(options, manager, prompts)) return kExitFailed;
 
-  std::string error;
   std::optional<std::string> secondChance = ReadPassword(
       options,
       useManager ? "Second-chance password for files the manager does not know (Enter for none): "
@@ -124,11 +147,20 @@ int RunDecrypt(const ToolOptions& options) {
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.save = SaveOptionsFor(options);
+  batch.readByContent = true;
   const BatchOutcome outcome =
-      ConvertFromKrn(ui, &manager, p.sources, options.output, secondChance.value_or(""), useManager,
-                     true, type, batch);
+      ConvertFromKrn(ui, &manager, p.sources, toStdout ? scratch.path() : options.output,
+                     secondChance.value_or(""), useManager, true, type, batch);
   if (secondChance) WipeSecret(*secondChance);
-  return Finish(ui, outcome, options);
+  const int status = Finish(ui, outcome, options);
+  if (toStdout && status == kExitOk && outcome.files.size() == 1 &&
+      outcome.files[0].status == BatchFileStatus::Converted) {
+    if (!CopyToStdout(outcome.files[0].target, error)) {
+      console.Message(error);
+      return kExitFailed;
+    }
+  }
+  return status;
 }
 
 }  // namespace cli

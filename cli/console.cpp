@@ -34,6 +34,10 @@ void Console::Put(std::string_view text) const {
 
 void Console::Message(std::string_view text) { Raw("krn: " + OneLine(text) + "\n"); }
 
+void Console::Note(std::string_view text) {
+  if (!quiet_) Message(text);
+}
+
 void Console::Raw(std::string_view text) {
   const bool redraw = barShown_;
   ClearProgress();

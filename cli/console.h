@@ -19,6 +19,8 @@ class Console {
   // "krn: <text>" on a line of its own; line breaks in the text become
   // spaces (the library's texts were written for message boxes).
   void Message(std::string_view text);
+  // As Message, but not with --quiet: what the user may like to know.
+  void Note(std::string_view text);
   // As it stands, for texts laid out for the terminal.
   void Raw(std::string_view text);
 

@@ -1,6 +1,7 @@
 // krn convert IN OUT: one file through the image object, from any readable
 // type into the type of OUT's extension.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 
@@ -10,6 +11,7 @@
 #include "app/core/path_helpers.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/image_stream.h"
 #include "cli/interrupt.h"
 #include "cli/secret_source.h"
 #include "cli/terminal.h"
@@ -38,14 +40,8 @@ int Failed(const std::string& file, ImageError code) {
 int RunConvert(const ToolOptions& options) {
   Console& console = Console::Get();
   console.SetQuiet(options.quiet);
-  const std::string& in = options.files[0];
   const std::string& out = options.files[1];
-  const ImageTypeCode inType = ImageTypeFromExtension(GetExtension(in));
   const ImageTypeCode outType = ImageTypeFromExtension(GetExtension(out));
-  if (inType == kImageTypeUnknown) {
-    console.Message(in + ": not a type that can be read (by its extension)");
-    return kExitUsage;
-  }
   if (!IsWritableImageType(outType)) {
     console.Message(out + ": not a type that can be written (by its extension)");
     return kExitUsage;
@@ -53,6 +49,38 @@ int RunConvert(const ToolOptions& options) {
   if (const std::string problem = SaveOptionsProblem(options, outType); !problem.empty()) {
     console.Message(problem);
     return kExitUsage;
+  }
+
+  // "-" is an image on standard input, known by its content alone; a file is
+  // read by its content when that shows a readable type other than its
+  // extension's.
+  const bool fromStdin = options.files[0] == "-";
+  const std::string in = fromStdin ? "standard input" : options.files[0];
+  StdinImage piped;
+  if (fromStdin) {
+    if (::isatty(STDIN_FILENO) == 1) {
+      console.Message("-: standard input is a terminal; send an image into it");
+      return kExitUsage;
+    }
+    std::string error;
+    if (!piped.Read(error)) {
+      console.Message(error);
+      return kExitFailed;
+    }
+  }
+  const std::string inPath = fromStdin ? piped.path() : in;
+  const ImageTypeCode byName =
+      fromStdin ? kImageTypeUnknown : ImageTypeFromExtension(GetExtension(in));
+  const ImageTypeCode byContent = ImageTypeFromFileContent(inPath);
+  const ImageTypeCode inType = IsReadableImageType(byContent) ? byContent : byName;
+  if (!IsReadableImageType(inType)) {
+    console.Message(in + (fromStdin || Exists(in)
+                              ? ": not an image of a type that can be read"
+                              : ": not a type that can be read (by its extension)"));
+    return kExitUsage;
+  }
+  if (byName != kImageTypeUnknown && inType != byName) {
+    console.Note(in + ": this is a " + ImageTypeNoun(inType));
   }
   if (Exists(out)) {
     switch (options.overwrite) {
@@ -78,7 +106,7 @@ int RunConvert(const ToolOptions& options) {
     }
   }
   LoadSettings();
-  const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({in});
+  const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({inPath});
   SetImageProgressCallback(&ProgressPump);
 
   std::string error;
@@ -96,7 +124,7 @@ int RunConvert(const ToolOptions& options) {
   CImageObject image;
   image.SetSaveOptions(SaveOptionsFor(options));
   KrnFileId readId;
-  const ImageError loaded = image.LoadFile(in, inKey, readId);
+  const ImageError loaded = image.LoadFileAs(inPath, inType, inKey, readId);
   if (loaded != kErrNone) return Failed(in, loaded);
 
   PasswordKey outKey;

@@ -393,7 +393,8 @@ std::string HelpText(Command command) {
     case Command::Encrypt:
       return "Usage: krn encrypt [OPTION]... FILE... -o DIR\n"
              "Convert images of any readable type into DIR/<name>.krn, all under one password\n"
-             "(typed twice at the terminal).\n\n" +
+             "(typed twice at the terminal). A file whose content shows another type than its\n"
+             "extension is read by its content, and the tool says so.\n\n" +
              Rows({{"-o, --output DIR", "the folder of the KRN files"},
                    kOverwrite,
                    kLogin,
@@ -418,6 +419,9 @@ std::string HelpText(Command command) {
              "its password is asked for at the terminal. New files are readable by you only\n"
              "(mode 0600), since they hold in the clear what the KRN files protect.\n\n" +
              Rows({{"-o, --output DIR", "the folder of the converted files"},
+                   {"-o -",
+                    "write the one converted image to standard output\n"
+                    "(not to a terminal)"},
                    {"    --format FORMAT", DecryptFormatList() + " (default: jpg)"},
                    kQuality,
                    kLevel,
@@ -444,7 +448,9 @@ std::string HelpText(Command command) {
              "Convert one image into the type of OUT's extension (.krn, .jpg, .png, .bmp, .pcx,\n"
              ".tif, .gif, .tga). A KRN file on either side needs a password; a new KRN file's\n"
              "password is typed twice at the terminal. A new clear file made from a KRN file\n"
-             "is readable by you only (mode 0600).\n\n" +
+             "is readable by you only (mode 0600). IN may be - for an image on standard input.\n"
+             "A file whose content shows another type than its extension is read by its\n"
+             "content, and the tool says so.\n\n" +
              Rows({{"    --overwrite WHEN", "ask (default), all or skip when OUT exists"},
                    {"-f, --force", "replace OUT when it exists (--overwrite all)"},
                    kQuality,

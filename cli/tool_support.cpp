@@ -109,13 +109,23 @@ int JobCount(const ToolOptions& options) {
 std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files) {
   bool needed = false;
   for (const std::string& file : files) {
-    needed = needed || ImageTypeFromExtension(GetExtension(file)) == kImageTypeMetafile;
+    needed = needed || ImageTypeOfFile(file) == kImageTypeMetafile;
   }
   if (!needed || QCoreApplication::instance() != nullptr) return nullptr;
   static int argc = 1;
   static char name[] = "krn";
   static char* argv[] = {name, nullptr};
   return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+void NoteContentTypes(const std::vector<std::string>& files) {
+  for (const std::string& file : files) {
+    const ImageTypeCode byName = ImageTypeFromExtension(GetExtension(file));
+    const ImageTypeCode byContent = ImageTypeFromFileContent(file);
+    if (byName != kImageTypeUnknown && IsReadableImageType(byContent) && byContent != byName) {
+      Console::Get().Note(file + ": this is a " + ImageTypeNoun(byContent));
+    }
+  }
 }
 
 ImageSaveOptions SaveOptionsFor(const ToolOptions& options) {

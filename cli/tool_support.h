@@ -46,6 +46,10 @@ void LoadSettings();
 [[nodiscard]] ImageSaveOptions SaveOptionsFor(const ToolOptions& options);
 [[nodiscard]] std::string SaveOptionsProblem(const ToolOptions& options, ImageTypeCode type);
 
+// "photo.png: this is a JPEG file" for each file whose content shows another
+// readable type than its extension; such files are read by their content.
+void NoteContentTypes(const std::vector<std::string>& files);
+
 // Passwords: the options' source, then the environment, then the terminal.
 [[nodiscard]] std::optional<std::string> ReadPassword(const ToolOptions& options,
                                                       const std::string& prompt, bool confirm,

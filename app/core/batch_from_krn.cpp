@@ -161,20 +161,20 @@ void FromKrnRun::RunInOrder() {
     }
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);
-    if (ImageTypeFromExtension(GetExtension(source)) != kImageTypeKrn) {
+    if (SourceType(source) != kImageTypeKrn) {
       Finish(i, BatchFileStatus::NotKrn);
       continue;
     }
     PasswordKey key = KeyFor(source);
     KrnFileId id;
-    ImageError loaded = image_.LoadFile(source, key, id);
+    ImageError loaded = image_.LoadFileAs(source, kImageTypeKrn, key, id);
     bool aborted = false;
     if (promptForPasswords_ && PasswordDoesNotFit(loaded)) {
       if (!AskAgain(source, key, aborted)) {
         Finish(i, BatchFileStatus::PasswordRefused, loaded);
         continue;
       }
-      loaded = image_.LoadFile(source, key, id);
+      loaded = image_.LoadFileAs(source, kImageTypeKrn, key, id);
     }
     const bool goOn = AfterLoad(i, target, loaded, aborted,
                                 [&] { return image_.SaveFile(target, outputType_, key, id); });
@@ -191,7 +191,7 @@ void FromKrnRun::RunInParallel() {
     if (ended) return;
     if (!job) continue;
     const std::string& source = job->source;
-    if (ImageTypeFromExtension(GetExtension(source)) != kImageTypeKrn) {
+    if (SourceType(source) != kImageTypeKrn) {
       job->kind = BatchJob::Kind::NotKrn;
       if (!Enqueue(std::move(job), {})) return;
       continue;
@@ -201,7 +201,7 @@ void FromKrnRun::RunInParallel() {
     BatchWorkers::Task task = [this, work](CImageObject& image) {
       if (IsCancelRequested()) return;
       work->started = true;
-      work->loadCode = LoadOnWorker(*work, image, work->key);
+      work->loadCode = LoadOnWorker(*work, image, kImageTypeKrn, work->key);
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
       image.SetSaveOptions(save_);
       work->saveCode = SaveStaged(*work, image, outputType_, work->key, work->fileId);
@@ -238,7 +238,7 @@ bool FromKrnRun::Commit(BatchJob& job) {
     }
     // The retry is rare: it runs here, written in place as a run of one job
     // would write it.
-    loaded = image_.LoadFile(job.source, job.key, job.fileId);
+    loaded = image_.LoadFileAs(job.source, kImageTypeKrn, job.key, job.fileId);
     again = true;
   }
   return AfterLoad(i, job.target, loaded, aborted, [&]() -> ImageError {

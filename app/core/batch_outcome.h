@@ -76,4 +76,7 @@ struct BatchOptions {
   std::optional<std::string> ownerName;
   // How JPEG and PNG targets are written.
   ImageSaveOptions save;
+  // Sources are read as the type their first bytes show, when those show a
+  // readable type, rather than by their extension (ImageTypeOfFile).
+  bool readByContent = false;
 };

@@ -16,11 +16,12 @@ constexpr int kQueuedPerWorker = 2;
 
 }  // namespace
 
-ImageError LoadOnWorker(BatchJob& job, CImageObject& image, const PasswordKey& key) {
+ImageError LoadOnWorker(BatchJob& job, CImageObject& image, ImageTypeCode type,
+                        const PasswordKey& key) {
   static std::mutex metafiles;
   std::unique_lock<std::mutex> oneAtATime(metafiles, std::defer_lock);
-  if (ImageTypeFromExtension(GetExtension(job.source)) == kImageTypeMetafile) oneAtATime.lock();
-  return image.LoadFile(job.source, key, job.fileId);
+  if (type == kImageTypeMetafile) oneAtATime.lock();
+  return image.LoadFileAs(job.source, type, key, job.fileId);
 }
 
 ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
@@ -45,6 +46,7 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
       reported_(files.size(), false),
       runningFlag_(options.runningFlag),
       jobs_(options.jobs < 1 ? 1 : options.jobs),
+      readByContent_(options.readByContent),
       previousCallback_(ThreadState().progressCallback) {
   outcome_.files.resize(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) outcome_.files[i].source = files[i];
@@ -53,6 +55,10 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
   ui_.CreateBusy();
   SetImageProgressCallback(&ProgressPump);
   if (Parallel() && !files.empty()) workers_ = std::make_unique<BatchWorkers>(jobs_);
+}
+
+ImageTypeCode BatchRun::SourceType(const std::string& source) const {
+  return readByContent_ ? ImageTypeOfFile(source) : ImageTypeFromExtension(GetExtension(source));
 }
 
 BatchRun::~BatchRun() {

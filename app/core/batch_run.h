@@ -46,7 +46,8 @@ struct BatchJob {
 // On a worker: loads the job's source. Metafiles are drawn with text, and
 // the font libraries under the graphics layer are not known to be safe on
 // several threads at once, so they load one at a time.
-[[nodiscard]] ImageError LoadOnWorker(BatchJob& job, CImageObject& image, const PasswordKey& key);
+[[nodiscard]] ImageError LoadOnWorker(BatchJob& job, CImageObject& image, ImageTypeCode type,
+                                      const PasswordKey& key);
 
 // On a worker: writes the job's image to a temporary file beside its target.
 [[nodiscard]] ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
@@ -75,6 +76,8 @@ class BatchRun {
   [[nodiscard]] std::size_t FileCount() const { return outcome_.files.size(); }
   [[nodiscard]] const std::string& Source(std::size_t i) const { return outcome_.files[i].source; }
   [[nodiscard]] bool Parallel() const { return jobs_ > 1; }
+  // The type `source` is read as: by its extension, or by its content.
+  [[nodiscard]] ImageTypeCode SourceType(const std::string& source) const;
   void ShowWaitCursorAtEnd() { waitCursorAtEnd_ = true; }
 
   // The result of file `i`, and telling the user interface it is done.
@@ -119,6 +122,7 @@ class BatchRun {
   std::vector<bool> reported_;
   bool* runningFlag_;
   int jobs_;
+  bool readByContent_;
   bool waitCursorAtEnd_ = false;
   ImageProgressCallback previousCallback_;
   std::deque<std::unique_ptr<BatchJob>> underWay_;

@@ -14,9 +14,15 @@ void StripTrailingFolderSeparator(std::string& folder) {
 
 std::string BatchTargetPath(const std::string& folder, std::string_view source,
                             std::string_view extension) {
+  // The file's name up to its last dot. GetFileTitleNoExt is not used: for a
+  // name without an extension it gives nothing (or, below a dotted folder,
+  // nothing as well), and every such file would be written as ".krn".
+  std::string title = GetFileName(source);
+  const std::string::size_type dot = title.rfind('.');
+  if (dot != std::string::npos && dot > 0) title.erase(dot);
   std::string target = folder;
   target += '/';
-  target += GetFileTitleNoExt(source);
+  target += title;
   target += '.';
   target += extension;
   return target;

@@ -83,7 +83,7 @@ void ToKrnRun::RunInOrder() {
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);
     KrnFileId unused;
-    const ImageError loaded = image.LoadFile(source, PasswordKey{}, unused);
+    const ImageError loaded = image.LoadFileAs(source, SourceType(source), PasswordKey{}, unused);
     if (loaded != kErrNone) {
       const bool stop = ui_.ShowErrorOfferContinue(source, loaded);
       Finish(i, BatchFileStatus::LoadFailed, loaded);
@@ -149,7 +149,7 @@ void ToKrnRun::RunInParallel() {
     BatchWorkers::Task task = [this, work](CImageObject& image) {
       if (IsCancelRequested()) return;
       work->started = true;
-      work->loadCode = LoadOnWorker(*work, image, PasswordKey{});
+      work->loadCode = LoadOnWorker(*work, image, SourceType(work->source), PasswordKey{});
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
       work->saveCode = MakeFileId(work->fileId, work->source, owner_);
       if (work->saveCode == kErrNone) {

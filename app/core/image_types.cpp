@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
+
+#include "app/core/path_helpers.h"
 
 namespace {
 
@@ -197,4 +200,76 @@ std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog) {
   }
   filters.push_back({"All files (*.*)", "*.*"});
   return filters;
+}
+
+namespace {
+
+struct ContentSignature {
+  ImageTypeCode code;
+  std::size_t offset;
+  std::string_view bytes;
+};
+
+// Signatures at the start of the files. PCX's is weak (manufacturer 10, a
+// known version, run-length encoding), so it is tried last.
+constexpr ContentSignature kSignatures[] = {
+    {kImageTypeKrn, 0, std::string_view("KRN", 3)},
+    {kImageTypeJpeg, 0, std::string_view("\xFF\xD8\xFF", 3)},
+    {kImageTypePng, 0, std::string_view("\x89PNG\r\n\x1A\n", 8)},
+    {kImageTypeGif, 0, std::string_view("GIF87a", 6)},
+    {kImageTypeGif, 0, std::string_view("GIF89a", 6)},
+    {kImageTypeBmp, 0, std::string_view("BM", 2)},
+    {kImageTypeTiff, 0, std::string_view("II*\0", 4)},
+    {kImageTypeTiff, 0, std::string_view("MM\0*", 4)},
+    {kImageTypeMetafile, 0, std::string_view("\xD7\xCD\xC6\x9A", 4)},
+    // A plain metafile header: type 1 (memory) or 2 (disk), 9 words long.
+    {kImageTypeMetafile, 0, std::string_view("\x01\x00\x09\x00", 4)},
+    {kImageTypeMetafile, 0, std::string_view("\x02\x00\x09\x00", 4)},
+};
+
+bool IsPcxHeader(std::span<const std::uint8_t> head) {
+  if (head.size() < 3 || head[0] != 10 || head[2] != 1) return false;
+  return head[1] == 0 || head[1] == 2 || head[1] == 3 || head[1] == 4 || head[1] == 5;
+}
+
+}  // namespace
+
+ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head) {
+  for (const ContentSignature& s : kSignatures) {
+    if (head.size() < s.offset + s.bytes.size()) continue;
+    if (std::equal(s.bytes.begin(), s.bytes.end(), head.begin() + s.offset,
+                   [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; })) {
+      return s.code;
+    }
+  }
+  return IsPcxHeader(head) ? kImageTypePcx : kImageTypeUnknown;
+}
+
+ImageTypeCode ImageTypeFromFileContent(const std::string& path) {
+  std::array<std::uint8_t, 16> head{};
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (file == nullptr) return kImageTypeUnknown;
+  const std::size_t read = std::fread(head.data(), 1, head.size(), file);
+  std::fclose(file);
+  return ImageTypeFromContent(std::span<const std::uint8_t>(head.data(), read));
+}
+
+ImageTypeCode ImageTypeOfFile(const std::string& path) {
+  const ImageTypeCode content = ImageTypeFromFileContent(path);
+  if (IsReadableImageType(content)) return content;
+  return ImageTypeFromExtension(GetExtension(path));
+}
+
+std::string ImageTypeNoun(ImageTypeCode code) {
+  const ImageTypeInfo* type = FindImageType(code);
+  if (type == nullptr) return "file of an unknown type";
+  // "JPEG Files (*.JPG)" names the type "JPEG file".
+  std::string noun(type->filterText.substr(0, type->filterText.find(" (")));
+  if (!noun.empty() && noun.back() == 's') noun.pop_back();
+  const std::string::size_type last = noun.find_last_of(' ');
+  const std::string::size_type word = last == std::string::npos ? 0 : last + 1;
+  for (std::size_t i = word; i < noun.size(); ++i) {
+    noun[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(noun[i])));
+  }
+  return noun;
 }

@@ -5,6 +5,7 @@
 // slide show's file patterns and the command-line tool all read this table.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -93,3 +94,17 @@ enum class ImageFileDialog {
 // types when it has more than one, then one entry per type, then
 // "All files (*.*)".
 [[nodiscard]] std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog);
+
+// The type that a file's first bytes show: the signature of a KRN, JPEG,
+// PNG, GIF, BMP, TIFF, PCX or metafile (placeable or plain); 0 when they show
+// none (TGA files have no signature and are known by their extension only).
+[[nodiscard]] ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head);
+// The same for the first bytes of the file at `path`; 0 when it cannot be read.
+[[nodiscard]] ImageTypeCode ImageTypeFromFileContent(const std::string& path);
+
+// The type a file is read as when its content decides: the type of its
+// content when that is a readable type, else the type of its extension.
+[[nodiscard]] ImageTypeCode ImageTypeOfFile(const std::string& path);
+
+// How a message names a type: "JPEG file", "Windows BMP file".
+[[nodiscard]] std::string ImageTypeNoun(ImageTypeCode code);

@@ -1,0 +1,125 @@
+#include "cli/image_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace cli {
+namespace {
+
+std::string TemporaryFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
+}
+
+// Writes all of `size` bytes, through interruptions by signals.
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+
+}  // namespace
+
+StdinImage::~StdinImage() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+bool StdinImage::Read(std::string& error) {
+  std::string name = TemporaryFolder() + "/krn-stdin.XXXXXX";
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
+    return false;
+  }
+  path_ = name;
+  std::vector<char> buffer(kChunk);
+  std::size_t total = 0;
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read standard input (" + std::string(std::strerror(errno)) + ")";
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(n))) {
+      error =
+          "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
+      ok = false;
+      break;
+    }
+    total += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && ok) {
+    error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
+    ok = false;
+  }
+  if (ok && total == 0) {
+    error = "standard input holds no image";
+    ok = false;
+  }
+  return ok;
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool ScratchFolder::Make(std::string& error) {
+  std::string name = TemporaryFolder() + "/krn-out.XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) {
+    error = "cannot make a temporary folder (" + std::string(std::strerror(errno)) + ")";
+    return false;
+  }
+  path_ = name;
+  return true;
+}
+
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+bool CopyToStdout(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read the converted image (" + std::string(std::strerror(errno)) + ")";
+    return false;
+  }
+  std::vector<char> buffer(kChunk);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read the converted image (" + std::string(std::strerror(errno)) + ")";
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (!WriteAll(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(n))) {
+      error = "cannot write standard output (" + std::string(std::strerror(errno)) + ")";
+      ok = false;
+      break;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace cli
