@@ -114,6 +114,7 @@ CImageObject::~CImageObject() {
 }
 
 void CImageObject::Clear() {
+  ++generation_;
   const bool freedPixels = pixels_ != nullptr;
   if (freedPixels) {
     UnlockCompletely(pixels_);
@@ -489,6 +490,20 @@ ImageError CImageObject::MakeDDB(std::unique_ptr<platform::Bitmap>& target,
   if (lock.data() == nullptr) return kErrNoMemory;
   std::unique_ptr<platform::Bitmap> bitmap = ImageToDDB(lock.data(), width_, height_, palette);
   if (!bitmap) return FailureCode();
+  target = std::move(bitmap);
+  return kErrNone;
+}
+
+ImageError CImageObject::MakeScreenBitmap(std::unique_ptr<platform::Bitmap>& target) {
+  if (!HasImage()) return kErrParameter;
+  if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return MakeDDB(target);
+  // The block does not move while it exists, so the bitmap needs no lock of
+  // its own; the generation says when the block went.
+  PixelLock lock(pixels_);
+  if (lock.data() == nullptr) return kErrNoMemory;
+  std::unique_ptr<platform::Bitmap> bitmap =
+      platform::Bitmap::OverRgb(lock.data(), width_, height_);
+  if (!bitmap) return kErrNoMemory;
   target = std::move(bitmap);
   return kErrNone;
 }

@@ -137,6 +137,14 @@ class CImageObject {
   // place of the bitmap it held. kErrParameter without an image.
   ImageError MakeDDB(std::unique_ptr<platform::Bitmap>& target,
                      platform::Palette* palette = nullptr);
+  // The bitmap the screen shows: on a true-colour screen one over the
+  // object's own pixels, with nothing copied, on a palette display one made
+  // through the display palette as MakeDDB makes it. A bitmap over the
+  // pixels shows them only while PixelsGeneration() stays what it was when
+  // it was made: Clear and every load change it. 5 without an image.
+  ImageError MakeScreenBitmap(std::unique_ptr<platform::Bitmap>& target);
+  [[nodiscard]] std::uint64_t PixelsGeneration() const { return generation_; }
+
   // Draws the image unscaled from its top-left corner at the rectangle's
   // top-left, clipped to the rectangle, through `palette` or, on a palette
   // device, the display palette. kErrParameter without an image or a context.
@@ -207,6 +215,8 @@ class CImageObject {
   double writeGamma_ = 0.0;
   ImageSaveOptions saveOptions_;
   std::unique_ptr<platform::Palette> palette_;
+  // Counts the times the pixels were let go.
+  std::uint64_t generation_ = 0;
   // Whether palette_ belongs to the current pixels.
   bool paletteCurrent_ = false;
 };

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "app/ui/text_fit.h"
+
 namespace {
 
 DialogDriver& Driver() {
@@ -14,6 +16,8 @@ DialogDriver& Driver() {
 void SetDialogDriverForTesting(DialogDriver driver) { Driver() = std::move(driver); }
 
 int ExecModalDialog(QDialog& dialog) {
+  // A caption cut short ("Password Not Fo...") says less than none.
+  WidenToCaption(dialog);
   if (Driver()) return Driver()(dialog);
   return dialog.exec();
 }

@@ -174,7 +174,10 @@ QString CKorrinDoc::GetCreatedByText() const {
 ImageError CKorrinDoc::RebuildDisplayBitmap() {
   m_displayBitmap.reset();
   ImageError code = kErrNone;
-  if (m_image.HasImage()) code = m_image.MakeDDB(m_displayBitmap);
+  // On a true-colour screen the bitmap shows the image's own pixels: the
+  // picture is held once.
+  if (m_image.HasImage()) code = m_image.MakeScreenBitmap(m_displayBitmap);
+  m_displayGeneration = m_image.PixelsGeneration();
   UpdateAllViews(HINT_NEW_IMAGE);
   return code;
 }

@@ -4,6 +4,7 @@
 // the open and save flows with their password steps.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QObject>
@@ -57,8 +58,12 @@ class CKorrinDoc : public QObject, public CommandTarget {
   [[nodiscard]] CImageObject& GetImage() { return m_image; }
   [[nodiscard]] const CImageObject& GetImage() const { return m_image; }
   // An image is loaded exactly when the display bitmap exists.
-  [[nodiscard]] bool HasDisplayBitmap() const { return m_displayBitmap != nullptr; }
-  [[nodiscard]] platform::Bitmap* GetDisplayBitmap() const { return m_displayBitmap.get(); }
+  [[nodiscard]] bool HasDisplayBitmap() const { return GetDisplayBitmap() != nullptr; }
+  // Null also when the image's pixels went after the bitmap was made over
+  // them (a load in progress).
+  [[nodiscard]] platform::Bitmap* GetDisplayBitmap() const {
+    return m_displayGeneration == m_image.PixelsGeneration() ? m_displayBitmap.get() : nullptr;
+  }
   // Replaces the display bitmap by one made from the image object (none when
   // it holds no image) and tells the views; the image object's error code.
   ImageError RebuildDisplayBitmap();
@@ -119,6 +124,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   CImageObject m_image;
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;
+  // The image's pixel generation the display bitmap was made for.
+  std::uint64_t m_displayGeneration = 0;
   QString m_pathName;
   QString m_title;
 };

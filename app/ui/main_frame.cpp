@@ -34,6 +34,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/system_metrics.h"
+#include "app/ui/text_fit.h"
 #include "app/ui/window_edge_grip.h"
 
 namespace {
@@ -204,7 +205,8 @@ bool CMainFrame::CreateStatusBar() {
   bar->setObjectName(QStringLiteral("statusBar"));
   bar->setSizeGripEnabled(false);
   auto makePane = [bar](const QString& name) {
-    auto* label = new QLabel(bar);
+    // A prompt longer than its pane ends in "…".
+    auto* label = new ElidedLabel(bar);
     label->setObjectName(name);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setContentsMargins(2, 0, 2, 0);

@@ -14,10 +14,13 @@ const QImage& ScaledImageCache::Reduced(const QImage& source, QSize size) {
     return reduced_;
   }
   if (reduced_.size() == size) return reduced_;
-  const bool rgb32 =
-      source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
-  if (!rgb32 && converted_.isNull()) converted_ = source.convertToFormat(QImage::Format_RGB32);
-  const QImage& first = rgb32 ? source : converted_;
+  // The halving takes RGB888 and RGB32 as they are; anything else is
+  // converted once.
+  const bool direct = source.format() == QImage::Format_RGB32 ||
+                      source.format() == QImage::Format_ARGB32 ||
+                      source.format() == QImage::Format_RGB888;
+  if (!direct && converted_.isNull()) converted_ = source.convertToFormat(QImage::Format_RGB32);
+  const QImage& first = direct ? source : converted_;
   if (first.isNull()) {
     reduced_ = QImage();
     return reduced_;
@@ -35,18 +38,47 @@ const QImage& ScaledImageCache::Reduced(const QImage& source, QSize size) {
     }
     from = &halves_[level];
   }
-  reduced_ = from->size() == size
-                 ? *from
-                 : from->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (from->size() == size) {
+    reduced_ = *from;
+  } else if (from == &source && source.format() == QImage::Format_RGB888 &&
+             size.width() * 2 > source.width()) {
+    // Less than halving from the picture itself: Qt's smooth scaling of
+    // RGB888 needs no full RGB32 copy.
+    reduced_ = source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    reduced_ = from->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
   return reduced_;
 }
 
 QImage ScaledImageCache::Halved(const QImage& image) {
   const int w = image.width() / 2;
   const int h = image.height() / 2;
-  if (w == 0 || h == 0 || image.format() != QImage::Format_RGB32) return QImage();
+  const bool rgb888 = image.format() == QImage::Format_RGB888;
+  if (w == 0 || h == 0 ||
+      (!rgb888 && image.format() != QImage::Format_RGB32 &&
+       image.format() != QImage::Format_ARGB32)) {
+    return QImage();
+  }
   QImage half(w, h, QImage::Format_RGB32);
   if (half.isNull()) return half;
+  if (rgb888) {
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* top = image.constScanLine(2 * y);
+      const std::uint8_t* bottom = image.constScanLine(2 * y + 1);
+      auto* out = reinterpret_cast<std::uint32_t*>(half.scanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const std::uint8_t* a = top + 6 * x;
+        const std::uint8_t* c = bottom + 6 * x;
+        const auto mean = [a, c](int channel) {
+          return static_cast<std::uint32_t>(
+              (a[channel] + a[channel + 3] + c[channel] + c[channel + 3] + 2) >> 2);
+        };
+        out[x] = 0xFF000000u | (mean(0) << 16) | (mean(1) << 8) | mean(2);
+      }
+    }
+    return half;
+  }
   for (int y = 0; y < h; ++y) {
     const auto* top = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y));
     const auto* bottom = reinterpret_cast<const std::uint32_t*>(image.constScanLine(2 * y + 1));

@@ -22,8 +22,8 @@ class ScaledImageCache {
   [[nodiscard]] const QImage& Reduced(const QImage& source, QSize size);
 
   // `image` halved in both directions by averaging 2 x 2 blocks (a last odd
-  // row or column is left out); RGB32 in and out, null for other formats and
-  // images under 2 x 2.
+  // row or column is left out): RGB32 or RGB888 in, RGB32 out; null for
+  // other formats and images under 2 x 2.
   [[nodiscard]] static QImage Halved(const QImage& image);
 
  private:

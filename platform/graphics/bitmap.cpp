@@ -42,6 +42,16 @@ Bitmap::Bitmap(QImage pixels, int bitsPerPixel, bool stock)
 
 Bitmap::~Bitmap() = default;
 
+std::unique_ptr<Bitmap> Bitmap::OverRgb(std::uint8_t* rgb, int width, int height) {
+  if (rgb == nullptr || width <= 0 || height <= 0 || width > kMaxDimension ||
+      height > kMaxDimension || !WithinByteLimit(width, height, 24)) {
+    return nullptr;
+  }
+  QImage pixels(rgb, width, height, static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
+  if (pixels.isNull()) return nullptr;
+  return std::unique_ptr<Bitmap>(new Bitmap(std::move(pixels), 24, false));
+}
+
 std::unique_ptr<Bitmap> Bitmap::Create(int width, int height, int bitsPerPixel,
                                        BitmapContents contents) {
   const QImage::Format format = FormatForDepth(bitsPerPixel);

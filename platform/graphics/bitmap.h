@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <memory>
 
 #include "platform/graphics/graphics_object.h"
@@ -34,6 +35,11 @@ class Bitmap : public GraphicsObject {
       const DeviceContext& dc, int width, int height,
       BitmapContents contents = BitmapContents::kBlack);
 
+  // A 24-bit bitmap over `rgb`, rows of width x 3 bytes (red, green, blue)
+  // packed one after another, top row first: nothing is copied, so the
+  // pixels, which another owner keeps, must outlive the bitmap. Null for a
+  // size that is not positive or beyond the bitmap limits.
+  [[nodiscard]] static std::unique_ptr<Bitmap> OverRgb(std::uint8_t* rgb, int width, int height);
   // The 1 x 1 monochrome bitmap every memory context starts with.
   static Bitmap* StockMonochrome();
 

@@ -121,7 +121,9 @@ TEST(ScaledImageCache, HalvingAveragesEachBlockAndDropsAnOddEdge) {
   EXPECT_EQ(half.pixel(0, 0), qRgb(255, 75, 2)) << "each channel on its own, rounded";
   EXPECT_EQ(half.pixel(1, 0), qRgb(0, 0, 0));
   EXPECT_TRUE(ScaledImageCache::Halved(QImage(1, 8, QImage::Format_RGB32)).isNull());
-  EXPECT_TRUE(ScaledImageCache::Halved(QImage(8, 8, QImage::Format_RGB888)).isNull());
+  EXPECT_EQ(ScaledImageCache::Halved(image.convertToFormat(QImage::Format_RGB888)), half)
+      << "the viewer's own pixels give the same";
+  EXPECT_TRUE(ScaledImageCache::Halved(QImage(8, 8, QImage::Format_Indexed8)).isNull());
 }
 
 TEST(ScaledImageCache, ReducedCopiesHaveTheSizeAskedAndFollowTheSource) {

@@ -19,7 +19,10 @@
 #include "app/core/settings_store.h"
 #include "app/core/viewer_settings.h"
 #include "app/ui/korrin_view.h"
+#include "app/ui/password_dialogs.h"
 #include "app/ui/recent_files_menu.h"
+#include "app/ui/text_fit.h"
+#include "platform/graphics/bitmap.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
@@ -326,6 +329,42 @@ TEST_F(ViewerTest, FullScreenHidesTheFrameAndEscapeBringsItBack) {
   Trigger("viewFullScreen");
   EXPECT_FALSE(Frame()->ToolBar()->isVisible());
   Trigger("viewToolbar");
+}
+
+TEST_F(ViewerTest, ThePictureIsHeldOnceAndItsBitmapGoesWithItsPixels) {
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("once.png", 300, 200)));
+  platform::Bitmap* bitmap = Doc()->GetDisplayBitmap();
+  ASSERT_NE(bitmap, nullptr);
+  std::uint8_t* pixels = Doc()->GetImage().LockPixels();
+  EXPECT_EQ(bitmap->pixels().constBits(), pixels) << "the screen shows the image's own pixels";
+  Doc()->GetImage().UnlockPixels();
+  const QImage shot = Painted(view_);
+  EXPECT_EQ(shot.pixelColor(1 + 299, 1 + 199), QColor(299 % 256, 199 % 256, 128));
+
+  // Pixels that go take the bitmap with them before anything paints again.
+  Doc()->GetImage().Clear();
+  EXPECT_EQ(Doc()->GetDisplayBitmap(), nullptr);
+  EXPECT_FALSE(Doc()->HasDisplayBitmap());
+  Painted(view_);
+}
+
+TEST_F(ViewerTest, CaptionsShowWholeAndLongPromptsEndInAnEllipsis) {
+  int width = 0;
+  dialogActions_.push_back([&width](QDialog& dialog) {
+    width = dialog.minimumWidth();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  CFilePasswordDialog dialog(Frame(), true);
+  ExecModalDialog(dialog);
+  EXPECT_GE(width, CaptionWidth(QString::fromLatin1(CFilePasswordDialog::kNotFoundCaption)));
+
+  ElidedLabel label;
+  label.setText(QStringLiteral("Reading image : /a/very/long/folder/name/photo.jpg"));
+  label.resize(label.fontMetrics().horizontalAdvance(label.text()) / 2, 20);
+  EXPECT_TRUE(label.ShownText().endsWith(QChar(0x2026))) << label.ShownText().toStdString();
+  EXPECT_EQ(label.text(), "Reading image : /a/very/long/folder/name/photo.jpg") << "kept whole";
+  label.resize(label.fontMetrics().horizontalAdvance(label.text()) + 10, 20);
+  EXPECT_EQ(label.ShownText(), label.text());
 }
 
 }  // namespace
