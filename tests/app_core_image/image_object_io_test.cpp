@@ -13,6 +13,8 @@
 #include "tests/app_core_image/image_object_fixture.h"
 #include "tests/support/ppm.h"
 #include "tests/support/render_wmf_builder.h"
+#include "tests/support/test_paths.h"
+#include "tests/support/upright_reference.h"
 
 namespace {
 
@@ -259,6 +261,42 @@ TEST_F(ImageObjectIoTest, ResolutionComesFromTheFile) {
     CImageObject image;
     ASSERT_EQ(image.LoadFile(path, noKey_, noId_), kErrNone) << path;
     EXPECT_EQ(image.GetResolution(), expected) << path;
+  }
+}
+
+// A photo stored turned, with an EXIF or TIFF orientation, loads upright
+// with the density of the upright picture, and is saved upright: the saved
+// file reads back as the same picture whatever orientation the reader takes.
+TEST_F(ImageObjectIoTest, TurnedPhotosLoadAndSaveUpright) {
+  const auto fixture = [](const char* name) {
+    return (testpaths::Fixtures() / "orientation" / name).string();
+  };
+  {
+    CImageObject image;
+    ASSERT_EQ(image.LoadFile(fixture("orientation_6_density.jpg"), noKey_, noId_), kErrNone);
+    EXPECT_EQ(image.GetSize(), (ImageSize{48, 32}));
+    EXPECT_EQ(image.GetResolution(), (ImageSize{200, 100}));
+  }
+  struct Case {
+    const char* source;
+    ImageTypeCode type;
+    const char* saved;
+    int tolerance;
+  } const cases[] = {
+      {"orientation_8.jpg", kImageTypeJpeg, "upright.jpg", 16},
+      {"orientation_5.tif", kImageTypeTiff, "upright.tif", 0},
+      {"orientation_6.jpg", kImageTypeBmp, "upright.bmp", 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    CImageObject image;
+    ASSERT_EQ(image.LoadFile(fixture(c.source), noKey_, noId_), kErrNone);
+    const std::string path = scratch_.file(c.saved);
+    ASSERT_EQ(image.SaveFile(path, c.type, noKey_, noId_), kErrNone);
+    CImageObject back;
+    ASSERT_EQ(back.LoadFile(path, noKey_, noId_), kErrNone);
+    ASSERT_EQ(back.GetSize(), (ImageSize{48, 32}));
+    uprightref::ExpectUprightPicture(Pixels(back), 48, 32, c.tolerance, c.saved);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/jpeg_png_tiff_image.h"
 #include "tests/support/ppm.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/upright_reference.h"
 
 namespace {
 
@@ -27,6 +28,23 @@ bool IsJpeg(const fs::path& p) {
   return ext == ".jpg" || ext == ".jpeg";
 }
 
+// The files with an EXIF orientation; their references show the pixels as
+// stored, the reader shows them upright.
+int OrientationOf(const std::string& name) {
+  static const struct {
+    const char* file;
+    int orientation;
+  } kOriented[] = {
+      {"imagers-portrait_2.jpg", 2},
+      {"pillow-hopper_orientation_6.jpg", 6},
+      {"pillow-orientation_rectangle.jpg", 8},
+  };
+  for (const auto& o : kOriented) {
+    if (name == o.file) return o.orientation;
+  }
+  return 1;
+}
+
 // Every readable file matches its reference; a file without one (libjpeg
 // refuses it too: 12-bit samples, broken tables, no image) gives error 9.
 void CheckFolder(const fs::path& folder) {
@@ -35,12 +53,13 @@ void CheckFolder(const fs::path& folder) {
     if (!IsJpeg(file)) continue;
     SCOPED_TRACE(file.filename().string());
     const auto d = jpttest::Read(ReadJPEG, file.string());
-    const auto ref = ppm::Read(fs::path(file.string() + ".ref.ppm"));
+    auto ref = ppm::Read(fs::path(file.string() + ".ref.ppm"));
     if (!ref) {
       EXPECT_EQ(d.error, kErrInvalidJpeg);
       EXPECT_FALSE(d.gotImage);
       continue;
     }
+    ref = uprightref::Upright(*ref, OrientationOf(file.filename().string()));
     ASSERT_EQ(d.error, kErrNone);
     ASSERT_EQ(d.width, ref->width);
     ASSERT_EQ(d.height, ref->height);

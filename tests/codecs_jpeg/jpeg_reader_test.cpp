@@ -2,11 +2,13 @@
 // comments, density, progress, and the failures.
 #include "imagelib/codecs/jpeg/jpeg_reader.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "imagelib/codecs/jpeg/jpeg_exif.h"
 #include "imagelib/codecs/jpeg/jpeg_metadata.h"
 #include "imagelib/codecs/jpeg/jpeg_writer.h"
 #include "imagelib/core/global_string.h"
@@ -14,6 +16,7 @@
 #include "tests/codecs_jpeg/libjpeg_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/upright_reference.h"
 
 namespace {
 
@@ -178,6 +181,87 @@ TEST(JpegReader, DensityOfTheLastRead) {
   int x = 0, y = 0;
   EXPECT_EQ(GetJPEGDensity(&x, &y, nullptr), 0);
   EXPECT_EQ(GetLastImageError(), kErrParameter);
+}
+
+// Photos stored turned or mirrored, written by another encoder with each of
+// the 8 EXIF orientations: all read as the same upright picture.
+TEST(JpegReader, EveryExifOrientationReadsUpright) {
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const auto d = ReadJpeg(uprightref::OrientedFixture(orientation, ".jpg"));
+    ASSERT_TRUE(d.gotImage) << orientation << ": error " << d.error;
+    uprightref::ExpectUprightPicture(d.rgb, d.width, d.height, 8,
+                                     "orientation " + std::to_string(orientation));
+  }
+  // The density turns with the picture: stored 100 across, 200 down.
+  const auto path = testpaths::Fixtures() / "orientation" / "orientation_6_density.jpg";
+  const auto d = ReadJpeg(path.string());
+  ASSERT_TRUE(d.gotImage) << d.error;
+  EXPECT_EQ(d.width, 48);
+  int x = 0, y = 0, unit = 0;
+  ASSERT_EQ(GetJPEGDensity(&x, &y, &unit), 1);
+  EXPECT_EQ(unit, 1);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 100);
+}
+
+// EXIF blocks as APP1 data: where the tag is found and what is ignored.
+TEST(JpegReader, ExifOrientationOfAnApp1Block) {
+  // "Exif", 0, 0, a TIFF header and one directory entry (tag, type, count,
+  // value), in either byte order.
+  auto block = [](bool big, int tag, int type, int value, int directoryAt = 8) {
+    std::vector<std::uint8_t> b = {'E', 'x', 'i', 'f', 0, 0};
+    auto u16 = [&](int v) {
+      if (big) {
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+        b.push_back(static_cast<std::uint8_t>(v));
+      } else {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+      }
+    };
+    auto u32 = [&](int v) {
+      if (big) {
+        u16(v >> 16), u16(v & 0xFFFF);
+      } else {
+        u16(v & 0xFFFF), u16(v >> 16);
+      }
+    };
+    b.push_back(big ? 'M' : 'I');
+    b.push_back(big ? 'M' : 'I');
+    u16(42);
+    u32(directoryAt);
+    u16(2);
+    u16(0x010F), u16(2), u32(4), u32(0);  // another tag first
+    u16(tag), u16(type), u32(1), u16(value), u16(0);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    int expected;
+  };
+  auto cut = [](std::vector<std::uint8_t> b, std::size_t n) {
+    b.resize(n);
+    return b;
+  };
+  auto signature = block(false, 0x0112, 3, 6);
+  signature[0] = 'e';
+  const Case cases[] = {
+      {"little-endian", block(false, 0x0112, 3, 6), 6},
+      {"big-endian", block(true, 0x0112, 3, 8), 8},
+      {"value outside 1 to 8", block(false, 0x0112, 3, 9), 1},
+      {"value 0", block(false, 0x0112, 3, 0), 1},
+      {"not a SHORT", block(false, 0x0112, 4, 6), 1},
+      {"another tag only", block(false, 0x0113, 3, 6), 1},
+      {"directory past the end", block(false, 0x0112, 3, 6, 5000), 1},
+      {"entry cut short", cut(block(false, 0x0112, 3, 6), 36), 1},
+      {"no TIFF header", cut(block(false, 0x0112, 3, 6), 9), 1},
+      {"not an EXIF block", signature, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExifOrientation(c.data.data(), c.data.size()), c.expected) << c.what;
+  }
+  EXPECT_EQ(ExifOrientation(nullptr, 0), 1);
 }
 
 TEST(JpegReader, ProgressBeforeEachRow) {

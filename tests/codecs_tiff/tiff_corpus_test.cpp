@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "tests/support/jpeg_png_tiff_image.h"
 #include "tests/support/ppm.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/upright_reference.h"
 
 namespace {
 
@@ -45,6 +47,30 @@ bool LibtiffRefuses(const std::string& note) {
          note.find("tiff2rgba output unreadable") != std::string::npos;
 }
 
+// The files with an Orientation tag other than 1, by path under the corpus
+// folder, and the orientation that turns their reference decode upright.
+// libtiff's rendering mirrors such files without turning them, so it is not
+// used for them.
+struct Oriented {
+  bool oriented = false;
+  int turnReference = 1;
+};
+Oriented OrientationOf(const std::string& name) {
+  static const struct {
+    const char* file;
+    int turnReference;
+  } kOriented[] = {
+      // Tag 6; the reference decoder turns it upright itself.
+      {"tiff/pillow-g4_orientation_6.tif", 1},
+      // Tag 8; the reference shows libtiff's mirroring of it.
+      {"bad/pillow-crash-74d2a78403a5a59db1fb0a2b8735ac068a75f6e3.tif", 7},
+  };
+  for (const auto& o : kOriented) {
+    if (name == o.file) return {true, o.turnReference};
+  }
+  return {};
+}
+
 void CheckFolder(const std::string& folder) {
   const auto notes = ReferenceNotes();
   int compared = 0;
@@ -54,7 +80,9 @@ void CheckFolder(const std::string& folder) {
     const std::string name = folder + "/" + file.filename().string();
     SCOPED_TRACE(name);
     const auto d = jpttest::Read(ReadTIFF, file.string());
-    auto ref = ppm::Read(fs::path(file.string() + ".tiff2rgba.ppm"));
+    const Oriented oriented = OrientationOf(name);
+    auto ref =
+        oriented.oriented ? std::nullopt : ppm::Read(fs::path(file.string() + ".tiff2rgba.ppm"));
     if (!ref) ref = ppm::Read(fs::path(file.string() + ".ref.ppm"));
     const auto note = notes.find(name);
     if (!ref || (note != notes.end() && LibtiffRefuses(note->second))) {
@@ -63,6 +91,7 @@ void CheckFolder(const std::string& folder) {
       continue;
     }
     ASSERT_EQ(d.error, kErrNone);
+    ref = uprightref::Upright(*ref, oriented.turnReference);
     ASSERT_EQ(d.width, ref->width);
     ASSERT_EQ(d.height, ref->height);
     EXPECT_EQ(d.blockSize, static_cast<std::size_t>(d.width) * d.height * 4);

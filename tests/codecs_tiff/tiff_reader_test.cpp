@@ -11,6 +11,7 @@
 #include "tests/codecs_tiff/libtiff_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/upright_reference.h"
 
 namespace {
 
@@ -92,6 +93,17 @@ TEST_F(TiffReader, ResolutionOfTheLastReadAndItsDefaults) {
 
   EXPECT_EQ(GetTIFFResolution(nullptr, &y, &unit), 0);
   EXPECT_EQ(GetLastImageError(), kErrParameter);
+}
+
+// Files written by another encoder with each of the 8 Orientation tags:
+// all read as the same upright picture.
+TEST_F(TiffReader, EveryOrientationReadsUpright) {
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const auto d = jpttest::Read(ReadTIFF, uprightref::OrientedFixture(orientation, ".tif"));
+    ASSERT_TRUE(d.gotImage) << orientation << ": error " << d.error;
+    uprightref::ExpectUprightPicture(d.rgb, d.width, d.height, 0,
+                                     "orientation " + std::to_string(orientation));
+  }
 }
 
 TEST_F(TiffReader, ProgressAfterEachRowAndStop) {

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "imagelib/codecs/jpeg/jpeg_cmyk.h"
 #include "imagelib/codecs/jpeg/jpeg_error_manager.h"
+#include "imagelib/codecs/jpeg/jpeg_exif.h"
+#include "imagelib/codecs/orientation.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_image_block.h"
@@ -39,6 +43,7 @@ ImageError ReadHeaderStep(JpegDecompressor* d, std::FILE* input) {
   jpeg_create_decompress(&d->cinfo);
   jpeg_stdio_src(&d->cinfo, input);
   jpeg_save_markers(&d->cinfo, JPEG_COM, kMaxCommentBytes);
+  jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, kMaxCommentBytes);
   jpeg_read_header(&d->cinfo, TRUE);
   return kErrNone;
 }
@@ -84,6 +89,16 @@ void KeepComments(const jpeg_decompress_struct& cinfo, LibraryThreadState& state
   }
 }
 
+// The orientation of the first EXIF block among the saved markers.
+int FileOrientation(const jpeg_decompress_struct& cinfo) {
+  for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker != JPEG_APP0 + 1) continue;
+    const int orientation = ExifOrientation(marker->data, marker->data_length);
+    if (orientation != kOrientationAsStored) return orientation;
+  }
+  return kOrientationAsStored;
+}
+
 // One decoded row into its place in the image.
 void StoreRow(const JSAMPLE* samples, int components, int width, CmykConvention convention,
               std::uint8_t* out) {
@@ -109,10 +124,13 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
       error = kErrNoMemory;
     }
   }
+  const int orientation = error == kErrNone ? FileOrientation(d.cinfo) : kOrientationAsStored;
   if (error == kErrNone) {
+    // The density goes with the picture: a quarter turn exchanges it too.
+    const bool swap = SwapsAxes(orientation);
     state.jpegReadDensityUnit = d.cinfo.density_unit;
-    state.jpegReadDensityX = d.cinfo.X_density;
-    state.jpegReadDensityY = d.cinfo.Y_density;
+    state.jpegReadDensityX = swap ? d.cinfo.Y_density : d.cinfo.X_density;
+    state.jpegReadDensityY = swap ? d.cinfo.X_density : d.cinfo.Y_density;
     error = PrepareOutputStep(&d);
   }
   if (error != kErrNone) {
@@ -125,12 +143,22 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
   const int imageWidth = static_cast<int>(d.cinfo.output_width);
   const int imageHeight = static_cast<int>(d.cinfo.output_height);
   const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
+  const bool asStored = orientation == kOrientationAsStored;
   if (!bytes) {
     call.Fail(kErrInvalidJpeg);
     return nullptr;
   }
   ReaderImageBlock image(call, *bytes);
   if (!image) return nullptr;
+  // Rows of a turned or mirrored picture are decoded here first, then put
+  // in their upright place.
+  std::unique_ptr<std::uint8_t[]> stored(
+      asStored ? nullptr
+               : new (std::nothrow) std::uint8_t[static_cast<std::size_t>(imageWidth) * 3]);
+  if (!asStored && !stored) {
+    call.Fail(kErrNoMemory);
+    return nullptr;
+  }
   {
     JSAMPARRAY sampleRow = nullptr;
     error = StartStep(&d, &sampleRow);
@@ -143,10 +171,12 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
         d.cinfo.saw_Adobe_marker ? CmykConvention::Inverted : CmykConvention::Plain;
     const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 3;
     auto* pixels = image.as<std::uint8_t>();
+    const UprightRows upright(pixels, static_cast<std::size_t>(imageWidth),
+                              static_cast<std::size_t>(imageHeight), orientation);
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
       const JDIMENSION y = d.cinfo.output_scanline;
       if (!call.Progress(y, imageHeight)) return nullptr;
-      std::uint8_t* out = pixels + y * rowBytes;
+      std::uint8_t* out = asStored ? pixels + y * rowBytes : stored.get();
       // Three-component rows are already red, green, blue: they go straight in.
       error = ReadRowStep(&d, components == 3 ? out : sampleRow[0]);
       if (error != kErrNone) {
@@ -154,6 +184,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
         return nullptr;
       }
       if (components != 3) StoreRow(sampleRow[0], components, imageWidth, convention, out);
+      if (!asStored) upright.Row(out, y);
     }
     error = FinishStep(&d);
     if (error != kErrNone) {
@@ -161,8 +192,8 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
       return nullptr;
     }
   }
-  *width = imageWidth;
-  *height = imageHeight;
+  *width = SwapsAxes(orientation) ? imageHeight : imageWidth;
+  *height = SwapsAxes(orientation) ? imageWidth : imageHeight;
   return image.Release();
 }
 

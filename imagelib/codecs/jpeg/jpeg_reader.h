@@ -4,7 +4,9 @@
 #include "imagelib/core/library_state.h"
 
 // Decodes the file into a new 24-bit image (grey files give equal red, green
-// and blue; CMYK and YCCK files are converted to RGB). The file's comment
+// and blue; CMYK and YCCK files are converted to RGB), upright: an EXIF
+// orientation turns or mirrors the stored pixels, and width, height and
+// density are those of the upright picture. The file's comment
 // markers and JFIF density replace those of the last read on this thread
 // (GetJPEGCommentCount, GetJPEGComment, GetJPEGDensity). Progress
 // (row, height) before each row. Width and height are 0 unless a handle comes

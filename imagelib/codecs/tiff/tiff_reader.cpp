@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
+#include <utility>
 
+#include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/tiff/tiff_stream.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
-#include "imagelib/process/geometry.h"
 
 namespace {
 
@@ -54,6 +57,46 @@ bool PackRows(LibraryCall& call, std::uint8_t* block, int width, int height) {
   return true;
 }
 
+// Reads the raster in the order the file stores it, top row first, and the
+// file's orientation. libtiff would apply the mirroring of an orientation
+// but not its quarter turns; the reader does both itself.
+bool ReadStoredRaster(TIFF* tif, std::uint32_t width, std::uint32_t height, std::uint32_t* raster,
+                      int* orientation) {
+  TIFFRGBAImage img;
+  char reason[1024];
+  if (TIFFRGBAImageBegin(&img, tif, 0, reason) == 0) return false;
+  *orientation = img.orientation;
+  img.orientation = ORIENTATION_TOPLEFT;
+  img.req_orientation = ORIENTATION_TOPLEFT;
+  const int ok = TIFFRGBAImageGet(&img, raster, width, height);
+  TIFFRGBAImageEnd(&img);
+  return ok != 0;
+}
+
+// The stored raster of 32-bit pixels into its upright place in `upright`.
+bool TurnRows(LibraryCall& call, const std::uint8_t* raster, int width, int height, int orientation,
+              std::uint8_t* upright) {
+  const auto w = static_cast<std::size_t>(width);
+  std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[w * 3]);
+  if (!row) {
+    call.Fail(kErrNoMemory);
+    return false;
+  }
+  const UprightRows rows(upright, w, static_cast<std::size_t>(height), orientation);
+  for (int r = 0; r < height; ++r) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(raster + r * w * 4);
+    std::uint8_t* out = row.get();
+    for (std::size_t x = 0; x < w; ++x, out += 3) {
+      out[0] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+      out[1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+      out[2] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+    }
+    rows.Row(row.get(), static_cast<std::size_t>(r));
+    if (!call.Progress(static_cast<unsigned>(r), height)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
@@ -87,7 +130,6 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
   const int imageWidth = static_cast<int>(fileWidth);
   const int imageHeight = static_cast<int>(fileHeight);
   const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 4);
-  // FlipImageVertical takes the row length as an int.
   if (!bytes || imageWidth > kIntMax / 4) {
     call.Fail(kErrNoMemory);
     return nullptr;
@@ -95,17 +137,34 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
   ReaderImageBlock image(call, *bytes);
   if (!image) return nullptr;
   {
-    if (TIFFReadRGBAImage(tif.get(), fileWidth, fileHeight, image.as<std::uint32_t>(), 0) == 0) {
+    int orientation = kOrientationAsStored;
+    if (!ReadStoredRaster(tif.get(), fileWidth, fileHeight, image.as<std::uint32_t>(),
+                          &orientation)) {
       call.Fail(kErrInvalidTiff);
       return nullptr;
     }
     tif.Close();
-    if (!PackRows(call, image.as<std::uint8_t>(), imageWidth, imageHeight)) return nullptr;
-    // libtiff delivers the bottom row first.
-    if (FlipImageVertical(image.as<std::uint8_t>(), imageWidth * 3, imageHeight) == 0) {
-      call.Fail(GetLastImageError());
-      return nullptr;
+    if (IsOrientation(orientation) && orientation != kOrientationAsStored) {
+      // The upright picture needs a block of its own, of the raster's size
+      // like every block this reader returns: a quarter turn moves every
+      // pixel to another row.
+      ReaderImageBlock upright(call, *bytes);
+      if (!upright ||
+          !TurnRows(call, image.pixels(), imageWidth, imageHeight, orientation, upright.pixels())) {
+        return nullptr;
+      }
+      if (SwapsAxes(orientation)) {
+        LibraryThreadState& state = call.state();
+        std::swap(state.tiffReadResX, state.tiffReadResY);
+        *width = imageHeight;
+        *height = imageWidth;
+      } else {
+        *width = imageWidth;
+        *height = imageHeight;
+      }
+      return upright.Release();
     }
+    if (!PackRows(call, image.as<std::uint8_t>(), imageWidth, imageHeight)) return nullptr;
   }
   *width = imageWidth;
   *height = imageHeight;

@@ -4,9 +4,11 @@
 
 #include "imagelib/core/library_state.h"
 
-// Decodes the first image of the file, whatever its layout, compression or
-// orientation libtiff can deliver as RGBA; alpha is dropped after libtiff has
-// applied it (the picture shows as if over black). The returned block holds
+// Decodes the first image of the file, whatever its layout or compression
+// libtiff can deliver as RGBA, upright: the Orientation tag turns or mirrors
+// the stored pixels, and width, height and resolution are those of the
+// upright picture. Alpha is dropped after libtiff has applied it (the
+// picture shows as if over black). The returned block holds
 // width x height x 4 bytes, of which the first width x height x 3 are the
 // image (rows top first, red, green, blue). Progress (row, height) after each
 // row is packed. On success GetTIFFResolution reports the file's resolution
