@@ -125,7 +125,7 @@ bool BatchRun::CommitThrough(const std::string& source, const std::string& targe
 bool BatchRun::CommitFront() {
   std::unique_ptr<BatchJob> job = std::move(underWay_.front());
   underWay_.pop_front();
-  if (job->done.valid()) job->done.wait();
+  if (job->done.valid()) WaitPumping(job->done);
   // The check that a run of one job makes before each file.
   if (IsCancelRequested()) {
     Stop(BatchStop::Cancelled);
@@ -144,7 +144,7 @@ void BatchRun::Drain() {
 
 void BatchRun::DiscardAll() {
   for (std::unique_ptr<BatchJob>& job : underWay_) {
-    if (job->done.valid()) job->done.wait();
+    if (job->done.valid()) WaitPumping(job->done);
   }
   underWay_.clear();
 }

@@ -1,5 +1,6 @@
 #include "app/core/cancel_protocol.h"
 
+#include <chrono>
 #include <thread>
 
 std::atomic<int> g_cancelRequested{0};
@@ -20,6 +21,16 @@ PumpHookSlot& HookSlot() {
   static PumpHookSlot slot;
   return slot;
 }
+
+// The hook installed by this thread, or null.
+ProgressPumpHook OwnHook() {
+  PumpHookSlot& slot = HookSlot();
+  std::lock_guard<std::mutex> lock(slot.lock);
+  return slot.owner == std::this_thread::get_id() ? slot.hook : nullptr;
+}
+
+// How often a wait looks at the user interface's events.
+constexpr std::chrono::milliseconds kWaitSlice{10};
 
 }  // namespace
 
@@ -47,15 +58,15 @@ void SetProgressPumpHook(ProgressPumpHook hook) {
 
 int ProgressPump(unsigned current, int /*total*/) {
   if (current % 20 == 0) {
-    ProgressPumpHook hook = nullptr;
-    {
-      PumpHookSlot& slot = HookSlot();
-      std::lock_guard<std::mutex> lock(slot.lock);
-      if (slot.owner == std::this_thread::get_id()) hook = slot.hook;
-    }
     // Called without the slot's lock: the hook may run a cancel request that
     // installs or removes hooks of its own.
-    if (hook != nullptr) hook(kProgressPumpMilliseconds);
+    if (ProgressPumpHook hook = OwnHook()) hook(kProgressPumpMilliseconds);
   }
   return g_cancelRequested.load(std::memory_order_relaxed) == 0 ? 1 : 0;
+}
+
+void WaitPumping(const std::future<void>& done) {
+  while (done.wait_for(kWaitSlice) != std::future_status::ready) {
+    if (ProgressPumpHook hook = OwnHook()) hook(kProgressPumpMilliseconds);
+  }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <future>
 #include <mutex>
 
 // 1 when the user asked to cancel the running operation. Atomic (and lock
@@ -40,3 +41,8 @@ void SetProgressPumpHook(ProgressPumpHook hook);
 // of 20 it runs the pump hook; it returns 0 (stop) once a cancel was
 // requested and 1 otherwise. `total` is not used.
 int ProgressPump(unsigned current, int total);
+
+// Waits for `done` while the pump hook of this thread keeps the user
+// interface alive (and lets a cancel request through), as ProgressPump does
+// during a library call.
+void WaitPumping(const std::future<void>& done);

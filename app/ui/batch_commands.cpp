@@ -1,6 +1,8 @@
 #include "app/ui/batch_commands.h"
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QMetaObject>
@@ -17,6 +19,11 @@
 #include "protect/secure_wipe.h"
 
 namespace {
+
+int& JobCountForTesting() {
+  static int jobs = 0;
+  return jobs;
+}
 
 std::vector<std::string> ToStrings(const QStringList& list) {
   std::vector<std::string> strings;
@@ -41,6 +48,7 @@ void RememberFolder(ShellServices& services, const CBatchSetupDialog& dialog) {
 
 BatchOptions Options(ShellServices& services, bool& batchRunning) {
   BatchOptions options;
+  options.jobs = BatchJobCount();
   options.runningFlag = &batchRunning;
   options.ownerName = services.GetOwnerName();
   return options;
@@ -56,6 +64,14 @@ void AfterBatch(WidgetBatchUi& ui, QWidget* owner) {
 }
 
 }  // namespace
+
+int BatchJobCount() {
+  if (JobCountForTesting() > 0) return JobCountForTesting();
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors, 1, kMaxBatchJobs);
+}
+
+void SetBatchJobCountForTesting(int jobs) { JobCountForTesting() = jobs; }
 
 void RunBatchToKrnCommand(ShellServices& services, bool& batchRunning) {
   PasswordManager& manager = services.GetPasswordManager();

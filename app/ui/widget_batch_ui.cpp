@@ -86,6 +86,29 @@ bool WidgetBatchUi::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+void WidgetBatchUi::FileFinished(const BatchFileResult& result) {
+  if (result.managerError.empty()) return;
+  if (m_notRemembered.empty()) m_storeError = result.managerError;
+  m_notRemembered.push_back(result.target);
+}
+
+void WidgetBatchUi::BatchEnded() {
+  UpdateOwnerCommands();
+  if (m_notRemembered.empty()) return;
+  // These files open only with their password after the next login: say so
+  // once, not once per file.
+  constexpr std::size_t kNamed = 10;
+  std::string text = "The passwords of these files were not remembered: " + m_storeError + ".\n";
+  for (std::size_t i = 0; i < m_notRemembered.size() && i < kNamed; ++i) {
+    text += "\n" + m_notRemembered[i];
+  }
+  if (m_notRemembered.size() > kNamed) {
+    text += "\n(and " + std::to_string(m_notRemembered.size() - kNamed) + " more)";
+  }
+  GetPrompts().ShowMessage(text, MessageButtons::Ok, MessageIcon::Exclamation);
+  m_notRemembered.clear();
+}
+
 void WidgetBatchUi::UpdateOwnerCommands() {
   if (auto* frame = qobject_cast<CMainFrame*>(m_owner.data())) frame->UpdateCommandUI();
 }

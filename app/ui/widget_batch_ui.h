@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <QObject>
 #include <QPointer>
@@ -36,9 +38,11 @@ class WidgetBatchUi : public QObject, public BatchUi {
   void Step() override;
   void SetStatusText(const std::string& text) override;
   void SetWaitCursor(bool shown) override;
+  void FileFinished(const BatchFileResult& result) override;
 
-  // Told when the loop has ended: the commands it disabled come back.
-  void BatchEnded() { UpdateOwnerCommands(); }
+  // Told when the loop has ended: the commands it disabled come back, and
+  // files whose passwords the manager could not store are named.
+  void BatchEnded();
 
   // The busy dialog while the batch runs, else null.
   [[nodiscard]] CBusyDialog* Busy() const { return m_busy.get(); }
@@ -55,5 +59,8 @@ class WidgetBatchUi : public QObject, public BatchUi {
   QPointer<QWidget> m_owner;
   std::unique_ptr<CBusyDialog> m_busy;
   bool m_closeRequested = false;
+  // Written files whose keys did not reach the password store, and why.
+  std::vector<std::string> m_notRemembered;
+  std::string m_storeError;
   bool m_waitCursor = false;
 };

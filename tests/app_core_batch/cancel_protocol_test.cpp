@@ -1,5 +1,6 @@
 #include "app/core/cancel_protocol.h"
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -42,6 +43,26 @@ TEST_F(CancelProtocolTest, HookRunsOnlyOnTheThreadThatInstalledIt) {
   worker.join();
   EXPECT_EQ(workerResult, 1);
   EXPECT_TRUE(g_pumpCalls.empty());
+}
+
+TEST_F(CancelProtocolTest, WaitingForAWorkerKeepsPumping) {
+  // The events pumped while the interface thread waits are where the busy
+  // dialog's Cancel arrives: here the third pump requests it, and the worker
+  // ends when it sees the request.
+  SetProgressPumpHook(+[](int ms) {
+    RecordPump(ms);
+    if (g_pumpCalls.size() == 3) RequestCancel();
+  });
+  std::promise<void> finished;
+  std::future<void> done = finished.get_future();
+  std::thread worker([&] {
+    while (ProgressPump(1, 0) != 0) std::this_thread::yield();
+    finished.set_value();
+  });
+  WaitPumping(done);
+  worker.join();
+  EXPECT_GE(g_pumpCalls.size(), 3U);
+  EXPECT_EQ(g_pumpCalls.front(), 80);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "app/core/cancel_protocol.h"
 #include "app/core/image_object.h"
 #include "app/core/settings_store.h"
+#include "app/ui/batch_commands.h"
 #include "app/ui/batch_dialogs.h"
 #include "app/ui/batch_file_list.h"
 #include "app/ui/busy_dialog.h"
@@ -277,6 +278,33 @@ TEST_F(BatchConversionTest, ToKrnUnderANewNameRecordsThatName) {
   EXPECT_EQ(app_->GetPasswordManager().Records().back().path, Out("c.krn"));
 }
 
+TEST_F(BatchConversionTest, KeysTheStoreCannotTakeAreNamedOnceAtTheEnd) {
+  SetLoggedIn(true);
+  // A folder where the store file was: every append fails, whoever runs it.
+  const fs::path store = app_->GetPasswordManager().StoreFileName();
+  fs::remove(store);
+  fs::create_directory(store);
+  const std::string a = (in_ / "a.bmp").string();
+  const std::string b = (in_ / "b.bmp").string();
+  uitest::WriteImageFile(a, 8, 6, kImageTypeBmp);
+  uitest::WriteImageFile(b, 8, 6, kImageTypeBmp);
+  dialogActions_.push_back(ToKrnSetup({a, b}, "pw", true));
+  Trigger(cmd::kBatchToKrn);
+  fs::remove_all(store);
+
+  ASSERT_EQ(messages_.size(), 1U);
+  const QString& text = messages_[0].text;
+  EXPECT_TRUE(
+      text.startsWith("The passwords of these files were not remembered: the password "
+                      "store could not be written"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(Out("a.krn"))));
+  EXPECT_TRUE(text.contains(QString::fromStdString(Out("b.krn"))));
+  EXPECT_EQ(messages_[0].icon, MessageIcon::Exclamation);
+  CImageObject image;
+  EXPECT_TRUE(LoadsWith(Out("b.krn"), "pw", image)) << "the files themselves are written";
+}
+
 TEST_F(BatchConversionTest, FromKrnRetryPromptAnswers) {
   const std::string first = (in_ / "first.krn").string();
   const std::string second = (in_ / "second.krn").string();
@@ -353,7 +381,22 @@ TEST_F(BatchConversionTest, FromKrnFindsKnownPasswordsInTheManager) {
   EXPECT_EQ(app_->GetPasswordManager().Records().size(), records) << "nothing is added";
 }
 
-TEST_F(BatchConversionTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
+// With one job the write runs on the interface thread and pumps its events;
+// with several it runs on a worker while the interface thread waits for it,
+// pumping them too.
+class BatchCancelTest : public BatchConversionTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    BatchConversionTest::SetUp();
+    SetBatchJobCountForTesting(GetParam());
+  }
+  void TearDown() override {
+    SetBatchJobCountForTesting(0);
+    BatchConversionTest::TearDown();
+  }
+};
+
+TEST_P(BatchCancelTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
   const std::string big = (in_ / "big.bmp").string();
   // After the big one in the list's order.
   const std::string after = (in_ / "z_after.bmp").string();
@@ -361,17 +404,20 @@ TEST_F(BatchConversionTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
   uitest::WriteImageFile(after, 8, 6, kImageTypeBmp);
   WriteText(out_ / "big.krn", "old");
 
-  // Once the busy dialog says it is saving, press its Cancel; the timer runs
-  // whenever the library lets the window work.
+  // Once the new big.krn is being written (its temporary file is there),
+  // press the busy dialog's Cancel; the timer runs whenever the batch lets
+  // the window work.
   bool pressed = false;
-  int progressWhenPressed = -1;
   QTimer presser;
   presser.setInterval(1);
   QObject::connect(&presser, &QTimer::timeout, [&] {
     auto* busy = Frame()->findChild<CBusyDialog*>(QStringLiteral("busyDialog"));
-    if (pressed || busy == nullptr || busy->GetActionText() != "Saving...") return;
-    EXPECT_TRUE(busy->isVisible());
-    progressWhenPressed = busy->Progress()->GetPos();
+    if (pressed || busy == nullptr || !busy->isVisible()) return;
+    bool writing = false;
+    for (const auto& entry : fs::directory_iterator(out_)) {
+      writing = writing || entry.path().filename() != "big.krn";
+    }
+    if (!writing) return;
     pressed = true;
     busy->CancelButton()->click();
   });
@@ -382,7 +428,6 @@ TEST_F(BatchConversionTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
   presser.stop();
 
   EXPECT_TRUE(pressed);
-  EXPECT_EQ(progressWhenPressed, 1) << "pressed after the load, during the save";
   EXPECT_EQ(ReadAll(out_ / "big.krn"), "old");
   EXPECT_FALSE(fs::exists(Out("z_after.krn"))) << "the batch ended at its next check";
   EXPECT_TRUE(messages_.empty()) << "a cancel is no error";
@@ -392,6 +437,8 @@ TEST_F(BatchConversionTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
   EXPECT_EQ(leftOver, 0) << "no temporary file stays behind";
   EXPECT_FALSE(IsCancelRequested()) << "the flag is cleared for the next operation";
 }
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BatchCancelTest, ::testing::Values(1, 4));
 
 TEST_F(BatchConversionTest, ClosingTheWindowDuringABatchCancelsItThenCloses) {
   const std::string big = (in_ / "big.bmp").string();
