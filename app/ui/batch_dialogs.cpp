@@ -24,9 +24,6 @@ constexpr const char* kPasswordsDiffer =
     "The two passwords do not match. Type the same password in both boxes";
 constexpr const char* kNeedOutputFolder = "You must enter an output folder for these files";
 
-// The formats the conversion out of KRN writes, in the order of its list.
-constexpr const char* kOutputFormats[] = {"JPG", "GIF", "BMP", "TGA", "PNG", "PCX"};
-
 QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setBuddy(buddy);
@@ -215,7 +212,11 @@ CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
   m_password = MaskedEdit(kPasswordId, this);
   m_format = new QComboBox(this);
   m_format->setObjectName(DialogItemName(kOutputFormatId));
-  for (const char* format : kOutputFormats) m_format->addItem(QString::fromLatin1(format));
+  for (ImageTypeCode type : BatchOutputTypes()) {
+    const ImageTypeInfo* info = FindImageType(type);
+    m_format->addItem(QString::fromLatin1(info->name.data(), static_cast<int>(info->name.size())),
+                      static_cast<int>(type));
+  }
   m_format->setCurrentIndex(0);
   m_prompt = CheckBox("Prompt for Passwords", kPromptForPasswordsId, this);
   m_prompt->setToolTip(

@@ -18,23 +18,6 @@ std::vector<FileFilter> OpenFilters() {
   return filters;
 }
 
-const std::vector<FileFilter>& BatchSourceFilters() {
-  static const std::vector<FileFilter> filters = {
-      {QStringLiteral("Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf)"),
-       QStringLiteral("*.BMP;*.GIF;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WMF")},
-      {QStringLiteral("Windows BMP Files (*.BMP)"), QStringLiteral("*.BMP")},
-      {QStringLiteral("JPEG Files (*.JPG)"), QStringLiteral("*.JPG")},
-      {QStringLiteral("ZSoft PCX Files (*.PCX)"), QStringLiteral("*.PCX")},
-      {QStringLiteral("PNG Files (*.PNG)"), QStringLiteral("*.PNG")},
-      {QStringLiteral("Targa TGA Files (*.TGA)"), QStringLiteral("*.TGA")},
-      {QStringLiteral("TIFF Files (*.TIF)"), QStringLiteral("*.TIF")},
-      {QStringLiteral("GIF Files (*.GIF)"), QStringLiteral("*.GIF")},
-      {QStringLiteral("Placeable Metafiles (*.WMF)"), QStringLiteral("*.WMF")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
-  };
-  return filters;
-}
-
 const std::vector<FileFilter>& BatchKrnFilters() {
   static const std::vector<FileFilter> filters = {
       {QStringLiteral("KRN Files (krn)"), QStringLiteral("*.KRN")},
@@ -76,7 +59,8 @@ FileDialogRequest SaveKrnRequest(const QString& folder) {
 }
 
 FileDialogRequest AddBatchSourcesRequest(const QString& folder) {
-  return {QString::fromLatin1(kAddFilesTitle), folder, BatchSourceFilters()};
+  return {QString::fromLatin1(kAddFilesTitle), folder,
+          ImageDialogFilters(ImageFileDialog::BatchSources)};
 }
 
 FileDialogRequest AddBatchKrnRequest(const QString& folder) {

@@ -380,9 +380,14 @@ TEST_F(BatchSetupDialogTest, AddFilesOpensTheFilteredDialogAndBrowseSetsTheFolde
   CBatchToKrnDialog dialog(false);
   dialog.findChild<QPushButton*>(DialogItemName(CBatchSetupDialog::kAddFilesId))->click();
   EXPECT_EQ(title, "Add Files to Conversion List");
-  ASSERT_FALSE(filters.isEmpty());
-  EXPECT_TRUE(filters.front().startsWith("Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf)"));
-  EXPECT_TRUE(filters.back().startsWith("All files (*.*)"));
+  QStringList texts;
+  for (const QString& f : filters) texts << f.left(f.lastIndexOf(QStringLiteral(" (")));
+  EXPECT_EQ(
+      texts,
+      QStringList({"Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf)", "Windows BMP Files (*.BMP)",
+                   "JPEG Files (*.JPG)", "ZSoft PCX Files (*.PCX)", "PNG Files (*.PNG)",
+                   "Targa TGA Files (*.TGA)", "TIFF Files (*.TIF)", "GIF Files (*.GIF)",
+                   "Placeable Metafiles (*.WMF)", "All files (*.*)"}));
   EXPECT_EQ(dialog.FileList()->Entries(), QStringList({a, b}));
 
   dialog.findChild<QPushButton*>(DialogItemName(CBatchSetupDialog::kBrowseId))->click();
