@@ -15,6 +15,8 @@
 #include "cli/secret_source.h"
 #include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
+#include "protect/password_key.h"
+#include "protect/secure_wipe.h"
 
 namespace cli {
 namespace {
@@ -81,13 +83,17 @@ int RunEncrypt(const ToolOptions& options) {
     Console::Get().Message(!error.empty() ? error : "You must enter a password for these files");
     return Interrupted() ? kExitInterrupted : kExitUsage;
   }
+  // The text goes as soon as its key is made.
+  PasswordKey key;
+  key.SetFromText(*password);
+  WipeSecret(*password);
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.readByContent = true;
-  const BatchOutcome outcome = ConvertToKrn(ui, &manager, p.sources, options.output, *password,
-                                            !options.login.empty(), batch);
-  WipeSecret(*password);
+  const BatchOutcome outcome =
+      ConvertToKrn(ui, &manager, p.sources, options.output, key, !options.login.empty(), batch);
+  protect::SecureWipe(&key, sizeof key);
   return Finish(ui, outcome, options);
 }
 
@@ -143,15 +149,19 @@ int RunDecrypt(const ToolOptions& options) {
     console.Message("no password given (use --password-file, --password-stdin or KRN_PASSWORD)");
     return kExitUsage;
   }
+  // The text goes as soon as its key is made (none: the key of no text).
+  PasswordKey key;
+  key.SetFromText(secondChance ? std::string_view(*secondChance) : std::string_view());
+  if (secondChance) WipeSecret(*secondChance);
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.save = SaveOptionsFor(options);
   batch.readByContent = true;
   const BatchOutcome outcome =
-      ConvertFromKrn(ui, &manager, p.sources, toStdout ? scratch.path() : options.output,
-                     secondChance.value_or(""), useManager, true, type, batch);
-  if (secondChance) WipeSecret(*secondChance);
+      ConvertFromKrn(ui, &manager, p.sources, toStdout ? scratch.path() : options.output, key,
+                     useManager, true, type, batch);
+  protect::SecureWipe(&key, sizeof key);
   const int status = Finish(ui, outcome, options);
   if (toStdout && status == kExitOk && outcome.files.size() == 1 &&
       outcome.files[0].status == BatchFileStatus::Converted) {

@@ -14,6 +14,7 @@
 #include "cli/interrupt.h"
 #include "cli/tool_options.h"
 #include "cli/tool_support.h"
+#include "platform/desktop/core_dumps.h"
 #include "platform/desktop/executable_path.h"
 
 namespace {
@@ -41,6 +42,8 @@ std::string VersionText() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Passwords and keys are in memory from the first prompt on.
+  (void)platform::KeepSecretsOutOfCoreDumps();
   // Metafiles are drawn to be read; drawing needs no display.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   cli::InstallInterruptHandler();

@@ -29,7 +29,8 @@ bool FirstLine(std::FILE* in, std::string& line) {
 }  // namespace
 
 void WipeSecret(std::string& secret) {
-  if (!secret.empty()) protect::SecureWipe(secret.data(), secret.size());
+  // The whole buffer: a moved-from short string keeps its characters in it.
+  protect::SecureWipe(secret.data(), secret.capacity());
   secret.clear();
 }
 
@@ -42,21 +43,29 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
       result.error = source.file + ": " + std::strerror(errno);
       return result;
     }
+    // Our own buffer, so that the copy of the file that reading makes is
+    // wiped too.
+    char buffer[BUFSIZ];
+    std::setvbuf(in, buffer, _IOFBF, sizeof buffer);
     const bool read = FirstLine(in, line);
     std::fclose(in);
+    protect::SecureWipe(buffer, sizeof buffer);
     if (!read) {
       result.error = source.file + ": the file is empty";
       return result;
     }
     result.secret = std::move(line);
+    WipeSecret(line);
     return result;
   }
   if (source.fromStdin) {
     if (!FirstLine(stdin, line)) {
+      WipeSecret(line);
       result.error = "no password on standard input";
       return result;
     }
     result.secret = std::move(line);
+    WipeSecret(line);
     return result;
   }
   if (request.environment != nullptr) {
@@ -84,6 +93,7 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
     }
   }
   result.secret = std::move(first);
+  WipeSecret(*first);
   return result;
 }
 

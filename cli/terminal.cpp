@@ -106,7 +106,10 @@ std::optional<std::string> Terminal::ReadTypedLine(bool secret, bool echoOff) co
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  std::optional<std::string> typed(std::move(line));
+  // A moved short string keeps its characters in its own buffer.
+  if (secret) protect::SecureWipe(line.data(), line.capacity());
+  return typed;
 }
 
 }  // namespace cli

@@ -152,7 +152,9 @@ std::optional<std::string> ReadPassword(const ToolOptions& options, const std::s
   request.terminal = mayAskTerminal;
   SecretResult result = ReadSecret(options.password, request);
   error = result.error;
-  return std::move(result.secret);
+  std::optional<std::string> secret = std::move(result.secret);
+  if (result.secret) WipeSecret(*result.secret);
+  return secret;
 }
 
 }  // namespace cli

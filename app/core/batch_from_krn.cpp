@@ -23,25 +23,23 @@ bool PasswordDoesNotFit(ImageError code) {
 class FromKrnRun : public BatchRun {
  public:
   FromKrnRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
-             std::string outputFolder, const std::string& secondChancePassword, bool useManager,
+             std::string outputFolder, const PasswordKey& secondChanceKey, bool useManager,
              bool promptForPasswords, ImageTypeCode outputType, const BatchOptions& options)
       : BatchRun(ui, files, options),
         manager_(manager),
-        secondChance_(secondChancePassword),
         useManager_(useManager),
         promptForPasswords_(promptForPasswords),
         outputType_(outputType),
         save_(options.save),
         folder_(std::move(outputFolder)) {
+    secondChance_.CopyFrom(secondChanceKey);
     image_.SetSaveOptions(save_);
     ShowWaitCursorAtEnd();
     StripTrailingFolderSeparator(folder_);
     ui_.SetRange(static_cast<int>(2 * FileCount()));
     ui_.ShowBusy();
   }
-  ~FromKrnRun() override {
-    if (!secondChance_.empty()) protect::SecureWipe(secondChance_.data(), secondChance_.size());
-  }
+  ~FromKrnRun() override { protect::SecureWipe(&secondChance_, sizeof secondChance_); }
   FromKrnRun(const FromKrnRun&) = delete;
   FromKrnRun& operator=(const FromKrnRun&) = delete;
 
@@ -62,7 +60,8 @@ class FromKrnRun : public BatchRun {
                  Save save);
 
   PasswordManager* manager_;
-  std::string secondChance_;
+  // The key of the second-chance password; the text itself is not kept.
+  PasswordKey secondChance_;
   bool useManager_;
   bool promptForPasswords_;
   ImageTypeCode outputType_;
@@ -78,10 +77,10 @@ PasswordKey FromKrnRun::KeyFor(const std::string& source) {
   if (useManager_) {
     ui_.SetStatusText(kLookingForPassword);
     const bool found = manager_ != nullptr && manager_->LookupPassword(source, key);
-    if (!found) key.SetFromText(secondChance_);
+    if (!found) key.CopyFrom(secondChance_);
     ui_.SetStatusText("");
   } else {
-    key.SetFromText(secondChance_);
+    key.CopyFrom(secondChance_);
   }
   return key;
 }
@@ -254,7 +253,20 @@ BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const std::string& secondChancePassword, bool useManager,
                             bool promptForPasswords, ImageTypeCode outputType,
                             const BatchOptions& options) {
-  FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChancePassword, useManager,
+  PasswordKey key;
+  key.SetFromText(secondChancePassword);
+  BatchOutcome outcome = ConvertFromKrn(ui, manager, files, std::move(outputFolder), key,
+                                        useManager, promptForPasswords, outputType, options);
+  protect::SecureWipe(&key, sizeof key);
+  return outcome;
+}
+
+BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
+                            const std::vector<std::string>& files, std::string outputFolder,
+                            const PasswordKey& secondChanceKey, bool useManager,
+                            bool promptForPasswords, ImageTypeCode outputType,
+                            const BatchOptions& options) {
+  FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChanceKey, useManager,
                  promptForPasswords, outputType, options);
   if (options.jobs > 1) {
     run.RunInParallel();

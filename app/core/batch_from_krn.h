@@ -8,6 +8,7 @@
 
 #include "app/core/batch_outcome.h"
 #include "app/core/image_types.h"
+#include "protect/password_key.h"
 
 class BatchUi;
 class PasswordManager;
@@ -23,5 +24,12 @@ class PasswordManager;
 BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const std::vector<std::string>& files, std::string outputFolder,
                             const std::string& secondChancePassword, bool useManager,
+                            bool promptForPasswords, ImageTypeCode outputType,
+                            const BatchOptions& options = {});
+// The same with the key of the second-chance password, for a caller that
+// wipes the text as soon as the key is made.
+BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
+                            const std::vector<std::string>& files, std::string outputFolder,
+                            const PasswordKey& secondChanceKey, bool useManager,
                             bool promptForPasswords, ImageTypeCode outputType,
                             const BatchOptions& options = {});

@@ -20,14 +20,14 @@ constexpr const char* kKrnExtension = "krn";
 class ToKrnRun : public BatchRun {
  public:
   ToKrnRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
-           std::string outputFolder, const std::string& password, bool addToManager,
+           std::string outputFolder, const PasswordKey& key, bool addToManager,
            const BatchOptions& options)
       : BatchRun(ui, files, options),
         manager_(manager),
         addToManager_(addToManager),
         owner_(options.ownerName ? *options.ownerName : platform::OwnerName()),
         folder_(std::move(outputFolder)) {
-    key_.SetFromText(password);
+    key_.CopyFrom(key);
     ui_.SetRange(static_cast<int>(2 * FileCount()));
     StripTrailingFolderSeparator(folder_);
     ui_.ShowBusy();
@@ -205,7 +205,18 @@ BatchOutcome ConvertToKrn(BatchUi& ui, PasswordManager* manager,
                           const std::vector<std::string>& files, std::string outputFolder,
                           const std::string& password, bool addToManager,
                           const BatchOptions& options) {
-  ToKrnRun run(ui, manager, files, std::move(outputFolder), password, addToManager, options);
+  PasswordKey key;
+  key.SetFromText(password);
+  BatchOutcome outcome =
+      ConvertToKrn(ui, manager, files, std::move(outputFolder), key, addToManager, options);
+  protect::SecureWipe(&key, sizeof key);
+  return outcome;
+}
+
+BatchOutcome ConvertToKrn(BatchUi& ui, PasswordManager* manager,
+                          const std::vector<std::string>& files, std::string outputFolder,
+                          const PasswordKey& key, bool addToManager, const BatchOptions& options) {
+  ToKrnRun run(ui, manager, files, std::move(outputFolder), key, addToManager, options);
   if (options.jobs > 1) {
     run.RunInParallel();
   } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/batch_outcome.h"
+#include "protect/password_key.h"
 
 class BatchUi;
 class PasswordManager;
@@ -19,4 +20,10 @@ class PasswordManager;
 BatchOutcome ConvertToKrn(BatchUi& ui, PasswordManager* manager,
                           const std::vector<std::string>& files, std::string outputFolder,
                           const std::string& password, bool addToManager,
+                          const BatchOptions& options = {});
+// The same with the key of the password, for a caller that wipes the text as
+// soon as the key is made.
+BatchOutcome ConvertToKrn(BatchUi& ui, PasswordManager* manager,
+                          const std::vector<std::string>& files, std::string outputFolder,
+                          const PasswordKey& key, bool addToManager,
                           const BatchOptions& options = {});

@@ -9,9 +9,13 @@
 #include "app/ui/command_line.h"
 #include "app/ui/file_type_registration.h"
 #include "app/ui/korrin_app.h"
+#include "platform/desktop/core_dumps.h"
 #include "platform/desktop/executable_path.h"
 
 int main(int argc, char** argv) {
+  // Typed passwords, remembered ones and the keys of the password manager
+  // live in this process's memory.
+  (void)platform::KeepSecretsOutOfCoreDumps();
   QStringList raw;
   for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
   const CommandLineInfo early = ParseCommandLine(raw);

@@ -1,6 +1,7 @@
 // The tool at a terminal: passwords typed without echo, its questions, and
 // Ctrl+C or a termination signal in the middle of a batch.
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "tests/cli/tool_fixture.h"
@@ -146,6 +147,20 @@ TEST_F(KrnToolTerminalTest, TerminationSignalsAtAPasswordPromptGiveTheEchoBack) 
     EXPECT_TRUE(session.Echoes());
   }
   EXPECT_TRUE(Listing(Dir("out")).empty());
+}
+
+TEST_F(KrnToolTerminalTest, APasswordPromptRunsWithoutCoreFiles) {
+  TerminalSession session({"encrypt", Bmp(In("a.bmp"), 1), "-o", Dir("out")}, env_);
+  ASSERT_TRUE(session.Expect("Password for the new KRN files: ")) << session.Screen();
+  const std::string limits = Bytes("/proc/" + std::to_string(session.Pid()) + "/limits");
+  const std::string::size_type at = limits.find("Max core file size");
+  ASSERT_NE(at, std::string::npos) << limits;
+  std::istringstream line(limits.substr(at + std::string("Max core file size").size()));
+  std::string soft;
+  line >> soft;
+  EXPECT_EQ(soft, "0") << limits;
+  session.Signal(SIGTERM);
+  EXPECT_EQ(session.Wait(), 128 + SIGTERM);
 }
 
 TEST_F(KrnToolTerminalTest, SigtermMidWriteLeavesNoTemporaryFile) {

@@ -155,6 +155,7 @@ class TerminalSession {
   void Type(const std::string& text) { (void)!::write(master_, text.data(), text.size()); }
   void Interrupt() { ::kill(pid_, SIGINT); }
   void Signal(int signalNumber) { ::kill(pid_, signalNumber); }
+  [[nodiscard]] pid_t Pid() const { return pid_; }
   // Whether the terminal echoes what is typed (its settings outlive the
   // program while the test holds its other end).
   [[nodiscard]] bool Echoes() const {
