@@ -188,6 +188,17 @@ TEST(ReadBMP, CorpusFilesMatchTheirReferences) {
   bptcorpus::CheckCorpusFolder(testpaths::TestData() / "bmp", ReadBMP, kRefused, kDifferent);
 }
 
+// Files of the wider layouts written by other encoders read as the
+// pictures they were made from.
+TEST(ReadBMP, LayoutsWrittenByOtherEncoders) {
+  static const bptcorpus::Tolerated kTolerated[] = {
+      {"bmp-rgb555.bmp", 1, "the expected picture widens 5-bit channels rounding the other way"},
+      {"bmp-rgb565.bmp", 1,
+       "the expected picture widens 5- and 6-bit channels rounding the other way"},
+  };
+  bptcorpus::CheckLayoutFixtures(ReadBMP, ".bmp", kTolerated);
+}
+
 TEST(ReadBMP, MalformedCorpusFilesGiveAnErrorOrAnImage) {
   KORRIN_REQUIRE_TESTDATA();
   bptcorpus::CheckBadFiles(ReadBMP, ".bmp");

@@ -89,6 +89,12 @@ TEST(ReadPCX, CorpusFilesMatchTheirReferences) {
   bptcorpus::CheckCorpusFolder(testpaths::TestData() / "pcx", ReadPCX, {}, kDifferent);
 }
 
+// Files of the wider layouts written by other encoders read as the
+// pictures they were made from.
+TEST(ReadPCX, LayoutsWrittenByOtherEncoders) {
+  bptcorpus::CheckLayoutFixtures(ReadPCX, ".pcx", {});
+}
+
 TEST(ReadPCX, MalformedCorpusFilesGiveAnErrorOrAnImage) {
   KORRIN_REQUIRE_TESTDATA();
   bptcorpus::CheckBadFiles(ReadPCX, ".pcx");

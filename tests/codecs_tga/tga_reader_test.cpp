@@ -103,6 +103,12 @@ TEST(ReadTGA, CorpusFilesMatchTheirReferences) {
   bptcorpus::CheckCorpusFolder(testpaths::TestData() / "tga", ReadTGA, {}, kDifferent);
 }
 
+// Files of the wider layouts written by other encoders read as the
+// pictures they were made from.
+TEST(ReadTGA, LayoutsWrittenByOtherEncoders) {
+  bptcorpus::CheckLayoutFixtures(ReadTGA, ".tga", {});
+}
+
 TEST(ReadTGA, MalformedCorpusFilesGiveAnErrorOrAnImage) {
   KORRIN_REQUIRE_TESTDATA();
   bptcorpus::CheckBadFiles(ReadTGA, ".tga");

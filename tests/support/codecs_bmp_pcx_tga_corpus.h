@@ -239,4 +239,41 @@ inline void CheckBadFiles(Reader reader, const std::string& extension) {
   EXPECT_GT(seen, 0u);
 }
 
+// A file of tests/fixtures/layouts (see its make_fixtures.sh) whose decode
+// may differ from its expected picture by up to `tolerance` per channel.
+struct Tolerated {
+  const char* file;
+  int tolerance;
+  const char* reason;
+};
+
+// Every file with this extension in tests/fixtures/layouts, written by
+// another encoder, decodes to the picture beside it (FILE.expected.ppm).
+inline void CheckLayoutFixtures(Reader reader, const std::string& extension,
+                                std::span<const Tolerated> tolerated) {
+  const auto folder = testpaths::Fixtures() / "layouts";
+  std::size_t seen = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const auto& file = entry.path();
+    if (file.extension() != extension) continue;
+    const std::string name = file.filename().string();
+    SCOPED_TRACE(name);
+    const auto expected = ppm::Read(file.string() + ".expected.ppm");
+    ASSERT_TRUE(expected) << "no expected picture";
+    const Decoded d = Decode(reader, file.string());
+    ASSERT_TRUE(d.image) << "error " << d.error;
+    ASSERT_EQ(d.width, expected->width);
+    ASSERT_EQ(d.height, expected->height);
+    int tolerance = 0;
+    const char* reason = "";
+    for (const auto& t : tolerated) {
+      if (name == t.file) tolerance = t.tolerance, reason = t.reason;
+    }
+    const auto diff = ppm::Compare(*expected, d.rgb.data(), tolerance);
+    EXPECT_EQ(diff.pixelsOver, 0u) << ppm::Describe(*expected, diff) << " " << reason;
+    ++seen;
+  }
+  EXPECT_GT(seen, 0u);
+}
+
 }  // namespace bptcorpus
