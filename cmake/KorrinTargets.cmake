@@ -1,12 +1,30 @@
 # Helpers that keep the component CMakeLists files short.
 
+# korrin_publish_headers(TARGET SCOPE)
+# Makes the headers of the calling folder visible to TARGET, and with PUBLIC
+# or INTERFACE to what links it, under their paths from the top of the tree
+# ("imagelib/core/library_state.h"). Each target publishes into a folder of
+# its own, so a library sees the headers of what it links and nothing else:
+# an include of a layer it does not link fails to compile.
+function(korrin_publish_headers name scope)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header IN LISTS headers)
+    get_filename_component(file ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${file} SYMBOLIC)
+  endforeach()
+  target_include_directories(${name} ${scope} ${root})
+endfunction()
+
 # korrin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library whose headers are included from the top of the tree
-# ("imagelib/core/library_state.h").
+# A static library of the calling folder's sources and headers.
 function(korrin_library name)
   cmake_parse_arguments(arg "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${arg_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  korrin_publish_headers(${name} PUBLIC)
   target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE korrin_build_flags ${arg_PRIVATE_DEPS})
 endfunction()
 
