@@ -1,5 +1,7 @@
-// Shared by the fuzz targets: a scratch file holding the input (the readers
-// take paths), and the memory cap that keeps huge declared sizes bounded.
+// The one driver of the fuzz targets: the input in a scratch file (the
+// readers take paths) under a memory cap that keeps huge declared sizes
+// bounded, the contract that every image reader keeps for any input and its
+// check, and the check of the text blocks a reader hands out.
 #pragma once
 
 #include <unistd.h>

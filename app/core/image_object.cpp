@@ -40,7 +40,6 @@
 
 namespace {
 
-// Gives back to the system what freeing a large image left in the heap.
 // Gives the pages of a freed image back to the system. Under the address
 // sanitizer glibc's heap is not the one in use, and trimming it from several
 // threads at once crashes inside glibc.
