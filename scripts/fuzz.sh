@@ -11,7 +11,7 @@ shift || true
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 # Line tables are enough for the sanitizers' reports and cost far less to build.
 CC=clang-19 CXX=clang++-19 cmake -S . -B "$build_dir" -G Ninja -DKORRIN_FUZZ=ON \
-  -DKORRIN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKORRIN_WERROR="${KORRIN_WERROR:-ON}" -DKORRIN_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1"
 mapfile -t fuzz_targets < <(cut -d= -f1 "$build_dir/fuzz_targets.txt" | grep .)
 cmake --build "$build_dir" --parallel "${FUZZ_JOBS:-$(nproc)}" --target "${fuzz_targets[@]}"

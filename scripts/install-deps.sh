@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev
   clang-19 libclang-rt-19-dev
+  clang-format-14
   xvfb xauth
   poppler-utils
   dpkg-dev file man-db desktop-file-utils appstream
