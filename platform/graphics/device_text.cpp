@@ -17,6 +17,97 @@ constexpr int kMaxGlyphPixels = 8192;
 
 QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// A line of text laid out in device units: one string per character with its
+// advance when characters are placed one by one (advances given, or extra
+// character spacing), else the whole line at once.
+struct TextLine {
+  QString whole;
+  std::vector<QString> glyphs;
+  std::vector<double> steps;
+  double total = 0;
+  bool perCharacter = false;
+};
+
+TextLine LayOutLine(const QFontMetricsF& metrics, std::string_view text,
+                    std::span<const int> advances, int charExtra, double scaleX) {
+  TextLine line;
+  line.whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QList<uint> codePoints = line.whole.toUcs4();
+  const bool explicitAdvances = !advances.empty();
+  line.perCharacter = explicitAdvances || charExtra != 0;
+  line.glyphs.reserve(static_cast<std::size_t>(codePoints.size()));
+  line.steps.reserve(static_cast<std::size_t>(codePoints.size()));
+  for (qsizetype i = 0; i < codePoints.size(); ++i) {
+    const char32_t cp = codePoints[i];
+    line.glyphs.push_back(QString::fromUcs4(&cp, 1));
+    double step = 0;
+    if (explicitAdvances && static_cast<std::size_t>(i) < advances.size()) {
+      step = advances[static_cast<std::size_t>(i)] * scaleX;
+    } else {
+      step = metrics.horizontalAdvance(line.glyphs.back()) + charExtra * scaleX;
+    }
+    if (!std::isfinite(step)) step = 0;
+    line.steps.push_back(step);
+    line.total += step;
+  }
+  if (!line.perCharacter) {
+    line.whole = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
+                                   codePoints.size());
+    line.total = metrics.horizontalAdvance(line.whole);
+  }
+  return line;
+}
+
+// Where a line of `width` goes: the transform from line space (the reference
+// point at the origin, the baseline at y = baseline) to the device, and the
+// character cell the line fills.
+struct LineFrame {
+  QTransform placement;
+  QRectF cell;
+  double startX = 0;
+  double baseline = 0;
+};
+
+LineFrame FrameLine(double width, const QFontMetricsF& metrics, unsigned textAlign,
+                    double angleDegrees, QPointF reference, double stretch) {
+  LineFrame frame;
+  switch (textAlign & kAlignHorizontalMask) {
+    case kAlignRight: frame.startX = -width; break;
+    case kAlignCenter: frame.startX = -width / 2; break;
+    default: break;
+  }
+  const double ascent = metrics.ascent();
+  const double descent = metrics.descent();
+  frame.baseline = ascent;  // top alignment
+  switch (textAlign & kAlignVerticalMask) {
+    case kAlignBottom: frame.baseline = -descent; break;
+    case kAlignBaseline: frame.baseline = 0; break;
+    default: break;
+  }
+  frame.placement.translate(reference.x(), reference.y());
+  frame.placement.scale(stretch, 1.0);
+  frame.placement.rotate(-angleDegrees);
+  frame.cell = QRectF(frame.startX, frame.baseline - ascent, width, ascent + descent);
+  return frame;
+}
+
+void PaintLine(QPainter& painter, const TextLine& line, const LineFrame& frame, const QFont& font,
+               const QColor& colour) {
+  const bool aliased = font.styleStrategy() & QFont::NoAntialias;
+  painter.setRenderHint(QPainter::TextAntialiasing, !aliased);
+  painter.setFont(font);
+  painter.setPen(colour);
+  if (line.perCharacter) {
+    double x = frame.startX;
+    for (std::size_t i = 0; i < line.glyphs.size(); ++i) {
+      painter.drawText(QPointF(x, frame.baseline), line.glyphs[i]);
+      x += line.steps[i];
+    }
+  } else {
+    painter.drawText(QPointF(frame.startX, frame.baseline), line.whole);
+  }
+}
+
 }  // namespace
 
 // Text is laid out in page space (after the window-to-viewport mapping, which
@@ -80,61 +171,17 @@ bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect
   const graphics_internal::DeviceFont df = graphics_internal::ResolveDeviceFont(
       state_.font, scales.x, scales.y, dpiY_, monochrome, kMaxGlyphPixels);
   const QFontMetricsF metrics(df.font);
-  const QList<uint> codePoints =
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4();
-  const bool explicitAdvances = !advances.empty();
-  const bool perCharacter = explicitAdvances || state_.charExtra != 0;
-
-  std::vector<QString> glyphs;
-  std::vector<double> steps;
-  glyphs.reserve(static_cast<std::size_t>(codePoints.size()));
-  steps.reserve(static_cast<std::size_t>(codePoints.size()));
-  double total = 0;
-  for (qsizetype i = 0; i < codePoints.size(); ++i) {
-    const char32_t cp = codePoints[i];
-    glyphs.push_back(QString::fromUcs4(&cp, 1));
-    double step = 0;
-    if (explicitAdvances && static_cast<std::size_t>(i) < advances.size()) {
-      step = advances[static_cast<std::size_t>(i)] * scales.x;
-    } else {
-      step = metrics.horizontalAdvance(glyphs.back()) + state_.charExtra * scales.x;
-    }
-    if (!std::isfinite(step)) step = 0;
-    steps.push_back(step);
-    total += step;
-  }
-  if (!perCharacter)
-    total = metrics.horizontalAdvance(QString::fromUcs4(
-        reinterpret_cast<const char32_t*>(codePoints.constData()), codePoints.size()));
+  const TextLine line = LayOutLine(metrics, text, advances, state_.charExtra, scales.x);
 
   const QPointF reference =
       updateCurrentPosition
           ? Map(static_cast<int>(state_.position.x()), static_cast<int>(state_.position.y()))
           : Map(static_cast<int>(origin.x()), static_cast<int>(origin.y()));
-  double startX = 0;
-  switch (state_.textAlign & kAlignHorizontalMask) {
-    case kAlignRight: startX = -total; break;
-    case kAlignCenter: startX = -total / 2; break;
-    default: break;
-  }
-  const double ascent = metrics.ascent();
-  const double descent = metrics.descent();
-  double baseline = ascent;  // top alignment
-  switch (state_.textAlign & kAlignVerticalMask) {
-    case kAlignBottom: baseline = -descent; break;
-    case kAlignBaseline: baseline = 0; break;
-    default: break;
-  }
-  const double angle = state_.font.escapement / 10.0;
-
-  QTransform placement;
-  placement.translate(reference.x(), reference.y());
-  placement.scale(scales.stretch, 1.0);
-  placement.rotate(-angle);
-  const QRectF cell(startX, baseline - ascent, total, ascent + descent);
+  const LineFrame frame = FrameLine(line.total, metrics, state_.textAlign,
+                                    state_.font.escapement / 10.0, reference, scales.stretch);
 
   if (updateCurrentPosition) {
-    const double advanceLogical = total / scales.x;
+    const double advanceLogical = line.total / scales.x;
     const double sign = (state_.textAlign & kAlignHorizontalMask) == kAlignRight ? -1 : 1;
     if ((state_.textAlign & kAlignHorizontalMask) != kAlignCenter) {
       state_.position.rx() += sign * advanceLogical;
@@ -142,7 +189,7 @@ bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect
   }
 
   if (accumulating_) {
-    Accumulate(placement.mapRect(cell));
+    Accumulate(frame.placement.mapRect(frame.cell));
     return true;
   }
   QPainter* painter = Prepare();
@@ -150,25 +197,11 @@ bool DeviceContext::DrawText(QPointF origin, unsigned options, const QRect* rect
   if (rect != nullptr && (options & kTextOptionClipped) != 0) {
     painter->setClipRect(box, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   }
-  painter->setTransform(placement, external_ != nullptr);
+  painter->setTransform(frame.placement, external_ != nullptr);
   if (state_.bkMode == BackgroundMode::kOpaque && (options & kTextOptionOpaque) == 0) {
-    painter->fillRect(cell, ToQColor(state_.bkColour));
+    painter->fillRect(frame.cell, ToQColor(state_.bkColour));
   }
-  const bool aliased = df.font.styleStrategy() & QFont::NoAntialias;
-  painter->setRenderHint(QPainter::TextAntialiasing, !aliased);
-  painter->setFont(df.font);
-  painter->setPen(ToQColor(state_.textColour));
-  if (perCharacter) {
-    double x = startX;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-      painter->drawText(QPointF(x, baseline), glyphs[i]);
-      x += steps[i];
-    }
-  } else {
-    painter->drawText(QPointF(startX, baseline),
-                      QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()),
-                                        codePoints.size()));
-  }
+  PaintLine(*painter, line, frame, df.font, ToQColor(state_.textColour));
   return true;
 }
 
