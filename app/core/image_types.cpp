@@ -176,13 +176,12 @@ std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog) {
   if (listed.size() > 1) {
     // The summary entry names KRN first and the others alphabetically.
     std::vector<const ImageTypeInfo*> named = listed;
-    std::stable_sort(named.begin(), named.end(),
-                     [](const ImageTypeInfo* a, const ImageTypeInfo* b) {
-                       const bool aKrn = a->code == kImageTypeKrn;
-                       const bool bKrn = b->code == kImageTypeKrn;
-                       if (aKrn != bKrn) return aKrn;
-                       return a->name < b->name;
-                     });
+    std::sort(named.begin(), named.end(), [](const ImageTypeInfo* a, const ImageTypeInfo* b) {
+      const bool aKrn = a->code == kImageTypeKrn;
+      const bool bKrn = b->code == kImageTypeKrn;
+      if (aKrn != bKrn) return aKrn;
+      return a->name < b->name;
+    });
     ImageFileFilter all{"Image Files (", ""};
     for (std::size_t i = 0; i < named.size(); ++i) {
       if (i > 0) {
