@@ -266,314 +266,338 @@ class Player {
     return points;
   }
 
+  struct RecordType;
+  static std::span<const RecordType> RecordTypes();
+
+  // The records that take more than a few lines, in the shape of the table.
+  static void ArcRecord(Player& self, std::uint16_t function, const Params& p);
+  static void PolyRecord(Player& self, std::uint16_t function, const Params& p);
+  static void PolyPolygonRecord(Player& self, std::uint16_t function, const Params& p);
+  static void DibPatternBrushRecord(Player& self, std::uint16_t function, const Params& p);
+  static void FontRecord(Player& self, std::uint16_t function, const Params& p);
+  void DibRecord(std::uint16_t function, const Params& p);
+  void OldBitmapRecord(std::uint16_t function, const Params& p);
   void TextOutRecord(const Params& p);
   void ExtTextOutRecord(const Params& p);
   void DrawText(int x, int y, unsigned options, const QRect* rect, std::string_view bytes,
                 std::span<const std::int16_t> dx);
-  void DibRecord(std::uint16_t function, const Params& p);
-  void OldBitmapRecord(std::uint16_t function, const Params& p);
 
   DeviceContext& dc_;
   std::vector<std::optional<Object>> objects_;
   int depth_ = 0;  // states saved by the records
 };
 
+// A record type the player draws or keeps: its function, the parameter words
+// it needs, and what it does. A record with fewer words is skipped, except
+// that one which makes an object still takes a slot of the object table (as
+// an empty object), so that the indices of later objects stay right.
+struct Player::RecordType {
+  std::uint16_t function;
+  std::size_t words;
+  bool makesObject;
+  void (*play)(Player& self, std::uint16_t function, const Params& p);
+};
+
+std::span<const Player::RecordType> Player::RecordTypes() {
+  static constexpr RecordType kTypes[] = {
+      // State of the context.
+      {wmf::kSetBkColor, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetBackgroundColour(ColourAt(p, 0));
+       }},
+      {wmf::kSetTextColor, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetTextColour(ColourAt(p, 0));
+       }},
+      {wmf::kSetBkMode, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetBackgroundMode(p.u(0) == 1 ? BackgroundMode::kTransparent
+                                                : BackgroundMode::kOpaque);
+       }},
+      {wmf::kSetMapMode, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         if (p.u(0) >= 1 && p.u(0) <= 8) self.dc_.SetMapMode(static_cast<MapMode>(p.u(0)));
+       }},
+      {wmf::kSetRop2, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetMixMode(static_cast<int>(p.u(0)));
+       }},
+      {wmf::kSetPolyFillMode, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetPolyFillMode(p.u(0) == 2 ? PolyFillMode::kWinding : PolyFillMode::kAlternate);
+       }},
+      {wmf::kSetStretchBltMode, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetStretchMode(static_cast<int>(p.u(0)));
+       }},
+      {wmf::kSetTextCharExtra, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetTextCharacterExtra(p.s(0));
+       }},
+      {wmf::kSetTextAlign, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetTextAlign(p.u(0));
+       }},
+      // Mapping.
+      {wmf::kSetWindowOrg, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetWindowOrg(p.s(1), p.s(0));
+       }},
+      {wmf::kSetWindowExt, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetWindowExt(p.s(1), p.s(0));
+       }},
+      {wmf::kSetViewportOrg, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetViewportOrg(p.s(1), p.s(0));
+       }},
+      {wmf::kSetViewportExt, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetViewportExt(p.s(1), p.s(0));
+       }},
+      {wmf::kOffsetWindowOrg, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.OffsetWindowOrg(p.s(1), p.s(0));
+       }},
+      {wmf::kOffsetViewportOrg, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.OffsetViewportOrg(p.s(1), p.s(0));
+       }},
+      {wmf::kScaleWindowExt, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.ScaleWindowExt(p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kScaleViewportExt, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.ScaleViewportExt(p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kSaveDc, 0, false, [](Player& self, std::uint16_t, const Params&) {
+         if (self.dc_.Save() != 0) ++self.depth_;
+       }},
+      {wmf::kRestoreDc, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         // Records may only go back to states they saved themselves.
+         const int level = p.s(0);
+         if (level < 0 && -level <= self.depth_ && self.dc_.Restore(level)) self.depth_ += level;
+       }},
+      // Lines and shapes.
+      {wmf::kMoveTo, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.MoveTo(p.s(1), p.s(0));
+       }},
+      {wmf::kLineTo, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.LineTo(p.s(1), p.s(0));
+       }},
+      {wmf::kRectangle, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.Rectangle(p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kEllipse, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.Ellipse(p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kRoundRect, 6, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.RoundRect(p.s(5), p.s(4), p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kArc, 8, false, &Player::ArcRecord},
+      {wmf::kPie, 8, false, &Player::ArcRecord},
+      {wmf::kChord, 8, false, &Player::ArcRecord},
+      {wmf::kSetPixel, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.SetPixel(p.s(3), p.s(2), ColourAt(p, 0));
+       }},
+      {wmf::kPolygon, 1, false, &Player::PolyRecord},
+      {wmf::kPolyline, 1, false, &Player::PolyRecord},
+      {wmf::kPolyPolygon, 1, false, &Player::PolyPolygonRecord},
+      // Clipping.
+      {wmf::kIntersectClipRect, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.IntersectClipRect(p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kExcludeClipRect, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.ExcludeClipRect(p.s(3), p.s(2), p.s(1), p.s(0));
+       }},
+      {wmf::kOffsetClipRegion, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.OffsetClipRegion(p.s(1), p.s(0));
+       }},
+      {wmf::kSelectClipRegion, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.SelectClip(self.RegionAt(p.u(0)));
+       }},
+      // Text.
+      {wmf::kTextOut, 0, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.TextOutRecord(p);
+       }},
+      {wmf::kExtTextOut, 0, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.ExtTextOutRecord(p);
+       }},
+      // Objects.
+      {wmf::kCreatePenIndirect, 5, true, [](Player& self, std::uint16_t, const Params& p) {
+         LogicalPen pen;
+         pen.style = static_cast<int>(p.u(0));
+         pen.width = p.s(1);
+         pen.colour = ColourAt(p, 3);
+         self.AddObject(pen);
+       }},
+      {wmf::kCreateBrushIndirect, 4, true, [](Player& self, std::uint16_t, const Params& p) {
+         LogicalBrush brush;
+         const unsigned style = p.u(0);
+         brush.colour = ColourAt(p, 1);
+         brush.hatch = static_cast<int>(p.u(3));
+         brush.style = style == 1   ? BrushStyle::kNull
+                       : style == 2 ? BrushStyle::kHatched
+                                    : BrushStyle::kSolid;
+         self.AddObject(brush);
+       }},
+      {wmf::kDibCreatePatternBrush, 4, true, &Player::DibPatternBrushRecord},
+      {wmf::kCreatePatternBrush, 0, true, [](Player& self, std::uint16_t, const Params& p) {
+         LogicalBrush brush;
+         brush.style = BrushStyle::kPattern;
+         brush.pattern = DecodeOldBitmap(p.from(0), 0x000000, 0xFFFFFF);
+         if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
+         self.AddObject(brush);
+       }},
+      {wmf::kCreateFontIndirect, 9, true, &Player::FontRecord},
+      {wmf::kCreatePalette, 2, true, [](Player& self, std::uint16_t, const Params& p) {
+         const std::size_t count = std::min<std::size_t>(p.u(1), (p.words() - 2) / 2);
+         std::vector<PaletteEntry> entries;
+         const std::span<const std::uint8_t> e = p.from(2);
+         for (std::size_t i = 0; i < count; ++i) {
+           entries.push_back(PaletteEntry{e[4 * i], e[4 * i + 1], e[4 * i + 2], 0});
+         }
+         self.AddObject(PaletteObject{Palette::Create(entries)});
+       }},
+      {wmf::kCreateRegion, 0, true, [](Player& self, std::uint16_t, const Params& p) {
+         if (std::optional<QRegion> region = DecodeRegion(p)) {
+           self.AddObject(RegionObject{*region});
+         } else {
+           self.AddObject(OtherObject{});
+         }
+       }},
+      {wmf::kSelectObject, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.SelectObject(p.u(0));
+       }},
+      {wmf::kDeleteObject, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.DeleteObject(p.u(0));
+       }},
+      {wmf::kSelectPalette, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         if (Object* object = self.ObjectAt(p.u(0))) {
+           if (auto* palette = std::get_if<PaletteObject>(object); palette && palette->palette) {
+             self.dc_.SelectPalette(palette->palette.get(), false);
+           }
+         }
+       }},
+      {wmf::kRealizePalette, 0, false, [](Player& self, std::uint16_t, const Params&) {
+         self.dc_.RealizePalette();
+       }},
+      // Regions.
+      {wmf::kFillRegion, 2, false, [](Player& self, std::uint16_t, const Params& p) {
+         QRegion* region = self.RegionAt(p.u(0));
+         Object* brush = self.ObjectAt(p.u(1));
+         if (region && brush && std::holds_alternative<LogicalBrush>(*brush)) {
+           self.dc_.FillRegion(*region, std::get<LogicalBrush>(*brush));
+         }
+       }},
+      {wmf::kFrameRegion, 4, false, [](Player& self, std::uint16_t, const Params& p) {
+         QRegion* region = self.RegionAt(p.u(0));
+         Object* brush = self.ObjectAt(p.u(1));
+         if (region && brush && std::holds_alternative<LogicalBrush>(*brush)) {
+           self.dc_.FrameRegion(*region, std::get<LogicalBrush>(*brush), p.s(3), p.s(2));
+         }
+       }},
+      {wmf::kPaintRegion, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         if (QRegion* region = self.RegionAt(p.u(0))) self.dc_.FillRegion(*region, self.dc_.brush());
+       }},
+      {wmf::kInvertRegion, 1, false, [](Player& self, std::uint16_t, const Params& p) {
+         if (QRegion* region = self.RegionAt(p.u(0))) self.dc_.InvertRegion(*region);
+       }},
+      // Blits.
+      {wmf::kPatBlt, 6, false, [](Player& self, std::uint16_t, const Params& p) {
+         self.dc_.PatternBlit(p.s(5), p.s(4), p.s(3), p.s(2), p.u32(0));
+       }},
+      {wmf::kDibBitBlt, 0, false, [](Player& self, std::uint16_t function, const Params& p) {
+         self.DibRecord(function, p);
+       }},
+      {wmf::kDibStretchBlt, 0, false, [](Player& self, std::uint16_t function, const Params& p) {
+         self.DibRecord(function, p);
+       }},
+      {wmf::kStretchDib, 0, false, [](Player& self, std::uint16_t function, const Params& p) {
+         self.DibRecord(function, p);
+       }},
+      {wmf::kSetDibToDev, 0, false, [](Player& self, std::uint16_t function, const Params& p) {
+         self.DibRecord(function, p);
+       }},
+      {wmf::kBitBlt, 0, false, [](Player& self, std::uint16_t function, const Params& p) {
+         self.OldBitmapRecord(function, p);
+       }},
+      {wmf::kStretchBlt, 0, false, [](Player& self, std::uint16_t function, const Params& p) {
+         self.OldBitmapRecord(function, p);
+       }},
+  };
+  return kTypes;
+}
+
 void Player::Play(std::uint16_t function, const Params& p) {
-  switch (function) {
-    case wmf::kSetBkColor:
-      if (p.has(2)) dc_.SetBackgroundColour(ColourAt(p, 0));
-      break;
-    case wmf::kSetTextColor:
-      if (p.has(2)) dc_.SetTextColour(ColourAt(p, 0));
-      break;
-    case wmf::kSetBkMode:
-      if (p.has(1)) {
-        dc_.SetBackgroundMode(p.u(0) == 1 ? BackgroundMode::kTransparent : BackgroundMode::kOpaque);
-      }
-      break;
-    case wmf::kSetMapMode:
-      if (p.has(1) && p.u(0) >= 1 && p.u(0) <= 8) dc_.SetMapMode(static_cast<MapMode>(p.u(0)));
-      break;
-    case wmf::kSetRop2:
-      if (p.has(1)) dc_.SetMixMode(static_cast<int>(p.u(0)));
-      break;
-    case wmf::kSetPolyFillMode:
-      if (p.has(1)) {
-        dc_.SetPolyFillMode(p.u(0) == 2 ? PolyFillMode::kWinding : PolyFillMode::kAlternate);
-      }
-      break;
-    case wmf::kSetStretchBltMode:
-      if (p.has(1)) dc_.SetStretchMode(static_cast<int>(p.u(0)));
-      break;
-    case wmf::kSetTextCharExtra:
-      if (p.has(1)) dc_.SetTextCharacterExtra(p.s(0));
-      break;
-    case wmf::kSetTextAlign:
-      if (p.has(1)) dc_.SetTextAlign(p.u(0));
-      break;
-    case wmf::kSetWindowOrg:
-      if (p.has(2)) dc_.SetWindowOrg(p.s(1), p.s(0));
-      break;
-    case wmf::kSetWindowExt:
-      if (p.has(2)) dc_.SetWindowExt(p.s(1), p.s(0));
-      break;
-    case wmf::kSetViewportOrg:
-      if (p.has(2)) dc_.SetViewportOrg(p.s(1), p.s(0));
-      break;
-    case wmf::kSetViewportExt:
-      if (p.has(2)) dc_.SetViewportExt(p.s(1), p.s(0));
-      break;
-    case wmf::kOffsetWindowOrg:
-      if (p.has(2)) dc_.OffsetWindowOrg(p.s(1), p.s(0));
-      break;
-    case wmf::kOffsetViewportOrg:
-      if (p.has(2)) dc_.OffsetViewportOrg(p.s(1), p.s(0));
-      break;
-    case wmf::kScaleWindowExt:
-      if (p.has(4)) dc_.ScaleWindowExt(p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kScaleViewportExt:
-      if (p.has(4)) dc_.ScaleViewportExt(p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kSaveDc:
-      if (dc_.Save() != 0) ++depth_;
-      break;
-    case wmf::kRestoreDc:
-      if (p.has(1)) {
-        // Records may only go back to states they saved themselves.
-        const int level = p.s(0);
-        if (level < 0 && -level <= depth_) {
-          if (dc_.Restore(level)) depth_ += level;
-        }
-      }
-      break;
-    case wmf::kMoveTo:
-      if (p.has(2)) dc_.MoveTo(p.s(1), p.s(0));
-      break;
-    case wmf::kLineTo:
-      if (p.has(2)) dc_.LineTo(p.s(1), p.s(0));
-      break;
-    case wmf::kRectangle:
-      if (p.has(4)) dc_.Rectangle(p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kEllipse:
-      if (p.has(4)) dc_.Ellipse(p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kRoundRect:
-      if (p.has(6)) dc_.RoundRect(p.s(5), p.s(4), p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kArc:
-    case wmf::kPie:
-    case wmf::kChord:
-      if (p.has(8)) {
-        const int l = p.s(7), t = p.s(6), r = p.s(5), b = p.s(4);
-        const int xs = p.s(3), ys = p.s(2), xe = p.s(1), ye = p.s(0);
-        if (function == wmf::kArc) dc_.Arc(l, t, r, b, xs, ys, xe, ye);
-        if (function == wmf::kPie) dc_.Pie(l, t, r, b, xs, ys, xe, ye);
-        if (function == wmf::kChord) dc_.Chord(l, t, r, b, xs, ys, xe, ye);
-      }
-      break;
-    case wmf::kSetPixel:
-      if (p.has(4)) dc_.SetPixel(p.s(3), p.s(2), ColourAt(p, 0));
-      break;
-    case wmf::kPolygon:
-    case wmf::kPolyline:
-      if (p.has(1)) {
-        const std::size_t n = std::min<std::size_t>(p.u(0), (p.words() - 1) / 2);
-        const std::vector<QPoint> points = Points(p, 1, n);
-        if (function == wmf::kPolygon) {
-          dc_.Polygon(points);
-        } else {
-          dc_.Polyline(points);
-        }
-      }
-      break;
-    case wmf::kPolyPolygon:
-      if (p.has(1)) {
-        const std::size_t polygons = p.u(0);
-        if (!p.has(1 + polygons)) break;
-        std::vector<std::vector<QPoint>> all;
-        all.reserve(polygons);
-        std::size_t at = 1 + polygons;
-        for (std::size_t i = 0; i < polygons; ++i) {
-          const std::size_t n = p.u(1 + i);
-          if (!p.has(at + 2 * n)) break;
-          all.push_back(Points(p, at, n));
-          at += 2 * n;
-        }
-        dc_.PolyPolygon(all);
-      }
-      break;
-    case wmf::kIntersectClipRect:
-      if (p.has(4)) dc_.IntersectClipRect(p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kExcludeClipRect:
-      if (p.has(4)) dc_.ExcludeClipRect(p.s(3), p.s(2), p.s(1), p.s(0));
-      break;
-    case wmf::kOffsetClipRegion:
-      if (p.has(2)) dc_.OffsetClipRegion(p.s(1), p.s(0));
-      break;
-    case wmf::kSelectClipRegion:
-      if (p.has(1)) SelectClip(RegionAt(p.u(0)));
-      break;
-    case wmf::kTextOut: TextOutRecord(p); break;
-    case wmf::kExtTextOut: ExtTextOutRecord(p); break;
-    case wmf::kCreatePenIndirect:
-      if (p.has(5)) {
-        LogicalPen pen;
-        pen.style = static_cast<int>(p.u(0));
-        pen.width = p.s(1);
-        pen.colour = ColourAt(p, 3);
-        AddObject(pen);
-      } else {
-        AddObject(OtherObject{});
-      }
-      break;
-    case wmf::kCreateBrushIndirect:
-      if (p.has(4)) {
-        LogicalBrush brush;
-        const unsigned style = p.u(0);
-        brush.colour = ColourAt(p, 1);
-        brush.hatch = static_cast<int>(p.u(3));
-        brush.style = style == 1   ? BrushStyle::kNull
-                      : style == 2 ? BrushStyle::kHatched
-                                   : BrushStyle::kSolid;
-        AddObject(brush);
-      } else {
-        AddObject(OtherObject{});
-      }
-      break;
-    case wmf::kDibCreatePatternBrush:
-      if (p.has(4)) {
-        LogicalBrush brush;
-        brush.style = BrushStyle::kPattern;
-        // Writers put a DIB here for every style; a device bitmap is told
-        // apart by its first word, which a DIB header has as its size.
-        const bool dib = p.u32(2) >= kDibHeaderBytes;
-        const auto use =
-            p.u(0) != 3 && p.u(1) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
-        brush.pattern = dib ? PatternFromDib(p.from(2), use, dc_)
-                            : DecodeOldBitmap(p.from(2), 0x000000, 0xFFFFFF);
-        if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
-        AddObject(brush);
-      } else {
-        AddObject(OtherObject{});
-      }
-      break;
-    case wmf::kCreatePatternBrush: {
-      LogicalBrush brush;
-      brush.style = BrushStyle::kPattern;
-      brush.pattern = DecodeOldBitmap(p.from(0), 0x000000, 0xFFFFFF);
-      if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
-      AddObject(brush);
-      break;
-    }
-    case wmf::kCreateFontIndirect:
-      if (p.has(9)) {
-        LogicalFont font;
-        font.height = p.s(0);
-        font.width = p.s(1);
-        font.escapement = p.s(2);
-        font.orientation = p.s(3);
-        font.weight = p.s(4);
-        const std::span<const std::uint8_t> b = p.from(5);
-        font.italic = b[0];
-        font.underline = b[1];
-        font.strikeOut = b[2];
-        font.charSet = b[3];
-        font.outPrecision = b[4];
-        font.clipPrecision = b[5];
-        font.quality = b[6];
-        font.pitchAndFamily = b[7];
-        const std::span<const std::uint8_t> face = b.subspan(8);
-        std::string name;
-        for (std::size_t i = 0; i < face.size() && i < 32 && face[i] != 0; ++i) {
-          name.push_back(static_cast<char>(face[i]));
-        }
-        font.faceName = DecodeCharsetBytes(name, kAnsiCharset).toStdString();
-        AddObject(font);
-      } else {
-        AddObject(OtherObject{});
-      }
-      break;
-    case wmf::kCreatePalette:
-      if (p.has(2)) {
-        const std::size_t count = std::min<std::size_t>(p.u(1), (p.words() - 2) / 2);
-        std::vector<PaletteEntry> entries;
-        const std::span<const std::uint8_t> e = p.from(2);
-        for (std::size_t i = 0; i < count; ++i) {
-          entries.push_back(PaletteEntry{e[4 * i], e[4 * i + 1], e[4 * i + 2], 0});
-        }
-        AddObject(PaletteObject{Palette::Create(entries)});
-      } else {
-        AddObject(OtherObject{});
-      }
-      break;
-    case wmf::kCreateRegion:
-      if (std::optional<QRegion> region = DecodeRegion(p)) {
-        AddObject(RegionObject{*region});
-      } else {
-        AddObject(OtherObject{});
-      }
-      break;
-    case wmf::kSelectObject:
-      if (p.has(1)) SelectObject(p.u(0));
-      break;
-    case wmf::kDeleteObject:
-      if (p.has(1)) DeleteObject(p.u(0));
-      break;
-    case wmf::kSelectPalette:
-      if (p.has(1)) {
-        if (Object* object = ObjectAt(p.u(0))) {
-          if (auto* palette = std::get_if<PaletteObject>(object); palette && palette->palette) {
-            dc_.SelectPalette(palette->palette.get(), false);
-          }
-        }
-      }
-      break;
-    case wmf::kRealizePalette: dc_.RealizePalette(); break;
-    case wmf::kFillRegion:
-      if (p.has(2)) {
-        QRegion* region = RegionAt(p.u(0));
-        Object* brush = ObjectAt(p.u(1));
-        if (region && brush && std::holds_alternative<LogicalBrush>(*brush)) {
-          dc_.FillRegion(*region, std::get<LogicalBrush>(*brush));
-        }
-      }
-      break;
-    case wmf::kFrameRegion:
-      if (p.has(4)) {
-        QRegion* region = RegionAt(p.u(0));
-        Object* brush = ObjectAt(p.u(1));
-        if (region && brush && std::holds_alternative<LogicalBrush>(*brush)) {
-          dc_.FrameRegion(*region, std::get<LogicalBrush>(*brush), p.s(3), p.s(2));
-        }
-      }
-      break;
-    case wmf::kPaintRegion:
-      if (p.has(1)) {
-        if (QRegion* region = RegionAt(p.u(0))) dc_.FillRegion(*region, dc_.brush());
-      }
-      break;
-    case wmf::kInvertRegion:
-      if (p.has(1)) {
-        if (QRegion* region = RegionAt(p.u(0))) dc_.InvertRegion(*region);
-      }
-      break;
-    case wmf::kPatBlt:
-      if (p.has(6)) dc_.PatternBlit(p.s(5), p.s(4), p.s(3), p.s(2), p.u32(0));
-      break;
-    case wmf::kDibBitBlt:
-    case wmf::kDibStretchBlt:
-    case wmf::kStretchDib:
-    case wmf::kSetDibToDev: DibRecord(function, p); break;
-    case wmf::kBitBlt:
-    case wmf::kStretchBlt: OldBitmapRecord(function, p); break;
-    default:
-      // Escapes, palette animation, flood fills, mapper flags, layout and
-      // anything unknown: skipped by their size.
-      break;
+  const auto types = RecordTypes();
+  const auto type = std::find_if(types.begin(), types.end(), [function](const RecordType& t) {
+    return t.function == function;
+  });
+  // Escapes, palette animation, flood fills, mapper flags, layout and anything
+  // unknown: skipped by their size.
+  if (type == types.end()) return;
+  if (!p.has(type->words)) {
+    if (type->makesObject) AddObject(OtherObject{});
+    return;
   }
+  type->play(*this, function, p);
+}
+
+void Player::ArcRecord(Player& self, std::uint16_t function, const Params& p) {
+  const int l = p.s(7), t = p.s(6), r = p.s(5), b = p.s(4);
+  const int xs = p.s(3), ys = p.s(2), xe = p.s(1), ye = p.s(0);
+  if (function == wmf::kArc) self.dc_.Arc(l, t, r, b, xs, ys, xe, ye);
+  if (function == wmf::kPie) self.dc_.Pie(l, t, r, b, xs, ys, xe, ye);
+  if (function == wmf::kChord) self.dc_.Chord(l, t, r, b, xs, ys, xe, ye);
+}
+
+void Player::PolyRecord(Player& self, std::uint16_t function, const Params& p) {
+  const std::size_t n = std::min<std::size_t>(p.u(0), (p.words() - 1) / 2);
+  const std::vector<QPoint> points = self.Points(p, 1, n);
+  if (function == wmf::kPolygon) {
+    self.dc_.Polygon(points);
+  } else {
+    self.dc_.Polyline(points);
+  }
+}
+
+void Player::PolyPolygonRecord(Player& self, std::uint16_t, const Params& p) {
+  const std::size_t polygons = p.u(0);
+  if (!p.has(1 + polygons)) return;
+  std::vector<std::vector<QPoint>> all;
+  all.reserve(polygons);
+  std::size_t at = 1 + polygons;
+  for (std::size_t i = 0; i < polygons; ++i) {
+    const std::size_t n = p.u(1 + i);
+    if (!p.has(at + 2 * n)) break;
+    all.push_back(self.Points(p, at, n));
+    at += 2 * n;
+  }
+  self.dc_.PolyPolygon(all);
+}
+
+void Player::DibPatternBrushRecord(Player& self, std::uint16_t, const Params& p) {
+  LogicalBrush brush;
+  brush.style = BrushStyle::kPattern;
+  // Writers put a DIB here for every style; a device bitmap is told apart by
+  // its first word, which a DIB header has as its size.
+  const bool dib = p.u32(2) >= kDibHeaderBytes;
+  const auto use =
+      p.u(0) != 3 && p.u(1) == 1 ? DibColourUse::kPaletteIndices : DibColourUse::kColours;
+  brush.pattern = dib ? PatternFromDib(p.from(2), use, self.dc_)
+                      : DecodeOldBitmap(p.from(2), 0x000000, 0xFFFFFF);
+  if (brush.pattern.isNull()) brush.style = BrushStyle::kSolid;
+  self.AddObject(brush);
+}
+
+void Player::FontRecord(Player& self, std::uint16_t, const Params& p) {
+  LogicalFont font;
+  font.height = p.s(0);
+  font.width = p.s(1);
+  font.escapement = p.s(2);
+  font.orientation = p.s(3);
+  font.weight = p.s(4);
+  const std::span<const std::uint8_t> b = p.from(5);
+  font.italic = b[0];
+  font.underline = b[1];
+  font.strikeOut = b[2];
+  font.charSet = b[3];
+  font.outPrecision = b[4];
+  font.clipPrecision = b[5];
+  font.quality = b[6];
+  font.pitchAndFamily = b[7];
+  const std::span<const std::uint8_t> face = b.subspan(8);
+  std::string name;
+  for (std::size_t i = 0; i < face.size() && i < 32 && face[i] != 0; ++i) {
+    name.push_back(static_cast<char>(face[i]));
+  }
+  font.faceName = DecodeCharsetBytes(name, kAnsiCharset).toStdString();
+  self.AddObject(font);
 }
 
 void Player::TextOutRecord(const Params& p) {
