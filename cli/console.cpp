@@ -1,4 +1,8 @@
 #include "cli/console.h"
+#include "imagelib/core/image_error.h"
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -85,5 +89,13 @@ void Console::Draw() {
   Put(line);
   barShown_ = true;
 }
+
+std::string ErrorText(ImageError code, int systemError) {
+  std::string text = OneLine(ImageErrorText(code));
+  if (systemError != 0) text += " (" + std::string(std::strerror(systemError)) + ")";
+  return text;
+}
+
+bool IsNoSpace(int systemError) { return systemError == ENOSPC || systemError == EDQUOT; }
 
 }  // namespace cli

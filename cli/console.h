@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "imagelib/core/image_error.h"
+
 namespace cli {
 
 class Console {
@@ -41,6 +43,13 @@ class Console {
   int total_ = 0;
   std::string file_;
 };
+
+// The text of an error code, followed by the system's reason when there is
+// one: "Unable to write file (No space left on device)".
+[[nodiscard]] std::string ErrorText(ImageError code, int systemError);
+
+// True for the reasons that mean the disk (or the user's quota) is full.
+[[nodiscard]] bool IsNoSpace(int systemError);
 
 // A message text on one line.
 [[nodiscard]] std::string OneLine(std::string_view text);

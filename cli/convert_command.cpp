@@ -16,6 +16,7 @@
 #include "cli/secret_source.h"
 #include "cli/terminal.h"
 #include "cli/tool_support.h"
+#include "imagelib/core/library_state.h"
 #include "platform/desktop/owner_name.h"
 
 namespace cli {
@@ -31,7 +32,7 @@ int Failed(const std::string& file, ImageError code) {
     Console::Get().Message("interrupted");
     return kExitInterrupted;
   }
-  Console::Get().Message(file + ": " + ImageErrorText(code));
+  Console::Get().Message(file + ": " + ErrorText(code, GetSystemError()));
   return kExitFailed;
 }
 

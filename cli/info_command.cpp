@@ -10,6 +10,7 @@
 #include "cli/secret_source.h"
 #include "cli/terminal_prompts.h"
 #include "cli/tool_support.h"
+#include "imagelib/core/library_state.h"
 #include "protect/krn_reader.h"
 
 namespace cli {
@@ -27,6 +28,7 @@ std::string Hex(const KrnFileId& id) {
 
 struct FileInfo {
   ImageError error = kErrNone;
+  int systemError = 0;
   bool idRead = false;
   bool headerRead = false;
   KrnFileId id;
@@ -39,7 +41,9 @@ FileInfo Inspect(const std::string& path, const PasswordKey* key) {
   FileInfo info;
   KrnReader reader;
   if (key != nullptr) reader.SetKey(*key);
+  ClearSystemError();
   info.error = reader.Open(path);
+  info.systemError = GetSystemError();
   if (info.error != kErrNone) return info;
   info.error = reader.ReadMagicAndId();
   if (info.error == kErrNone) {
@@ -82,7 +86,7 @@ void Print(const std::string& path, const FileInfo& info, bool json) {
                 << ",\"author\":" << JsonString(info.author);
     }
     std::cout << ",\"error\":" << info.error << ",\"message\":"
-              << JsonString(info.error == kErrNone ? "" : OneLine(ImageErrorText(info.error)))
+              << JsonString(info.error == kErrNone ? "" : ErrorText(info.error, info.systemError))
               << "}\n";
     return;
   }
@@ -142,7 +146,7 @@ int RunInfo(const ToolOptions& options) {
     const FileInfo info = Inspect(file, fileKey ? &*fileKey : nullptr);
     Print(file, info, options.json);
     if (info.error != kErrNone) {
-      console.Message(file + ": " + ImageErrorText(info.error));
+      console.Message(file + ": " + ErrorText(info.error, info.systemError));
       status = kExitFailed;
     }
   }

@@ -43,11 +43,20 @@ void TerminalBatchUi::Step() {
 }
 
 bool TerminalBatchUi::ShowErrorOfferContinue(const std::string& file, ImageError code) {
+  return ShowFileError(file, code, 0);
+}
+
+bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code, int systemError) {
   // A file cut short by Ctrl+C needs no message of its own.
-  if (!(code == kErrCancelled && Interrupted())) {
-    Console::Get().Message(file + ": " + ImageErrorText(code));
-  }
-  return false;
+  if (code == kErrCancelled && Interrupted()) return false;
+  Console& console = Console::Get();
+  console.Message(file + ": " + ErrorText(code, systemError));
+  if (!IsNoSpace(systemError)) return false;
+  diskFull_ = true;
+  console.Message(
+      "the disk is full: stopped at this file (the files converted so far stay; free some "
+      "space and run the command again)");
+  return true;
 }
 
 void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
@@ -94,7 +103,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     case BatchFileStatus::SaveFailed:
       // Told already by the error box.
       message = (result.status == BatchFileStatus::LoadFailed ? result.source : result.target) +
-                ": " + ImageErrorText(result.error);
+                ": " + ErrorText(result.error, result.systemError);
       failed = true;
       break;
     case BatchFileStatus::Stopped:

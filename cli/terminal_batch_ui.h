@@ -33,9 +33,14 @@ class TerminalBatchUi : public BatchUi {
   void Step() override;
   void SetStatusText(const std::string& /*text*/) override {}
   bool ShowErrorOfferContinue(const std::string& file, ImageError code) override;
+  // Stops the batch at the first file that did not fit on the disk: the
+  // files after it would not fit either.
+  bool ShowFileError(const std::string& file, ImageError code, int systemError) override;
   void FileFinished(const BatchFileResult& result) override;
 
   [[nodiscard]] const BatchCounts& Counts() const { return counts_; }
+  // The batch stopped because the disk was full.
+  [[nodiscard]] bool DiskFull() const { return diskFull_; }
   // "10 files: 9 converted, 1 failed".
   [[nodiscard]] std::string Summary() const;
 
@@ -47,6 +52,7 @@ class TerminalBatchUi : public BatchUi {
   int position_ = 0;
   std::string file_;
   BatchCounts counts_;
+  bool diskFull_ = false;
 };
 
 // The status word of --json output.

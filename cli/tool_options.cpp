@@ -340,7 +340,8 @@ constexpr const char* kLinks =
 constexpr const char* kBatchExits =
     "\nExit status: 0 when every file was converted or skipped as asked; 1 when a file\n"
     "failed or was not converted (a target that exists with nobody to ask, a password\n"
-    "that does not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
+    "that does not fit, a full disk, which stops the batch at the first file that does\n"
+    "not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
 constexpr const char* kConvertExits =
     "\nExit status: 0 when OUT was written, or kept as asked; 1 when IN could not be\n"
     "read or OUT written, or OUT exists with nobody to ask; 2 for wrong usage (a type\n"

@@ -56,8 +56,10 @@ class FromKrnRun : public BatchRun {
   // The steps after the (last) load: progress, stop checks, the error box,
   // and the save through `save`. False when the batch stops.
   template <typename Save>
-  bool AfterLoad(std::size_t i, const std::string& target, ImageError loaded, bool aborted,
-                 Save save);
+  // `loadSystemError` is the system's reason for a failed load; the save's is
+  // this thread's after `save` ran.
+  bool AfterLoad(std::size_t i, const std::string& target, ImageError loaded, int loadSystemError,
+                 bool aborted, Save save);
 
   PasswordManager* manager_;
   // The key of the second-chance password; the text itself is not kept.
@@ -102,7 +104,7 @@ bool FromKrnRun::AskAgain(const std::string& source, PasswordKey& key, bool& abo
 
 template <typename Save>
 bool FromKrnRun::AfterLoad(std::size_t i, const std::string& target, ImageError loaded,
-                           bool aborted, Save save) {
+                           int loadSystemError, bool aborted, Save save) {
   ui_.Step();
   if (aborted || IsCancelRequested()) {
     Stop(aborted ? BatchStop::Aborted : BatchStop::Cancelled);
@@ -110,7 +112,7 @@ bool FromKrnRun::AfterLoad(std::size_t i, const std::string& target, ImageError 
     return false;
   }
   if (loaded != kErrNone) {
-    const bool stop = ui_.ShowErrorOfferContinue(Source(i), loaded);
+    const bool stop = ShowError(i, Source(i), loaded, loadSystemError);
     Finish(i, BatchFileStatus::LoadFailed, loaded);
     if (stop) Stop(BatchStop::ErrorBox);
     return !stop;
@@ -126,7 +128,7 @@ bool FromKrnRun::AfterLoad(std::size_t i, const std::string& target, ImageError 
   ui_.Step();
   if (saved != kErrNone) {
     ui_.HideBusy();
-    const bool stop = ui_.ShowErrorOfferContinue(target, saved);
+    const bool stop = ShowError(i, target, saved, GetSystemError());
     Finish(i, BatchFileStatus::SaveFailed, saved);
     if (stop) {
       Stop(BatchStop::ErrorBox);
@@ -175,7 +177,7 @@ void FromKrnRun::RunInOrder() {
       }
       loaded = image_.LoadFileAs(source, kImageTypeKrn, key, id);
     }
-    const bool goOn = AfterLoad(i, target, loaded, aborted,
+    const bool goOn = AfterLoad(i, target, loaded, GetSystemError(), aborted,
                                 [&] { return image_.SaveFile(target, outputType_, key, id); });
     protect::SecureWipe(&key, sizeof key);
     if (!goOn) return;
@@ -228,6 +230,7 @@ bool FromKrnRun::Commit(BatchJob& job) {
     return false;
   }
   ImageError loaded = job.loadCode;
+  int loadSystemError = job.loadSystemError;
   bool aborted = false;
   bool again = false;
   if (promptForPasswords_ && PasswordDoesNotFit(loaded)) {
@@ -238,11 +241,16 @@ bool FromKrnRun::Commit(BatchJob& job) {
     // The retry is rare: it runs here, written in place as a run of one job
     // would write it.
     loaded = image_.LoadFileAs(job.source, kImageTypeKrn, job.key, job.fileId);
+    loadSystemError = GetSystemError();
     again = true;
   }
-  return AfterLoad(i, job.target, loaded, aborted, [&]() -> ImageError {
+  return AfterLoad(i, job.target, loaded, loadSystemError, aborted, [&]() -> ImageError {
     if (again) return image_.SaveFile(job.target, outputType_, job.key, job.fileId);
-    return job.saveCode != kErrNone ? job.saveCode : PutInPlace(job);
+    if (job.saveCode == kErrNone) return PutInPlace(job);
+    // The worker's reason, as this thread would have it after its own save.
+    ClearSystemError();
+    NoteSystemError(job.saveSystemError);
+    return job.saveCode;
   });
 }
 

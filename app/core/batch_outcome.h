@@ -38,6 +38,9 @@ struct BatchFileResult {
   std::string renamedFrom;
   BatchFileStatus status = BatchFileStatus::NotReached;
   ImageError error = kErrNone;
+  // The system's reason (an errno value) when reading or writing the file
+  // failed in the system; 0 otherwise.
+  int systemError = 0;
   // Its key was recorded in the password manager.
   bool addedToManager = false;
   // Why its key could not be written to the password store (it was asked

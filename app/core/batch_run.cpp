@@ -21,22 +21,28 @@ ImageError LoadOnWorker(BatchJob& job, CImageObject& image, ImageTypeCode type,
   static std::mutex metafiles;
   std::unique_lock<std::mutex> oneAtATime(metafiles, std::defer_lock);
   if (type == kImageTypeMetafile) oneAtATime.lock();
-  return image.LoadFileAs(job.source, type, key, job.fileId);
+  const ImageError code = image.LoadFileAs(job.source, type, key, job.fileId);
+  job.loadSystemError = GetSystemError();
+  return code;
 }
 
 ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                       const PasswordKey& key, const KrnFileId& fileId) {
+  ClearSystemError();
   job.staging = std::make_unique<TemporarySaveFile>(job.target, image.SavesPrivately(type));
-  if (job.staging->status() != kErrNone) return job.staging->status();
+  ImageError code = job.staging->status();
   // The staged file is the temporary file: it is written and put on disk
   // here, and only the rename waits for the file's turn.
-  const ImageError code = image.WriteFile(job.staging->path(), type, key, fileId);
-  if (code != kErrNone) return code;
-  return job.staging->Seal() ? kErrNone : kErrWriteFile;
+  if (code == kErrNone) code = image.WriteFile(job.staging->path(), type, key, fileId);
+  if (code == kErrNone && !job.staging->Seal()) code = kErrWriteFile;
+  job.saveSystemError = GetSystemError();
+  return code;
 }
 
 ImageError PutInPlace(BatchJob& job) {
+  ClearSystemError();
   const bool placed = job.staging != nullptr && job.staging->Commit();
+  job.saveSystemError = GetSystemError();
   job.staging.reset();
   return placed ? kErrNone : kErrOpenFile;
 }
@@ -55,6 +61,11 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
   ui_.CreateBusy();
   SetImageProgressCallback(&ProgressPump);
   if (Parallel() && !files.empty()) workers_ = std::make_unique<BatchWorkers>(jobs_);
+}
+
+bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError) {
+  Result(i).systemError = systemError;
+  return ui_.ShowFileError(file, code, systemError);
 }
 
 ImageTypeCode BatchRun::SourceType(const std::string& source) const {

@@ -40,6 +40,9 @@ struct BatchJob {
   bool started = false;
   ImageError loadCode = kErrNone;
   ImageError saveCode = kErrNone;
+  // The system's reasons for failures of the load and of the save or rename.
+  int loadSystemError = 0;
+  int saveSystemError = 0;
   std::future<void> done;
 };
 
@@ -83,6 +86,9 @@ class BatchRun {
   // The result of file `i`, and telling the user interface it is done.
   BatchFileResult& Result(std::size_t i) { return outcome_.files[i]; }
   void Finish(std::size_t i, BatchFileStatus status, ImageError error = kErrNone);
+  // The error box of file `i`, keeping the system's reason with its result.
+  // True to stop the batch.
+  bool ShowError(std::size_t i, const std::string& file, ImageError code, int systemError);
   // Records why the batch stops; the first reason stays.
   void Stop(BatchStop why);
   [[nodiscard]] bool Stopped() const { return outcome_.stop != BatchStop::None; }

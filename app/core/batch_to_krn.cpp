@@ -43,7 +43,8 @@ class ToKrnRun : public BatchRun {
   bool Commit(BatchJob& job) override;
   // The steps after a file was written (or failed to be): the error box and
   // the password manager. False when the batch stops.
-  bool AfterSave(std::size_t i, const std::string& target, ImageError saved, const KrnFileId& id);
+  bool AfterSave(std::size_t i, const std::string& target, ImageError saved, int systemError,
+                 const KrnFileId& id);
 
   PasswordManager* manager_;
   bool addToManager_;
@@ -85,7 +86,7 @@ void ToKrnRun::RunInOrder() {
     KrnFileId unused;
     const ImageError loaded = image.LoadFileAs(source, SourceType(source), PasswordKey{}, unused);
     if (loaded != kErrNone) {
-      const bool stop = ui_.ShowErrorOfferContinue(source, loaded);
+      const bool stop = ShowError(i, source, loaded, GetSystemError());
       Finish(i, BatchFileStatus::LoadFailed, loaded);
       if (stop) {
         Stop(BatchStop::ErrorBox);
@@ -110,15 +111,15 @@ void ToKrnRun::RunInOrder() {
       return;
     }
     ui_.Step();
-    if (!AfterSave(i, target, saved, id)) return;
+    if (!AfterSave(i, target, saved, GetSystemError(), id)) return;
   }
 }
 
 bool ToKrnRun::AfterSave(std::size_t i, const std::string& target, ImageError saved,
-                         const KrnFileId& id) {
+                         int systemError, const KrnFileId& id) {
   if (saved != kErrNone) {
     ui_.HideBusy();
-    if (ui_.ShowErrorOfferContinue(target, saved)) {
+    if (ShowError(i, target, saved, systemError)) {
       Stop(BatchStop::ErrorBox);
       Finish(i, BatchFileStatus::SaveFailed, saved);
       return false;
@@ -175,7 +176,7 @@ bool ToKrnRun::Commit(BatchJob& job) {
     return false;
   }
   if (job.loadCode != kErrNone) {
-    const bool stop = ui_.ShowErrorOfferContinue(job.source, job.loadCode);
+    const bool stop = ShowError(i, job.source, job.loadCode, job.loadSystemError);
     Finish(i, BatchFileStatus::LoadFailed, job.loadCode);
     if (stop) Stop(BatchStop::ErrorBox);
     return !stop;
@@ -196,7 +197,7 @@ bool ToKrnRun::Commit(BatchJob& job) {
     return false;
   }
   ui_.Step();
-  return AfterSave(i, job.target, saved, job.fileId);
+  return AfterSave(i, job.target, saved, job.saveSystemError, job.fileId);
 }
 
 }  // namespace

@@ -42,6 +42,12 @@ class BatchUi {
     return ShowImageError(GetPrompts(), file, code, true);
   }
 
+  // The same with the system's reason for the failure (an errno value, 0
+  // when there is none); the engines call this one.
+  virtual bool ShowFileError(const std::string& file, ImageError code, int /*systemError*/) {
+    return ShowErrorOfferContinue(file, code);
+  }
+
   // Told once per source, in source order, when it is done with (also for
   // the files a stop left out, when the loop ends).
   virtual void FileFinished(const BatchFileResult& /*result*/) {}

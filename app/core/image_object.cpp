@@ -161,6 +161,7 @@ ImageError CImageObject::LoadFile(const std::string& path, const PasswordKey& ke
 
 ImageError CImageObject::LoadFileAs(const std::string& path, ImageTypeCode type,
                                     const PasswordKey& key, KrnFileId& fileId) {
+  ClearSystemError();
   if (path.empty()) return kErrOpenFile;
   Clear();
   ImageHandle handle = nullptr;
@@ -306,6 +307,7 @@ void CImageObject::SetResolutionFromFile(ImageTypeCode type, std::int64_t x, std
 
 ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
                                   const PasswordKey& key, const KrnFileId& fileId) {
+  ClearSystemError();
   if (!HasImage()) return kErrParameter;
   // A type with no writer writes nothing, and the target stays untouched.
   if (!IsWritableImageType(type)) return kErrParameter;

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
 #include <string_view>
 #include <vector>
+#include "imagelib/core/library_state.h"
 
 #include "app/core/save_target.h"
 #include "platform/desktop/temporary_files.h"
@@ -61,7 +63,14 @@ TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewF
   if (::stat(target_.c_str(), &info) == 0) {
     // Renaming would replace what opening for writing refuses: a folder, or a
     // file the user may not write (renaming needs only the folder's rights).
-    if (!S_ISREG(info.st_mode) || ::access(target_.c_str(), W_OK) != 0) return;
+    if (!S_ISREG(info.st_mode)) {
+      NoteSystemError(EISDIR);
+      return;
+    }
+    if (::access(target_.c_str(), W_OK) != 0) {
+      NoteSystemError(errno);
+      return;
+    }
     targetExists_ = true;
     targetMode_ = info.st_mode & 07777;
     targetGid_ = info.st_gid;
@@ -83,7 +92,10 @@ TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewF
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   int fd = ::mkostemps(buffer.data(), static_cast<int>(extension.size()), O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) {
+    NoteSystemError(errno);
+    return;
+  }
   ::close(fd);
   path_.assign(buffer.data());
   ticket_ = platform::NoteTemporaryFile(path_.c_str());
@@ -103,6 +115,7 @@ bool TemporarySaveFile::Seal() {
   if (status_ != kErrNone || path_.empty()) return false;
   int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
+    NoteSystemError(errno);
     Remove();
     return false;
   }
@@ -119,7 +132,11 @@ bool TemporarySaveFile::Seal() {
   // The new file must be on disk before it takes the old one's name, or a
   // crash could leave an empty file where the old image was.
   ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  if (!ok) NoteSystemError(errno);
+  if (::close(fd) != 0) {
+    NoteSystemError(errno);
+    ok = false;
+  }
   if (!ok) {
     Remove();
     return false;
@@ -132,6 +149,7 @@ bool TemporarySaveFile::Commit() {
   if (!sealed_ && !Seal()) return false;
   if (status_ != kErrNone || path_.empty()) return false;
   if (::rename(path_.c_str(), target_.c_str()) != 0) {
+    NoteSystemError(errno);
     Remove();
     return false;
   }

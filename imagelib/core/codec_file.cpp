@@ -6,6 +6,7 @@
 #include <new>
 
 #include "imagelib/core/byte_order.h"
+#include "imagelib/core/library_state.h"
 
 namespace {
 
@@ -90,7 +91,10 @@ bool CodecFile::Open(const char* path, const char* mode) {
   writeFailed_ = false;
   if (path == nullptr || mode == nullptr) return false;
   std::FILE* file = std::fopen(path, mode);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    NoteSystemError(errno);
+    return false;
+  }
   if (t_fault.active) file = WrapWithFault(file, mode);
   if (file == nullptr) return false;
   if (!buffer_) buffer_.reset(new (std::nothrow) char[kBufferBytes]);
@@ -102,7 +106,9 @@ bool CodecFile::Open(const char* path, const char* mode) {
 
 std::size_t CodecFile::Read(void* data, std::size_t count) {
   if (file_ == nullptr || count == 0) return 0;
-  return std::fread(data, 1, count, file_);
+  const std::size_t read = std::fread(data, 1, count, file_);
+  if (read < count && std::ferror(file_)) NoteSystemError(errno);
+  return read;
 }
 
 int CodecFile::GetByte() { return file_ == nullptr ? EOF : std::fgetc(file_); }
@@ -129,6 +135,7 @@ bool CodecFile::Write(const void* data, std::size_t count) {
   }
   if (count == 0) return true;
   if (std::fwrite(data, 1, count, file_) != count) {
+    NoteSystemError(errno);
     writeFailed_ = true;
     return false;
   }
@@ -152,6 +159,7 @@ bool CodecFile::PutLE32(std::uint32_t value) {
 bool CodecFile::Flush() {
   if (file_ == nullptr) return false;
   if (std::fflush(file_) != 0) {
+    NoteSystemError(errno);
     writeFailed_ = true;
     return false;
   }
@@ -161,7 +169,10 @@ bool CodecFile::Flush() {
 void CodecFile::NoteStreamError() {
   // A library that wrote through the raw FILE* leaves its failures in the
   // stream's error flag; they count as failed writes.
-  if (writing_ && std::ferror(file_)) writeFailed_ = true;
+  if (writing_ && std::ferror(file_)) {
+    NoteSystemError(errno);
+    writeFailed_ = true;
+  }
 }
 
 bool CodecFile::Close() {
@@ -169,7 +180,10 @@ bool CodecFile::Close() {
   NoteStreamError();
   bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (!closed && writing_) writeFailed_ = true;
+  if (!closed && writing_) {
+    NoteSystemError(errno);
+    writeFailed_ = true;
+  }
   return closed && !writeFailed_;
 }
 

@@ -46,3 +46,12 @@ void SetImageProgressCallback(ImageProgressCallback callback) {
 ImageError GetLastImageError() { return ThreadState().lastError; }
 
 std::size_t RegisteredThreadStateCountForTesting() { return Registry().Count(); }
+
+void NoteSystemError(int errnoValue) {
+  LibraryThreadState& state = ThreadState();
+  if (state.systemError == 0) state.systemError = errnoValue;
+}
+
+void ClearSystemError() { ThreadState().systemError = 0; }
+
+int GetSystemError() { return ThreadState().systemError; }

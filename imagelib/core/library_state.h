@@ -59,6 +59,9 @@ struct LibraryThreadState {
   std::uint8_t jpegShowMessages = 0;
 
   ImageError lastError = kErrNone;
+  // The errno of the first failed open, read, write or rename of a file since
+  // ClearSystemError; 0 when there was none.
+  int systemError = 0;
 };
 
 // The calling thread's record, created with the defaults on first use. It lives
@@ -67,6 +70,13 @@ LibraryThreadState& ThreadState();
 
 void SetImageProgressCallback(ImageProgressCallback callback);
 ImageError GetLastImageError();
+
+// The system's reason for a failed file operation, kept beside the error
+// code so that a message can name it ("No space left on device"). The first
+// reason since the last clear stays; a zero is ignored.
+void NoteSystemError(int errnoValue);
+void ClearSystemError();
+[[nodiscard]] int GetSystemError();
 
 // Number of records the registry holds (one per thread that used the library).
 std::size_t RegisteredThreadStateCountForTesting();

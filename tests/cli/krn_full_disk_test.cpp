@@ -1,11 +1,6 @@
 // The tool on a disk that fills up under it: what it reports, and that the
 // password store stays readable.
-#include <sys/mount.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <fstream>
-
+#include "tests/cli/small_disk.h"
 #include "tests/cli/tool_fixture.h"
 
 namespace tooltest {
@@ -14,36 +9,6 @@ namespace {
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
-
-// A tiny file system of its own, which only root may mount.
-class SmallDisk {
- public:
-  explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
-    fs::create_directories(folder_);
-    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") == 0;
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  ~SmallDisk() {
-    if (mounted_) ::umount(folder_.c_str());
-  }
-  [[nodiscard]] bool mounted() const { return mounted_; }
-
-  // Takes every free block.
-  void Fill() const {
-    std::FILE* filler = std::fopen((folder_ + "/filler").c_str(), "wb");
-    ASSERT_NE(filler, nullptr);
-    const std::string block(4096, 'f');
-    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-    }
-    std::fclose(filler);
-  }
-  void Free() const { fs::remove(folder_ + "/filler"); }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
 
 class KrnToolFullDiskTest : public ToolTest {
  protected:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -55,9 +56,11 @@ inline int ExitStatus(int waitStatus) {
   return -1;
 }
 
-// Runs without a terminal; `input` is standard input.
+// Runs without a terminal; `input` is standard input. With `user` >= 0 (and
+// root's rights) the tool runs as that user, so that the permissions root
+// is exempt from apply to it.
 inline ToolRun RunTool(std::vector<std::string> args, const std::map<std::string, std::string>& env,
-                       const std::string& input = "") {
+                       const std::string& input = "", int user = -1) {
   args.insert(args.begin(), KORRIN_KRN_TOOL);
   std::vector<std::string> envList = Environment(env);
   std::vector<char*> argv = Pointers(args);
@@ -72,6 +75,10 @@ inline ToolRun RunTool(std::vector<std::string> args, const std::map<std::string
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    if (user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(user)) != 0 ||
+                      ::setuid(static_cast<uid_t>(user)) != 0)) {
+      ::_exit(126);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
