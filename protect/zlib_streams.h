@@ -1,6 +1,10 @@
-// RAII adapters for the zlib streams of KRN rows: each row is one complete
-// stream, compressed or decompressed in a single call, and the stream object is
-// reset and reused for the next row.
+// The zlib streams of KRN rows: each row is one complete zlib stream (RFC
+// 1950), compressed or decompressed in a single call by an object kept for
+// every row of a file. Rows are compressed with libdeflate at level 6, zlib's
+// default, and read with libdeflate. zlib stays for what libdeflate cannot
+// do: a row of a few bytes that libdeflate cannot fit in its buffer is
+// compressed by zlib, and a stream libdeflate refuses is read again with
+// zlib, so that whatever zlib reads still reads.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +12,9 @@
 #include <optional>
 
 #include <zlib.h>
+
+struct libdeflate_compressor;
+struct libdeflate_decompressor;
 
 namespace protect {
 
@@ -18,7 +25,8 @@ class DeflateStream {
   DeflateStream& operator=(const DeflateStream&) = delete;
   ~DeflateStream();
 
-  // Starts the stream at zlib's default level; false when zlib cannot.
+  // Sets up the compressor at zlib's default level; false when memory for
+  // it cannot be had.
   [[nodiscard]] bool Init();
 
   // Compresses all of `in` as one finished stream into at most `capacity`
@@ -28,8 +36,9 @@ class DeflateStream {
                                                          std::uint8_t* out, std::size_t capacity);
 
  private:
+  libdeflate_compressor* compressor_ = nullptr;
   z_stream z_{};
-  bool ready_ = false;
+  bool zlibReady_ = false;
 };
 
 class InflateStream {
@@ -47,8 +56,12 @@ class InflateStream {
                                      std::size_t size);
 
  private:
+  [[nodiscard]] bool DecompressWithZlib(const std::uint8_t* in, std::size_t inSize,
+                                        std::uint8_t* out, std::size_t size);
+
+  libdeflate_decompressor* decompressor_ = nullptr;
   z_stream z_{};
-  bool ready_ = false;
+  bool zlibReady_ = false;
 };
 
 }  // namespace protect

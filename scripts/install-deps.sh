@@ -9,7 +9,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  zlib1g-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
+  zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
   qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev
@@ -20,7 +20,7 @@ packages=(
   dpkg-dev file man-db desktop-file-utils appstream
   parallel
 )
-bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm libdeflate-dev)
+bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm)
 
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=("${bench_packages[@]}")
