@@ -93,6 +93,12 @@ void Console::Draw() {
 std::string ErrorText(ImageError code, int systemError) {
   std::string text = OneLine(ImageErrorText(code));
   if (systemError != 0) text += " (" + std::string(std::strerror(systemError)) + ")";
+  // A KRN row must compress into twice its own size, which rows of one or
+  // two pixels cannot: the only way this error comes about in practice.
+  if (code == kErrKrnCompress) {
+    text += " (an image 1 or 2 pixels wide is too small for a KRN file, which needs at least " +
+            std::to_string(kKrnMinimumWidth) + " pixels)";
+  }
   return text;
 }
 

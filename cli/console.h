@@ -48,6 +48,9 @@ class Console {
 // one: "Unable to write file (No space left on device)".
 [[nodiscard]] std::string ErrorText(ImageError code, int systemError);
 
+// The narrowest image a KRN file is sure to hold.
+inline constexpr int kKrnMinimumWidth = 3;
+
 // True for the reasons that mean the disk (or the user's quota) is full.
 [[nodiscard]] bool IsNoSpace(int systemError);
 

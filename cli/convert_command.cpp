@@ -142,6 +142,14 @@ int RunConvert(const ToolOptions& options) {
     if (!newId.Generate(out, platform::OwnerName())) return Failed(out, kErrInternal);
   }
   const ImageError saved = image.SaveFile(out, outType, outKey, newId);
+  if (saved == kErrKrnCompress && image.GetSize().cx < kKrnMinimumWidth) {
+    const int width = image.GetSize().cx;
+    console.Message(in + ": the image is " + std::to_string(width) +
+                    (width == 1 ? " pixel" : " pixels") +
+                    " wide, too small for a KRN file, which needs at least " +
+                    std::to_string(kKrnMinimumWidth) + " pixels");
+    return kExitFailed;
+  }
   if (saved != kErrNone) return Failed(out, saved);
   if (Interrupted()) return kExitInterrupted;
   if (options.verbose) console.Raw(in + " -> " + out + "\n");

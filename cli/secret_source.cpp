@@ -77,20 +77,31 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
   }
   const Terminal& terminal = Terminal::Get();
   if (!request.terminal || !terminal.Available()) return result;
-  std::optional<std::string> first = terminal.Ask(request.prompt, true);
-  if (!first) {
-    result.error = "no password typed";
-    return result;
-  }
-  if (request.confirm) {
-    std::optional<std::string> again = terminal.Ask("Type it again: ", true);
-    const bool same = again && *again == *first;
-    if (again) WipeSecret(*again);
-    if (!same) {
-      WipeSecret(*first);
-      result.error = "the two passwords differ";
+  // A new password that was mistyped once is asked for again, a few times.
+  constexpr int kTries = 3;
+  std::optional<std::string> first;
+  for (int attempt = 1;; ++attempt) {
+    first = terminal.Ask(request.prompt, true);
+    if (!first) {
+      result.error = "no password typed";
       return result;
     }
+    if (!request.confirm) break;
+    std::optional<std::string> again = terminal.Ask("Type it again: ", true);
+    if (!again) {
+      WipeSecret(*first);
+      result.error = "no password typed";
+      return result;
+    }
+    const bool same = *again == *first;
+    WipeSecret(*again);
+    if (same) break;
+    WipeSecret(*first);
+    if (attempt == kTries) {
+      result.error = "the two passwords differ (" + std::to_string(kTries) + " times)";
+      return result;
+    }
+    terminal.Write("The two passwords differ; type the new password again.\n");
   }
   result.secret = std::move(first);
   WipeSecret(*first);

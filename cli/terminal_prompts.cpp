@@ -1,10 +1,33 @@
 #include "cli/terminal_prompts.h"
 
+#include <unistd.h>
+
+#include "app/core/path_helpers.h"
+
 #include "cli/console.h"
 #include "cli/secret_source.h"
 #include "cli/terminal.h"
 
 namespace cli {
+
+namespace {
+
+// ".png" of "out/photo.png"; empty for a name without a dot.
+std::string DotExtension(const std::string& path) {
+  const std::string name = GetFileName(path);
+  const std::string::size_type dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+}  // namespace
+
+std::string NewNameBeside(const std::string& existing, const std::string& typed) {
+  std::string target = typed;
+  const std::string folder = GetFolder(existing);
+  if (target.front() != '/' && !folder.empty()) target = folder + "/" + target;
+  if (DotExtension(typed).empty()) target += DotExtension(existing);
+  return target;
+}
 
 MessageAnswer TerminalPrompts::ShowMessage(const std::string& text, MessageButtons buttons,
                                            MessageIcon /*icon*/) {
@@ -90,10 +113,20 @@ OverwriteAnswer TerminalPrompts::AskOverwrite(const std::string& existing, std::
     if (answer == "l" || answer == "L") return OverwriteAnswer::SkipAll;
     if (answer == "b" || answer == "B") return OverwriteAnswer::Abort;
     if (answer == "n" || answer == "N") {
+      const std::string folder = GetFolder(existing);
       const std::optional<std::string> name =
-          terminal.Ask("New name (Enter keeps " + existing + "): ", false);
+          terminal.Ask("New name in " + (folder.empty() ? std::string(".") : folder) +
+                           " (without an extension it keeps " + DotExtension(existing) +
+                           "; Enter alone goes back): ",
+                       false);
       if (!name) return OverwriteAnswer::Abort;
-      newName = name->empty() ? existing : *name;
+      if (name->empty()) continue;
+      const std::string target = NewNameBeside(existing, *name);
+      if (::access(target.c_str(), F_OK) == 0) {
+        terminal.Write(target + " exists too.\n");
+        continue;
+      }
+      newName = target;
       return OverwriteAnswer::UseNewName;
     }
   }

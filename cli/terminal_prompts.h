@@ -12,6 +12,11 @@ namespace cli {
 
 enum class OverwritePolicy { Ask, All, Skip };
 
+// The target a name typed at the overwrite question names: a name that is
+// not absolute is in the folder of `existing`, and without an extension it
+// takes the extension of `existing`. `typed` is not empty.
+[[nodiscard]] std::string NewNameBeside(const std::string& existing, const std::string& typed);
+
 class TerminalPrompts : public Prompts {
  public:
   explicit TerminalPrompts(OverwritePolicy overwrite = OverwritePolicy::Ask)

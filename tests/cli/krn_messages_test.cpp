@@ -135,5 +135,25 @@ TEST_F(KrnToolMessageTest, ABatchStopsAtTheFirstFileTheDiskHasNoRoomFor) {
   }
 }
 
+TEST_F(KrnToolMessageTest, AnImageTooNarrowForKrnSaysSoWithTheMinimum) {
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(1, 40), kErrNone);
+  std::uint8_t* px = image.LockPixels();
+  for (int i = 0; i < 40 * 3; ++i) px[i] = static_cast<std::uint8_t>(i * 37);
+  image.UnlockPixels();
+  ASSERT_EQ(image.SaveFile(In("line.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+
+  ToolRun run = Tool({"convert", In("line.bmp"), Out("line.krn"), "--password-file", File("pw")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err,
+                  "the image is 1 pixel wide, too small for a KRN file, which needs at "
+                  "least 3 pixels"))
+      << run.err;
+  run = Tool({"encrypt", In("line.bmp"), "-o", Dir("out"), "--password-file", File("pw")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, "too small for a KRN file, which needs at least 3 pixels")) << run.err;
+  EXPECT_FALSE(fs::exists(Out("line.krn")));
+}
+
 }  // namespace
 }  // namespace tooltest

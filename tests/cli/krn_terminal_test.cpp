@@ -38,14 +38,30 @@ TEST_F(KrnToolTerminalTest, ANewPasswordIsTypedTwiceWithoutEcho) {
   }
   EXPECT_EQ(Decode(Out("a.krn"), "typed secret").rgb, Decode(a).rgb);
 
+  // A mistyped repetition asks for the new password again, three times in all.
   TerminalSession differ({"encrypt", a, "-o", Dir("out"), "--overwrite", "all"}, env_);
-  ASSERT_TRUE(differ.Expect("Password for the new KRN files: "));
-  differ.Type("one\n");
-  ASSERT_TRUE(differ.Expect("Type it again: "));
-  differ.Type("two\n");
+  for (const char* again : {"two", "three", "four"}) {
+    ASSERT_TRUE(differ.Expect("Password for the new KRN files: ")) << differ.Screen();
+    differ.Type("one\n");
+    ASSERT_TRUE(differ.Expect("Type it again: "));
+    differ.Type(std::string(again) + "\n");
+  }
   EXPECT_EQ(differ.Wait(), 2);
-  EXPECT_NE(differ.Screen().find("the two passwords differ"), std::string::npos);
+  EXPECT_NE(differ.Screen().find("type the new password again"), std::string::npos);
+  EXPECT_NE(differ.Screen().find("the two passwords differ (3 times)"), std::string::npos);
   EXPECT_EQ(Decode(Out("a.krn"), "typed secret").error, kErrNone);  // untouched
+
+  TerminalSession second({"encrypt", a, "-o", Dir("out"), "--overwrite", "all"}, env_);
+  ASSERT_TRUE(second.Expect("Password for the new KRN files: "));
+  second.Type("one\n");
+  ASSERT_TRUE(second.Expect("Type it again: "));
+  second.Type("on\n");
+  ASSERT_TRUE(second.Expect("Password for the new KRN files: ")) << second.Screen();
+  second.Type("right\n");
+  ASSERT_TRUE(second.Expect("Type it again: "));
+  second.Type("right\n");
+  EXPECT_EQ(second.Wait(), 0) << second.Screen();
+  EXPECT_EQ(Decode(Out("a.krn"), "right").rgb, Decode(a).rgb);
 }
 
 TEST_F(KrnToolTerminalTest, OverwriteQuestionOffersTheSixAnswers) {
@@ -58,8 +74,16 @@ TEST_F(KrnToolTerminalTest, OverwriteQuestionOffersTheSixAnswers) {
   ASSERT_TRUE(session.Expect(Out("a.krn") + " already exists.")) << session.Screen();
   ASSERT_TRUE(session.Expect("a[b]ort? "));
   session.Type("n\n");
-  ASSERT_TRUE(session.Expect("New name (Enter keeps"));
-  session.Type(Out("renamed.krn") + "\n");
+  // A name is taken in the output folder with the target's extension, and
+  // one that exists there too is asked for again.
+  ASSERT_TRUE(session.Expect("New name in " + Dir("out") + " (without an extension it keeps .krn"))
+      << session.Screen();
+  session.Type("b\n");
+  ASSERT_TRUE(session.Expect(Out("b.krn") + " exists too.")) << session.Screen();
+  ASSERT_TRUE(session.Expect("a[b]ort? "));
+  session.Type("n\n");
+  ASSERT_TRUE(session.Expect("New name in "));
+  session.Type("renamed\n");
   ASSERT_TRUE(session.Expect(Out("b.krn") + " already exists.")) << session.Screen();
   ASSERT_TRUE(session.Expect("a[b]ort? "));
   session.Type("x\n");  // not an answer: asked again
