@@ -40,37 +40,68 @@ class UprightRows {
     return SwapsAxes(orientation_) ? width_ : height_;
   }
 
+  // Rows a quarter turn moves are best handed over a few at a time: the
+  // pixels of consecutive stored rows lie side by side in the upright one.
+  static constexpr std::size_t kBatchRows = 16;
+
   // Stored row `y` (storedWidth pixels).
-  void Row(const std::uint8_t* rgb, std::size_t y) const {
+  void Row(const std::uint8_t* rgb, std::size_t y) const { Rows(rgb, y, 1); }
+
+  // `count` consecutive stored rows from `y` on, one after the other in `rgb`.
+  void Rows(const std::uint8_t* rgb, std::size_t y, std::size_t count) const {
     const auto w = static_cast<std::ptrdiff_t>(width_);
     const auto h = static_cast<std::ptrdiff_t>(height_);
-    const auto r = static_cast<std::ptrdiff_t>(y);
     const auto across = static_cast<std::ptrdiff_t>(uprightWidth());
-    // The upright pixel of stored pixel 0 of the row, and the step from one
-    // stored pixel to the next, both in pixels.
-    std::ptrdiff_t first = 0;
-    std::ptrdiff_t step = 1;
-    switch (orientation_) {
-      case 2: first = r * across + w - 1, step = -1; break;
-      case 3: first = (h - 1 - r) * across + w - 1, step = -1; break;
-      case 4: first = (h - 1 - r) * across, step = 1; break;
-      case 5: first = r, step = across; break;
-      case 6: first = h - 1 - r, step = across; break;
-      case 7: first = (w - 1) * across + h - 1 - r, step = -across; break;
-      case 8: first = (w - 1) * across + r, step = -across; break;
-      default: std::memcpy(upright_ + r * across * 3, rgb, width_ * 3); return;
+    // For stored row r: the upright pixel of its pixel 0, and the step from
+    // one stored pixel to the next, both in pixels.
+    auto start = [&](std::ptrdiff_t r) -> std::ptrdiff_t {
+      switch (orientation_) {
+        case 2: return r * across + w - 1;
+        case 3: return (h - 1 - r) * across + w - 1;
+        case 4: return (h - 1 - r) * across;
+        case 5: return r;
+        case 6: return h - 1 - r;
+        case 7: return (w - 1) * across + h - 1 - r;
+        case 8: return (w - 1) * across + r;
+        default: return r * across;
+      }
+    };
+    const std::ptrdiff_t step = orientation_ == 2 || orientation_ == 3   ? -1
+                                : orientation_ == 5 || orientation_ == 6 ? across
+                                : orientation_ == 7 || orientation_ == 8 ? -across
+                                                                         : 1;
+    const std::size_t rowBytes = width_ * 3;
+    if (!SwapsAxes(orientation_)) {
+      for (std::size_t i = 0; i < count; ++i, rgb += rowBytes) {
+        const std::ptrdiff_t first = start(static_cast<std::ptrdiff_t>(y + i));
+        if (step == 1) {
+          std::memcpy(upright_ + first * 3, rgb, rowBytes);
+          continue;
+        }
+        std::ptrdiff_t at = first * 3;
+        for (std::size_t x = 0; x < width_; ++x, at -= 3) Put(at, rgb + 3 * x);
+      }
+      return;
     }
-    std::ptrdiff_t at = first * 3;
-    const std::ptrdiff_t bytes = step * 3;
-    for (std::size_t x = 0; x < width_; ++x, rgb += 3, at += bytes) {
-      std::uint8_t* d = upright_ + at;
-      d[0] = rgb[0];
-      d[1] = rgb[1];
-      d[2] = rgb[2];
+    // Column by column of the stored rows, so that the writes run along the
+    // upright rows.
+    const std::ptrdiff_t first = start(static_cast<std::ptrdiff_t>(y));
+    const std::ptrdiff_t next = start(static_cast<std::ptrdiff_t>(y) + 1) - first;
+    for (std::size_t x = 0; x < width_; ++x) {
+      std::ptrdiff_t at = (first + static_cast<std::ptrdiff_t>(x) * step) * 3;
+      const std::uint8_t* s = rgb + 3 * x;
+      for (std::size_t i = 0; i < count; ++i, s += rowBytes, at += next * 3) Put(at, s);
     }
   }
 
  private:
+  void Put(std::ptrdiff_t at, const std::uint8_t* rgb) const {
+    std::uint8_t* d = upright_ + at;
+    d[0] = rgb[0];
+    d[1] = rgb[1];
+    d[2] = rgb[2];
+  }
+
   std::uint8_t* const upright_;
   const std::size_t width_;
   const std::size_t height_;

@@ -150,11 +150,13 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
   }
   ReaderImageBlock image(call, *bytes);
   if (!image) return nullptr;
-  // Rows of a turned or mirrored picture are decoded here first, then put
-  // in their upright place.
+  // Rows of a turned or mirrored picture are decoded here first, a few at a
+  // time, then put in their upright place.
+  constexpr std::size_t kBatch = UprightRows::kBatchRows;
   std::unique_ptr<std::uint8_t[]> stored(
       asStored ? nullptr
-               : new (std::nothrow) std::uint8_t[static_cast<std::size_t>(imageWidth) * 3]);
+               : new (std::nothrow)
+                     std::uint8_t[static_cast<std::size_t>(imageWidth) * 3 * kBatch]);
   if (!asStored && !stored) {
     call.Fail(kErrNoMemory);
     return nullptr;
@@ -176,7 +178,8 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
       const JDIMENSION y = d.cinfo.output_scanline;
       if (!call.Progress(y, imageHeight)) return nullptr;
-      std::uint8_t* out = asStored ? pixels + y * rowBytes : stored.get();
+      const std::size_t inBatch = y % kBatch;
+      std::uint8_t* out = asStored ? pixels + y * rowBytes : stored.get() + inBatch * rowBytes;
       // Three-component rows are already red, green, blue: they go straight in.
       error = ReadRowStep(&d, components == 3 ? out : sampleRow[0]);
       if (error != kErrNone) {
@@ -184,7 +187,9 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
         return nullptr;
       }
       if (components != 3) StoreRow(sampleRow[0], components, imageWidth, convention, out);
-      if (!asStored) upright.Row(out, y);
+      if (!asStored && (inBatch + 1 == kBatch || y + 1 == d.cinfo.output_height)) {
+        upright.Rows(stored.get(), y - inBatch, inBatch + 1);
+      }
     }
     error = FinishStep(&d);
     if (error != kErrNone) {

@@ -1,5 +1,6 @@
 #include "imagelib/codecs/tiff/tiff_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -73,26 +74,34 @@ bool ReadStoredRaster(TIFF* tif, std::uint32_t width, std::uint32_t height, std:
   return ok != 0;
 }
 
-// The stored raster of 32-bit pixels into its upright place in `upright`.
+// The stored raster of 32-bit pixels into its upright place in `upright`, a
+// batch of rows at a time.
 bool TurnRows(LibraryCall& call, const std::uint8_t* raster, int width, int height, int orientation,
               std::uint8_t* upright) {
+  constexpr std::size_t kBatch = UprightRows::kBatchRows;
   const auto w = static_cast<std::size_t>(width);
-  std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[w * 3]);
-  if (!row) {
+  const auto h = static_cast<std::size_t>(height);
+  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[w * 3 * kBatch]);
+  if (!rows) {
     call.Fail(kErrNoMemory);
     return false;
   }
-  const UprightRows rows(upright, w, static_cast<std::size_t>(height), orientation);
-  for (int r = 0; r < height; ++r) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(raster + r * w * 4);
-    std::uint8_t* out = row.get();
-    for (std::size_t x = 0; x < w; ++x, out += 3) {
-      out[0] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
-      out[1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
-      out[2] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+  const UprightRows turn(upright, w, h, orientation);
+  for (std::size_t first = 0; first < h; first += kBatch) {
+    const std::size_t count = std::min(kBatch, h - first);
+    std::uint8_t* out = rows.get();
+    for (std::size_t r = first; r < first + count; ++r) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(raster + r * w * 4);
+      for (std::size_t x = 0; x < w; ++x, out += 3) {
+        out[0] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
+        out[1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
+        out[2] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
+      }
     }
-    rows.Row(row.get(), static_cast<std::size_t>(r));
-    if (!call.Progress(static_cast<unsigned>(r), height)) return false;
+    turn.Rows(rows.get(), first, count);
+    for (std::size_t r = first; r < first + count; ++r) {
+      if (!call.Progress(static_cast<unsigned>(r), height)) return false;
+    }
   }
   return true;
 }
