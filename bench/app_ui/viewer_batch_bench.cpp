@@ -82,12 +82,10 @@ fs::path FreshOutput() {
   return out;
 }
 
-void Report(benchmark::State& state) {
-  state.counters["files/s"] =
-      benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_ViewerToKrn(benchmark::State& state) {
+// Times `convert` (one batch into a fresh output folder) with the job count
+// of the benchmark's argument.
+template <typename Convert>
+void TimeBatches(benchmark::State& state, Convert convert) {
   CKorrinApp& app = *KorrinApp();
   bool running = false;
   BatchOptions options;
@@ -99,11 +97,17 @@ void BM_ViewerToKrn(benchmark::State& state) {
     const fs::path out = FreshOutput();
     state.ResumeTiming();
     WidgetBatchUi ui(app, nullptr);
-    const BatchOutcome outcome =
-        ConvertToKrn(ui, nullptr, Files().jpegs, out.string(), "bench", false, options);
+    const BatchOutcome outcome = convert(ui, out.string(), options);
     if (outcome.stop != BatchStop::None) state.SkipWithError("the batch stopped");
   }
-  Report(state);
+  state.counters["files/s"] =
+      benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_ViewerToKrn(benchmark::State& state) {
+  TimeBatches(state, [](BatchUi& ui, const std::string& out, const BatchOptions& options) {
+    return ConvertToKrn(ui, nullptr, Files().jpegs, out, "bench", false, options);
+  });
 }
 BENCHMARK(BM_ViewerToKrn)
     ->Arg(1)
@@ -114,21 +118,10 @@ BENCHMARK(BM_ViewerToKrn)
     ->UseRealTime();
 
 void BM_ViewerFromKrnToPng(benchmark::State& state) {
-  CKorrinApp& app = *KorrinApp();
-  bool running = false;
-  BatchOptions options;
-  options.jobs = static_cast<int>(state.range(0));
-  options.runningFlag = &running;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path out = FreshOutput();
-    state.ResumeTiming();
-    WidgetBatchUi ui(app, nullptr);
-    const BatchOutcome outcome = ConvertFromKrn(ui, nullptr, Files().krns, out.string(), "bench",
-                                                false, true, kImageTypePng, options);
-    if (outcome.stop != BatchStop::None) state.SkipWithError("the batch stopped");
-  }
-  Report(state);
+  TimeBatches(state, [](BatchUi& ui, const std::string& out, const BatchOptions& options) {
+    return ConvertFromKrn(ui, nullptr, Files().krns, out, "bench", false, true, kImageTypePng,
+                          options);
+  });
 }
 BENCHMARK(BM_ViewerFromKrnToPng)
     ->Arg(1)
