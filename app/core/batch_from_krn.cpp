@@ -186,11 +186,11 @@ void FromKrnRun::RunInOrder() {
 
 void FromKrnRun::RunInParallel() {
   for (std::size_t i = 0; i < FileCount(); ++i) {
-    bool ended = false;
-    std::unique_ptr<BatchJob> job =
-        StartParallelJob(i, folder_, ExtensionFromImageType(outputType_), overwrite_, ended);
-    if (ended) return;
-    if (!job) continue;
+    ParallelStart start =
+        StartParallelJob(i, folder_, ExtensionFromImageType(outputType_), overwrite_);
+    if (start.outcome == ParallelStart::Outcome::BatchEnded) return;
+    if (start.outcome == ParallelStart::Outcome::Settled) continue;
+    std::unique_ptr<BatchJob> job = std::move(start.job);
     const std::string& source = job->source;
     if (SourceType(source) != kImageTypeKrn) {
       job->kind = BatchJob::Kind::NotKrn;

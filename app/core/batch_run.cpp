@@ -160,19 +160,19 @@ void BatchRun::DiscardAll() {
   underWay_.clear();
 }
 
-std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::string& folder,
-                                                     const std::string& extension,
-                                                     BatchOverwriteRules& overwrite, bool& ended) {
-  ended = true;
+BatchRun::ParallelStart BatchRun::StartParallelJob(std::size_t i, const std::string& folder,
+                                                   const std::string& extension,
+                                                   BatchOverwriteRules& overwrite) {
+  using Outcome = ParallelStart::Outcome;
   const std::string& source = Source(i);
   if (IsCancelRequested()) {
     Drain();
     Stop(BatchStop::Cancelled);
-    return nullptr;
+    return {Outcome::BatchEnded, nullptr};
   }
   std::string target = BatchTargetPath(folder, source, extension);
   Result(i).target = target;
-  if (!CommitThrough(source, target)) return nullptr;
+  if (!CommitThrough(source, target)) return {Outcome::BatchEnded, nullptr};
   auto job = std::make_unique<BatchJob>();
   job->index = i;
   job->source = source;
@@ -183,18 +183,16 @@ std::unique_ptr<BatchJob> BatchRun::StartParallelJob(std::size_t i, const std::s
     case BatchOverwriteRules::Decision::Skip:
       job->kind = BatchJob::Kind::Skipped;
       job->target = target;
-      ended = !Enqueue(std::move(job), {});
-      return nullptr;
+      return {Enqueue(std::move(job), {}) ? Outcome::Settled : Outcome::BatchEnded, nullptr};
     case BatchOverwriteRules::Decision::Abort:
       Drain();
       if (!Stopped()) {
         Stop(BatchStop::Aborted);
         Finish(i, BatchFileStatus::Stopped);
       }
-      return nullptr;
+      return {Outcome::BatchEnded, nullptr};
     case BatchOverwriteRules::Decision::Write: break;
   }
   job->target = target;
-  ended = false;
-  return job;
+  return {Outcome::Convert, std::move(job)};
 }

@@ -107,14 +107,25 @@ class BatchRun {
   // What happens to a job when its turn comes; false stops the batch.
   virtual bool Commit(BatchJob& job) = 0;
 
+  // What the first steps of a file in a parallel run came to.
+  struct ParallelStart {
+    enum class Outcome {
+      // `job` is the file's job, to be converted.
+      Convert,
+      // The file is settled (passed over); the batch goes on with the next.
+      Settled,
+      // The batch ends here.
+      BatchEnded,
+    };
+    Outcome outcome = Outcome::BatchEnded;
+    std::unique_ptr<BatchJob> job;
+  };
   // Parallel runs, the first steps of file `i` in either direction: the cancel
   // check, its target in `folder` with `extension`, the work under way that
-  // touches either file, and the overwrite rules. Gives the job to convert;
-  // null when the file is settled (passed over) or the batch ends, and then
-  // `ended` says which.
-  std::unique_ptr<BatchJob> StartParallelJob(std::size_t i, const std::string& folder,
-                                             const std::string& extension,
-                                             BatchOverwriteRules& overwrite, bool& ended);
+  // touches either file, and the overwrite rules.
+  [[nodiscard]] ParallelStart StartParallelJob(std::size_t i, const std::string& folder,
+                                               const std::string& extension,
+                                               BatchOverwriteRules& overwrite);
 
   BatchUi& ui_;
 

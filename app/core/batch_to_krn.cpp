@@ -142,10 +142,10 @@ bool ToKrnRun::AfterSave(std::size_t i, const std::string& target, ImageError sa
 
 void ToKrnRun::RunInParallel() {
   for (std::size_t i = 0; i < FileCount(); ++i) {
-    bool ended = false;
-    std::unique_ptr<BatchJob> job = StartParallelJob(i, folder_, kKrnExtension, overwrite_, ended);
-    if (ended) return;
-    if (!job) continue;
+    ParallelStart start = StartParallelJob(i, folder_, kKrnExtension, overwrite_);
+    if (start.outcome == ParallelStart::Outcome::BatchEnded) return;
+    if (start.outcome == ParallelStart::Outcome::Settled) continue;
+    std::unique_ptr<BatchJob> job = std::move(start.job);
     BatchJob* work = job.get();
     BatchWorkers::Task task = [this, work](CImageObject& image) {
       if (IsCancelRequested()) return;
