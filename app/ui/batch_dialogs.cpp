@@ -50,59 +50,59 @@ QCheckBox* CheckBox(const char* text, int id, QWidget* parent) {
 // ---- common part --------------------------------------------------------------
 
 CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive, QWidget* parent)
-    : QDialog(parent), m_managerActive(managerActive), m_addFolder(QDir::homePath()) {
+    : QDialog(parent), managerActive_(managerActive), addFolder_(QDir::homePath()) {
   setWindowTitle(caption);
 
-  m_list = new CBatchFileList(this);
-  m_list->setObjectName(DialogItemName(kFileListId));
-  m_list->setMinimumSize(360, 260);
-  m_add = new QPushButton(QStringLiteral("<<   Add Files to Batch List ..."), this);
-  m_add->setObjectName(DialogItemName(kAddFilesId));
-  m_remove = new QPushButton(QStringLiteral(">>   Remove Selected Files from List"), this);
-  m_remove->setObjectName(DialogItemName(kRemoveId));
-  for (QPushButton* button : {m_add, m_remove}) button->setAutoDefault(false);
-  connect(m_add, &QPushButton::clicked, this, &CBatchSetupDialog::AddFiles);
-  connect(m_remove, &QPushButton::clicked, m_list, &CBatchFileList::RemoveSelected);
+  list_ = new CBatchFileList(this);
+  list_->setObjectName(DialogItemName(kFileListId));
+  list_->setMinimumSize(360, 260);
+  add_ = new QPushButton(QStringLiteral("<<   Add Files to Batch List ..."), this);
+  add_->setObjectName(DialogItemName(kAddFilesId));
+  remove_ = new QPushButton(QStringLiteral(">>   Remove Selected Files from List"), this);
+  remove_->setObjectName(DialogItemName(kRemoveId));
+  for (QPushButton* button : {add_, remove_}) button->setAutoDefault(false);
+  connect(add_, &QPushButton::clicked, this, &CBatchSetupDialog::AddFiles);
+  connect(remove_, &QPushButton::clicked, list_, &CBatchFileList::RemoveSelected);
 
-  m_fields = new QVBoxLayout;
-  m_outputFolder = new QLineEdit(this);
-  m_outputFolder->setObjectName(DialogItemName(kOutputFolderId));
-  m_browse = new QPushButton(QStringLiteral("..."), this);
-  m_browse->setObjectName(DialogItemName(kBrowseId));
-  m_browse->setAutoDefault(false);
-  m_browse->setFixedWidth(m_browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-  connect(m_browse, &QPushButton::clicked, this, &CBatchSetupDialog::BrowseOutputFolder);
+  fields_ = new QVBoxLayout;
+  outputFolder_ = new QLineEdit(this);
+  outputFolder_->setObjectName(DialogItemName(kOutputFolderId));
+  browse_ = new QPushButton(QStringLiteral("..."), this);
+  browse_->setObjectName(DialogItemName(kBrowseId));
+  browse_->setAutoDefault(false);
+  browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+  connect(browse_, &QPushButton::clicked, this, &CBatchSetupDialog::BrowseOutputFolder);
 
-  m_start = new QPushButton(QStringLiteral("Start"), this);
-  m_start->setObjectName(DialogItemName(1));
-  m_start->setDefault(true);
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(DialogItemName(2));
-  m_cancel->setAutoDefault(false);
-  connect(m_start, &QPushButton::clicked, this, &CBatchSetupDialog::accept);
-  connect(m_cancel, &QPushButton::clicked, this, &CBatchSetupDialog::reject);
+  start_ = new QPushButton(QStringLiteral("Start"), this);
+  start_->setObjectName(DialogItemName(1));
+  start_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(DialogItemName(2));
+  cancel_->setAutoDefault(false);
+  connect(start_, &QPushButton::clicked, this, &CBatchSetupDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &CBatchSetupDialog::reject);
 }
 
 void CBatchSetupDialog::FinishLayout() {
   auto* listColumn = new QVBoxLayout;
-  listColumn->addWidget(Caption("Files to be Converted", m_list, this));
-  listColumn->addWidget(m_list, 1);
+  listColumn->addWidget(Caption("Files to be Converted", list_, this));
+  listColumn->addWidget(list_, 1);
 
   auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(m_outputFolder, 1);
-  folderRow->addWidget(m_browse);
+  folderRow->addWidget(outputFolder_, 1);
+  folderRow->addWidget(browse_);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(m_start);
-  buttons->addWidget(m_cancel);
+  buttons->addWidget(start_);
+  buttons->addWidget(cancel_);
 
   auto* controls = new QVBoxLayout;
-  controls->addWidget(m_add);
-  controls->addWidget(m_remove);
+  controls->addWidget(add_);
+  controls->addWidget(remove_);
   controls->addSpacing(12);
-  controls->addLayout(m_fields);
+  controls->addLayout(fields_);
   controls->addSpacing(6);
-  controls->addWidget(Caption("Output Folder", m_outputFolder, this));
+  controls->addWidget(Caption("Output Folder", outputFolder_, this));
   controls->addLayout(folderRow);
   controls->addStretch(1);
   controls->addLayout(buttons);
@@ -114,26 +114,26 @@ void CBatchSetupDialog::FinishLayout() {
 
   // Tab order as the controls read: the list and its buttons, the fields,
   // the folder, then Start and Cancel.
-  QList<QWidget*> order{m_list, m_add, m_remove};
+  QList<QWidget*> order{list_, add_, remove_};
   for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (w->focusPolicy() == Qt::NoFocus || order.contains(w)) continue;
-    if (w == m_outputFolder || w == m_browse || w == m_start || w == m_cancel) continue;
+    if (w == outputFolder_ || w == browse_ || w == start_ || w == cancel_) continue;
     order << w;
   }
-  order << m_outputFolder << m_browse << m_start << m_cancel;
+  order << outputFolder_ << browse_ << start_ << cancel_;
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
-  m_add->setFocus(Qt::OtherFocusReason);
+  add_->setFocus(Qt::OtherFocusReason);
 }
 
-QString CBatchSetupDialog::OutputFolder() const { return m_outputFolder->text(); }
+QString CBatchSetupDialog::OutputFolder() const { return outputFolder_->text(); }
 
-void CBatchSetupDialog::SetOutputFolder(const QString& folder) { m_outputFolder->setText(folder); }
+void CBatchSetupDialog::SetOutputFolder(const QString& folder) { outputFolder_->setText(folder); }
 
 void CBatchSetupDialog::AddFiles() {
-  const QStringList chosen = AskOpenImagePaths(this, AddFilesRequest(m_addFolder));
+  const QStringList chosen = AskOpenImagePaths(this, AddFilesRequest(addFolder_));
   if (chosen.isEmpty()) return;
-  m_list->AddFiles(chosen);
-  m_addFolder = QFileInfo(chosen.back()).absolutePath();
+  list_->AddFiles(chosen);
+  addFolder_ = QFileInfo(chosen.back()).absolutePath();
 }
 
 void CBatchSetupDialog::BrowseOutputFolder() {
@@ -152,10 +152,10 @@ void CBatchSetupDialog::Refuse(const char* text, QWidget* field) {
 void CBatchSetupDialog::accept() {
   if (!CheckFields()) return;
   if (OutputFolder().isEmpty()) {
-    Refuse(kNeedOutputFolder, m_outputFolder);
+    Refuse(kNeedOutputFolder, outputFolder_);
     return;
   }
-  m_files = m_list->Entries();
+  files_ = list_->Entries();
   QDialog::accept();
 }
 
@@ -164,40 +164,40 @@ void CBatchSetupDialog::accept() {
 CBatchToKrnDialog::CBatchToKrnDialog(bool managerActive, QWidget* parent)
     : CBatchSetupDialog(QString::fromLatin1(kToKrnCaption), managerActive, parent) {
   setObjectName(QStringLiteral("batchToKrnDialog"));
-  m_password = MaskedEdit(kPasswordId, this);
-  m_confirm = MaskedEdit(kConfirmPasswordId, this);
-  m_addToManager = CheckBox("Add to Active Password Manager", kManagerId, this);
-  Fields()->addWidget(Caption("Password for all Files in Batch", m_password, this));
-  Fields()->addWidget(m_password);
-  Fields()->addWidget(Caption("Confirm Password", m_confirm, this));
-  Fields()->addWidget(m_confirm);
-  Fields()->addWidget(m_addToManager);
+  password_ = MaskedEdit(kPasswordId, this);
+  confirm_ = MaskedEdit(kConfirmPasswordId, this);
+  addToManager_ = CheckBox("Add to Active Password Manager", kManagerId, this);
+  Fields()->addWidget(Caption("Password for all Files in Batch", password_, this));
+  Fields()->addWidget(password_);
+  Fields()->addWidget(Caption("Confirm Password", confirm_, this));
+  Fields()->addWidget(confirm_);
+  Fields()->addWidget(addToManager_);
   FinishLayout();
   EnableDlgItem(this, kManagerId, ManagerActive());
 }
 
-QString CBatchToKrnDialog::Password() const { return m_password->text(); }
+QString CBatchToKrnDialog::Password() const { return password_->text(); }
 
 void CBatchToKrnDialog::SetPassword(const QString& password) {
-  m_password->setText(password);
-  m_confirm->setText(password);
+  password_->setText(password);
+  confirm_->setText(password);
 }
 
-bool CBatchToKrnDialog::AddToManager() const { return m_addToManager->isChecked(); }
+bool CBatchToKrnDialog::AddToManager() const { return addToManager_->isChecked(); }
 
 FileDialogRequest CBatchToKrnDialog::AddFilesRequest(const QString& folder) const {
   return AddBatchSourcesRequest(folder);
 }
 
 bool CBatchToKrnDialog::CheckFields() {
-  if (m_password->text().isEmpty()) {
-    Refuse(kNeedPassword, m_password);
+  if (password_->text().isEmpty()) {
+    Refuse(kNeedPassword, password_);
     return false;
   }
   // Every file of the batch is locked with this password: a typing slip
   // nobody can see would lock them all away.
-  if (m_confirm->text() != m_password->text()) {
-    Refuse(kPasswordsDiffer, m_confirm);
+  if (confirm_->text() != password_->text()) {
+    Refuse(kPasswordsDiffer, confirm_);
     return false;
   }
   return true;
@@ -208,49 +208,49 @@ bool CBatchToKrnDialog::CheckFields() {
 CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
     : CBatchSetupDialog(QString::fromLatin1(kFromKrnCaption), managerActive, parent) {
   setObjectName(QStringLiteral("batchFromKrnDialog"));
-  m_useManager = CheckBox("Use Active Password Manager", kManagerId, this);
-  m_password = MaskedEdit(kPasswordId, this);
-  m_format = new QComboBox(this);
-  m_format->setObjectName(DialogItemName(kOutputFormatId));
+  useManager_ = CheckBox("Use Active Password Manager", kManagerId, this);
+  password_ = MaskedEdit(kPasswordId, this);
+  format_ = new QComboBox(this);
+  format_->setObjectName(DialogItemName(kOutputFormatId));
   for (ImageTypeCode type : BatchOutputTypes()) {
     const ImageTypeInfo* info = FindImageType(type);
-    m_format->addItem(QString::fromLatin1(info->name.data(), static_cast<int>(info->name.size())),
-                      static_cast<int>(type));
+    format_->addItem(QString::fromLatin1(info->name.data(), static_cast<int>(info->name.size())),
+                     static_cast<int>(type));
   }
-  m_format->setCurrentIndex(0);
-  m_prompt = CheckBox("Prompt for Passwords", kPromptForPasswordsId, this);
-  m_prompt->setToolTip(
+  format_->setCurrentIndex(0);
+  prompt_ = CheckBox("Prompt for Passwords", kPromptForPasswordsId, this);
+  prompt_->setToolTip(
       QStringLiteral("Ask for the password of a file whose password does not fit; when off, such "
                      "a file is reported like any file that cannot be read"));
-  m_prompt->setChecked(true);
+  prompt_->setChecked(true);
 
-  Fields()->addWidget(m_useManager);
+  Fields()->addWidget(useManager_);
   Fields()->addWidget(
       Caption("Second-chance Password to Use for Files not Found in the Active Password Manager",
-              m_password, this));
-  Fields()->addWidget(m_password);
-  Fields()->addWidget(Caption("Output Format", m_format, this));
-  Fields()->addWidget(m_format);
-  Fields()->addWidget(m_prompt);
+              password_, this));
+  Fields()->addWidget(password_);
+  Fields()->addWidget(Caption("Output Format", format_, this));
+  Fields()->addWidget(format_);
+  Fields()->addWidget(prompt_);
   FinishLayout();
   EnableDlgItem(this, kManagerId, ManagerActive());
 }
 
-bool CBatchFromKrnDialog::UseManager() const { return m_useManager->isChecked(); }
+bool CBatchFromKrnDialog::UseManager() const { return useManager_->isChecked(); }
 
-QString CBatchFromKrnDialog::SecondChancePassword() const { return m_password->text(); }
+QString CBatchFromKrnDialog::SecondChancePassword() const { return password_->text(); }
 
 void CBatchFromKrnDialog::SetSecondChancePassword(const QString& password) {
-  m_password->setText(password);
+  password_->setText(password);
 }
 
-bool CBatchFromKrnDialog::PromptForPasswords() const { return m_prompt->isChecked(); }
+bool CBatchFromKrnDialog::PromptForPasswords() const { return prompt_->isChecked(); }
 
 FileDialogRequest CBatchFromKrnDialog::AddFilesRequest(const QString& folder) const {
   return AddBatchKrnRequest(folder);
 }
 
 bool CBatchFromKrnDialog::CheckFields() {
-  m_outputType = ImageTypeFromExtension((QLatin1Char('.') + m_format->currentText()).toStdString());
+  outputType_ = ImageTypeFromExtension((QLatin1Char('.') + format_->currentText()).toStdString());
   return true;
 }

@@ -35,13 +35,13 @@ class CBatchSetupDialog : public QDialog {
   static constexpr int kPromptForPasswordsId = 1024;
 
   // The files, in list order, once Start was pressed.
-  [[nodiscard]] const QStringList& Files() const { return m_files; }
+  [[nodiscard]] const QStringList& Files() const { return files_; }
   [[nodiscard]] QString OutputFolder() const;
   void SetOutputFolder(const QString& folder);
 
-  [[nodiscard]] CBatchFileList* FileList() const { return m_list; }
-  [[nodiscard]] QLineEdit* OutputFolderEdit() const { return m_outputFolder; }
-  [[nodiscard]] QPushButton* StartButton() const { return m_start; }
+  [[nodiscard]] CBatchFileList* FileList() const { return list_; }
+  [[nodiscard]] QLineEdit* OutputFolderEdit() const { return outputFolder_; }
+  [[nodiscard]] QPushButton* StartButton() const { return start_; }
 
   // "Add Files": the open dialog; the chosen files join the list.
   void AddFiles();
@@ -58,8 +58,8 @@ class CBatchSetupDialog : public QDialog {
   // Puts the common controls in place around the fields of the direction,
   // which the subclass has added to `Fields()`.
   void FinishLayout();
-  [[nodiscard]] QVBoxLayout* Fields() const { return m_fields; }
-  [[nodiscard]] bool ManagerActive() const { return m_managerActive; }
+  [[nodiscard]] QVBoxLayout* Fields() const { return fields_; }
+  [[nodiscard]] bool ManagerActive() const { return managerActive_; }
 
   // The open dialog of "Add Files", starting in `folder`.
   [[nodiscard]] virtual FileDialogRequest AddFilesRequest(const QString& folder) const = 0;
@@ -70,18 +70,18 @@ class CBatchSetupDialog : public QDialog {
   void Refuse(const char* text, QWidget* field);
 
  private:
-  bool m_managerActive;
-  QStringList m_files;
+  bool managerActive_;
+  QStringList files_;
   // Where the next "Add Files" starts: the folder of the last file added.
-  QString m_addFolder;
-  CBatchFileList* m_list = nullptr;
-  QPushButton* m_add = nullptr;
-  QPushButton* m_remove = nullptr;
-  QVBoxLayout* m_fields = nullptr;
-  QLineEdit* m_outputFolder = nullptr;
-  QPushButton* m_browse = nullptr;
-  QPushButton* m_start = nullptr;
-  QPushButton* m_cancel = nullptr;
+  QString addFolder_;
+  CBatchFileList* list_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* remove_ = nullptr;
+  QVBoxLayout* fields_ = nullptr;
+  QLineEdit* outputFolder_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QPushButton* start_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };
 
 // Setup of the conversion into KRN: one password for all files, typed twice
@@ -98,18 +98,18 @@ class CBatchToKrnDialog : public CBatchSetupDialog {
   void SetPassword(const QString& password);
   [[nodiscard]] bool AddToManager() const;
 
-  [[nodiscard]] QLineEdit* PasswordEdit() const { return m_password; }
-  [[nodiscard]] QLineEdit* ConfirmEdit() const { return m_confirm; }
-  [[nodiscard]] QCheckBox* ManagerBox() const { return m_addToManager; }
+  [[nodiscard]] QLineEdit* PasswordEdit() const { return password_; }
+  [[nodiscard]] QLineEdit* ConfirmEdit() const { return confirm_; }
+  [[nodiscard]] QCheckBox* ManagerBox() const { return addToManager_; }
 
  protected:
   [[nodiscard]] FileDialogRequest AddFilesRequest(const QString& folder) const override;
   bool CheckFields() override;
 
  private:
-  QLineEdit* m_password = nullptr;
-  QLineEdit* m_confirm = nullptr;
-  QCheckBox* m_addToManager = nullptr;
+  QLineEdit* password_ = nullptr;
+  QLineEdit* confirm_ = nullptr;
+  QCheckBox* addToManager_ = nullptr;
 };
 
 // Setup of the conversion out of KRN: whether the password manager is asked,
@@ -125,22 +125,22 @@ class CBatchFromKrnDialog : public CBatchSetupDialog {
   [[nodiscard]] QString SecondChancePassword() const;
   void SetSecondChancePassword(const QString& password);
   // The type of the chosen format, worked out when Start was pressed.
-  [[nodiscard]] ImageTypeCode OutputType() const { return m_outputType; }
+  [[nodiscard]] ImageTypeCode OutputType() const { return outputType_; }
   [[nodiscard]] bool PromptForPasswords() const;
 
-  [[nodiscard]] QCheckBox* ManagerBox() const { return m_useManager; }
-  [[nodiscard]] QLineEdit* PasswordEdit() const { return m_password; }
-  [[nodiscard]] QComboBox* FormatList() const { return m_format; }
-  [[nodiscard]] QCheckBox* PromptBox() const { return m_prompt; }
+  [[nodiscard]] QCheckBox* ManagerBox() const { return useManager_; }
+  [[nodiscard]] QLineEdit* PasswordEdit() const { return password_; }
+  [[nodiscard]] QComboBox* FormatList() const { return format_; }
+  [[nodiscard]] QCheckBox* PromptBox() const { return prompt_; }
 
  protected:
   [[nodiscard]] FileDialogRequest AddFilesRequest(const QString& folder) const override;
   bool CheckFields() override;
 
  private:
-  QCheckBox* m_useManager = nullptr;
-  QLineEdit* m_password = nullptr;
-  QComboBox* m_format = nullptr;
-  QCheckBox* m_prompt = nullptr;
-  ImageTypeCode m_outputType = kImageTypeUnknown;
+  QCheckBox* useManager_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QComboBox* format_ = nullptr;
+  QCheckBox* prompt_ = nullptr;
+  ImageTypeCode outputType_ = kImageTypeUnknown;
 };

@@ -16,81 +16,81 @@ constexpr int kTextWidth = 420;
 
 }  // namespace
 
-CBusyDialog::CBusyDialog(QWidget* owner) : QDialog(owner), m_owner(owner) {
+CBusyDialog::CBusyDialog(QWidget* owner) : QDialog(owner), owner_(owner) {
   setObjectName(QStringLiteral("busyDialog"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setModal(false);
 }
 
 bool CBusyDialog::Create() {
-  if (m_actionLabel != nullptr) return true;
-  m_actionLabel = new QLabel(this);
-  m_actionLabel->setObjectName(DialogItemName(kActionTextId));
-  m_fileLabel = new QLabel(this);
-  m_fileLabel->setObjectName(DialogItemName(kFileTextId));
+  if (actionLabel_ != nullptr) return true;
+  actionLabel_ = new QLabel(this);
+  actionLabel_->setObjectName(DialogItemName(kActionTextId));
+  fileLabel_ = new QLabel(this);
+  fileLabel_->setObjectName(DialogItemName(kFileTextId));
   // A long path is shortened in its middle so that its file name shows.
-  m_fileLabel->setMinimumWidth(kTextWidth);
-  m_fileLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_progress = new CPercentProgressCtrl(this);
-  m_progress->setObjectName(DialogItemName(kProgressId));
-  m_progress->SetShowText(true);
-  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-  m_cancel->setObjectName(DialogItemName(2));
-  m_cancel->setDefault(true);
-  connect(m_cancel, &QPushButton::clicked, this, &CBusyDialog::reject);
+  fileLabel_->setMinimumWidth(kTextWidth);
+  fileLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  progress_ = new CPercentProgressCtrl(this);
+  progress_->setObjectName(DialogItemName(kProgressId));
+  progress_->SetShowText(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(DialogItemName(2));
+  cancel_->setDefault(true);
+  connect(cancel_, &QPushButton::clicked, this, &CBusyDialog::reject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(m_cancel);
+  buttons->addWidget(cancel_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_actionLabel);
-  layout->addWidget(m_fileLabel);
-  layout->addWidget(m_progress);
+  layout->addWidget(actionLabel_);
+  layout->addWidget(fileLabel_);
+  layout->addWidget(progress_);
   layout->addLayout(buttons);
   setMinimumWidth(kTextWidth + 40);
   return true;
 }
 
 void CBusyDialog::SetActionText(const QString& text) {
-  m_actionText = text;
-  if (m_actionLabel == nullptr) return;
-  m_actionLabel->setText(text);
-  if (isVisible()) m_actionLabel->repaint();
+  actionText_ = text;
+  if (actionLabel_ == nullptr) return;
+  actionLabel_->setText(text);
+  if (isVisible()) actionLabel_->repaint();
 }
 
 void CBusyDialog::SetFileText(const QString& text) {
-  m_fileText = text;
-  if (m_fileLabel == nullptr) return;
+  fileText_ = text;
+  if (fileLabel_ == nullptr) return;
   ShowFileText();
-  if (isVisible()) m_fileLabel->repaint();
+  if (isVisible()) fileLabel_->repaint();
 }
 
 void CBusyDialog::ShowFileText() {
-  m_fileLabel->setToolTip(m_fileText);
-  m_fileLabel->setText(
-      m_fileLabel->fontMetrics().elidedText(m_fileText, Qt::ElideMiddle, m_fileLabel->width()));
+  fileLabel_->setToolTip(fileText_);
+  fileLabel_->setText(
+      fileLabel_->fontMetrics().elidedText(fileText_, Qt::ElideMiddle, fileLabel_->width()));
 }
 
 void CBusyDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  if (m_fileLabel != nullptr) ShowFileText();
+  if (fileLabel_ != nullptr) ShowFileText();
 }
 
 void CBusyDialog::SetRange(int upper) {
-  if (m_progress == nullptr) return;
-  m_progress->SetRange(0, upper);
-  m_progress->SetStep(1);
-  m_progress->SetPos(0);
+  if (progress_ == nullptr) return;
+  progress_->SetRange(0, upper);
+  progress_->SetStep(1);
+  progress_->SetPos(0);
 }
 
 void CBusyDialog::Step() {
-  if (m_progress == nullptr) return;
-  m_progress->StepIt();
-  if (isVisible()) m_progress->repaint();
+  if (progress_ == nullptr) return;
+  progress_->StepIt();
+  if (isVisible()) progress_->repaint();
 }
 
 void CBusyDialog::reject() {
-  PostCancelOperation(m_owner);
+  PostCancelOperation(owner_);
   hide();
   QDialog::reject();
 }

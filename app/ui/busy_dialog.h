@@ -28,15 +28,15 @@ class CBusyDialog : public QDialog {
   // Each stores its text and shows it at once.
   void SetActionText(const QString& text);
   void SetFileText(const QString& text);
-  [[nodiscard]] const QString& GetActionText() const { return m_actionText; }
-  [[nodiscard]] const QString& GetFileText() const { return m_fileText; }
+  [[nodiscard]] const QString& GetActionText() const { return actionText_; }
+  [[nodiscard]] const QString& GetFileText() const { return fileText_; }
 
   // Progress 0 ... upper, step 1, position 0.
   void SetRange(int upper);
   void Step();
 
-  [[nodiscard]] CPercentProgressCtrl* Progress() const { return m_progress; }
-  [[nodiscard]] QPushButton* CancelButton() const { return m_cancel; }
+  [[nodiscard]] CPercentProgressCtrl* Progress() const { return progress_; }
+  [[nodiscard]] QPushButton* CancelButton() const { return cancel_; }
 
   // Cancel (also Escape and the close box): posts the cancel request to the
   // owner and hides the dialog.
@@ -48,11 +48,11 @@ class CBusyDialog : public QDialog {
  private:
   void ShowFileText();
 
-  QWidget* m_owner;
-  QString m_actionText;
-  QString m_fileText;
-  QLabel* m_actionLabel = nullptr;
-  QLabel* m_fileLabel = nullptr;
-  CPercentProgressCtrl* m_progress = nullptr;
-  QPushButton* m_cancel = nullptr;
+  QWidget* owner_;
+  QString actionText_;
+  QString fileText_;
+  QLabel* actionLabel_ = nullptr;
+  QLabel* fileLabel_ = nullptr;
+  CPercentProgressCtrl* progress_ = nullptr;
+  QPushButton* cancel_ = nullptr;
 };

@@ -36,8 +36,8 @@ CKorrinApp::CKorrinApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 CKorrinApp::~CKorrinApp() {
   removeEventFilter(this);
-  m_mainFrame.reset();
-  m_doc.reset();
+  mainFrame_.reset();
+  doc_.reset();
 }
 
 CKorrinApp* KorrinApp() { return qobject_cast<CKorrinApp*>(QCoreApplication::instance()); }
@@ -74,12 +74,12 @@ COLORREF DesktopWindowColour() {
 }  // namespace
 
 CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
-  m_passwordManagerDisabled = true;
+  passwordManagerDisabled_ = true;
   ClearCancelRequest();
   SetProgressPumpHook(&PumpWidgetEvents);
   SetWindowColourSource(&DesktopWindowColour);
 
-  theSettings.SetPrompts(&m_prompts);
+  theSettings.SetPrompts(&prompts_);
   theSettings.Load();
 
   CSplashWindow::EnableSplashScreen(!info.hadArguments);
@@ -95,32 +95,32 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
   const StartResult result = ProcessShellCommand(info);
   if (result != StartResult::Run) return result;
 
-  if (!m_mainFrame->isVisible()) {
+  if (!mainFrame_->isVisible()) {
     if (QScreen* screen = primaryScreen()) {
       const QRect area = screen->availableGeometry();
       const QSize size(std::min(800, area.width()), std::min(600, area.height()));
-      m_mainFrame->setGeometry(
+      mainFrame_->setGeometry(
           QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
     }
-    m_mainFrame->show();
+    mainFrame_->show();
     // Without a window manager nobody else gives the new window the focus.
-    m_mainFrame->activateWindow();
+    mainFrame_->activateWindow();
   }
-  m_mainFrame->update();
+  mainFrame_->update();
   return StartResult::Run;
 }
 
 bool CKorrinApp::CreateDocumentTemplate() {
   // The frame refers to the document, so an earlier pair goes frame first.
-  m_mainFrame.reset();
-  m_view = nullptr;
-  m_doc = std::make_unique<CKorrinDoc>(*this);
-  m_view = new CKorrinView(m_doc.get(), *this);
-  m_mainFrame = std::make_unique<CMainFrame>(m_doc.get(), m_view, m_view, this, *this);
-  if (!m_mainFrame->Create()) {
-    m_mainFrame.reset();
-    m_view = nullptr;
-    m_doc.reset();
+  mainFrame_.reset();
+  view_ = nullptr;
+  doc_ = std::make_unique<CKorrinDoc>(*this);
+  view_ = new CKorrinView(doc_.get(), *this);
+  mainFrame_ = std::make_unique<CMainFrame>(doc_.get(), view_, view_, this, *this);
+  if (!mainFrame_->Create()) {
+    mainFrame_.reset();
+    view_ = nullptr;
+    doc_.reset();
     return false;
   }
   return true;
@@ -143,19 +143,19 @@ CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& i
   const QString path =
       info.fileName.isEmpty() ? QString() : QFileInfo(info.fileName).absoluteFilePath();
   switch (info.action) {
-    case CommandLineInfo::Action::NewDocument: m_doc->OnNewDocument(); return StartResult::Run;
+    case CommandLineInfo::Action::NewDocument: doc_->OnNewDocument(); return StartResult::Run;
     case CommandLineInfo::Action::OpenFile:
       // A file manager starts the viewer this way: a file that cannot be
       // opened (missing, damaged, a wrong or no password) leaves an empty
       // window behind its error box, not a program that vanishes.
-      if (!m_doc->OpenImageFile(path)) m_doc->OnNewDocument();
+      if (!doc_->OpenImageFile(path)) doc_->OnNewDocument();
       return StartResult::Run;
     case CommandLineInfo::Action::PrintFile:
     case CommandLineInfo::Action::PrintFileTo:
       // Printing from the command line opens the file, prints it and ends
       // without showing the window.
-      if (!m_doc->OpenImageFile(path)) return StartResult::Failed;
-      return m_view->PrintDirect(info.printerName) ? StartResult::Finished : StartResult::Failed;
+      if (!doc_->OpenImageFile(path)) return StartResult::Failed;
+      return view_->PrintDirect(info.printerName) ? StartResult::Finished : StartResult::Failed;
     case CommandLineInfo::Action::Unregister:
     case CommandLineInfo::Action::ShowHelp:
     case CommandLineInfo::Action::ShowVersion: return StartResult::Finished;
@@ -168,16 +168,16 @@ void CKorrinApp::ExitInstance() {
   theSettings.Save();
   theSettings.SetPrompts(nullptr);
   if (CSplashWindow* splash = CSplashWindow::Current()) delete splash;
-  m_mainFrame.reset();
-  m_view = nullptr;
-  m_doc.reset();
+  mainFrame_.reset();
+  view_ = nullptr;
+  doc_.reset();
   SetProgressPumpHook(nullptr);
   SetWindowColourSource(nullptr);
   ClearCancelRequest();
 }
 
 void CKorrinApp::SetStatusText(const QString& text) {
-  if (m_mainFrame != nullptr) m_mainFrame->SetStatusText(text);
+  if (mainFrame_ != nullptr) mainFrame_->SetStatusText(text);
 }
 
 std::string CKorrinApp::GetOwnerName() const { return platform::OwnerName(); }
@@ -187,8 +187,8 @@ CSettingsStore& CKorrinApp::GetSettings() { return theSettings; }
 const CSettingsStore& CKorrinApp::GetSettings() const { return theSettings; }
 
 QPrinter* CKorrinApp::GetPrinter() {
-  if (m_printer == nullptr) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  return m_printer.get();
+  if (printer_ == nullptr) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return printer_.get();
 }
 
 bool CKorrinApp::HandlesCommand(int commandId) const {
@@ -205,11 +205,11 @@ void CKorrinApp::OnCommand(int commandId) {
   switch (commandId) {
     case cmd::kAppAbout: OnAppAbout(); break;
     case cmd::kFileNew:
-      if (m_doc != nullptr) m_doc->OnNewDocument();
+      if (doc_ != nullptr) doc_->OnNewDocument();
       break;
     case cmd::kFilePrintSetup: OnFilePrintSetup(); break;
     case cmd::kAppExit:
-      if (m_mainFrame != nullptr) m_mainFrame->close();
+      if (mainFrame_ != nullptr) mainFrame_->close();
       break;
     default: break;
   }
@@ -218,20 +218,20 @@ void CKorrinApp::OnCommand(int commandId) {
 std::optional<CommandUpdate> CKorrinApp::OnUpdateCommand(int) const { return std::nullopt; }
 
 void CKorrinApp::OnAppAbout() {
-  CAboutDialog about(m_mainFrame.get());
+  CAboutDialog about(mainFrame_.get());
   about.exec();
 }
 
 void CKorrinApp::OnFilePrintSetup() {
-  QPageSetupDialog dialog(GetPrinter(), m_mainFrame.get());
+  QPageSetupDialog dialog(GetPrinter(), mainFrame_.get());
   ExecModalDialog(dialog);
 }
 
 bool CKorrinApp::eventFilter(QObject* watched, QEvent* event) {
   // A key press reaches the window first and is then passed on to widgets;
   // it is counted at the window only.
-  if (event->type() == QEvent::KeyPress && m_mainFrame != nullptr && watched->isWindowType()) {
-    m_mainFrame->ObserveKeyEvent(event);
+  if (event->type() == QEvent::KeyPress && mainFrame_ != nullptr && watched->isWindowType()) {
+    mainFrame_->ObserveKeyEvent(event);
   }
   if (CSplashWindow::PreTranslateAppEvent(event)) return true;
   return QApplication::eventFilter(watched, event);

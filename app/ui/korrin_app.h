@@ -41,22 +41,20 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   // ShellServices.
   void SetStatusText(const QString& text) override;
   [[nodiscard]] std::string GetOwnerName() const override;
-  [[nodiscard]] PasswordManager& GetPasswordManager() override { return m_passwordManager; }
+  [[nodiscard]] PasswordManager& GetPasswordManager() override { return passwordManager_; }
   [[nodiscard]] const PasswordManager& GetPasswordManager() const override {
-    return m_passwordManager;
+    return passwordManager_;
   }
-  [[nodiscard]] bool IsPasswordManagerDisabled() const override {
-    return m_passwordManagerDisabled;
-  }
-  void SetPasswordManagerDisabled(bool disabled) override { m_passwordManagerDisabled = disabled; }
+  [[nodiscard]] bool IsPasswordManagerDisabled() const override { return passwordManagerDisabled_; }
+  void SetPasswordManagerDisabled(bool disabled) override { passwordManagerDisabled_ = disabled; }
   [[nodiscard]] CSettingsStore& GetSettings() override;
   [[nodiscard]] const CSettingsStore& GetSettings() const override;
   [[nodiscard]] QPrinter* GetPrinter() override;
-  [[nodiscard]] Prompts& GetPrompts() override { return m_prompts; }
+  [[nodiscard]] Prompts& GetPrompts() override { return prompts_; }
 
-  [[nodiscard]] CMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
-  [[nodiscard]] CKorrinDoc* GetDocument() const { return m_doc.get(); }
-  [[nodiscard]] CKorrinView* GetView() const { return m_view; }
+  [[nodiscard]] CMainFrame* GetMainFrame() const { return mainFrame_.get(); }
+  [[nodiscard]] CKorrinDoc* GetDocument() const { return doc_.get(); }
+  [[nodiscard]] CKorrinView* GetView() const { return view_; }
 
   // CommandTarget: About, New, Print Setup and Exit.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
@@ -73,13 +71,13 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   void OnAppAbout();
   void OnFilePrintSetup();
 
-  PasswordManager m_passwordManager;
-  bool m_passwordManagerDisabled = true;
-  WidgetPrompts m_prompts;
-  std::unique_ptr<CKorrinDoc> m_doc;
-  std::unique_ptr<CMainFrame> m_mainFrame;
-  CKorrinView* m_view = nullptr;  // owned by the frame
-  std::unique_ptr<QPrinter> m_printer;
+  PasswordManager passwordManager_;
+  bool passwordManagerDisabled_ = true;
+  WidgetPrompts prompts_;
+  std::unique_ptr<CKorrinDoc> doc_;
+  std::unique_ptr<CMainFrame> mainFrame_;
+  CKorrinView* view_ = nullptr;  // owned by the frame
+  std::unique_ptr<QPrinter> printer_;
 };
 
 // The running application object, or null in a program that has none.

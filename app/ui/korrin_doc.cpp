@@ -46,7 +46,7 @@ void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::str
 }  // namespace
 
 CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
-    : QObject(parent), services_(services), m_title(kDefaultTitle) {
+    : QObject(parent), services_(services), title_(kDefaultTitle) {
   setObjectName(QStringLiteral("document"));
   m_slideFolder = QString::fromStdString(services_.GetSettings().GetSlideShowDir());
 }
@@ -177,23 +177,23 @@ ImageError CKorrinDoc::RebuildDisplayBitmap() {
   // On a true-colour screen the bitmap shows the image's own pixels: the
   // picture is held once.
   if (m_image.HasImage()) code = m_image.MakeScreenBitmap(m_displayBitmap);
-  m_displayGeneration = m_image.PixelsGeneration();
+  displayGeneration_ = m_image.PixelsGeneration();
   UpdateAllViews(HINT_NEW_IMAGE);
   return code;
 }
 
 void CKorrinDoc::SetPathName(const QString& path) {
-  m_pathName = path;
+  pathName_ = path;
   SetTitle(QFileInfo(path).fileName());
 }
 
 void CKorrinDoc::SetTitle(const QString& title) {
-  m_title = title;
+  title_ = title;
   emit titleChanged();
 }
 
 void CKorrinDoc::OnNewDocument() {
-  m_pathName.clear();
+  pathName_.clear();
   SetTitle(kDefaultTitle);
 }
 
@@ -249,7 +249,7 @@ std::optional<CommandUpdate> CKorrinDoc::OnUpdateCommand(int commandId) const {
 }
 
 QString CKorrinDoc::DialogFolder() const {
-  if (!m_pathName.isEmpty()) return QFileInfo(m_pathName).absolutePath();
+  if (!pathName_.isEmpty()) return QFileInfo(pathName_).absolutePath();
   return QDir::currentPath();
 }
 
@@ -261,11 +261,11 @@ void CKorrinDoc::OnFileOpen() {
 void CKorrinDoc::OnFileSave() {
   // A document without a file (after New) has nowhere to go but where the
   // user says.
-  if (m_pathName.isEmpty()) {
+  if (pathName_.isEmpty()) {
     OnFileSaveAs();
     return;
   }
-  SaveImageToPath(m_pathName);
+  SaveImageToPath(pathName_);
 }
 
 void CKorrinDoc::OnFileSaveAs() {

@@ -44,8 +44,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   [[nodiscard]] QString GetCreatedByText() const;
 
   // The document's file and the title shown in the window text.
-  [[nodiscard]] const QString& GetPathName() const { return m_pathName; }
-  [[nodiscard]] const QString& GetTitle() const { return m_title; }
+  [[nodiscard]] const QString& GetPathName() const { return pathName_; }
+  [[nodiscard]] const QString& GetTitle() const { return title_; }
   // Also sets the title to the file's name.
   void SetPathName(const QString& path);
   void SetTitle(const QString& title);
@@ -62,7 +62,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // Null also when the image's pixels went after the bitmap was made over
   // them (a load in progress).
   [[nodiscard]] platform::Bitmap* GetDisplayBitmap() const {
-    return m_displayGeneration == m_image.PixelsGeneration() ? m_displayBitmap.get() : nullptr;
+    return displayGeneration_ == m_image.PixelsGeneration() ? m_displayBitmap.get() : nullptr;
   }
   // Replaces the display bitmap by one made from the image object (none when
   // it holds no image) and tells the views; the image object's error code.
@@ -84,7 +84,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
 
   // Slide show: the sorted list and the position of the next slide.
-  SlideShowSequence m_slideList;
+  SlideShowSequence slideList_;
   bool m_slideShowRunning = false;
   bool m_slideStepBusy = false;
   QString m_slideFolder;
@@ -125,7 +125,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;
   // The image's pixel generation the display bitmap was made for.
-  std::uint64_t m_displayGeneration = 0;
-  QString m_pathName;
-  QString m_title;
+  std::uint64_t displayGeneration_ = 0;
+  QString pathName_;
+  QString title_;
 };

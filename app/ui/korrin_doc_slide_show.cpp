@@ -38,8 +38,8 @@ void CKorrinDoc::OnSlideShowBegin() {
   Prompts& prompts = services_.GetPrompts();
   if (!complete) prompts.ShowMessage("Out of memory.", MessageButtons::Ok, MessageIcon::Stop);
 
-  m_slideList.Restart(std::move(files));
-  if (m_slideList.Empty()) {
+  slideList_.Restart(std::move(files));
+  if (slideList_.Empty()) {
     prompts.ShowMessage("No images are selected for the slide show", MessageButtons::Ok,
                         MessageIcon::Exclamation);
     return;
@@ -51,7 +51,7 @@ void CKorrinDoc::OnSlideShowBegin() {
 
 void CKorrinDoc::ShowNextSlide() {
   if (m_slideStepBusy) return;
-  const QString path = QString::fromStdString(m_slideList.TakeNext());
+  const QString path = QString::fromStdString(slideList_.TakeNext());
   // The load shows the wait cursor itself, and a password prompt before it
   // gets the normal one.
   m_slideStepBusy = true;

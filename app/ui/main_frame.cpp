@@ -58,11 +58,11 @@ constexpr int kMaximizeCheckMs = 250;
 CMainFrame::CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget,
                        CommandTarget* appTarget, ShellServices& services)
     : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      m_doc(doc),
-      m_view(view),
+      doc_(doc),
+      view_(view),
       services_(services) {
   setObjectName(QStringLiteral("mainFrame"));
-  m_router.SetChain({viewTarget, doc, this, appTarget});
+  router_.SetChain({viewTarget, doc, this, appTarget});
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -72,10 +72,10 @@ bool CMainFrame::Create() {
   if (!icon.isNull()) setWindowIcon(icon);
   setContentsMargins(BorderMargins());
   if (!CreateActions() || !CreateMenu() || !CreateToolBar() || !CreateStatusBar()) return false;
-  if (m_view != nullptr) setCentralWidget(m_view);
+  if (view_ != nullptr) setCentralWidget(view_);
   CreateEdgeGrips(this);
 
-  connect(m_doc, &CKorrinDoc::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+  connect(doc_, &CKorrinDoc::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
   OnUpdateFrameTitle();
 
   // Idle time: after each batch of events, before the event loop waits.
@@ -86,7 +86,7 @@ bool CMainFrame::Create() {
   UpdateCommandUI();
   // A file dropped anywhere on the window opens as Open would.
   new FileDropOpener(
-      this, [this] { return m_doc->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
+      this, [this] { return doc_->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
   CSplashWindow::ShowSplashScreen(this);
   return true;
 }
@@ -100,7 +100,7 @@ bool CMainFrame::CreateActions() {
     action->setToolTip(Q(TooltipText(info)));
     const int id = info.id;
     connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
-    m_actions[id] = action;
+    actions_[id] = action;
   }
   for (const Accelerator& accel : AcceleratorTable()) {
     QAction* action = Action(accel.id);
@@ -122,29 +122,29 @@ bool CMainFrame::CreateMenu() {
   auto* layout = new QVBoxLayout(container);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(GetSystemMetric(SystemMetric::BorderHeight));
-  m_captionBar = new CaptionBar(
-      &m_caption, [this] { return CurrentCaptionContent(); }, container);
-  connect(m_captionBar, &CaptionBar::closeClicked, this, &QWidget::close);
-  connect(m_captionBar, &CaptionBar::maximizeClicked, this, &CMainFrame::ToggleMaximized);
-  connect(m_captionBar, &CaptionBar::minimizeClicked, this, &QWidget::showMinimized);
-  layout->addWidget(m_captionBar);
+  captionBar_ = new CaptionBar(
+      &caption_, [this] { return CurrentCaptionContent(); }, container);
+  connect(captionBar_, &CaptionBar::closeClicked, this, &QWidget::close);
+  connect(captionBar_, &CaptionBar::maximizeClicked, this, &CMainFrame::ToggleMaximized);
+  connect(captionBar_, &CaptionBar::minimizeClicked, this, &QWidget::showMinimized);
+  layout->addWidget(captionBar_);
 
-  m_menuBar = new QMenuBar(container);
-  m_menuBar->setObjectName(QStringLiteral("menuBar"));
-  m_menuBar->setNativeMenuBar(false);
+  menuBar_ = new QMenuBar(container);
+  menuBar_->setObjectName(QStringLiteral("menuBar"));
+  menuBar_->setNativeMenuBar(false);
   for (const MenuPopup& popup : MainMenu()) {
-    QMenu* menu = m_menuBar->addMenu(Q(popup.title));
+    QMenu* menu = menuBar_->addMenu(Q(popup.title));
     // The recent files go above the File menu's Exit.
     if (std::find(popup.items.begin(), popup.items.end(), cmd::kAppExit) != popup.items.end()) {
-      m_fileMenu = menu;
+      fileMenu_ = menu;
     }
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     connect(menu, &QMenu::aboutToShow, this, [this] {
-      m_menuOpen = true;
+      menuOpen_ = true;
       UpdateActivation();
     });
     connect(menu, &QMenu::aboutToHide, this, [this] {
-      m_menuOpen = false;
+      menuOpen_ = false;
       UpdateActivation();
     });
     for (int id : popup.items) {
@@ -157,12 +157,12 @@ bool CMainFrame::CreateMenu() {
       menu->addAction(action);
     }
   }
-  layout->addWidget(m_menuBar);
+  layout->addWidget(menuBar_);
   setMenuWidget(container);
-  if (m_fileMenu != nullptr) {
-    m_recentFiles = new RecentFilesMenu(
-        m_fileMenu, Action(cmd::kAppExit), services_.GetSettings(),
-        [this] { return m_doc->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
+  if (fileMenu_ != nullptr) {
+    recentFiles_ = new RecentFilesMenu(
+        fileMenu_, Action(cmd::kAppExit), services_.GetSettings(),
+        [this] { return doc_->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
   }
   return true;
 }
@@ -175,17 +175,17 @@ bool CMainFrame::CreateToolBar() {
   const QList<QIcon> icons = LoadToolbarIcons(pictures);
   if (icons.size() != pictures) return false;
 
-  m_toolBar = new QToolBar(QStringLiteral("Standard"), this);
-  m_toolBar->setObjectName(QStringLiteral("toolBar"));
-  m_toolBar->setIconSize(QSize(kToolbarButtonSize, kToolbarButtonSize));
-  m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-  m_toolBar->setMovable(true);
-  m_toolBar->setFloatable(true);
-  m_toolBar->toggleViewAction()->setVisible(false);
+  toolBar_ = new QToolBar(QStringLiteral("Standard"), this);
+  toolBar_->setObjectName(QStringLiteral("toolBar"));
+  toolBar_->setIconSize(QSize(kToolbarButtonSize, kToolbarButtonSize));
+  toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+  toolBar_->setMovable(true);
+  toolBar_->setFloatable(true);
+  toolBar_->toggleViewAction()->setVisible(false);
   int next = 0;
   for (int id : ToolbarButtons()) {
     if (id == kSeparator) {
-      m_toolBar->addSeparator();
+      toolBar_->addSeparator();
       continue;
     }
     QAction* action = Action(id);
@@ -193,9 +193,9 @@ bool CMainFrame::CreateToolBar() {
     action->setIcon(icons[next++]);
     // The pictures belong to the toolbar; the menus stay text only.
     action->setIconVisibleInMenu(false);
-    m_toolBar->addAction(action);
+    toolBar_->addAction(action);
   }
-  addToolBar(Qt::TopToolBarArea, m_toolBar);
+  addToolBar(Qt::TopToolBarArea, toolBar_);
   setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
   return true;
 }
@@ -212,19 +212,19 @@ bool CMainFrame::CreateStatusBar() {
     label->setContentsMargins(2, 0, 2, 0);
     return label;
   };
-  m_messagePane = makePane(QStringLiteral("messagePane"));
-  m_messagePane->setText(kIdleMessage);
-  m_messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_messagePane->setMinimumWidth(250);
-  m_statusPane = makePane(QStringLiteral("statusTextPane"));
-  m_statusPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_statusPane->setMinimumWidth(200);
-  bar->addWidget(m_messagePane, 1);
-  bar->addWidget(m_statusPane, 1);
-  m_viewInfoPane = makePane(QStringLiteral("viewInfoPane"));
-  m_viewInfoPane->setAlignment(Qt::AlignCenter);
-  m_viewInfoPane->setVisible(false);
-  bar->addPermanentWidget(m_viewInfoPane);
+  messagePane_ = makePane(QStringLiteral("messagePane"));
+  messagePane_->setText(kIdleMessage);
+  messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  messagePane_->setMinimumWidth(250);
+  statusPane_ = makePane(QStringLiteral("statusTextPane"));
+  statusPane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusPane_->setMinimumWidth(200);
+  bar->addWidget(messagePane_, 1);
+  bar->addWidget(statusPane_, 1);
+  viewInfoPane_ = makePane(QStringLiteral("viewInfoPane"));
+  viewInfoPane_->setAlignment(Qt::AlignCenter);
+  viewInfoPane_->setVisible(false);
+  bar->addPermanentWidget(viewInfoPane_);
 
   const std::pair<int, QString> indicators[] = {{pane::kIndicatorCaps, QStringLiteral("CAP")},
                                                 {pane::kIndicatorNum, QStringLiteral("NUM")},
@@ -235,31 +235,31 @@ bool CMainFrame::CreateStatusBar() {
     label->setFixedWidth(label->fontMetrics().horizontalAdvance(text) + 12);
     label->setProperty("indicatorText", text);
     bar->addPermanentWidget(label);
-    m_indicators[id] = label;
+    indicators_[id] = label;
   }
   setStatusBar(bar);
   return true;
 }
 
 QLabel* CMainFrame::IndicatorPane(int id) const {
-  auto it = m_indicators.find(id);
-  return it == m_indicators.end() ? nullptr : it->second;
+  auto it = indicators_.find(id);
+  return it == indicators_.end() ? nullptr : it->second;
 }
 
 QAction* CMainFrame::Action(int commandId) const {
-  auto it = m_actions.find(commandId);
-  return it == m_actions.end() ? nullptr : it->second;
+  auto it = actions_.find(commandId);
+  return it == actions_.end() ? nullptr : it->second;
 }
 
 bool CMainFrame::RouteCommand(int commandId) {
-  const bool handled = m_router.Route(commandId);
+  const bool handled = router_.Route(commandId);
   UpdateCommandUI();
   return handled;
 }
 
 void CMainFrame::UpdateCommandUI() {
-  for (const auto& [id, action] : m_actions) {
-    const CommandUpdate update = m_router.Update(id);
+  for (const auto& [id, action] : actions_) {
+    const CommandUpdate update = router_.Update(id);
     action->setEnabled(update.enabled);
     // A command whose rule says whether it is checked is a toggle.
     if (update.checked) {
@@ -267,17 +267,17 @@ void CMainFrame::UpdateCommandUI() {
       action->setChecked(*update.checked);
     }
   }
-  if (m_statusPane != nullptr && m_statusPane->text() != m_statusText) {
-    m_statusPane->setText(m_statusText);
+  if (statusPane_ != nullptr && statusPane_->text() != statusText_) {
+    statusPane_->setText(statusText_);
   }
   UpdateIndicators();
 }
 
 void CMainFrame::UpdateIndicators() {
   const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  if (now - m_lastIndicatorRead < kIndicatorIntervalMs && m_lastIndicatorRead != 0) return;
-  m_lastIndicatorRead = now;
-  const LockKeyState keys = m_lockKeys.Current();
+  if (now - lastIndicatorRead_ < kIndicatorIntervalMs && lastIndicatorRead_ != 0) return;
+  lastIndicatorRead_ = now;
+  const LockKeyState keys = lockKeys_.Current();
   const std::pair<int, bool> states[] = {{pane::kIndicatorCaps, keys.caps},
                                          {pane::kIndicatorNum, keys.num},
                                          {pane::kIndicatorScroll, keys.scroll}};
@@ -290,36 +290,36 @@ void CMainFrame::UpdateIndicators() {
 }
 
 void CMainFrame::SetStatusText(const QString& text) {
-  m_statusText = text;
-  m_lastIndicatorRead = 0;
+  statusText_ = text;
+  lastIndicatorRead_ = 0;
   UpdateCommandUI();
   if (statusBar() != nullptr) statusBar()->repaint();
-  if (m_toolBar != nullptr) m_toolBar->repaint();
+  if (toolBar_ != nullptr) toolBar_->repaint();
 }
 
 void CMainFrame::SetZoomText(const QString& text) {
-  m_zoomText = text;
+  zoomText_ = text;
   UpdateViewInfo();
 }
 
 void CMainFrame::SetPositionText(const QString& text) {
-  if (text == m_positionText) return;
-  m_positionText = text;
+  if (text == positionText_) return;
+  positionText_ = text;
   UpdateViewInfo();
 }
 
 void CMainFrame::UpdateViewInfo() {
-  if (m_viewInfoPane == nullptr) return;
+  if (viewInfoPane_ == nullptr) return;
   QStringList parts;
-  if (!m_positionText.isEmpty()) parts << m_positionText;
-  if (!m_zoomText.isEmpty()) parts << m_zoomText;
-  m_viewInfoPane->setText(parts.join(QStringLiteral("  ")));
+  if (!positionText_.isEmpty()) parts << positionText_;
+  if (!zoomText_.isEmpty()) parts << zoomText_;
+  viewInfoPane_->setText(parts.join(QStringLiteral("  ")));
   // An empty pane takes no room from the others.
-  m_viewInfoPane->setVisible(!parts.isEmpty());
+  viewInfoPane_->setVisible(!parts.isEmpty());
 }
 
 void CMainFrame::OnUpdateFrameTitle() {
-  const QString title = m_doc->GetTitle().isEmpty() ? UntitledTitle() : m_doc->GetTitle();
+  const QString title = doc_->GetTitle().isEmpty() ? UntitledTitle() : doc_->GetTitle();
   setWindowTitle(ApplicationTitle() + QLatin1Char(' ') + title);
 }
 
@@ -331,13 +331,13 @@ CaptionContent CMainFrame::CurrentCaptionContent() const {
   content.minimizeBox = true;
   content.maximized = isMaximized();
   content.applicationTitle = ApplicationTitle();
-  content.documentTitle = m_doc->GetTitle().isEmpty() ? UntitledTitle() : m_doc->GetTitle();
+  content.documentTitle = doc_->GetTitle().isEmpty() ? UntitledTitle() : doc_->GetTitle();
   content.icon = windowIcon();
   return content;
 }
 
 const QImage& CMainFrame::CaptionBitmap(bool active) {
-  return m_caption.Bitmap(active, CurrentCaptionContent());
+  return caption_.Bitmap(active, CurrentCaptionContent());
 }
 
 QMargins CMainFrame::BorderMargins() const {
@@ -349,25 +349,25 @@ QMargins CMainFrame::BorderMargins() const {
 void CMainFrame::ToggleMaximized() {
   if (isMaximized()) {
     showNormal();
-    if (m_manualMaximize) setGeometry(m_normalGeometry);
-    m_manualMaximize = false;
+    if (manualMaximize_) setGeometry(normalGeometry_);
+    manualMaximize_ = false;
     return;
   }
-  m_normalGeometry = geometry();
+  normalGeometry_ = geometry();
   showMaximized();
   // Maximising is the window manager's work; without one (a bare X server)
   // the window only changes its state, so it takes the screen itself.
   QTimer::singleShot(kMaximizeCheckMs, this, [this] {
     QScreen* s = screen();
     if (!isMaximized() || s == nullptr || geometry() == s->availableGeometry()) return;
-    if (geometry() != m_normalGeometry) return;
-    m_manualMaximize = true;
+    if (geometry() != normalGeometry_) return;
+    manualMaximize_ = true;
     setGeometry(s->availableGeometry());
   });
 }
 
 void CMainFrame::OpenFile(const QString& path) {
-  if (m_doc->OpenImageFile(path)) return;
+  if (doc_->OpenImageFile(path)) return;
   // A file that is gone leaves the list (its error box has said so); one
   // that failed for another reason, such as a wrong password, stays.
   if (!QFileInfo::exists(path)) RemoveRecentFile(services_.GetSettings(), path.toStdString());
@@ -375,15 +375,15 @@ void CMainFrame::OpenFile(const QString& path) {
 
 void CMainFrame::SetFullScreen(bool on) {
   if (on) {
-    m_fullScreen.Enter(*this);
+    fullScreen_.Enter(*this);
   } else {
-    m_fullScreen.Leave(*this);
+    fullScreen_.Leave(*this);
   }
-  if (m_view != nullptr) m_view->setFocus();
+  if (view_ != nullptr) view_->setFocus();
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && m_fullScreen.Active()) {
+  if (event->key() == Qt::Key_Escape && fullScreen_.Active()) {
     SetFullScreen(false);
     event->accept();
     return;
@@ -404,9 +404,9 @@ bool CMainFrame::HandlesCommand(int commandId) const {
 
 void CMainFrame::OnCommand(int commandId) {
   switch (commandId) {
-    case cmd::kViewFullScreen: SetFullScreen(!m_fullScreen.Active()); break;
+    case cmd::kViewFullScreen: SetFullScreen(!fullScreen_.Active()); break;
     case cmd::kViewToolbar:
-      if (m_toolBar != nullptr) m_toolBar->setVisible(!m_toolBar->isVisible());
+      if (toolBar_ != nullptr) toolBar_->setVisible(!toolBar_->isVisible());
       break;
     case cmd::kViewStatusBar:
       if (statusBar() != nullptr) statusBar()->setVisible(!statusBar()->isVisible());
@@ -426,9 +426,9 @@ void CMainFrame::OnCommand(int commandId) {
 std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
   const bool loggedIn = services_.GetPasswordManager().IsLoggedIn();
   switch (commandId) {
-    case cmd::kViewFullScreen: return CommandUpdate{true, m_fullScreen.Active()};
+    case cmd::kViewFullScreen: return CommandUpdate{true, fullScreen_.Active()};
     case cmd::kViewToolbar:
-      return CommandUpdate{true, m_toolBar != nullptr && !m_toolBar->isHidden()};
+      return CommandUpdate{true, toolBar_ != nullptr && !toolBar_->isHidden()};
     case cmd::kViewStatusBar:
       return CommandUpdate{true, statusBar() != nullptr && !statusBar()->isHidden()};
     case cmd::kPasswordManagerDisable: return CommandUpdate{loggedIn, {}};
@@ -447,12 +447,12 @@ bool CMainFrame::event(QEvent* event) {
     case QEvent::StatusTip: {
       // Prompts go to the message pane; the other panes stay in place.
       const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-      if (m_messagePane != nullptr) m_messagePane->setText(tip.isEmpty() ? kIdleMessage : tip);
+      if (messagePane_ != nullptr) messagePane_->setText(tip.isEmpty() ? kIdleMessage : tip);
       return true;
     }
     case QEvent::WindowTitleChange:
-      m_caption.Invalidate();
-      if (m_captionBar != nullptr) m_captionBar->update();
+      caption_.Invalidate();
+      if (captionBar_ != nullptr) captionBar_->update();
       break;
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: UpdateActivation(); break;
@@ -475,8 +475,8 @@ void CMainFrame::changeEvent(QEvent* event) {
     case QEvent::StyleChange: OnSettingOrColourChange(); break;
     case QEvent::WindowStateChange:
       // The maximise button turns into the restore button and back.
-      m_caption.Invalidate();
-      if (m_captionBar != nullptr) m_captionBar->update();
+      caption_.Invalidate();
+      if (captionBar_ != nullptr) captionBar_->update();
       break;
     default: break;
   }
@@ -485,19 +485,19 @@ void CMainFrame::changeEvent(QEvent* event) {
 
 void CMainFrame::UpdateActivation() {
   // While one of its menus is open the frame stays active.
-  const bool active = isEnabled() && (isActiveWindow() || m_menuOpen);
-  if (active == m_active) return;
-  m_active = active;
-  if (m_captionBar != nullptr) m_captionBar->SetActive(active);
+  const bool active = isEnabled() && (isActiveWindow() || menuOpen_);
+  if (active == active_) return;
+  active_ = active;
+  if (captionBar_ != nullptr) captionBar_->SetActive(active);
 }
 
 void CMainFrame::OnSettingOrColourChange() {
-  m_caption.ResetFonts();
+  caption_.ResetFonts();
   const QMargins border = BorderMargins();
   if (contentsMargins() != border) setContentsMargins(border);
-  if (m_captionBar != nullptr) {
-    m_captionBar->updateGeometry();
-    m_captionBar->update();
+  if (captionBar_ != nullptr) {
+    captionBar_->updateGeometry();
+    captionBar_->update();
   }
   update();
 }
@@ -505,8 +505,8 @@ void CMainFrame::OnSettingOrColourChange() {
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   const int fifth = event->size().width() / 5;
-  if (m_messagePane != nullptr) m_messagePane->setMinimumWidth(fifth);
-  if (m_statusPane != nullptr) m_statusPane->setMinimumWidth(fifth);
+  if (messagePane_ != nullptr) messagePane_->setMinimumWidth(fifth);
+  if (statusPane_ != nullptr) statusPane_->setMinimumWidth(fifth);
   PlaceEdgeGrips(this, BorderMargins(), GetSystemMetric(SystemMetric::CaptionHeight));
 }
 

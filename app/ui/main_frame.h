@@ -40,20 +40,20 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   // Shows `text` in the status text pane and repaints status bar and toolbar at
   // once.
   void SetStatusText(const QString& text);
-  [[nodiscard]] const QString& GetStatusText() const { return m_statusText; }
+  [[nodiscard]] const QString& GetStatusText() const { return statusText_; }
   // The view's own pane: the picture's place in its folder and its zoom
   // ("3 / 41  50%"), either part empty when there is none.
   void SetZoomText(const QString& text);
   void SetPositionText(const QString& text);
-  [[nodiscard]] QLabel* ViewInfoPane() const { return m_viewInfoPane; }
+  [[nodiscard]] QLabel* ViewInfoPane() const { return viewInfoPane_; }
 
   // Opens `path` as Open would (for a recent file or a drop); a recent file
   // that is gone leaves the list.
   void OpenFile(const QString& path);
-  [[nodiscard]] RecentFilesMenu* RecentFiles() const { return m_recentFiles; }
-  [[nodiscard]] QMenu* FileMenu() const { return m_fileMenu; }
+  [[nodiscard]] RecentFilesMenu* RecentFiles() const { return recentFiles_; }
+  [[nodiscard]] QMenu* FileMenu() const { return fileMenu_; }
   void SetFullScreen(bool on);
-  [[nodiscard]] bool IsInFullScreen() const { return m_fullScreen.Active(); }
+  [[nodiscard]] bool IsInFullScreen() const { return fullScreen_.Active(); }
 
   // Sets every action's enable (and check) state from the routing chain: the
   // one place where that happens, run at idle and before a menu opens.
@@ -67,22 +67,22 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   bool RouteCommand(int commandId);
 
   [[nodiscard]] QAction* Action(int commandId) const;
-  [[nodiscard]] QToolBar* ToolBar() const { return m_toolBar; }
-  [[nodiscard]] QMenuBar* MenuBar() const { return m_menuBar; }
-  [[nodiscard]] CaptionBar* Caption() const { return m_captionBar; }
-  [[nodiscard]] QLabel* MessagePane() const { return m_messagePane; }
-  [[nodiscard]] QLabel* StatusTextPane() const { return m_statusPane; }
+  [[nodiscard]] QToolBar* ToolBar() const { return toolBar_; }
+  [[nodiscard]] QMenuBar* MenuBar() const { return menuBar_; }
+  [[nodiscard]] CaptionBar* Caption() const { return captionBar_; }
+  [[nodiscard]] QLabel* MessagePane() const { return messagePane_; }
+  [[nodiscard]] QLabel* StatusTextPane() const { return statusPane_; }
   [[nodiscard]] QLabel* IndicatorPane(int id) const;
 
   // The caption bitmap of a state, as the caption shows it.
   const QImage& CaptionBitmap(bool active);
-  [[nodiscard]] bool IsCaptionActive() const { return m_active; }
+  [[nodiscard]] bool IsCaptionActive() const { return active_; }
   [[nodiscard]] CaptionContent CurrentCaptionContent() const;
-  [[nodiscard]] const CaptionPainter& Painter() const { return m_caption; }
+  [[nodiscard]] const CaptionPainter& Painter() const { return caption_; }
 
   // Key presses of the whole application pass here, so that the lock-key
   // panes can follow them where the display cannot be asked.
-  void ObserveKeyEvent(const QEvent* event) { m_lockKeys.Observe(event); }
+  void ObserveKeyEvent(const QEvent* event) { lockKeys_.Observe(event); }
 
   // CommandTarget: the frame's own commands.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
@@ -108,33 +108,33 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void ToggleMaximized();
   [[nodiscard]] QMargins BorderMargins() const;
 
-  CKorrinDoc* m_doc;
-  QWidget* m_view;
+  CKorrinDoc* doc_;
+  QWidget* view_;
   ShellServices& services_;
-  CommandRouter m_router;
+  CommandRouter router_;
 
-  QString m_statusText;
-  QToolBar* m_toolBar = nullptr;
-  QMenuBar* m_menuBar = nullptr;
-  QLabel* m_messagePane = nullptr;
-  QLabel* m_statusPane = nullptr;
-  QLabel* m_viewInfoPane = nullptr;
-  QMenu* m_fileMenu = nullptr;
-  RecentFilesMenu* m_recentFiles = nullptr;
-  FullScreenMode m_fullScreen;
-  QString m_zoomText;
-  QString m_positionText;
-  std::map<int, QLabel*> m_indicators;
-  std::map<int, QAction*> m_actions;
+  QString statusText_;
+  QToolBar* toolBar_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  QLabel* messagePane_ = nullptr;
+  QLabel* statusPane_ = nullptr;
+  QLabel* viewInfoPane_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  RecentFilesMenu* recentFiles_ = nullptr;
+  FullScreenMode fullScreen_;
+  QString zoomText_;
+  QString positionText_;
+  std::map<int, QLabel*> indicators_;
+  std::map<int, QAction*> actions_;
 
-  CaptionPainter m_caption;
-  CaptionBar* m_captionBar = nullptr;
-  bool m_active = false;
-  bool m_menuOpen = false;
+  CaptionPainter caption_;
+  CaptionBar* captionBar_ = nullptr;
+  bool active_ = false;
+  bool menuOpen_ = false;
   // Set while the frame maximised itself for want of a window manager.
-  bool m_manualMaximize = false;
-  QRect m_normalGeometry;
+  bool manualMaximize_ = false;
+  QRect normalGeometry_;
 
-  LockKeyTracker m_lockKeys;
-  qint64 m_lastIndicatorRead = 0;
+  LockKeyTracker lockKeys_;
+  qint64 lastIndicatorRead_ = 0;
 };

@@ -26,15 +26,15 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
   // No close box: the answers are the ways out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-  m_fileName = new QLabel(fileName, this);
-  m_fileName->setObjectName(DialogItemName(kFileNameId));
-  m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_fileName->setWordWrap(true);
+  fileName_ = new QLabel(fileName, this);
+  fileName_->setObjectName(DialogItemName(kFileNameId));
+  fileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileName_->setWordWrap(true);
   auto* explanation = new QLabel(QString::fromLatin1(kExplanation), this);
   explanation->setWordWrap(true);
-  m_newName = new QLineEdit(fileName, this);
-  m_newName->setObjectName(DialogItemName(kNewNameId));
-  m_newName->setMinimumWidth(420);
+  newName_ = new QLineEdit(fileName, this);
+  newName_->setObjectName(DialogItemName(kNewNameId));
+  newName_->setMinimumWidth(420);
 
   auto* buttons = new QGridLayout;
   struct Answer {
@@ -55,16 +55,16 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
   QPushButton* useNewName = Button(OverwriteAnswer::UseNewName);
   useNewName->setDefault(true);
   // There is no file without a name to write.
-  connect(m_newName, &QLineEdit::textChanged, useNewName,
+  connect(newName_, &QLineEdit::textChanged, useNewName,
           [useNewName](const QString& text) { useNewName->setEnabled(!text.trimmed().isEmpty()); });
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_fileName);
+  layout->addWidget(fileName_);
   layout->addWidget(explanation);
-  layout->addWidget(m_newName);
+  layout->addWidget(newName_);
   layout->addLayout(buttons);
-  m_newName->setFocus(Qt::OtherFocusReason);
-  m_newName->selectAll();
+  newName_->setFocus(Qt::OtherFocusReason);
+  newName_->selectAll();
 }
 
 QPushButton* COverwriteDialog::AddAnswer(const char* text, int id, OverwriteAnswer answer) {
@@ -76,7 +76,7 @@ QPushButton* COverwriteDialog::AddAnswer(const char* text, int id, OverwriteAnsw
       reject();
       return;
     }
-    m_result = answer;
+    result_ = answer;
     accept();
   });
   return button;
@@ -97,13 +97,13 @@ QPushButton* COverwriteDialog::Button(OverwriteAnswer answer) const {
 
 QString COverwriteDialog::NewName() const {
   // A bare name goes beside the file it replaces, not into the working folder.
-  const QString name = m_newName->text();
+  const QString name = newName_->text();
   if (QFileInfo(name).isAbsolute()) return name;
-  return QFileInfo(m_fileName->text()).absolutePath() + QLatin1Char('/') + name;
+  return QFileInfo(fileName_->text()).absolutePath() + QLatin1Char('/') + name;
 }
 
 void COverwriteDialog::reject() {
-  m_result = OverwriteAnswer::Abort;
+  result_ = OverwriteAnswer::Abort;
   QDialog::reject();
 }
 

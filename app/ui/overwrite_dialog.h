@@ -27,12 +27,12 @@ class COverwriteDialog : public QDialog {
   // `fileName` is the file in the way; the new name starts as it.
   explicit COverwriteDialog(const QString& fileName, QWidget* parent = nullptr);
 
-  [[nodiscard]] OverwriteAnswer Result() const { return m_result; }
+  [[nodiscard]] OverwriteAnswer Result() const { return result_; }
   // The edited name, for UseNewName; a name without a folder is taken in the
   // folder of the file in the way.
   [[nodiscard]] QString NewName() const;
 
-  [[nodiscard]] QLineEdit* NewNameEdit() const { return m_newName; }
+  [[nodiscard]] QLineEdit* NewNameEdit() const { return newName_; }
   [[nodiscard]] QPushButton* Button(OverwriteAnswer answer) const;
 
   void reject() override;
@@ -40,11 +40,11 @@ class COverwriteDialog : public QDialog {
  private:
   QPushButton* AddAnswer(const char* text, int id, OverwriteAnswer answer);
 
-  QLabel* m_fileName = nullptr;
-  QLineEdit* m_newName = nullptr;
+  QLabel* fileName_ = nullptr;
+  QLineEdit* newName_ = nullptr;
   // Abort until another answer is given, so that closing the dialog any other
   // way stops the batch rather than writing over the file.
-  OverwriteAnswer m_result = OverwriteAnswer::Abort;
+  OverwriteAnswer result_ = OverwriteAnswer::Abort;
 };
 
 // Shows the dialog for `existing`; for UseNewName `newName` gets the edited

@@ -13,30 +13,30 @@
 CPercentProgressCtrl::CPercentProgressCtrl(QWidget* parent) : QProgressBar(parent) {
   setObjectName(QStringLiteral("percentProgress"));
   setTextVisible(false);
-  QProgressBar::setRange(m_lower, m_upper);
-  QProgressBar::setValue(m_position);
+  QProgressBar::setRange(lower_, upper_);
+  QProgressBar::setValue(position_);
   setMinimumHeight(18);
 }
 
 void CPercentProgressCtrl::SetRange(int lower, int upper) {
-  m_lower = lower;
-  m_upper = upper;
+  lower_ = lower;
+  upper_ = upper;
   QProgressBar::setRange(lower, std::max(lower, upper));
   update();
 }
 
 void CPercentProgressCtrl::SetPos(int position) {
-  m_position = position;
+  position_ = position;
   QProgressBar::setValue(std::clamp(position, minimum(), maximum()));
   update();
 }
 
-void CPercentProgressCtrl::SetStep(int step) { m_step = step; }
+void CPercentProgressCtrl::SetStep(int step) { step_ = step; }
 
-void CPercentProgressCtrl::StepIt() { SetPos(std::min(m_position + m_step, m_upper)); }
+void CPercentProgressCtrl::StepIt() { SetPos(std::min(position_ + step_, upper_)); }
 
 void CPercentProgressCtrl::SetShowText(bool show) {
-  m_showText = show;
+  showText_ = show;
   update();
 }
 
@@ -56,24 +56,24 @@ void CPercentProgressCtrl::Paint(QPainter& painter) const {
   const QColor background = GetSystemColour(SystemColour::ButtonFace);
   const int width = this->width();
   const int height = this->height();
-  if (m_position <= m_lower || m_position >= m_upper || m_upper == 0) {
+  if (position_ <= lower_ || position_ >= upper_ || upper_ == 0) {
     painter.fillRect(0, 0, width, height, background);
     return;
   }
 
-  const double barEnd = static_cast<double>(m_position) / m_upper * width;
-  const int dr = m_endColour.red() - m_startColour.red();
-  const int dg = m_endColour.green() - m_startColour.green();
-  const int db = m_endColour.blue() - m_startColour.blue();
+  const double barEnd = static_cast<double>(position_) / upper_ * width;
+  const int dr = endColour_.red() - startColour_.red();
+  const int dg = endColour_.green() - startColour_.green();
+  const int db = endColour_.blue() - startColour_.blue();
   const int bands = std::max({std::abs(dr), std::abs(dg), std::abs(db)});
   if (bands > 0) {
     const double bandWidth = static_cast<double>(width) / bands;
     for (int i = 1; i <= bands; ++i) {
       const int left = static_cast<int>(bandWidth * (i - 1));
       const int right = static_cast<int>(bandWidth * i);
-      const QColor colour(m_startColour.red() + (i - 1) * dr / bands,
-                          m_startColour.green() + (i - 1) * dg / bands,
-                          m_startColour.blue() + (i - 1) * db / bands);
+      const QColor colour(startColour_.red() + (i - 1) * dr / bands,
+                          startColour_.green() + (i - 1) * dg / bands,
+                          startColour_.blue() + (i - 1) * db / bands);
       painter.fillRect(left, 0, right - left, height, colour);
       if (barEnd < bandWidth * i) {
         painter.fillRect(right, 0, width - right, height, background);
@@ -82,11 +82,11 @@ void CPercentProgressCtrl::Paint(QPainter& painter) const {
     }
   }
 
-  if (m_showText) {
-    painter.setPen(m_textColour);
+  if (showText_) {
+    painter.setPen(textColour_);
     painter.setFont(font());
     const QString text =
-        QString::asprintf("%.0f%%", static_cast<double>(m_position) * 100.0 / m_upper);
+        QString::asprintf("%.0f%%", static_cast<double>(position_) * 100.0 / upper_);
     painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter | Qt::TextSingleLine, text);
   }
 }

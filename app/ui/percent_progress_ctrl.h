@@ -19,11 +19,11 @@ class CPercentProgressCtrl : public QProgressBar {
   void StepIt();
   void SetShowText(bool show);
 
-  [[nodiscard]] int GetLower() const { return m_lower; }
-  [[nodiscard]] int GetUpper() const { return m_upper; }
-  [[nodiscard]] int GetPos() const { return m_position; }
-  [[nodiscard]] int GetStep() const { return m_step; }
-  [[nodiscard]] bool GetShowText() const { return m_showText; }
+  [[nodiscard]] int GetLower() const { return lower_; }
+  [[nodiscard]] int GetUpper() const { return upper_; }
+  [[nodiscard]] int GetPos() const { return position_; }
+  [[nodiscard]] int GetStep() const { return step_; }
+  [[nodiscard]] bool GetShowText() const { return showText_; }
 
   // The picture of the control at its current size and state.
   [[nodiscard]] QImage Render() const;
@@ -34,12 +34,12 @@ class CPercentProgressCtrl : public QProgressBar {
  private:
   void Paint(QPainter& painter) const;
 
-  int m_lower = 0;
-  int m_upper = 100;
-  int m_step = 10;
-  int m_position = 0;
-  QColor m_startColour{255, 0, 0};
-  QColor m_endColour{0, 0, 255};
-  QColor m_textColour{255, 255, 255};
-  bool m_showText = false;
+  int lower_ = 0;
+  int upper_ = 100;
+  int step_ = 10;
+  int position_ = 0;
+  QColor startColour_{255, 0, 0};
+  QColor endColour_{0, 0, 255};
+  QColor textColour_{255, 255, 255};
+  bool showText_ = false;
 };

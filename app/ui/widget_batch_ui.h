@@ -45,9 +45,9 @@ class WidgetBatchUi : public QObject, public BatchUi {
   void BatchEnded();
 
   // The busy dialog while the batch runs, else null.
-  [[nodiscard]] CBusyDialog* Busy() const { return m_busy.get(); }
+  [[nodiscard]] CBusyDialog* Busy() const { return busy_.get(); }
   // The main window was asked to close while the batch ran.
-  [[nodiscard]] bool CloseRequested() const { return m_closeRequested; }
+  [[nodiscard]] bool CloseRequested() const { return closeRequested_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -55,12 +55,12 @@ class WidgetBatchUi : public QObject, public BatchUi {
  private:
   void UpdateOwnerCommands();
 
-  ShellServices& m_services;
-  QPointer<QWidget> m_owner;
-  std::unique_ptr<CBusyDialog> m_busy;
-  bool m_closeRequested = false;
+  ShellServices& services_;
+  QPointer<QWidget> owner_;
+  std::unique_ptr<CBusyDialog> busy_;
+  bool closeRequested_ = false;
   // Written files whose keys did not reach the password store, and why.
-  std::vector<std::string> m_notRemembered;
-  std::string m_storeError;
-  bool m_waitCursor = false;
+  std::vector<std::string> notRemembered_;
+  std::string storeError_;
+  bool waitCursor_ = false;
 };

@@ -122,8 +122,8 @@ TEST_F(SlideShowTest, ShowCyclesThroughTheFolderAndStopKeepsItsPlace) {
   EXPECT_FALSE(Doc()->m_slideShowRunning);
   EXPECT_FALSE(View()->SlideTimerRunning());
   EXPECT_EQ(StatusText(), "");
-  EXPECT_EQ(Doc()->m_slideList.Files().size(), 4u) << "the list stays";
-  EXPECT_EQ(Doc()->m_slideList.Index(), 3u) << "and so does the position";
+  EXPECT_EQ(Doc()->slideList_.Files().size(), 4u) << "the list stays";
+  EXPECT_EQ(Doc()->slideList_.Index(), 3u) << "and so does the position";
   EXPECT_TRUE(Enabled("slideShowBegin"));
   EXPECT_FALSE(Enabled("slideShowStop"));
 
@@ -159,7 +159,7 @@ TEST_F(SlideShowTest, ScanShowsItsProgressAndAnEmptyFolderDoesNotStart) {
         "Scanning for gif files... Found : 1", "Scanning for bmp files... Found : 2"}) {
     EXPECT_TRUE(texts.contains(text)) << text << " in " << texts.join('|').toStdString();
   }
-  EXPECT_EQ(Doc()->m_slideList.Files().size(), 2u) << "the BMP is in a sub-folder";
+  EXPECT_EQ(Doc()->slideList_.Files().size(), 2u) << "the BMP is in a sub-folder";
   Trigger("slideShowStop");
 
   fs::create_directories(top_ / "empty");
@@ -197,7 +197,7 @@ TEST_F(SlideShowTest, KrnPromptInterruptsTheShowOnceWhileTheTimerTicks) {
   dialogActions_.push_back([&](QDialog& dialog) {
     ++promptsOpen;
     // The timer goes on ticking behind the prompt; those steps do nothing.
-    const size_t index = Doc()->m_slideList.Index();
+    const size_t index = Doc()->slideList_.Index();
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -210,7 +210,7 @@ TEST_F(SlideShowTest, KrnPromptInterruptsTheShowOnceWhileTheTimerTicks) {
     // Qt holds a timer back while its own handler runs; a step asked for from
     // anywhere else meanwhile must not start a second load either.
     Doc()->ShowNextSlide();
-    EXPECT_EQ(Doc()->m_slideList.Index(), index) << "no step ran behind the prompt";
+    EXPECT_EQ(Doc()->slideList_.Index(), index) << "no step ran behind the prompt";
     // From here on only the test steps the show.
     theSettings.SetSlideShowDelay(1000);
     Doc()->UpdateAllViews(HINT_SLIDESHOW_START);
@@ -241,7 +241,7 @@ TEST_F(SlideShowTest, SetSourceFolderIsRememberedAndOnlyItsImagesShow) {
 
   Trigger("slideShowBegin");
   EXPECT_EQ(Shown(), P("sub/d.png"));
-  EXPECT_EQ(Doc()->m_slideList.Files().size(), 1u);
+  EXPECT_EQ(Doc()->slideList_.Files().size(), 1u);
 }
 
 // ---- the options dialog ------------------------------------------------------------
