@@ -39,14 +39,6 @@ ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
   return code;
 }
 
-ImageError PutInPlace(BatchJob& job) {
-  ClearSystemError();
-  const bool placed = job.staging != nullptr && job.staging->Commit();
-  job.saveSystemError = GetSystemError();
-  job.staging.reset();
-  return placed ? kErrNone : kErrOpenFile;
-}
-
 BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const BatchOptions& options)
     : ui_(ui),
       reported_(files.size(), false),
@@ -72,8 +64,29 @@ ImageTypeCode BatchRun::SourceType(const std::string& source) const {
   return readByContent_ ? ImageTypeOfFile(source) : ImageTypeFromExtension(GetExtension(source));
 }
 
+ImageError BatchRun::PutInPlace(BatchJob& job) {
+  ClearSystemError();
+  // Each file was put on disk by its worker; only the rename is left here.
+  // Syncing the folder after every rename would make the files' turns wait
+  // on the disk one after the other, so each folder is synced once.
+  const bool placed = job.staging != nullptr && job.staging->Commit(false);
+  job.saveSystemError = GetSystemError();
+  if (placed) {
+    const std::string& target = job.staging->target();
+    renamedFolders_.emplace(target.substr(0, target.rfind('/') + 1), target);
+  }
+  job.staging.reset();
+  return placed ? kErrNone : kErrOpenFile;
+}
+
+void BatchRun::SyncRenamedFolders() {
+  for (const auto& [folder, file] : renamedFolders_) SyncFolderOf(file);
+  renamedFolders_.clear();
+}
+
 BatchRun::~BatchRun() {
   DiscardAll();
+  SyncRenamedFolders();
   workers_.reset();
   if (waitCursorAtEnd_) {
     ui_.SetWaitCursor(true);
@@ -102,6 +115,7 @@ void BatchRun::Stop(BatchStop why) {
 
 BatchOutcome BatchRun::TakeOutcome() {
   DiscardAll();
+  SyncRenamedFolders();
   for (std::size_t i = 0; i < outcome_.files.size(); ++i) {
     if (!reported_[i]) Finish(i, outcome_.files[i].status, outcome_.files[i].error);
   }

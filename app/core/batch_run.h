@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,9 +56,6 @@ struct BatchJob {
 // On a worker: writes the job's image to a temporary file beside its target.
 [[nodiscard]] ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                                     const PasswordKey& key, const KrnFileId& fileId);
-// On the calling thread: puts the staged file in the target's place (kErrOpenFile when
-// the target cannot be replaced).
-[[nodiscard]] ImageError PutInPlace(BatchJob& job);
 
 class BatchRun {
  public:
@@ -106,6 +104,11 @@ class BatchRun {
   void Drain();
   // What happens to a job when its turn comes; false stops the batch.
   virtual bool Commit(BatchJob& job) = 0;
+  // On the calling thread, in the job's turn: puts the staged file in the
+  // target's place (kErrOpenFile when the target cannot be replaced). The
+  // folders the files were renamed into are put on disk once, when the run
+  // ends.
+  [[nodiscard]] ImageError PutInPlace(BatchJob& job);
 
   // What the first steps of a file in a parallel run came to.
   struct ParallelStart {
@@ -132,6 +135,7 @@ class BatchRun {
  private:
   bool CommitFront();
   void DiscardAll();
+  void SyncRenamedFolders();
 
   // A run of one job keeps to the calling thread, as its workers do.
   protect::RowThreadLimit rowThreads_{1};
@@ -143,5 +147,7 @@ class BatchRun {
   bool waitCursorAtEnd_ = false;
   ImageProgressCallback previousCallback_;
   std::deque<std::unique_ptr<BatchJob>> underWay_;
+  // For each folder files were renamed into and not yet synced, one of them.
+  std::map<std::string, std::string> renamedFolders_;
   std::unique_ptr<BatchWorkers> workers_;
 };

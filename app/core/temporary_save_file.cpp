@@ -41,6 +41,8 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+}  // namespace
+
 void SyncFolderOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -50,8 +52,6 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
   }
 }
-
-}  // namespace
 
 TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewFile)
     : privateNewFile_(privateNewFile) {
@@ -145,7 +145,7 @@ bool TemporarySaveFile::Seal() {
   return true;
 }
 
-bool TemporarySaveFile::Commit() {
+bool TemporarySaveFile::Commit(bool syncFolder) {
   if (!sealed_ && !Seal()) return false;
   if (status_ != kErrNone || path_.empty()) return false;
   if (::rename(path_.c_str(), target_.c_str()) != 0) {
@@ -156,6 +156,6 @@ bool TemporarySaveFile::Commit() {
   path_.clear();
   platform::ForgetTemporaryFile(ticket_);
   ticket_ = -1;
-  SyncFolderOf(target_);
+  if (syncFolder) SyncFolderOf(target_);
   return true;
 }

@@ -7,6 +7,9 @@
 
 #include "imagelib/core/image_error.h"
 
+// Puts the folder that holds `path` on disk: the names renamed into it.
+void SyncFolderOf(const std::string& path);
+
 class TemporarySaveFile {
  public:
   // Makes an empty private file in the target's folder, named
@@ -35,10 +38,13 @@ class TemporarySaveFile {
   // first half of Commit, which may run on another thread, ahead of it.
   // False when that fails; the temporary file is then removed.
   [[nodiscard]] bool Seal();
-  // Seals the file unless that was done and renames it over the target.
-  // False when that fails; the temporary file is then removed and the target
-  // left alone.
-  [[nodiscard]] bool Commit();
+  // Seals the file unless that was done, renames it over the target and,
+  // unless `syncFolder` is false, puts the target's folder on disk, so that
+  // the new name survives a crash. A caller that renames many files into one
+  // folder passes false and calls SyncFolderOf once for all of them. False
+  // when that fails; the temporary file is then removed and the target left
+  // alone.
+  [[nodiscard]] bool Commit(bool syncFolder = true);
 
  private:
   void Remove();

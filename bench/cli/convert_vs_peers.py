@@ -38,9 +38,10 @@ FORMATS = ["jpg", "png", "tif", "gif", "pcx", "tga", "bmp"]
 # netpbm's reader and writer of each format.
 NETPBM_READ = {"jpg": "jpegtopnm", "png": "pngtopnm", "tif": "tifftopnm", "gif": "giftopnm",
                "pcx": "pcxtoppm", "tga": "tgatoppm", "bmp": "bmptoppm"}
+# netpbm's colour reduction to 256 colours (pnmquant) takes minutes on this
+# photo, so it is no peer for GIF.
 NETPBM_WRITE = {"jpg": "pnmtojpeg --quality=75", "png": "pnmtopng", "tif": "pnmtotiff",
-                "gif": "pnmquant 256 | ppmtogif", "pcx": "ppmtopcx", "tga": "ppmtotga",
-                "bmp": "ppmtobmp"}
+                "gif": None, "pcx": "ppmtopcx", "tga": "ppmtotga", "bmp": "ppmtobmp"}
 
 
 def make_photo(corpus, folder):
@@ -90,11 +91,13 @@ def cases(krn, work):
     for ext in FORMATS:
         target = out("peer." + ext)
         peers = {
-            "netpbm": sh("bmptoppm %s | %s > %s" % (photo("bmp"), NETPBM_WRITE[ext], target)),
             "Pillow": pillow(photo("bmp"), target),
             "ImageMagick": [MAGICK, photo("bmp")] + (["-quality", "75"] if ext == "jpg" else []) +
                            [target],
         }
+        if NETPBM_WRITE[ext] is not None:
+            peers["netpbm"] = sh("bmptoppm %s | %s > %s" % (photo("bmp"), NETPBM_WRITE[ext],
+                                                             target))
         if ext == "jpg":
             peers["cjpeg"] = sh("cjpeg -quality 75 %s > %s" % (photo("bmp"), target))
         yield "encode " + ext, krn_convert + [photo("bmp"), out("krn." + ext)], peers
