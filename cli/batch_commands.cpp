@@ -158,6 +158,7 @@ int RunDecrypt(const ToolOptions& options) {
   batch.jobs = JobCount(options);
   batch.save = SaveOptionsFor(options);
   batch.readByContent = true;
+  batch.retryOnlyUnreadHeaders = true;
   const BatchOutcome outcome =
       ConvertFromKrn(ui, &manager, p.sources, toStdout ? scratch.path() : options.output, key,
                      useManager, true, type, batch);

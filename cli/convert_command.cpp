@@ -15,6 +15,7 @@
 #include "cli/interrupt.h"
 #include "cli/secret_source.h"
 #include "cli/terminal.h"
+#include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/owner_name.h"
@@ -32,7 +33,10 @@ int Failed(const std::string& file, ImageError code) {
     Console::Get().Message("interrupted");
     return kExitInterrupted;
   }
-  Console::Get().Message(file + ": " + ErrorText(code, GetSystemError()));
+  BatchFileResult details;
+  details.systemError = GetSystemError();
+  details.damagedRow = GetDamagedRow();
+  Console::Get().Message(file + ": " + FileErrorText(code, details));
   return kExitFailed;
 }
 

@@ -23,6 +23,15 @@ const char* StatusName(BatchFileStatus status) {
   return "unknown";
 }
 
+std::string FileErrorText(ImageError code, const BatchFileResult& result) {
+  std::string text = ErrorText(code, result.systemError);
+  if (code == kErrKrnDecompress && result.damagedRow >= 0) {
+    text += " The file is damaged: its password fits (its header reads), but row " +
+            std::to_string(result.damagedRow + 1) + " does not decompress.";
+  }
+  return text;
+}
+
 void TerminalBatchUi::HideBusy() { Console::Get().ClearProgress(); }
 
 void TerminalBatchUi::CloseBusy() { Console::Get().ClearProgress(); }
@@ -43,15 +52,16 @@ void TerminalBatchUi::Step() {
 }
 
 bool TerminalBatchUi::ShowErrorOfferContinue(const std::string& file, ImageError code) {
-  return ShowFileError(file, code, 0);
+  return ShowFileError(file, code, BatchFileResult{});
 }
 
-bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code, int systemError) {
+bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
+                                    const BatchFileResult& result) {
   // A file cut short by Ctrl+C needs no message of its own.
   if (code == kErrCancelled && Interrupted()) return false;
   Console& console = Console::Get();
-  console.Message(file + ": " + ErrorText(code, systemError));
-  if (!IsNoSpace(systemError)) return false;
+  console.Message(file + ": " + FileErrorText(code, result));
+  if (!IsNoSpace(result.systemError)) return false;
   diskFull_ = true;
   console.Message(
       "the disk is full: stopped at this file (the files converted so far stay; free some "
@@ -103,7 +113,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     case BatchFileStatus::SaveFailed:
       // Told already by the error box.
       message = (result.status == BatchFileStatus::LoadFailed ? result.source : result.target) +
-                ": " + ErrorText(result.error, result.systemError);
+                ": " + FileErrorText(result.error, result);
       failed = true;
       break;
     case BatchFileStatus::Stopped:

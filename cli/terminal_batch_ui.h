@@ -35,7 +35,8 @@ class TerminalBatchUi : public BatchUi {
   bool ShowErrorOfferContinue(const std::string& file, ImageError code) override;
   // Stops the batch at the first file that did not fit on the disk: the
   // files after it would not fit either.
-  bool ShowFileError(const std::string& file, ImageError code, int systemError) override;
+  bool ShowFileError(const std::string& file, ImageError code,
+                     const BatchFileResult& result) override;
   void FileFinished(const BatchFileResult& result) override;
 
   [[nodiscard]] const BatchCounts& Counts() const { return counts_; }
@@ -54,6 +55,10 @@ class TerminalBatchUi : public BatchUi {
   BatchCounts counts_;
   bool diskFull_ = false;
 };
+
+// The message of a file's failure: the error's text, the system's reason,
+// and for a damaged KRN file the row that is damaged.
+[[nodiscard]] std::string FileErrorText(ImageError code, const BatchFileResult& result);
 
 // The status word of --json output.
 [[nodiscard]] const char* StatusName(BatchFileStatus status);

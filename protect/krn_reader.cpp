@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "imagelib/core/library_state.h"
 #include "imagelib/core/size_math.h"
 #include "protect/row_threads.h"
 #include "protect/secure_wipe.h"
@@ -168,10 +169,14 @@ ImageError KrnReader::ReadRows(std::uint8_t* pixels, std::uint8_t* work) {
   for (int row = 0; row < height_; ++row) {
     std::uint32_t compressed = 0;
     std::uint32_t padded = 0;
-    if (ImageError e = ReadRowRecord(work, compressed, padded); e != kErrNone) return e;
+    if (ImageError e = ReadRowRecord(work, compressed, padded); e != kErrNone) {
+      if (e == kErrKrnDecompress) NoteDamagedRow(row);
+      return e;
+    }
     if (ImageError e = DecodeRow(inflate, schedule_, work, compressed, padded,
                                  pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
         e != kErrNone) {
+      NoteDamagedRow(row);
       return e;
     }
   }
@@ -276,6 +281,7 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
     freed.wait(hold, [&] { return inflated == queued; });
   };
   protect::RunWithHelpers(threads - 1, help, lead);
+  if (failure == kErrKrnDecompress) NoteDamagedRow(failedRow);
   return failure;
 }
 

@@ -16,10 +16,6 @@ constexpr const char* kLoading = "Loading...";
 constexpr const char* kSaving = "Saving...";
 constexpr const char* kLookingForPassword = "Looking for password...";
 
-bool PasswordDoesNotFit(ImageError code) {
-  return code == kErrKrnVersion || code == kErrKrnDecompress;
-}
-
 class FromKrnRun : public BatchRun {
  public:
   FromKrnRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
@@ -29,6 +25,7 @@ class FromKrnRun : public BatchRun {
         manager_(manager),
         useManager_(useManager),
         promptForPasswords_(promptForPasswords),
+        retryOnlyUnreadHeaders_(options.retryOnlyUnreadHeaders),
         outputType_(outputType),
         save_(options.save),
         folder_(std::move(outputFolder)) {
@@ -55,17 +52,24 @@ class FromKrnRun : public BatchRun {
   bool AskAgain(const std::string& source, PasswordKey& key, bool& aborted);
   // The steps after the (last) load: progress, stop checks, the error box,
   // and the save through `save`. False when the batch stops.
+  // The load failed as a wrong password would make it fail, and the retry
+  // prompt is for it.
+  [[nodiscard]] bool AsksAgain(ImageError code) const {
+    if (!promptForPasswords_) return false;
+    return code == kErrKrnVersion || (code == kErrKrnDecompress && !retryOnlyUnreadHeaders_);
+  }
+  // `loadSystemError` and `loadDamagedRow` tell more of a failed load; the
+  // save's system reason is this thread's after `save` ran.
   template <typename Save>
-  // `loadSystemError` is the system's reason for a failed load; the save's is
-  // this thread's after `save` ran.
   bool AfterLoad(std::size_t i, const std::string& target, ImageError loaded, int loadSystemError,
-                 bool aborted, Save save);
+                 int loadDamagedRow, bool aborted, Save save);
 
   PasswordManager* manager_;
   // The key of the second-chance password; the text itself is not kept.
   PasswordKey secondChance_;
   bool useManager_;
   bool promptForPasswords_;
+  bool retryOnlyUnreadHeaders_;
   ImageTypeCode outputType_;
   ImageSaveOptions save_;
   std::string folder_;
@@ -104,7 +108,7 @@ bool FromKrnRun::AskAgain(const std::string& source, PasswordKey& key, bool& abo
 
 template <typename Save>
 bool FromKrnRun::AfterLoad(std::size_t i, const std::string& target, ImageError loaded,
-                           int loadSystemError, bool aborted, Save save) {
+                           int loadSystemError, int loadDamagedRow, bool aborted, Save save) {
   ui_.Step();
   if (aborted || IsCancelRequested()) {
     Stop(aborted ? BatchStop::Aborted : BatchStop::Cancelled);
@@ -112,7 +116,7 @@ bool FromKrnRun::AfterLoad(std::size_t i, const std::string& target, ImageError 
     return false;
   }
   if (loaded != kErrNone) {
-    const bool stop = ShowError(i, Source(i), loaded, loadSystemError);
+    const bool stop = ShowError(i, Source(i), loaded, loadSystemError, loadDamagedRow);
     Finish(i, BatchFileStatus::LoadFailed, loaded);
     if (stop) Stop(BatchStop::ErrorBox);
     return !stop;
@@ -170,14 +174,14 @@ void FromKrnRun::RunInOrder() {
     KrnFileId id;
     ImageError loaded = image_.LoadFileAs(source, kImageTypeKrn, key, id);
     bool aborted = false;
-    if (promptForPasswords_ && PasswordDoesNotFit(loaded)) {
+    if (AsksAgain(loaded)) {
       if (!AskAgain(source, key, aborted)) {
         Finish(i, BatchFileStatus::PasswordRefused, loaded);
         continue;
       }
       loaded = image_.LoadFileAs(source, kImageTypeKrn, key, id);
     }
-    const bool goOn = AfterLoad(i, target, loaded, GetSystemError(), aborted,
+    const bool goOn = AfterLoad(i, target, loaded, GetSystemError(), GetDamagedRow(), aborted,
                                 [&] { return image_.SaveFile(target, outputType_, key, id); });
     protect::SecureWipe(&key, sizeof key);
     if (!goOn) return;
@@ -231,9 +235,10 @@ bool FromKrnRun::Commit(BatchJob& job) {
   }
   ImageError loaded = job.loadCode;
   int loadSystemError = job.loadSystemError;
+  int loadDamagedRow = job.loadDamagedRow;
   bool aborted = false;
   bool again = false;
-  if (promptForPasswords_ && PasswordDoesNotFit(loaded)) {
+  if (AsksAgain(loaded)) {
     if (!AskAgain(job.source, job.key, aborted)) {
       Finish(i, BatchFileStatus::PasswordRefused, loaded);
       return true;
@@ -242,16 +247,19 @@ bool FromKrnRun::Commit(BatchJob& job) {
     // would write it.
     loaded = image_.LoadFileAs(job.source, kImageTypeKrn, job.key, job.fileId);
     loadSystemError = GetSystemError();
+    loadDamagedRow = GetDamagedRow();
     again = true;
   }
-  return AfterLoad(i, job.target, loaded, loadSystemError, aborted, [&]() -> ImageError {
-    if (again) return image_.SaveFile(job.target, outputType_, job.key, job.fileId);
-    if (job.saveCode == kErrNone) return PutInPlace(job);
-    // The worker's reason, as this thread would have it after its own save.
-    ClearSystemError();
-    NoteSystemError(job.saveSystemError);
-    return job.saveCode;
-  });
+  return AfterLoad(i, job.target, loaded, loadSystemError, loadDamagedRow, aborted,
+                   [&]() -> ImageError {
+                     if (again)
+                       return image_.SaveFile(job.target, outputType_, job.key, job.fileId);
+                     if (job.saveCode == kErrNone) return PutInPlace(job);
+                     // The worker's reason, as this thread would have it after its own save.
+                     ClearSystemError();
+                     NoteSystemError(job.saveSystemError);
+                     return job.saveCode;
+                   });
 }
 
 }  // namespace

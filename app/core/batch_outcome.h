@@ -41,6 +41,8 @@ struct BatchFileResult {
   // The system's reason (an errno value) when reading or writing the file
   // failed in the system; 0 otherwise.
   int systemError = 0;
+  // The row at which its data was found damaged; -1 when it was not.
+  int damagedRow = -1;
   // Its key was recorded in the password manager.
   bool addedToManager = false;
   // Why its key could not be written to the password store (it was asked
@@ -82,4 +84,9 @@ struct BatchOptions {
   // Sources are read as the type their first bytes show, when those show a
   // readable type, rather than by their extension (ImageTypeOfFile).
   bool readByContent = false;
+  // Out of KRN: only a file whose header does not read with its key (code
+  // 50) gets the retry prompt; a file whose header reads but whose rows do
+  // not (code 53) is damaged, and fails as such. Otherwise both are asked
+  // about, as a wrong password may let the header pass by chance.
+  bool retryOnlyUnreadHeaders = false;
 };

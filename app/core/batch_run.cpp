@@ -23,6 +23,7 @@ ImageError LoadOnWorker(BatchJob& job, CImageObject& image, ImageTypeCode type,
   if (type == kImageTypeMetafile) oneAtATime.lock();
   const ImageError code = image.LoadFileAs(job.source, type, key, job.fileId);
   job.loadSystemError = GetSystemError();
+  job.loadDamagedRow = GetDamagedRow();
   return code;
 }
 
@@ -55,9 +56,11 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
   if (Parallel() && !files.empty()) workers_ = std::make_unique<BatchWorkers>(jobs_);
 }
 
-bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError) {
+bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError,
+                         int damagedRow) {
   Result(i).systemError = systemError;
-  return ui_.ShowFileError(file, code, systemError);
+  Result(i).damagedRow = damagedRow;
+  return ui_.ShowFileError(file, code, Result(i));
 }
 
 ImageTypeCode BatchRun::SourceType(const std::string& source) const {

@@ -44,6 +44,7 @@ struct BatchJob {
   // The system's reasons for failures of the load and of the save or rename.
   int loadSystemError = 0;
   int saveSystemError = 0;
+  int loadDamagedRow = -1;
   std::future<void> done;
 };
 
@@ -86,7 +87,8 @@ class BatchRun {
   void Finish(std::size_t i, BatchFileStatus status, ImageError error = kErrNone);
   // The error box of file `i`, keeping the system's reason with its result.
   // True to stop the batch.
-  bool ShowError(std::size_t i, const std::string& file, ImageError code, int systemError);
+  bool ShowError(std::size_t i, const std::string& file, ImageError code, int systemError,
+                 int damagedRow = -1);
   // Records why the batch stops; the first reason stays.
   void Stop(BatchStop why);
   [[nodiscard]] bool Stopped() const { return outcome_.stop != BatchStop::None; }

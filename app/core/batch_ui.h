@@ -42,9 +42,10 @@ class BatchUi {
     return ShowImageError(GetPrompts(), file, code, true);
   }
 
-  // The same with the system's reason for the failure (an errno value, 0
-  // when there is none); the engines call this one.
-  virtual bool ShowFileError(const std::string& file, ImageError code, int /*systemError*/) {
+  // The same with what else is known of the failure: the system's reason
+  // and the damaged row in `result`. The engines call this one.
+  virtual bool ShowFileError(const std::string& file, ImageError code,
+                             const BatchFileResult& /*result*/) {
     return ShowErrorOfferContinue(file, code);
   }
 

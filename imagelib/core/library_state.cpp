@@ -52,6 +52,14 @@ void NoteSystemError(int errnoValue) {
   if (state.systemError == 0) state.systemError = errnoValue;
 }
 
-void ClearSystemError() { ThreadState().systemError = 0; }
+void ClearSystemError() {
+  LibraryThreadState& state = ThreadState();
+  state.systemError = 0;
+  state.damagedRow = -1;
+}
+
+void NoteDamagedRow(int row) { ThreadState().damagedRow = row; }
+
+int GetDamagedRow() { return ThreadState().damagedRow; }
 
 int GetSystemError() { return ThreadState().systemError; }

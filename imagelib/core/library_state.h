@@ -62,6 +62,9 @@ struct LibraryThreadState {
   // The errno of the first failed open, read, write or rename of a file since
   // ClearSystemError; 0 when there was none.
   int systemError = 0;
+  // The row (from 0, top first) at which the last read stopped on damaged
+  // data; -1 when it did not.
+  int damagedRow = -1;
 };
 
 // The calling thread's record, created with the defaults on first use. It lives
@@ -77,6 +80,11 @@ ImageError GetLastImageError();
 void NoteSystemError(int errnoValue);
 void ClearSystemError();
 [[nodiscard]] int GetSystemError();
+
+// The row at which a read found its data damaged, kept with the system's
+// reason and cleared with it.
+void NoteDamagedRow(int row);
+[[nodiscard]] int GetDamagedRow();
 
 // Number of records the registry holds (one per thread that used the library).
 std::size_t RegisteredThreadStateCountForTesting();

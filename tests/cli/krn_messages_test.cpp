@@ -155,5 +155,29 @@ TEST_F(KrnToolMessageTest, AnImageTooNarrowForKrnSaysSoWithTheMinimum) {
   EXPECT_FALSE(fs::exists(Out("line.krn")));
 }
 
+TEST_F(KrnToolMessageTest, ADamagedKrnFileIsToldAsDamagedNotAsAWrongPassword) {
+  const std::string a = Noise(In("a.bmp"), 24, 4);
+  ASSERT_EQ(Tool({"convert", a, Out("a.krn"), "--password-file", File("pw")}).status, 0);
+  // The last row's data, well inside the file's last cipher block.
+  std::string bytes = Bytes(Out("a.krn"));
+  for (std::size_t i = bytes.size() - 6; i < bytes.size() - 2; ++i) bytes[i] ^= 0x5a;
+  WriteText(Out("a.krn"), bytes);
+  const std::string told = "The file is damaged: its password fits (its header reads), but row 24";
+  fs::create_directories(Dir("back"));
+  for (const char* jobs : {"1", "4"}) {
+    // At a terminal, where a wrong password would be asked for again.
+    TerminalSession session(
+        {"decrypt", Out("a.krn"), "-o", Dir("back"), "--password-file", File("pw"), "-j", jobs},
+        env_);
+    EXPECT_EQ(session.Wait(), 1) << session.Screen();
+    EXPECT_TRUE(Has(session.Screen(), told)) << session.Screen();
+    EXPECT_FALSE(Has(session.Screen(), "does not fit")) << session.Screen();
+  }
+  const ToolRun run = Tool({"convert", Out("a.krn"), Out("a.png"), "--password-file", File("pw")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, told)) << run.err;
+  EXPECT_TRUE(fs::is_empty(Dir("back")));
+}
+
 }  // namespace
 }  // namespace tooltest
