@@ -51,7 +51,7 @@ Prepared Prepare(const ToolOptions& options, const std::string& folder) {
     return p;
   }
   NoteContentTypes(p.sources);
-  LoadSettings();
+  LoadSettings(options);
   p.graphics = GraphicsFor(p.sources);
   return p;
 }

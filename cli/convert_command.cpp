@@ -110,7 +110,7 @@ int RunConvert(const ToolOptions& options) {
       }
     }
   }
-  LoadSettings();
+  LoadSettings(options);
   const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({inPath});
   SetImageProgressCallback(&ProgressPump);
 

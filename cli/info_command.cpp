@@ -115,7 +115,7 @@ int RunInfo(const ToolOptions& options) {
     console.Message(error);
     return kExitUsage;
   }
-  LoadSettings();
+  LoadSettings(options);
   TerminalPrompts prompts;
   PasswordManager manager;
   if (!options.login.empty() && !LogIn(options, manager, prompts)) return kExitFailed;

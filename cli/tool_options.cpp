@@ -30,6 +30,7 @@ bool Accepts(Command command, const std::string& option) {
       {"--files-from", {Command::Encrypt, Command::Decrypt, Command::Info}},
       {"--null", {Command::Encrypt, Command::Decrypt, Command::Info}},
       {"--jobs", {Command::Encrypt, Command::Decrypt}},
+      {"--max-pixels", {Command::Encrypt, Command::Decrypt, Command::Convert}},
       {"--quiet", {Command::Encrypt, Command::Decrypt, Command::Convert, Command::Info}},
       {"--json", {Command::Encrypt, Command::Decrypt, Command::Info}},
       {"--verbose", {Command::Encrypt, Command::Decrypt, Command::Convert}},
@@ -52,8 +53,8 @@ const std::map<char, std::string>& ShortOptions() {
 bool TakesValue(const std::string& option) {
   return option == "--output" || option == "--overwrite" || option == "--format" ||
          option == "--login" || option == "--password-file" || option == "--login-password-file" ||
-         option == "--files-from" || option == "--jobs" || option == "--quality" ||
-         option == "--level";
+         option == "--files-from" || option == "--jobs" || option == "--max-pixels" ||
+         option == "--quality" || option == "--level";
 }
 
 std::optional<Command> CommandNamed(const std::string& name) {
@@ -132,6 +133,14 @@ std::string Apply(ToolOptions& o, const std::string& option, const std::string& 
       return "--jobs takes a number of files from 1 to 1024, not '" + value + "'";
     }
     o.jobs = jobs;
+  } else if (option == "--max-pixels") {
+    std::uint64_t pixels = 0;
+    const char* end = value.data() + value.size();
+    const auto [at, error] = std::from_chars(value.data(), end, pixels);
+    if (error != std::errc() || at != end || pixels < 1) {
+      return "--max-pixels takes a number of pixels of 1 or more, not '" + value + "'";
+    }
+    o.maxPixels = pixels;
   } else if (option == "--quiet") {
     o.quiet = true;
   } else if (option == "--json") {
@@ -322,6 +331,9 @@ const HelpRow kFilesFrom{"    --files-from FILE",
                          "read the list of files from FILE (- for standard input)"};
 const HelpRow kNull{"-0, --null", "the list is separated by NUL characters (find -print0)"};
 const HelpRow kJobs{"-j, --jobs N", "convert N files at once (default: one per processor)"};
+const HelpRow kMaxPixels{"    --max-pixels N",
+                         "refuse images of more than N pixels, before reading them\n"
+                         "(default: the setting, else 268435456: 256 megapixels)"};
 const HelpRow kQuiet{"-q, --quiet", "no progress bar and no summary"};
 const HelpRow kJson{"    --json", "one JSON object per file on standard output"};
 const HelpRow kVerbose{"-v, --verbose", "name each file converted on standard output"};
@@ -409,6 +421,7 @@ std::string HelpText(Command command) {
                    kFilesFrom,
                    kNull,
                    kJobs,
+                   kMaxPixels,
                    kQuiet,
                    kJson,
                    kVerbose,
@@ -439,6 +452,7 @@ std::string HelpText(Command command) {
                    kFilesFrom,
                    kNull,
                    kJobs,
+                   kMaxPixels,
                    kQuiet,
                    kJson,
                    kVerbose,
@@ -456,6 +470,7 @@ std::string HelpText(Command command) {
                    {"-f, --force", "replace OUT when it exists (--overwrite all)"},
                    kQuality,
                    kLevel,
+                   kMaxPixels,
                    kPasswordFile,
                    kPasswordStdin,
                    {"-q, --quiet", "no messages but errors"},

@@ -1,6 +1,7 @@
 // The command line of the tool: its subcommands and their options.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct ToolOptions {
 
   // 0: one per processor.
   int jobs = 0;
+  // 0: the limit of the settings.
+  std::uint64_t maxPixels = 0;
   bool quiet = false;
   bool json = false;
   bool verbose = false;

@@ -13,6 +13,7 @@
 #include "app/core/settings_store.h"
 #include "cli/console.h"
 #include "cli/secret_source.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
 
 namespace cli {
@@ -69,7 +70,10 @@ bool CollectSources(const ToolOptions& options, std::vector<std::string>& source
   return true;
 }
 
-void LoadSettings() { (void)theSettings.Load(); }
+void LoadSettings(const ToolOptions& options) {
+  (void)theSettings.Load();
+  SetMaxImagePixels(options.maxPixels != 0 ? options.maxPixels : theSettings.GetMaxPixels());
+}
 
 bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts& prompts) {
   SecretRequest request;

@@ -27,8 +27,9 @@ inline constexpr int kExitInterrupted = 130;
 [[nodiscard]] bool CollectSources(const ToolOptions& options, std::vector<std::string>& sources,
                                   std::string& error);
 
-// Reads the settings file (author name, store prefix); the tool never writes it.
-void LoadSettings();
+// Reads the settings file (author name, store prefix, pixel limit) and puts
+// --max-pixels in force; the tool never writes it.
+void LoadSettings(const ToolOptions& options);
 
 // Logs in to the manager named by --login. False after telling why.
 [[nodiscard]] bool LogIn(const ToolOptions& options, PasswordManager& manager,

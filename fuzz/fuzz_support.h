@@ -61,7 +61,8 @@ void CheckImageReader(const std::uint8_t* data, std::size_t size, const char* ex
   ImageHandle image = read(path.c_str(), &width, &height);
   const ImageError error = GetLastImageError();
   if (image == nullptr) {
-    bool known = false;
+    // Every reader refuses an image past the pixel limit before reading it.
+    bool known = error == kErrTooManyPixels;
     for (ImageError e : contract.failures) known = known || e == error;
     if (!known) std::abort();
     if (contract.sizeZeroOnFailure && (width != 0 || height != 0)) std::abort();

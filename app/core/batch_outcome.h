@@ -9,6 +9,8 @@
 #include "app/core/image_save_options.h"
 #include "imagelib/core/image_error.h"
 
+class ImageMemoryBudget;
+
 // How one source of a batch ended.
 enum class BatchFileStatus {
   // Written to its target.
@@ -77,6 +79,9 @@ struct BatchOptions {
   int jobs = 1;
   // Set while the loop runs (the document's "batch running" state).
   bool* runningFlag = nullptr;
+  // What the images that parallel jobs decode at once may take together; by
+  // default half of the machine's physical memory.
+  ImageMemoryBudget* memoryBudget = nullptr;
   // The name that goes into new KRN file ids; the machine owner's by default.
   std::optional<std::string> ownerName;
   // How JPEG and PNG targets are written.

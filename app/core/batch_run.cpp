@@ -53,7 +53,8 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
   if (runningFlag_ != nullptr) *runningFlag_ = true;
   ui_.CreateBusy();
   SetImageProgressCallback(&ProgressPump);
-  if (Parallel() && !files.empty()) workers_ = std::make_unique<BatchWorkers>(jobs_);
+  if (Parallel() && !files.empty())
+    workers_ = std::make_unique<BatchWorkers>(jobs_, options.memoryBudget);
 }
 
 bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError,

@@ -5,7 +5,16 @@
 #include "imagelib/core/library_state.h"
 #include "protect/row_threads.h"
 
-BatchWorkers::BatchWorkers(int count) {
+namespace {
+
+constexpr unsigned kBudgetPercentOfMemory = 50;
+
+}  // namespace
+
+BatchWorkers::BatchWorkers(int count, ImageMemoryBudget* budget)
+    : ownBudget_(
+          budget != nullptr ? 0 : ImageMemoryBudget::ShareOfPhysicalMemory(kBudgetPercentOfMemory)),
+      budget_(budget != nullptr ? *budget : ownBudget_) {
   threads_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
 }
@@ -34,6 +43,7 @@ void BatchWorkers::Run() {
   SetImageProgressCallback(&ProgressPump);
   // The batch's jobs are its threads: a file's rows stay on its worker.
   const protect::RowThreadLimit oneThreadPerFile(1);
+  SetThreadImageMemoryBudget(&budget_);
   {
     CImageObject image;
     for (;;) {
@@ -48,7 +58,9 @@ void BatchWorkers::Run() {
       task(image);
       // Each file starts from an empty object, as a private object per file would.
       image.Clear();
+      GiveBackThreadImageMemory();
     }
   }
+  SetThreadImageMemoryBudget(nullptr);
   SetImageProgressCallback(nullptr);
 }

@@ -1,6 +1,8 @@
 // The threads of a parallel batch. Each has its own image object and its own
 // image-library state, with the progress pump installed so that a cancel
-// request stops the library call it is in.
+// request stops the library call it is in. The images they decode at once
+// share one memory budget: a thread whose next image would exceed it waits
+// until others have finished theirs.
 #pragma once
 
 #include <condition_variable>
@@ -11,13 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "imagelib/core/image_memory.h"
+
 class CImageObject;
 
 class BatchWorkers {
  public:
   using Task = std::function<void(CImageObject& image)>;
 
-  explicit BatchWorkers(int count);
+  // `budget` null: half of the machine's physical memory.
+  explicit BatchWorkers(int count, ImageMemoryBudget* budget = nullptr);
   BatchWorkers(const BatchWorkers&) = delete;
   BatchWorkers& operator=(const BatchWorkers&) = delete;
   // Runs the tasks already queued, then ends the threads.
@@ -29,6 +34,8 @@ class BatchWorkers {
  private:
   void Run();
 
+  ImageMemoryBudget ownBudget_;
+  ImageMemoryBudget& budget_;
   std::mutex lock_;
   std::condition_variable wake_;
   std::deque<std::packaged_task<void(CImageObject&)>> queue_;

@@ -7,6 +7,7 @@
 #include "app/core/application_title.h"
 #include "app/core/image_object.h"
 #include "app/core/settings_store.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/pixel_format.h"
 #include "protect/krn_reader.h"
@@ -18,6 +19,8 @@ namespace {
 // set on failure.
 ImageHandle ReadKrnPixels(KrnReader& reader, int width, int height, int bytesPerPixel,
                           const RGBQUAD* palette, ImageError& code) {
+  code = CheckImagePixels(width, height);
+  if (code != kErrNone) return nullptr;
   const auto rgbBytes = sizemath::ImageBytes(width, height, 3);
   if (!rgbBytes) {
     code = kErrNoMemory;
@@ -25,6 +28,7 @@ ImageHandle ReadKrnPixels(KrnReader& reader, int width, int height, int bytesPer
   }
   if (bytesPerPixel == 1) {
     const std::size_t indexBytes = static_cast<std::size_t>(width) * height;
+    TakeThreadImageMemory(indexBytes + *rgbBytes);
     std::unique_ptr<std::uint8_t[]> indices(new (std::nothrow) std::uint8_t[indexBytes]);
     if (!indices) {
       code = kErrNoMemory;
@@ -49,6 +53,7 @@ ImageHandle ReadKrnPixels(KrnReader& reader, int width, int height, int bytesPer
     return block.release();
   }
 
+  TakeThreadImageMemory(*rgbBytes);
   platform::UniqueBlock block(platform::BlockAlloc(*rgbBytes));
   platform::BlockLockGuard lock(block.get());
   if (!lock) {

@@ -12,6 +12,7 @@
 
 #include "app/core/prompts.h"
 #include "app/core/settings_archive.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
 #include "platform/desktop/atomic_file.h"
 #include "protect/store/store_prefix.h"
@@ -401,4 +402,9 @@ void CSettingsStore::SetSlideShowFormats(const FormatFlags& formats) {
 
 std::string CSettingsStore::GetStorePrefix() const {
   return GetString(setting_names::kStorePrefix, protect::DefaultStorePrefix());
+}
+
+std::uint64_t CSettingsStore::GetMaxPixels() const {
+  const std::int32_t pixels = GetLong(setting_names::kMaxPixels, 0);
+  return pixels >= 1 ? static_cast<std::uint64_t>(pixels) : kDefaultMaxImagePixels;
 }

@@ -36,6 +36,7 @@ inline constexpr std::string_view kBkColor = "General\\BkColor";
 inline constexpr std::string_view kAuthor = "General\\Author";
 inline constexpr std::string_view kLastConvDir = "General\\LastConvDir";
 inline constexpr std::string_view kStorePrefix = "General\\StorePrefix";
+inline constexpr std::string_view kMaxPixels = "General\\MaxPixels";
 inline constexpr std::string_view kSlideLastDir = "SlideShow\\LastDir";
 inline constexpr std::string_view kSlideDelay = "SlideShow\\Delay";
 inline constexpr std::string_view kSlideNoErrors = "SlideShow\\NoErrors";
@@ -116,6 +117,9 @@ class CSettingsStore {
   void SetSlideShowFormats(const FormatFlags& formats);
   // The prefix of password store keys; defaults to the build's value.
   [[nodiscard]] std::string GetStorePrefix() const;
+  // The most pixels an image may have to be read; a value below 1 reads as
+  // the default of the image library.
+  [[nodiscard]] std::uint64_t GetMaxPixels() const;
 
  private:
   // A bucket's chain of names from its tail, so that a new name (which goes

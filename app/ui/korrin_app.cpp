@@ -23,6 +23,8 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/system_metrics.h"
+#include "imagelib/core/image_memory.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/desktop/owner_name.h"
 
@@ -81,6 +83,7 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
 
   theSettings.SetPrompts(&prompts_);
   theSettings.Load();
+  SetMaxImagePixels(theSettings.GetMaxPixels());
 
   CSplashWindow::EnableSplashScreen(!info.hadArguments);
 

@@ -6,6 +6,7 @@
 
 #include "app/core/cancel_protocol.h"
 #include "app/core/password_manager.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/desktop/atomic_file.h"
 #include "tests/app_core_batch/batch_test_files.h"
 #include "tests/support/batch_scripted_ui.h"
@@ -38,9 +39,11 @@ class BatchToKrnTest : public ::testing::TestWithParam<int> {
   std::string Out(const std::string& name) const { return (out_ / name).string(); }
 
   BatchOutcome Run(const std::vector<std::string>& files, PasswordManager* manager = nullptr,
-                   bool addToManager = false, std::string folder = {}) {
+                   bool addToManager = false, std::string folder = {},
+                   ImageMemoryBudget* budget = nullptr) {
     BatchOptions options;
     options.jobs = GetParam();
+    options.memoryBudget = budget;
     options.runningFlag = &running_;
     options.ownerName = "Owner";
     if (folder.empty()) folder = out_.string() + "/";
@@ -299,6 +302,22 @@ TEST_P(BatchToKrnTest, AStoreThatCannotBeWrittenIsToldForEveryFileAndKeepsItsLen
   manager.Logout();
   ASSERT_TRUE(manager.LoginAs("bob", "pw", ui_.prompts));
   EXPECT_EQ(manager.Records().size(), 1U);
+}
+
+TEST_P(BatchToKrnTest, ParallelJobsKeepTheImagesInFlightWithinTheMemoryBudget) {
+  if (GetParam() == 1) GTEST_SKIP() << "one job decodes one image at a time";
+  std::vector<std::string> files;
+  for (int i = 0; i < 8; ++i) files.push_back(Source("m" + std::to_string(i) + ".bmp", i));
+  // Room for one decoded image and a half: never two at once.
+  const std::size_t image = static_cast<std::size_t>(batchfiles::kWidth) * batchfiles::kHeight * 3;
+  ImageMemoryBudget budget(image + image / 2);
+  const BatchOutcome outcome = Run(files, nullptr, false, {}, &budget);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted) << i;
+    EXPECT_EQ(Read(outcome.files[i].target, kPassword), Pattern(static_cast<int>(i))) << i;
+  }
+  EXPECT_EQ(budget.Peak(), image);
+  EXPECT_EQ(budget.Taken(), 0U);
 }
 
 TEST_P(BatchToKrnTest, CancelStopsAtTheNextCheckAndKeepsWhatWasWritten) {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/image_types.h"
+#include "app/core/path_helpers.h"
 #include "app/core/window_colour.h"
 #include "imagelib/codecs/jpeg/jpeg_writer.h"
 #include "imagelib/codecs/png/png_reader.h"
 #include "imagelib/codecs/png/png_writer.h"
+#include "imagelib/core/image_memory.h"
 #include "tests/app_core_image/image_object_fixture.h"
 #include "tests/support/ppm.h"
 #include "tests/support/render_wmf_builder.h"
@@ -64,6 +67,28 @@ TEST_F(ImageObjectIoTest, EveryWrittenTypeComesBack) {
       EXPECT_EQ(readId, id);
     }
   }
+}
+
+TEST_F(ImageObjectIoTest, EveryReaderRefusesAnImagePastThePixelLimit) {
+  const PasswordKey key = imagetest::KeyOf("secret");
+  const std::uint64_t old = MaxImagePixels();
+  for (const char* name :
+       {"a.bmp", "a.png", "a.pcx", "a.tif", "a.tga", "a.krn", "a.gif", "a.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::string path = scratch_.file(name);
+    CImageObject image;
+    Fill(image, 37, 23, Quarters);
+    ASSERT_EQ(image.SaveFile(path, ImageTypeFromExtension(GetExtension(path)), key, KrnFileId{}),
+              kErrNone);
+    CImageObject back;
+    KrnFileId id;
+    SetMaxImagePixels(37 * 23 - 1);
+    EXPECT_EQ(back.LoadFile(path, key, id), kErrTooManyPixels);
+    EXPECT_FALSE(back.HasImage());
+    SetMaxImagePixels(37 * 23);
+    EXPECT_EQ(back.LoadFile(path, key, id), kErrNone);
+  }
+  SetMaxImagePixels(old);
 }
 
 TEST_F(ImageObjectIoTest, EveryReaderIsReachedByItsExtension) {

@@ -159,8 +159,7 @@ ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* heigh
     call.Fail(kErrReadFile);
     return nullptr;
   }
-  const auto imageBytes = sizemath::ImageBytes(info.biWidth, rows, 3);
-  ReaderImageBlock image(call, imageBytes);
+  ReaderImageBlock image(call, info.biWidth, rows, 3);
   if (!image) return nullptr;
   std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[*stride]);
   std::unique_ptr<std::uint8_t[]> alpha(decoder.hasAlpha() ? new (std::nothrow) std::uint8_t[w]

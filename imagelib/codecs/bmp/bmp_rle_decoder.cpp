@@ -195,8 +195,7 @@ ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, in
   *width = info.biWidth;
   *height = info.biHeight;
 
-  const auto imageBytes = sizemath::ImageBytes(info.biWidth, info.biHeight, 3);
-  ReaderImageBlock image(call, imageBytes);
+  ReaderImageBlock image(call, info.biWidth, info.biHeight, 3);
   if (!image) return nullptr;
   {
     RleDecoder decoder(call, image.as<std::uint8_t>(), info.biWidth, info.biHeight, bits, table);

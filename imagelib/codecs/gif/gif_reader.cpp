@@ -144,7 +144,7 @@ ImageHandle GifReader::ReadImage(int* width, int* height, COLORREF* transparentC
     return nullptr;
   }
 
-  ReaderImageBlock image(call_, *bytes);
+  ReaderImageBlock image(call_, imageWidth, imageHeight, 3);
   if (!image) return nullptr;
   COLORREF transparent = kNoTransparentColor;
   {

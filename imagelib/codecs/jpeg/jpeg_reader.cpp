@@ -148,7 +148,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
     call.Fail(kErrInvalidJpeg);
     return nullptr;
   }
-  ReaderImageBlock image(call, *bytes);
+  ReaderImageBlock image(call, imageWidth, imageHeight, 3);
   if (!image) return nullptr;
   // Rows of a turned or mirrored picture are decoded here first, a few at a
   // time, then put in their upright place.

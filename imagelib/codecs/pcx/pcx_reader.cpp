@@ -210,9 +210,7 @@ ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
   Palette palette;
   LoadPalette(file, header, palette);
 
-  const auto imageBytes =
-      sizemath::ImageBytes(static_cast<std::int64_t>(w), static_cast<std::int64_t>(h), 3);
-  ReaderImageBlock image(call, imageBytes);
+  ReaderImageBlock image(call, static_cast<std::int64_t>(w), static_cast<std::int64_t>(h), 3);
   if (!image) return nullptr;
   std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[lineBytes]);
   if (!line) {

@@ -141,7 +141,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int
     call.Fail(kErrInvalidPng);
     return nullptr;
   }
-  ReaderImageBlock image(call, *bytes);
+  ReaderImageBlock image(call, imageWidth, imageHeight, 3);
   if (!image) return nullptr;
   {
     auto* pixels = image.as<std::uint8_t>();

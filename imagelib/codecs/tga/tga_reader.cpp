@@ -278,7 +278,7 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
       return nullptr;
     }
   }
-  ReaderImageBlock image(call, sizemath::ImageBytes(h.width, h.height, 3));
+  ReaderImageBlock image(call, h.width, h.height, 3);
   if (!image) return nullptr;
   std::unique_ptr<std::uint8_t[]> values(new (std::nothrow) std::uint8_t[w * bytes]);
   if (!values) {

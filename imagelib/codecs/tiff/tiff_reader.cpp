@@ -143,7 +143,7 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
-  ReaderImageBlock image(call, *bytes);
+  ReaderImageBlock image(call, imageWidth, imageHeight, 4);
   if (!image) return nullptr;
   {
     int orientation = kOrientationAsStored;
