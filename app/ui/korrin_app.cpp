@@ -24,7 +24,6 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/system_metrics.h"
 #include "imagelib/core/image_memory.h"
-#include "imagelib/core/image_memory.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/desktop/owner_name.h"
 
