@@ -23,6 +23,7 @@ set(layers
 # app/core may use QtCore, its headers include no Qt.
 set(qt_rules
     "platform/graphics:QtCore,QtGui"
+    "imagelib/render:QtCore,QtGui"
     "app/core/*.cpp:QtCore"
     "app/ui:QtCore,QtGui,QtWidgets,QtPrintSupport"
     "cli:QtCore,QtGui")
