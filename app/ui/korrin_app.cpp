@@ -182,6 +182,14 @@ void CKorrinApp::SetStatusText(const QString& text) {
   if (mainFrame_ != nullptr) mainFrame_->SetStatusText(text);
 }
 
+void CKorrinApp::SetZoomText(const QString& text) {
+  if (mainFrame_ != nullptr) mainFrame_->SetZoomText(text);
+}
+
+void CKorrinApp::SetPositionText(const QString& text) {
+  if (mainFrame_ != nullptr) mainFrame_->SetPositionText(text);
+}
+
 std::string CKorrinApp::GetOwnerName() const { return platform::OwnerName(); }
 
 CSettingsStore& CKorrinApp::GetSettings() { return theSettings; }

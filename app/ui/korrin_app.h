@@ -40,6 +40,8 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
 
   // ShellServices.
   void SetStatusText(const QString& text) override;
+  void SetZoomText(const QString& text) override;
+  void SetPositionText(const QString& text) override;
   [[nodiscard]] std::string GetOwnerName() const override;
   [[nodiscard]] PasswordManager& GetPasswordManager() override { return passwordManager_; }
   [[nodiscard]] const PasswordManager& GetPasswordManager() const override {

@@ -20,7 +20,6 @@
 #include "app/ui/command_ids.h"
 #include "app/ui/dialog_exec.h"
 #include "app/ui/korrin_doc.h"
-#include "app/ui/main_frame.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/view_printing.h"
 #include "app/ui/wait_cursor.h"
@@ -220,9 +219,7 @@ void CKorrinView::ZoomAbout(QPointF anchor, bool in) {
 }
 
 void CKorrinView::ShowZoom() {
-  auto* frame = qobject_cast<CMainFrame*>(window());
-  if (frame == nullptr) return;
-  frame->SetZoomText(doc_->HasDisplayBitmap() ? zoom_.ScaleText() : QString());
+  services_.SetZoomText(doc_->HasDisplayBitmap() ? zoom_.ScaleText() : QString());
 }
 
 // ---- stepping through the folder -------------------------------------------------
@@ -259,9 +256,7 @@ void CKorrinView::OnDocumentFileChanged() {
 }
 
 void CKorrinView::ShowPosition() {
-  auto* frame = qobject_cast<CMainFrame*>(window());
-  if (frame == nullptr) return;
-  frame->SetPositionText(QString::fromStdString(stepper_.PositionText()));
+  services_.SetPositionText(QString::fromStdString(stepper_.PositionText()));
 }
 
 void CKorrinView::keyPressEvent(QKeyEvent* event) {

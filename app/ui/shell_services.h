@@ -1,5 +1,5 @@
 // What the document, its view and the main frame need of the application:
-// the status line, the owner name, the password manager with its off flag,
+// the status line and panes, the owner name, the password manager with its off flag,
 // the settings, the printer and the prompts. The application hands itself to
 // them through this interface, so none of the three knows the others' owner.
 #pragma once
@@ -19,6 +19,9 @@ class ShellServices {
   // Shows `text` in the status bar at once; nothing before the main window
   // exists.
   virtual void SetStatusText(const QString& text) = 0;
+  // The view's zoom and its position in the folder, each in its status pane.
+  virtual void SetZoomText(const QString& text) = 0;
+  virtual void SetPositionText(const QString& text) = 0;
   // The machine owner's name for new KRN file ids; empty when unknown.
   [[nodiscard]] virtual std::string GetOwnerName() const = 0;
 
