@@ -88,6 +88,7 @@ int RunEncrypt(const ToolOptions& options) {
   key.SetFromText(*password);
   WipeSecret(*password);
   TerminalBatchUi ui(prompts, options.json, options.verbose);
+  ui.NoteWhatKrnDrops();
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.readByContent = true;

@@ -14,6 +14,7 @@
 #include "cli/image_stream.h"
 #include "cli/interrupt.h"
 #include "cli/secret_source.h"
+#include "cli/source_features.h"
 #include "cli/terminal.h"
 #include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
@@ -156,6 +157,10 @@ int RunConvert(const ToolOptions& options) {
   }
   if (saved != kErrNone) return Failed(out, saved);
   if (Interrupted()) return kExitInterrupted;
+  if (outType == kImageTypeKrn) {
+    const std::string note = DroppedNote(FeaturesOf(inPath, inType));
+    if (!note.empty()) console.Note(in + ": " + note);
+  }
   if (options.verbose) console.Raw(in + " -> " + out + "\n");
   return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/interrupt.h"
 #include "cli/json_text.h"
+#include "cli/source_features.h"
 
 namespace cli {
 
@@ -72,6 +73,13 @@ bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
 void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
   std::string message;
   bool failed = false;
+  SourceFeatures dropped;
+  if (noteDropped_ && result.status == BatchFileStatus::Converted) {
+    dropped = FeaturesOf(result.source, ImageTypeOfFile(result.source));
+    if (const std::string note = DroppedNote(dropped); !note.empty()) {
+      Console::Get().Note(result.source + ": " + note);
+    }
+  }
   const char* status = StatusName(result.status);
   switch (result.status) {
     case BatchFileStatus::Converted:
@@ -127,8 +135,9 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     Console::Get().ClearProgress();
     std::cout << "{\"source\":" << JsonString(result.source)
               << ",\"target\":" << JsonString(result.target) << ",\"status\":\"" << status
-              << "\",\"error\":" << result.error << ",\"message\":" << JsonString(OneLine(message))
-              << "}\n";
+              << "\",\"error\":" << result.error << ",\"message\":" << JsonString(OneLine(message));
+    if (noteDropped_) std::cout << ",\"dropped\":" << DroppedJson(dropped);
+    std::cout << "}\n";
     std::cout.flush();
   }
 }

@@ -42,6 +42,9 @@ class TerminalBatchUi : public BatchUi {
   [[nodiscard]] const BatchCounts& Counts() const { return counts_; }
   // The batch stopped because the disk was full.
   [[nodiscard]] bool DiskFull() const { return diskFull_; }
+  // Converting into KRN: each file says what of it the KRN file does not
+  // keep, and the JSON objects carry a "dropped" list.
+  void NoteWhatKrnDrops() { noteDropped_ = true; }
   // "10 files: 9 converted, 1 failed".
   [[nodiscard]] std::string Summary() const;
 
@@ -54,6 +57,7 @@ class TerminalBatchUi : public BatchUi {
   std::string file_;
   BatchCounts counts_;
   bool diskFull_ = false;
+  bool noteDropped_ = false;
 };
 
 // The message of a file's failure: the error's text, the system's reason,

@@ -179,5 +179,28 @@ TEST_F(KrnToolMessageTest, ADamagedKrnFileIsToldAsDamagedNotAsAWrongPassword) {
   EXPECT_TRUE(fs::is_empty(Dir("back")));
 }
 
+TEST_F(KrnToolMessageTest, EachFileSaysWhatTheKrnFileDoesNotKeep) {
+  if (!fs::exists(testpaths::TestData() / "png")) GTEST_SKIP() << "no test corpus";
+  const std::string both = Corpus("png/pngsuite-basn6a16.png");   // RGBA, 16 bits
+  const std::string deep = Corpus("png/pngsuite-basn0g16.png");   // grey, 16 bits
+  const std::string keyed = Corpus("png/pngsuite-tbbn0g04.png");  // a transparent colour
+  const std::string plain = Corpus("png/pngsuite-basn2c08.png");
+  const ToolRun run = Tool({"encrypt", both, deep, keyed, plain, "-o", Dir("out"),
+                            "--password-file", File("pw"), "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, both + ": its transparency and its 16-bit samples are not kept"))
+      << run.err;
+  EXPECT_TRUE(Has(run.err, deep + ": its 16-bit samples are not kept")) << run.err;
+  EXPECT_TRUE(Has(run.err, keyed + ": its transparency is not kept")) << run.err;
+  EXPECT_FALSE(Has(run.err, plain + ":")) << run.err;
+  EXPECT_EQ(Count(run.out, "\"dropped\":[\"transparency\",\"16-bit\"]"), 1u) << run.out;
+  EXPECT_EQ(Count(run.out, "\"dropped\":[]"), 1u) << run.out;
+
+  const ToolRun one = Tool({"convert", both, Out("one.krn"), "--password-file", File("pw")});
+  EXPECT_TRUE(Has(one.err, "its transparency and its 16-bit samples are not kept")) << one.err;
+  EXPECT_EQ(Tool({"convert", both, Out("one.krn"), "--password-file", File("pw"), "-f", "-q"}).err,
+            "");
+}
+
 }  // namespace
 }  // namespace tooltest
