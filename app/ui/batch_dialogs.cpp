@@ -23,6 +23,7 @@ constexpr const char* kNeedPassword = "You must enter a password for these files
 constexpr const char* kPasswordsDiffer =
     "The two passwords do not match. Type the same password in both boxes";
 constexpr const char* kNeedOutputFolder = "You must enter an output folder for these files";
+constexpr const char* kNoSuchFolder = "The output folder %1 does not exist";
 
 QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -144,7 +145,11 @@ void CBatchSetupDialog::BrowseOutputFolder() {
 }
 
 void CBatchSetupDialog::Refuse(const char* text, QWidget* field) {
-  ShowAppMessageBox(this, QString::fromLatin1(text), MessageButtons::Ok, MessageIcon::None);
+  Refuse(QString::fromLatin1(text), field);
+}
+
+void CBatchSetupDialog::Refuse(const QString& text, QWidget* field) {
+  ShowAppMessageBox(this, text, MessageButtons::Ok, MessageIcon::None);
   field->setFocus(Qt::OtherFocusReason);
   if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
@@ -153,6 +158,11 @@ void CBatchSetupDialog::accept() {
   if (!CheckFields()) return;
   if (OutputFolder().isEmpty()) {
     Refuse(kNeedOutputFolder, outputFolder_);
+    return;
+  }
+  // Said once here rather than in an error box for every file.
+  if (!QFileInfo(OutputFolder()).isDir()) {
+    Refuse(QString::fromLatin1(kNoSuchFolder).arg(OutputFolder()), outputFolder_);
     return;
   }
   files_ = list_->Entries();

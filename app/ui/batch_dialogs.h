@@ -48,7 +48,8 @@ class CBatchSetupDialog : public QDialog {
   // "...": the folder chooser for the output folder.
   void BrowseOutputFolder();
 
-  // "Start": the checks of the dialog, then the files are taken.
+  // "Start": the checks of the dialog (the output folder must exist), then
+  // the files are taken.
   void accept() override;
 
  protected:
@@ -68,6 +69,7 @@ class CBatchSetupDialog : public QDialog {
   virtual bool CheckFields() = 0;
   // Refuses Start with `text` and puts the focus in `field`.
   void Refuse(const char* text, QWidget* field);
+  void Refuse(const QString& text, QWidget* field);
 
  private:
   bool managerActive_;

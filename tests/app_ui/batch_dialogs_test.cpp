@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -287,11 +288,13 @@ TEST_F(BatchSetupDialogTest, ToKrnRefusesStartUntilPasswordsAndFolderAreGiven) {
     QWidget* focus;
   };
   for (const Row& r :
-       {Row{"", "", "/out", "You must enter a password for these files", dialog.PasswordEdit()},
-        Row{"pw", "wp", "/out",
+       {Row{"", "", "/tmp", "You must enter a password for these files", dialog.PasswordEdit()},
+        Row{"pw", "wp", "/tmp",
             "The two passwords do not match. Type the same password in both boxes",
             dialog.ConfirmEdit()},
         Row{"pw", "pw", "", "You must enter an output folder for these files",
+            dialog.OutputFolderEdit()},
+        Row{"pw", "pw", "/no/such/folder", "The output folder /no/such/folder does not exist",
             dialog.OutputFolderEdit()}}) {
     SCOPED_TRACE(r.message);
     messages_.clear();
@@ -306,7 +309,7 @@ TEST_F(BatchSetupDialogTest, ToKrnRefusesStartUntilPasswordsAndFolderAreGiven) {
 
   // An empty list is allowed and converts nothing.
   messages_.clear();
-  dialog.SetOutputFolder(QStringLiteral("/out"));
+  dialog.SetOutputFolder(QDir::tempPath());
   dialog.StartButton()->click();
   EXPECT_TRUE(messages_.isEmpty());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -340,7 +343,7 @@ TEST_F(BatchSetupDialogTest, FromKrnTakesAnEmptyPasswordAndTheChosenFormat) {
        {Row{"JPG", kImageTypeJpeg}, Row{"GIF", kImageTypeGif}, Row{"BMP", kImageTypeBmp},
         Row{"TGA", kImageTypeTga}, Row{"PNG", kImageTypePng}, Row{"PCX", kImageTypePcx}}) {
     CBatchFromKrnDialog d(true);
-    d.SetOutputFolder(QStringLiteral("/out"));
+    d.SetOutputFolder(QDir::tempPath());
     d.FormatList()->setCurrentText(QString::fromLatin1(r.format));
     d.StartButton()->click();
     EXPECT_EQ(d.result(), QDialog::Accepted) << r.format;
