@@ -20,7 +20,7 @@ packages=(
   dpkg-dev file man-db desktop-file-utils appstream
   parallel
 )
-bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm)
+bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm feh nsxiv qimgv)
 
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=("${bench_packages[@]}")

@@ -23,6 +23,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/splash_window.h"
 #include "app/ui/system_metrics.h"
+#include "app/ui/window_placement.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/desktop/owner_name.h"
@@ -99,14 +100,16 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
 
   if (!mainFrame_->isVisible()) {
     if (QScreen* screen = primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      const QSize size(std::min(800, area.width()), std::min(600, area.height()));
-      mainFrame_->setGeometry(
-          QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+      const ::ImageSize picture = doc_->GetImage().GetSize();
+      mainFrame_->setGeometry(InitialWindowGeometry(
+          screen->availableGeometry(), GetWindowPlace(theSettings), QSize(picture.cx, picture.cy),
+          WindowChrome(*mainFrame_), QSize(800, 600), mainFrame_->minimumSizeHint()));
     }
     mainFrame_->show();
     // Without a window manager nobody else gives the new window the focus.
     mainFrame_->activateWindow();
+    // The splash stays in front of the window it announces.
+    if (CSplashWindow* splash = CSplashWindow::Current()) splash->raise();
   }
   mainFrame_->update();
   return StartResult::Run;
@@ -167,6 +170,11 @@ CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& i
 }
 
 void CKorrinApp::ExitInstance() {
+  // The window opens where it was, the next time.
+  if (mainFrame_ != nullptr && mainFrame_->isVisible()) {
+    const bool whole = mainFrame_->isMaximized() || mainFrame_->isFullScreen();
+    SetWindowPlace(theSettings, whole ? mainFrame_->normalGeometry() : mainFrame_->geometry());
+  }
   theSettings.Save();
   theSettings.SetPrompts(nullptr);
   if (CSplashWindow* splash = CSplashWindow::Current()) delete splash;

@@ -31,7 +31,9 @@ void CSplashWindow::ShowSplashScreen(QWidget* mainFrame) {
 }
 
 CSplashWindow::CSplashWindow(QImage bitmap, QWidget* owner)
-    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint),
+    // Above the main window also where a window manager would raise the
+    // newly activated main window over it.
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       bitmap_(std::move(bitmap)),
       owner_(owner) {
   setObjectName(QStringLiteral("splashWindow"));

@@ -22,6 +22,7 @@
 #include "app/ui/password_dialogs.h"
 #include "app/ui/recent_files_menu.h"
 #include "app/ui/text_fit.h"
+#include "app/ui/window_placement.h"
 #include "platform/graphics/bitmap.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
@@ -365,6 +366,32 @@ TEST_F(ViewerTest, CaptionsShowWholeAndLongPromptsEndInAnEllipsis) {
   EXPECT_EQ(label.text(), "Reading image : /a/very/long/folder/name/photo.jpg") << "kept whole";
   label.resize(label.fontMetrics().horizontalAdvance(label.text()) + 10, 20);
   EXPECT_EQ(label.ShownText(), label.text());
+}
+
+class WindowPlaceTest : public AppUiTest {};
+
+TEST_F(WindowPlaceTest, TheFirstWindowFitsItsPictureAndTheNextOpensWhereItWas) {
+  testpaths::ScratchDir scratch;
+  const std::string path = scratch.file("start.png");
+  // The offscreen screen is 800 x 600: 80% of it is 640 x 480.
+  uitest::WriteImageFile(path, 620, 300, kImageTypePng);
+  ASSERT_EQ(Start({QString::fromStdString(path)}), CKorrinApp::StartResult::Run);
+  RunIdle(20);
+  EXPECT_EQ(app_->GetView()->size(), QSize(620, 300)) << "the picture and the bars around it";
+
+  Frame()->setGeometry(QRect(40, 30, 700, 520));
+  RunIdle(20);
+  app_->ExitInstance();
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  EXPECT_EQ(Frame()->geometry(), QRect(40, 30, 700, 520));
+}
+
+TEST_F(WindowPlaceTest, TheSplashStaysAboveTheMainWindow) {
+  CSplashWindow::EnableSplashScreen(true);
+  ASSERT_EQ(app_->InitInstance(ParseCommandLine({})), CKorrinApp::StartResult::Run);
+  started_ = true;
+  ASSERT_NE(CSplashWindow::Current(), nullptr);
+  EXPECT_TRUE(CSplashWindow::Current()->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/password_manager.h"
+#include "app/core/settings_store.h"
 #include "app/ui/command_line.h"
 #include "app/ui/dialog_exec.h"
 #include "app/ui/korrin_app.h"
@@ -27,6 +28,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/system_metrics.h"
 #include "app/ui/widget_prompts.h"
+#include "app/ui/window_placement.h"
 
 struct RecordedMessage {
   QString text;
@@ -68,7 +70,13 @@ class AppUiTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (started_) app_->ExitInstance();
+    if (started_) {
+      app_->ExitInstance();
+      // The next test's window opens as a first window does, not where
+      // this one was left.
+      ForgetWindowPlace(theSettings);
+      theSettings.Save();
+    }
     SetMessageBoxHandlerForTesting(nullptr);
     SetDialogDriverForTesting(nullptr);
     rememberedPassword.clear();

@@ -1,0 +1,134 @@
+// Starts a viewer and waits for its picture to appear on the X display: the
+// one way of telling the first paint that works for every viewer alike. The
+// picture carries a marker square of one colour at its top-left corner; the
+// probe grabs the screen every few milliseconds and stops at the first grab
+// that shows enough pixels of that colour. It prints the milliseconds from
+// the start to that grab and the viewer's peak resident memory, then ends
+// the viewer.
+//
+//   bench_first_paint_probe RRGGBB MIN_PIXELS TIMEOUT_MS -- COMMAND...
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// JPEG and smooth scaling move a colour a little.
+constexpr int kTolerance = 40;
+// Every pixel of a grab is not needed: a marker of a few dozen pixels
+// across is found on a grid of this step.
+constexpr int kStep = 2;
+
+bool Near(unsigned long pixel, int r, int g, int b) {
+  const int pr = static_cast<int>((pixel >> 16) & 0xFF);
+  const int pg = static_cast<int>((pixel >> 8) & 0xFF);
+  const int pb = static_cast<int>(pixel & 0xFF);
+  return std::abs(pr - r) < kTolerance && std::abs(pg - g) < kTolerance &&
+         std::abs(pb - b) < kTolerance;
+}
+
+long PeakRssKib(pid_t pid) {
+  // VmHWM is the peak resident set so far.
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+  FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return -1;
+  char line[256];
+  long kib = -1;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+  }
+  std::fclose(file);
+  return kib;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
+    std::fprintf(stderr, "usage: %s RRGGBB MIN_PIXELS TIMEOUT_MS -- COMMAND...\n", argv[0]);
+    return 2;
+  }
+  const unsigned long colour = std::strtoul(argv[1], nullptr, 16);
+  const int r = static_cast<int>((colour >> 16) & 0xFF);
+  const int g = static_cast<int>((colour >> 8) & 0xFF);
+  const int b = static_cast<int>(colour & 0xFF);
+  const long minPixels = std::strtol(argv[2], nullptr, 10);
+  const long timeoutMs = std::strtol(argv[3], nullptr, 10);
+
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "no X display\n");
+    return 2;
+  }
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(display, root, &attributes);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[5], argv + 5);
+    _exit(127);
+  }
+  long found = -1;
+  long peak = -1;
+  for (;;) {
+    const long elapsed = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - start)
+                                               .count());
+    if (elapsed > timeoutMs) break;
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      std::fprintf(stderr, "the viewer ended before its picture showed\n");
+      return 1;
+    }
+    const long rss = PeakRssKib(child);
+    if (rss > peak) peak = rss;
+    XImage* grab =
+        XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (grab != nullptr) {
+      long hits = 0;
+      for (int y = 0; y < grab->height && hits < minPixels; y += kStep) {
+        for (int x = 0; x < grab->width; x += kStep) {
+          if (Near(XGetPixel(grab, x, y), r, g, b) && ++hits >= minPixels) break;
+        }
+      }
+      XDestroyImage(grab);
+      if (hits >= minPixels) {
+        found = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count());
+        break;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const long rss = PeakRssKib(child);
+  if (rss > peak) peak = rss;
+  kill(child, SIGTERM);
+  int status = 0;
+  struct rusage usage {};
+  wait4(child, &status, 0, &usage);
+  // The kernel's own figure for the whole life of the child, in KiB.
+  if (usage.ru_maxrss > peak) peak = usage.ru_maxrss;
+  XCloseDisplay(display);
+  if (found < 0) {
+    std::fprintf(stderr, "the picture did not show within %ld ms\n", timeoutMs);
+    return 1;
+  }
+  std::printf("%ld %ld\n", found, peak);
+  return 0;
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Start to first painted picture, and peak memory, of the viewer beside feh,
+nsxiv and qimgv opening the same files: a 24-megapixel JPEG, a 12-megapixel
+PNG and a 48-megapixel TIFF.
+
+Every viewer is timed the same way: bench_first_paint_probe starts it and
+grabs the X screen every few milliseconds until the marker square at the
+picture's top-left corner shows, whatever the viewer's scale; peak memory is
+the largest resident set of the viewer's process up to then. Runs alternate
+between the viewers; medians are printed with the ratio of each viewer to
+the fastest peer, and peak memory beside the decoded picture (3 bytes a
+pixel).
+
+  xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/python3 \\
+      bench/app_ui/viewer_first_paint.py BUILD_DIR [RUNS]
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+MARKER = (250, 20, 200)
+CORPUS_PHOTO = "jpeg/pillow-junk_jpeg_header.jpg"
+FILES = [  # name, size, Pillow format
+    ("photo-24mp.jpg", (6000, 4000), "JPEG"),
+    ("photo-12mp.png", (4240, 2832), "PNG"),
+    ("photo-48mp.tif", (8000, 6000), "TIFF"),
+]
+PEERS = ["feh", "nsxiv", "qimgv"]
+
+
+def make_picture(path, size, kind):
+    from PIL import Image, ImageDraw  # Pillow of /usr/bin/python3
+    corpus = os.environ.get("KORRIN_TESTDATA") or os.path.join(
+        os.path.dirname(__file__), "..", "..", "..", "shared", "testdata")
+    photo = Image.open(os.path.join(corpus, CORPUS_PHOTO)).convert("RGB")
+    picture = photo.resize(size, Image.BILINEAR)
+    # Large enough to be seen at any viewer's fitted scale.
+    side = size[0] // 8
+    ImageDraw.Draw(picture).rectangle([0, 0, side, side], fill=MARKER)
+    options = {"quality": 90} if kind == "JPEG" else {}
+    picture.save(path, kind, **options)
+
+
+def command(viewer, korrin, path):
+    if viewer == "korrin":
+        return [korrin, path]
+    if viewer == "feh":
+        return ["feh", path]
+    if viewer == "nsxiv":
+        return ["nsxiv", path]
+    return ["qimgv", path]
+
+
+def probe(probe_tool, cmd, env):
+    colour = "%02X%02X%02X" % MARKER
+    out = subprocess.run([probe_tool, colour, "200", "30000", "--"] + cmd, env=env,
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        raise RuntimeError(f"{cmd[0]}: {out.stderr.strip()}")
+    ms, kib = out.stdout.split()
+    return int(ms), int(kib)
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    korrin = os.path.join(build, "app", "ui", "korrin")
+    probe_tool = os.path.join(build, "bench", "app_ui", "bench_first_paint_probe")
+    if not os.environ.get("DISPLAY"):
+        print("no DISPLAY: run under xvfb-run", file=sys.stderr)
+        return 2
+    viewers = ["korrin"] + [p for p in PEERS if shutil.which(p)]
+    missing = [p for p in PEERS if not shutil.which(p)]
+    if missing:
+        print(f"not installed (scripts/install-deps.sh --bench): {' '.join(missing)}")
+
+    scratch = tempfile.mkdtemp(prefix="korrin-viewers-")
+    env = dict(os.environ)
+    env.update({
+        "HOME": scratch,
+        "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
+        "XDG_DATA_HOME": os.path.join(scratch, "data"),
+        "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
+        "KORRIN_HOME": os.path.join(scratch, "korrin"),
+    })
+    try:
+        for name, size, kind in FILES:
+            # Each picture alone in its folder: nothing is read ahead.
+            folder = os.path.join(scratch, name + ".d")
+            os.makedirs(folder)
+            path = os.path.join(folder, name)
+            make_picture(path, size, kind)
+            times = {v: [] for v in viewers}
+            peaks = {v: [] for v in viewers}
+            for viewer in viewers:  # warm the file cache and first-run files
+                probe(probe_tool, command(viewer, korrin, path), env)
+            for _ in range(runs):
+                for viewer in viewers:
+                    ms, kib = probe(probe_tool, command(viewer, korrin, path), env)
+                    times[viewer].append(ms)
+                    peaks[viewer].append(kib)
+            decoded_mib = size[0] * size[1] * 3 / 2**20
+            med = {v: statistics.median(times[v]) for v in viewers}
+            peers = [v for v in viewers if v != "korrin"]
+            fastest = min(peers, key=lambda v: med[v]) if peers else None
+            print(f"{name} ({size[0]} x {size[1]}, decoded {decoded_mib:.0f} MiB), "
+                  f"{runs} runs each, alternating")
+            for viewer in viewers:
+                peak = statistics.median(peaks[viewer]) / 1024
+                ratio = f", {med[viewer] / med[fastest]:.2f} x {fastest}" if fastest else ""
+                print(f"  {viewer:7s} first paint median {med[viewer]:6.0f} ms{ratio}; "
+                      f"peak memory {peak:5.0f} MiB = {peak / decoded_mib:.2f} x decoded")
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
