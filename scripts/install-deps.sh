@@ -17,7 +17,7 @@ packages=(
   clang-format-14
   xvfb xauth
   poppler-utils
-  dpkg-dev file man-db desktop-file-utils appstream
+  dpkg-dev file man-db desktop-file-utils appstream bash-completion
   parallel
 )
 bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm feh nsxiv qimgv)
