@@ -112,6 +112,28 @@ CImageObject::~CImageObject() {
   platform::BlockFree(pixels_);
 }
 
+void CImageObject::Swap(CImageObject& other) {
+  if (&other == this) return;
+  std::swap(path_, other.path_);
+  std::swap(type_, other.type_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(pixels_, other.pixels_);
+  std::swap(resolution_, other.resolution_);
+  std::swap(author_, other.author_);
+  std::swap(program_, other.program_);
+  std::swap(pngTextValues_, other.pngTextValues_);
+  std::swap(pngTextKeys_, other.pngTextKeys_);
+  std::swap(jpegComments_, other.jpegComments_);
+  std::swap(readBackground_, other.readBackground_);
+  std::swap(readGamma_, other.readGamma_);
+  std::swap(writeGamma_, other.writeGamma_);
+  ForgetDisplayPalette();
+  other.ForgetDisplayPalette();
+  ++generation_;
+  ++other.generation_;
+}
+
 void CImageObject::Clear() {
   ++generation_;
   const bool freedPixels = pixels_ != nullptr;

@@ -56,6 +56,10 @@ class CImageObject {
   CImageObject& operator=(const CImageObject&) = delete;
   ~CImageObject();
 
+  // Exchanges everything the two objects hold; both count as new pixels
+  // (their generations change).
+  void Swap(CImageObject& other);
+
   // Frees the pixels and the display palette and returns every field to its
   // empty state; the author and program texts of the last KRN file stay.
   void Clear();

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QScreen>
 
+#include "app/core/image_prefetch.h"
 #include "app/core/settings_store.h"
 #include "app/core/window_colour.h"
 #include "app/ui/about_dialog.h"
@@ -40,6 +41,10 @@ CKorrinApp::~CKorrinApp() {
   removeEventFilter(this);
   mainFrame_.reset();
   doc_.reset();
+}
+
+void CKorrinApp::AdoptPrefetcher(std::unique_ptr<ImagePrefetcher> prefetcher) {
+  prefetcher_ = std::move(prefetcher);
 }
 
 CKorrinApp* KorrinApp() { return qobject_cast<CKorrinApp*>(QCoreApplication::instance()); }
@@ -120,6 +125,10 @@ bool CKorrinApp::CreateDocumentTemplate() {
   mainFrame_.reset();
   view_ = nullptr;
   doc_ = std::make_unique<CKorrinDoc>(*this);
+  if (prefetcher_ == nullptr) {
+    prefetcher_ = std::make_unique<ImagePrefetcher>(ImagePrefetcher::DefaultBudget());
+  }
+  doc_->SetPrefetcher(prefetcher_.get());
   view_ = new CKorrinView(doc_.get(), *this);
   mainFrame_ = std::make_unique<CMainFrame>(doc_.get(), view_, view_, this, *this);
   if (!mainFrame_->Create()) {

@@ -15,6 +15,7 @@
 #include "app/ui/widget_prompts.h"
 
 class CKorrinDoc;
+class ImagePrefetcher;
 class CKorrinView;
 class CMainFrame;
 class QPrinter;
@@ -28,6 +29,10 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
 
   // Start-up, the event loop, shut-down; the process's exit code.
   int Run();
+
+  // The reader-ahead of pictures, which main may have started on the file
+  // of the command line before the window system was reached.
+  void AdoptPrefetcher(std::unique_ptr<ImagePrefetcher> prefetcher);
 
   enum class StartResult { Run, Finished, Failed };
   // Start-up in its order. Run: the main window is shown and the event loop
@@ -80,6 +85,7 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   std::unique_ptr<CMainFrame> mainFrame_;
   CKorrinView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<QPrinter> printer_;
+  std::unique_ptr<ImagePrefetcher> prefetcher_;
 };
 
 // The running application object, or null in a program that has none.

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 
 #include "app/core/cancel_protocol.h"
+#include "app/core/icc_profile.h"
 #include "app/core/image_error_box.h"
+#include "app/core/image_prefetch.h"
 #include "app/core/image_types.h"
 #include "app/core/password_manager.h"
 #include "app/core/path_helpers.h"
@@ -14,12 +16,14 @@
 #include "app/core/settings_store.h"
 #include "app/ui/batch_commands.h"
 #include "app/ui/command_ids.h"
+#include "app/ui/display_colour.h"
 #include "app/ui/image_file_dialogs.h"
 #include "app/ui/password_dialogs.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/wait_cursor.h"
 #include "imagelib/core/image_error.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/display.h"
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"
 
@@ -87,7 +91,10 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   NoteTraceStep("open start");
   Status(QStringLiteral("Reading image : ") + path);
   KrnFileId fileId;
-  ImageError code = m_image.LoadFile(file, key, fileId);
+  // A picture read ahead (never a KRN file) is taken as it is.
+  const bool readAhead =
+      type != kImageTypeKrn && prefetcher_ != nullptr && prefetcher_->Take(file, m_image, true);
+  ImageError code = readAhead ? kErrNone : m_image.LoadFile(file, key, fileId);
   Status(QString());
   NoteTraceStep("image read");
 
@@ -147,6 +154,16 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     }
   }
 
+  if (type == kImageTypeKrn && !iccProfile_.empty()) {
+    // A KRN file cannot carry a colour profile: its pixels are sRGB. The
+    // image becomes what it will be in the file (and looks as before).
+    const ImageSize size = m_image.GetSize();
+    ConvertToSrgb(m_image.LockPixels(), size.cx, size.cy, iccProfile_);
+    m_image.UnlockPixels();
+    iccProfile_.clear();
+    RebuildDisplayBitmap();
+  }
+
   ImageError code = kErrNone;
   {
     Status(QStringLiteral("Saving image"));
@@ -174,9 +191,24 @@ QString CKorrinDoc::GetCreatedByText() const {
 ImageError CKorrinDoc::RebuildDisplayBitmap() {
   m_displayBitmap.reset();
   ImageError code = kErrNone;
-  // On a true-colour screen the bitmap shows the image's own pixels: the
-  // picture is held once.
-  if (m_image.HasImage()) code = m_image.MakeScreenBitmap(m_displayBitmap);
+  if (m_image.HasImage() && iccGeneration_ != m_image.PixelsGeneration()) {
+    iccProfile_ = ReadIccProfile(m_image.GetPath(), m_image.GetType());
+    iccGeneration_ = m_image.PixelsGeneration();
+  }
+  const bool palette = (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0;
+  if (m_image.HasImage() && !iccProfile_.empty() && !palette) {
+    // A file with its own colour space is shown in the screen's, from a
+    // converted copy; the pixels stay the file's.
+    const ImageSize size = m_image.GetSize();
+    QImage screen = ToScreenColours(m_image.LockPixels(), size.cx, size.cy, iccProfile_);
+    m_image.UnlockPixels();
+    if (!screen.isNull()) m_displayBitmap = platform::Bitmap::Holding(std::move(screen));
+  }
+  // Otherwise, on a true-colour screen the bitmap shows the image's own
+  // pixels: the picture is held once.
+  if (m_image.HasImage() && m_displayBitmap == nullptr) {
+    code = m_image.MakeScreenBitmap(m_displayBitmap);
+  }
   displayGeneration_ = m_image.PixelsGeneration();
   UpdateAllViews(HINT_NEW_IMAGE);
   return code;

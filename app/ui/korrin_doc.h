@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -26,6 +27,8 @@ inline constexpr int HINT_NEW_IMAGE = 1;
 inline constexpr int HINT_SLIDESHOW_START = 2;
 inline constexpr int HINT_SLIDESHOW_STOP = 3;
 inline constexpr int HINT_BKCOLOR_CHANGED = 4;
+
+class ImagePrefetcher;
 
 class CKorrinDoc : public QObject, public CommandTarget {
   Q_OBJECT
@@ -51,6 +54,10 @@ class CKorrinDoc : public QObject, public CommandTarget {
   void SetTitle(const QString& title);
   // The framework's New: no path and the default title; the image stays.
   void OnNewDocument();
+
+  // Where pictures read ahead are taken from; none by default.
+  void SetPrefetcher(ImagePrefetcher* prefetcher) { prefetcher_ = prefetcher; }
+  [[nodiscard]] ImagePrefetcher* GetPrefetcher() const { return prefetcher_; }
 
   // Sends `hint` to the views.
   void UpdateAllViews(int hint);
@@ -124,8 +131,12 @@ class CKorrinDoc : public QObject, public CommandTarget {
   CImageObject m_image;
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;
+  // The colour profile of the image's file, read once for each new image.
+  std::vector<std::uint8_t> iccProfile_;
+  std::uint64_t iccGeneration_ = ~std::uint64_t{0};
   // The image's pixel generation the display bitmap was made for.
   std::uint64_t displayGeneration_ = 0;
+  ImagePrefetcher* prefetcher_ = nullptr;
   QString pathName_;
   QString title_;
 };

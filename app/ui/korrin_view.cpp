@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "app/core/image_object.h"
+#include "app/core/image_prefetch.h"
 #include "app/core/recent_files.h"
 #include "app/core/settings_store.h"
 #include "app/core/viewer_settings.h"
@@ -238,6 +239,7 @@ void CKorrinView::StepTo(FolderStep step) {
   }
   stepping_ = false;
   stepper_.SetCurrent(*target);
+  ReadNeighboursAhead();
   ShowPosition();
 }
 
@@ -252,7 +254,12 @@ void CKorrinView::OnDocumentFileChanged() {
     // not, or the folder's neighbours would push everything else out.
     AddRecentFile(services_.GetSettings(), path.toStdString());
   }
+  ReadNeighboursAhead();
   ShowPosition();
+}
+
+void CKorrinView::ReadNeighboursAhead() {
+  if (ImagePrefetcher* prefetcher = doc_->GetPrefetcher()) prefetcher->Want(stepper_.Neighbours());
 }
 
 void CKorrinView::ShowPosition() {

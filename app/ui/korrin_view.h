@@ -98,6 +98,8 @@ class CKorrinView : public QWidget, public CommandTarget {
   // The document's file changed (an open, a drop, a recent file).
   void OnDocumentFileChanged();
   void ShowPosition();
+  // The pictures one step away are read while this one shows.
+  void ReadNeighboursAhead();
 
   CKorrinDoc* doc_;
   ShellServices& services_;

@@ -1,10 +1,14 @@
 // The viewer's entry point. --help, --version and --unregister are answered
 // before any window system is touched, so that they work without a display.
 #include <cstdio>
+#include <memory>
+
+#include <QFileInfo>
 
 #include <QStringList>
 
 #include "app/core/file_version_info.h"
+#include "app/core/image_prefetch.h"
 #include "app/ui/about_dialog.h"
 #include "app/ui/command_line.h"
 #include "app/ui/file_type_registration.h"
@@ -35,6 +39,13 @@ int main(int argc, char** argv) {
   if (early.action == CommandLineInfo::Action::Unregister) {
     return UnregisterFileType(UserDataHome()) ? 0 : 1;
   }
+  // The picture named on the command line is read while the window system
+  // starts; the document takes it from there.
+  auto prefetcher = std::make_unique<ImagePrefetcher>(ImagePrefetcher::DefaultBudget());
+  if (early.action == CommandLineInfo::Action::OpenFile) {
+    prefetcher->Want({QFileInfo(early.fileName).absoluteFilePath().toStdString()});
+  }
   CKorrinApp app(argc, argv);
+  app.AdoptPrefetcher(std::move(prefetcher));
   return app.Run();
 }

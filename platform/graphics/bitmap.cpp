@@ -42,6 +42,17 @@ Bitmap::Bitmap(QImage pixels, int bitsPerPixel, bool stock)
 
 Bitmap::~Bitmap() = default;
 
+std::unique_ptr<Bitmap> Bitmap::Holding(QImage pixels) {
+  if (pixels.isNull()) return nullptr;
+  if (pixels.format() == QImage::Format_RGB32) {
+    return std::unique_ptr<Bitmap>(new Bitmap(std::move(pixels), 32, false));
+  }
+  if (pixels.format() == QImage::Format_RGB888) {
+    return std::unique_ptr<Bitmap>(new Bitmap(std::move(pixels), 24, false));
+  }
+  return nullptr;
+}
+
 std::unique_ptr<Bitmap> Bitmap::OverRgb(std::uint8_t* rgb, int width, int height) {
   if (rgb == nullptr || width <= 0 || height <= 0 || width > kMaxDimension ||
       height > kMaxDimension || !WithinByteLimit(width, height, 24)) {

@@ -40,6 +40,9 @@ class Bitmap : public GraphicsObject {
   // pixels, which another owner keeps, must outlive the bitmap. Null for a
   // size that is not positive or beyond the bitmap limits.
   [[nodiscard]] static std::unique_ptr<Bitmap> OverRgb(std::uint8_t* rgb, int width, int height);
+  // A bitmap holding `pixels` (Format_RGB32, 32 bits, or Format_RGB888, 24);
+  // null for a null image or another format.
+  [[nodiscard]] static std::unique_ptr<Bitmap> Holding(QImage pixels);
   // The 1 x 1 monochrome bitmap every memory context starts with.
   static Bitmap* StockMonochrome();
 

@@ -3,6 +3,7 @@
 // file on the window, full screen.
 #include <QAction>
 #include <QApplication>
+#include <QColorSpace>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 
 #include <fstream>
 
+#include "app/core/image_prefetch.h"
 #include "app/core/image_types.h"
 #include "app/core/recent_files.h"
 #include "app/core/settings_store.h"
@@ -392,6 +394,52 @@ TEST_F(WindowPlaceTest, TheSplashStaysAboveTheMainWindow) {
   started_ = true;
   ASSERT_NE(CSplashWindow::Current(), nullptr);
   EXPECT_TRUE(CSplashWindow::Current()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(ViewerTest, TheNeighboursAreReadAheadButNeverAKrn) {
+  const QString first = Write("a.png", 30, 20);
+  Write("b.png", 40, 30);
+  uitest::WriteImageFile(scratch_.file("0.krn"), 8, 8, kImageTypeKrn, "ahead");
+  ImagePrefetcher* prefetcher = Doc()->GetPrefetcher();
+  ASSERT_NE(prefetcher, nullptr);
+  ASSERT_TRUE(Doc()->OpenImageFile(first));
+  prefetcher->WaitUntilIdle();
+  EXPECT_EQ(prefetcher->HeldBytes(), 40u * 30 * 3) << "b.png is ready; the KRN before is not";
+
+  Trigger("viewNextImage");
+  EXPECT_EQ(Doc()->GetTitle(), "b.png");
+  EXPECT_EQ(Doc()->GetImage().GetSize(), (ImageSize{40, 30}));
+  EXPECT_EQ(Doc()->GetImage().GetPath(), scratch_.file("b.png"));
+  EXPECT_TRUE(dialogs_.empty()) << "no password was asked for ahead of the step";
+}
+
+TEST_F(ViewerTest, AFileWithAColourProfileShowsInSrgbAndKeepsItsPixels) {
+  // Display P3's (200, 100, 50) is a deeper orange than sRGB's.
+  QImage p3(8, 8, QImage::Format_RGB32);
+  p3.fill(QColor(200, 100, 50));
+  p3.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+  const QString path = QString::fromStdString(scratch_.file("wide.png"));
+  ASSERT_TRUE(p3.save(path, "PNG"));
+  QImage expected = p3.convertedToColorSpace(QColorSpace(QColorSpace::SRgb));
+  const QColor shown = expected.pixelColor(0, 0);
+  ASSERT_NE(shown, QColor(200, 100, 50));
+
+  ASSERT_TRUE(Doc()->OpenImageFile(path));
+  EXPECT_EQ(Painted(view_).pixelColor(2, 2), shown);
+  const std::uint8_t* pixels = Doc()->GetImage().LockPixels();
+  EXPECT_EQ(QColor(pixels[0], pixels[1], pixels[2]), QColor(200, 100, 50)) << "the file's own";
+  Doc()->GetImage().UnlockPixels();
+
+  // A KRN file has no room for a profile: it gets the pixels as they look.
+  dialogActions_.push_back(uitest::AnswerFilePassword("colour"));
+  const QString krn = QString::fromStdString(scratch_.file("wide.krn"));
+  ASSERT_TRUE(Doc()->SaveImageToPath(krn));
+  EXPECT_EQ(Painted(view_).pixelColor(2, 2), shown) << "and it looks as it did";
+  dialogActions_.push_back(uitest::AnswerFilePassword("colour"));
+  ASSERT_TRUE(Doc()->OpenImageFile(krn));
+  pixels = Doc()->GetImage().LockPixels();
+  EXPECT_EQ(QColor(pixels[0], pixels[1], pixels[2]), shown);
+  Doc()->GetImage().UnlockPixels();
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "app/core/icc_profile.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint32_t Big16(const Bytes& b, std::size_t at) {
+  return (static_cast<std::uint32_t>(b[at]) << 8) | b[at + 1];
+}
+
+std::uint32_t Big32(const Bytes& b, std::size_t at) {
+  return (Big16(b, at) << 16) | Big16(b, at + 2);
+}
+
+Bytes FromJpeg(const Bytes& file) {
+  static constexpr char kTag[] = "ICC_PROFILE";  // with its terminating zero
+  if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return {};
+  std::map<int, Bytes> parts;
+  int count = 0;
+  std::size_t at = 2;
+  std::size_t total = 0;
+  while (at + 4 <= file.size()) {
+    if (file[at] != 0xFF) return {};
+    const std::uint8_t marker = file[at + 1];
+    // Fill bytes before a marker.
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    // The scan starts: no more header segments.
+    if (marker == 0xDA || marker == 0xD9) break;
+    const std::size_t length = Big16(file, at + 2);
+    if (length < 2 || at + 2 + length > file.size()) return {};
+    const std::size_t body = at + 4;
+    const std::size_t bodyLength = length - 2;
+    if (marker == 0xE2 && bodyLength > sizeof kTag + 1 &&
+        std::memcmp(&file[body], kTag, sizeof kTag) == 0) {
+      const int sequence = file[body + sizeof kTag];
+      const int parts_in_all = file[body + sizeof kTag + 1];
+      if (sequence == 0 || parts_in_all == 0 || (count != 0 && parts_in_all != count)) return {};
+      count = parts_in_all;
+      const std::size_t from = body + sizeof kTag + 2;
+      total += body + bodyLength - from;
+      if (total > kMostIccProfileBytes) return {};
+      parts[sequence] = Bytes(file.begin() + static_cast<std::ptrdiff_t>(from),
+                              file.begin() + static_cast<std::ptrdiff_t>(body + bodyLength));
+    }
+    at += 2 + length;
+  }
+  if (count == 0 || static_cast<int>(parts.size()) != count) return {};
+  Bytes profile;
+  for (int i = 1; i <= count; ++i) {
+    auto it = parts.find(i);
+    if (it == parts.end()) return {};
+    profile.insert(profile.end(), it->second.begin(), it->second.end());
+  }
+  return profile;
+}
+
+Bytes Inflate(const std::uint8_t* data, std::size_t size) {
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return {};
+  Bytes out;
+  std::array<std::uint8_t, 16384> chunk{};
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = static_cast<uInt>(size);
+  int result = Z_OK;
+  while (result == Z_OK) {
+    stream.next_out = chunk.data();
+    stream.avail_out = static_cast<uInt>(chunk.size());
+    result = inflate(&stream, Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END) break;
+    out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - stream.avail_out));
+    if (out.size() > kMostIccProfileBytes) {
+      result = Z_MEM_ERROR;
+      break;
+    }
+    if (stream.avail_in == 0 && result == Z_OK && stream.avail_out != 0) break;
+  }
+  inflateEnd(&stream);
+  return result == Z_STREAM_END ? out : Bytes{};
+}
+
+Bytes FromPng(const Bytes& file) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return {};
+  std::size_t at = 8;
+  while (at + 12 <= file.size()) {
+    const std::size_t length = Big32(file, at);
+    if (length > file.size() - at - 12) return {};
+    const std::size_t body = at + 8;
+    if (std::memcmp(&file[at + 4], "iCCP", 4) == 0) {
+      // A name of 1 to 79 characters, its zero, the method (0: deflate).
+      const auto* begin = &file[body];
+      const auto* end = begin + length;
+      const auto* zero = std::find(begin, std::min(end, begin + 80), 0);
+      if (zero == begin || zero + 2 > end || zero[1] != 0) return {};
+      return Inflate(zero + 2, static_cast<std::size_t>(end - (zero + 2)));
+    }
+    // The profile comes before the image data or not at all.
+    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0 || std::memcmp(&file[at + 4], "IEND", 4) == 0) {
+      return {};
+    }
+    at = body + length + 4;
+  }
+  return {};
+}
+
+// Reads `size` bytes at `offset` into `out`; false past the end.
+using ReadAt = std::function<bool(std::size_t offset, std::size_t size, Bytes& out)>;
+
+Bytes FromTiff(const ReadAt& read) {
+  Bytes head;
+  if (!read(0, 8, head)) return {};
+  const bool little = head[0] == 'I' && head[1] == 'I';
+  const bool big = head[0] == 'M' && head[1] == 'M';
+  if (!little && !big) return {};
+  const auto u16 = [little](const Bytes& b, std::size_t at) -> std::uint32_t {
+    return little ? (b[at] | (static_cast<std::uint32_t>(b[at + 1]) << 8)) : Big16(b, at);
+  };
+  const auto u32 = [little, &u16](const Bytes& b, std::size_t at) -> std::uint32_t {
+    return little ? (u16(b, at) | (u16(b, at + 2) << 16)) : Big32(b, at);
+  };
+  if (u16(head, 2) != 42) return {};
+  const std::size_t ifd = u32(head, 4);
+  Bytes count;
+  if (ifd < 8 || !read(ifd, 2, count)) return {};
+  const std::size_t entries = u16(count, 0);
+  Bytes table;
+  if (!read(ifd + 2, entries * 12, table)) return {};
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::size_t entry = i * 12;
+    if (u16(table, entry) != 34675) continue;
+    // UNDEFINED or BYTE, one byte a value.
+    const std::uint32_t kind = u16(table, entry + 2);
+    if (kind != 7 && kind != 1) return {};
+    const std::size_t length = u32(table, entry + 4);
+    if (length == 0 || length > kMostIccProfileBytes) return {};
+    if (length <= 4) {
+      return Bytes(table.begin() + static_cast<std::ptrdiff_t>(entry + 8),
+                   table.begin() + static_cast<std::ptrdiff_t>(entry + 8 + length));
+    }
+    Bytes profile;
+    if (!read(u32(table, entry + 8), length, profile)) return {};
+    return profile;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ParseIccProfile(const std::vector<std::uint8_t>& file,
+                                          ImageTypeCode type) {
+  switch (type) {
+    case kImageTypeJpeg: return FromJpeg(file);
+    case kImageTypePng: return FromPng(file);
+    case kImageTypeTiff:
+      return FromTiff([&file](std::size_t offset, std::size_t size, Bytes& out) {
+        if (offset > file.size() || size > file.size() - offset) return false;
+        out.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                   file.begin() + static_cast<std::ptrdiff_t>(offset + size));
+        return true;
+      });
+    case kImageTypeUnknown:
+    case kImageTypeKrn:
+    case kImageTypeBmp:
+    case kImageTypePcx:
+    case kImageTypeGif:
+    case kImageTypeTga:
+    case kImageTypeMetafile: return {};
+  }
+  return {};
+}
+
+std::vector<std::uint8_t> ReadIccProfile(const std::string& path, ImageTypeCode type) {
+  if (type != kImageTypeJpeg && type != kImageTypePng && type != kImageTypeTiff) return {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  if (type == kImageTypeTiff) {
+    // A TIFF's profile may be anywhere: only what the directory points at is read.
+    in.seekg(0, std::ios::end);
+    const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    return FromTiff([&in, fileSize](std::size_t offset, std::size_t size, Bytes& out) {
+      if (offset > fileSize || size > fileSize - offset) return false;
+      out.resize(size);
+      in.clear();
+      in.seekg(static_cast<std::streamoff>(offset));
+      in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+      return static_cast<std::size_t>(in.gcount()) == size;
+    });
+  }
+  // JPEG and PNG keep their profiles at the head of the file.
+  std::vector<std::uint8_t> bytes(kMostIccProfileBytes + (1 << 20));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return ParseIccProfile(bytes, type);
+}

@@ -1,0 +1,22 @@
+// The colour profile a JPEG, PNG or TIFF file embeds (JPEG's APP2
+// "ICC_PROFILE" segments in order, PNG's iCCP chunk inflated, TIFF's tag
+// 34675 of the first image), read from the file without decoding it. Every
+// length is checked against the file and a limit, so a hostile file gives no
+// profile rather than a large allocation.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/core/image_types.h"
+
+// Larger profiles are not real ones.
+inline constexpr std::size_t kMostIccProfileBytes = 4 << 20;
+
+// Empty when the file has none, is of another type, or is damaged.
+[[nodiscard]] std::vector<std::uint8_t> ReadIccProfile(const std::string& path, ImageTypeCode type);
+// The same for the file's bytes.
+[[nodiscard]] std::vector<std::uint8_t> ParseIccProfile(const std::vector<std::uint8_t>& file,
+                                                        ImageTypeCode type);

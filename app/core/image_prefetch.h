@@ -1,0 +1,68 @@
+// Pictures read ahead on a worker thread while another one shows, so that
+// stepping to the next or previous picture of a folder shows it at once.
+// What is kept ahead stays within a memory budget; KRN files are never read
+// ahead (their password is asked for only when the user steps to them), nor
+// are metafiles (their text goes through the font libraries, which belong to
+// the user interface's thread).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CImageObject;
+
+class ImagePrefetcher {
+ public:
+  // The budget a computer of `physicalBytes` of memory gives: a quarter of
+  // it, at most 1 GiB.
+  [[nodiscard]] static std::size_t DefaultBudget(std::uint64_t physicalBytes);
+  [[nodiscard]] static std::size_t DefaultBudget();
+
+  explicit ImagePrefetcher(std::size_t budgetBytes);
+  // Waits for a read in progress to end.
+  ~ImagePrefetcher();
+  ImagePrefetcher(const ImagePrefetcher&) = delete;
+  ImagePrefetcher& operator=(const ImagePrefetcher&) = delete;
+
+  // Whether `path` may be read ahead (not a KRN file, not a metafile).
+  [[nodiscard]] static bool MayReadAhead(const std::string& path);
+
+  // The files to have ready, the most wanted first; pictures of other files
+  // are let go, and files that may not be read ahead are passed over. A file
+  // that did not fit the budget is tried again.
+  void Want(const std::vector<std::string>& files);
+  // When the picture of `path` is ready and the file has not changed since
+  // it was read, moves it into `image` and returns true. With `wait`, a
+  // wanted file that is being read or is still to be read is waited for.
+  [[nodiscard]] bool Take(const std::string& path, CImageObject& image, bool wait = false);
+  // Waits until every wanted file has been read (or failed); for tests and
+  // benchmarks.
+  void WaitUntilIdle();
+
+  // The bytes of the pictures held now.
+  [[nodiscard]] std::size_t HeldBytes() const;
+
+ private:
+  struct Entry;
+  void Run();
+
+  const std::size_t budget_;
+  mutable std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::vector<std::string> wanted_;
+  std::vector<std::unique_ptr<Entry>> ready_;
+  // Files that could not be read, so that they are not read again and again,
+  // and files left for want of room until the next Want.
+  std::vector<std::string> failed_;
+  std::vector<std::string> overBudget_;
+  std::string reading_;
+  bool stop_ = false;
+  std::thread worker_;
+};

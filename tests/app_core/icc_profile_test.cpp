@@ -1,0 +1,151 @@
+#include "app/core/icc_profile.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_paths.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Big16(Bytes& b, std::size_t v) {
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+  b.push_back(static_cast<std::uint8_t>(v));
+}
+void Big32(Bytes& b, std::size_t v) {
+  Big16(b, v >> 16);
+  Big16(b, v & 0xFFFF);
+}
+void Append(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+
+const Bytes kProfile = [] {
+  Bytes p;
+  for (int i = 0; i < 300; ++i) p.push_back(static_cast<std::uint8_t>(i * 7));
+  return p;
+}();
+
+// SOI, APP2 parts in the order given (sequence numbers), then SOS.
+Bytes Jpeg(const std::vector<int>& order, int parts) {
+  Bytes file = {0xFF, 0xD8, 0xFF, 0xE0};
+  Big16(file, 4);
+  file.push_back(0);
+  file.push_back(0);
+  const std::size_t piece = kProfile.size() / static_cast<std::size_t>(parts);
+  for (int sequence : order) {
+    const std::size_t from = piece * static_cast<std::size_t>(sequence - 1);
+    const std::size_t to = sequence == parts ? kProfile.size() : from + piece;
+    file.push_back(0xFF);
+    file.push_back(0xE2);
+    Big16(file, 2 + 12 + 2 + (to - from));
+    Append(file, std::string("ICC_PROFILE") + '\0');
+    file.push_back(static_cast<std::uint8_t>(sequence));
+    file.push_back(static_cast<std::uint8_t>(parts));
+    file.insert(file.end(), kProfile.begin() + static_cast<std::ptrdiff_t>(from),
+                kProfile.begin() + static_cast<std::ptrdiff_t>(to));
+  }
+  const Bytes scan = {0xFF, 0xDA, 0, 2, 0xFF, 0xD9};
+  file.insert(file.end(), scan.begin(), scan.end());
+  return file;
+}
+
+Bytes Png(bool withProfile) {
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&file](const std::string& type, const Bytes& body) {
+    Big32(file, body.size());
+    Append(file, type);
+    file.insert(file.end(), body.begin(), body.end());
+    Big32(file, 0);  // the CRC is not checked here
+  };
+  chunk("IHDR", Bytes(13, 0));
+  if (withProfile) {
+    Bytes body;
+    Append(body, "Display P3");
+    body.push_back(0);
+    body.push_back(0);
+    uLongf size = compressBound(kProfile.size());
+    Bytes packed(size);
+    compress(packed.data(), &size, kProfile.data(), kProfile.size());
+    body.insert(body.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+    chunk("iCCP", body);
+  }
+  chunk("IDAT", Bytes(4, 0));
+  chunk("IEND", {});
+  return file;
+}
+
+// Little-endian, one directory entry: the profile tag.
+Bytes Tiff(std::uint32_t count, std::uint32_t offset) {
+  Bytes file = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0};
+  const auto le16 = [&file](std::uint32_t v) {
+    file.push_back(static_cast<std::uint8_t>(v));
+    file.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  le16(34675);
+  le16(7);
+  le16(count & 0xFFFF);
+  le16(count >> 16);
+  le16(offset & 0xFFFF);
+  le16(offset >> 16);
+  le16(0);
+  le16(0);
+  file.insert(file.end(), kProfile.begin(), kProfile.end());
+  return file;
+}
+
+TEST(IccProfile, FoundInEachFormatAndRefusedWhenDamaged) {
+  const std::uint32_t at = 8 + 2 + 12 + 4;
+  struct Case {
+    const char* name;
+    Bytes file;
+    ImageTypeCode type;
+    bool found;
+  };
+  const Case cases[] = {
+      {"JPEG in one segment", Jpeg({1}, 1), kImageTypeJpeg, true},
+      {"JPEG in three segments out of order", Jpeg({2, 1, 3}, 3), kImageTypeJpeg, true},
+      {"JPEG with a segment missing", Jpeg({1, 3}, 3), kImageTypeJpeg, false},
+      {"PNG iCCP", Png(true), kImageTypePng, true},
+      {"PNG without one", Png(false), kImageTypePng, false},
+      {"TIFF tag", Tiff(300, at), kImageTypeTiff, true},
+      {"TIFF tag past the end", Tiff(301, at), kImageTypeTiff, false},
+      {"TIFF tag of a huge count", Tiff(0xFFFFFFF0u, at), kImageTypeTiff, false},
+      {"a BMP has none", Png(true), kImageTypeBmp, false},
+  };
+  for (const Case& c : cases) {
+    const Bytes profile = ParseIccProfile(c.file, c.type);
+    if (c.found) {
+      EXPECT_EQ(profile, kProfile) << c.name;
+    } else {
+      EXPECT_TRUE(profile.empty()) << c.name;
+    }
+  }
+  // Cut anywhere before the last part ends, nothing is read past the end
+  // and no profile comes of it (the scan's 6 bytes follow the last part).
+  const Bytes whole = Jpeg({1, 2}, 2);
+  for (std::size_t n = 0; n + 6 < whole.size(); ++n) {
+    EXPECT_TRUE(
+        ParseIccProfile(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)),
+                        kImageTypeJpeg)
+            .empty())
+        << n;
+  }
+}
+
+TEST(IccProfile, ReadFromTheFile) {
+  testpaths::ScratchDir dir;
+  const std::string tiff = dir.file("p.tif");
+  const Bytes bytes = Tiff(300, 8 + 2 + 12 + 4);
+  std::ofstream(tiff, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(ReadIccProfile(tiff, kImageTypeTiff), kProfile);
+  EXPECT_TRUE(ReadIccProfile(dir.file("missing.jpg"), kImageTypeJpeg).empty());
+}
+
+}  // namespace

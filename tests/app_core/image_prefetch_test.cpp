@@ -1,0 +1,87 @@
+#include "app/core/image_prefetch.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/core/image_object.h"
+#include "tests/support/test_paths.h"
+
+namespace {
+
+void WritePicture(const std::string& path, int width, int height, ImageTypeCode type,
+                  const std::string& password = {}) {
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(width, height), 0);
+  PasswordKey key;
+  if (!password.empty()) key.SetFromText(password);
+  KrnFileId id;
+  ASSERT_TRUE(id.Generate(path, "tester"));
+  ASSERT_EQ(image.SaveFile(path, type, key, id), 0) << path;
+}
+
+TEST(ImagePrefetch, ReadsAheadWhatMayBeAndHandsItOverOnce) {
+  testpaths::ScratchDir dir;
+  const std::string png = dir.file("a.png");
+  const std::string bmp = dir.file("b.bmp");
+  const std::string krn = dir.file("c.krn");
+  const std::string damaged = dir.file("d.png");
+  WritePicture(png, 30, 20, kImageTypePng);
+  WritePicture(bmp, 10, 10, kImageTypeBmp);
+  WritePicture(krn, 10, 10, kImageTypeKrn, "secret");
+  std::ofstream(damaged) << "not a picture";
+
+  EXPECT_FALSE(ImagePrefetcher::MayReadAhead(krn)) << "never decrypted ahead of asking";
+  EXPECT_FALSE(ImagePrefetcher::MayReadAhead(dir.file("e.wmf")));
+  EXPECT_TRUE(ImagePrefetcher::MayReadAhead(dir.file("f.JPEG")));
+
+  ImagePrefetcher prefetcher(64 << 20);
+  prefetcher.Want({png, krn, damaged, bmp});
+  prefetcher.WaitUntilIdle();
+  EXPECT_EQ(prefetcher.HeldBytes(), 30u * 20 * 3 + 10 * 10 * 3) << "the KRN and the damaged left";
+
+  CImageObject shown;
+  ASSERT_TRUE(prefetcher.Take(png, shown));
+  EXPECT_EQ(shown.GetSize(), (ImageSize{30, 20}));
+  EXPECT_EQ(shown.GetPath(), png);
+  EXPECT_FALSE(prefetcher.Take(png, shown)) << "handed over once";
+  EXPECT_FALSE(prefetcher.Take(krn, shown));
+  EXPECT_FALSE(prefetcher.Take(damaged, shown));
+
+  // A file that changed after it was read is read again by its taker.
+  WritePicture(bmp, 12, 12, kImageTypeBmp);
+  std::filesystem::last_write_time(bmp,
+                                   std::filesystem::last_write_time(bmp) + std::chrono::seconds(5));
+  EXPECT_FALSE(prefetcher.Take(bmp, shown));
+  EXPECT_EQ(shown.GetSize(), (ImageSize{30, 20})) << "and what shows stays";
+
+  // Files no longer wanted are let go.
+  prefetcher.Want({png});
+  prefetcher.WaitUntilIdle();
+  prefetcher.Want({});
+  EXPECT_EQ(prefetcher.HeldBytes(), 0u);
+}
+
+TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
+  testpaths::ScratchDir dir;
+  const std::string big = dir.file("big.bmp");
+  const std::string small = dir.file("small.bmp");
+  WritePicture(big, 200, 100, kImageTypeBmp);
+  WritePicture(small, 10, 10, kImageTypeBmp);
+  ImagePrefetcher prefetcher(200 * 100 * 3);
+  prefetcher.Want({big, small});
+  CImageObject image;
+  ASSERT_TRUE(prefetcher.Take(big, image, true)) << "waits for the read in progress";
+  prefetcher.Want({big, small});
+  prefetcher.WaitUntilIdle();
+  EXPECT_EQ(prefetcher.HeldBytes(), 10u * 10 * 3) << "room again once the big one was taken";
+
+  ImagePrefetcher tight(100);
+  tight.Want({big});
+  EXPECT_FALSE(tight.Take(big, image, true)) << "beyond the budget nothing is kept";
+  EXPECT_EQ(ImagePrefetcher::DefaultBudget(std::uint64_t{8} << 30), std::size_t{1} << 30);
+  EXPECT_EQ(ImagePrefetcher::DefaultBudget(std::uint64_t{2} << 30), std::size_t{512} << 20);
+}
+
+}  // namespace
