@@ -45,6 +45,8 @@ TEST(ImagePrefetch, ReadsAheadWhatMayBeAndHandsItOverOnce) {
   ASSERT_TRUE(prefetcher.Take(png, shown));
   EXPECT_EQ(shown.GetSize(), (ImageSize{30, 20}));
   EXPECT_EQ(shown.GetPath(), png);
+  // It shows now, so it is no longer wanted ahead.
+  prefetcher.Want({krn, damaged, bmp});
   EXPECT_FALSE(prefetcher.Take(png, shown)) << "handed over once";
   EXPECT_FALSE(prefetcher.Take(krn, shown));
   EXPECT_FALSE(prefetcher.Take(damaged, shown));
@@ -73,7 +75,8 @@ TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
   prefetcher.Want({big, small});
   CImageObject image;
   ASSERT_TRUE(prefetcher.Take(big, image, true)) << "waits for the read in progress";
-  prefetcher.Want({big, small});
+  // The big one shows now; its neighbour is wanted again.
+  prefetcher.Want({small});
   prefetcher.WaitUntilIdle();
   EXPECT_EQ(prefetcher.HeldBytes(), 10u * 10 * 3) << "room again once the big one was taken";
 
