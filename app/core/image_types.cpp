@@ -21,25 +21,26 @@ constexpr std::array<std::string_view, 1> kMetafileExtensions = {"wmf"};
 
 // clang-format off
 constexpr std::array<ImageTypeInfo, 9> kImageTypes = {{
-    // code, name, extensions, scanned, filter text, read, write, in save list, slide-show flag
+    // code, name, extensions, scanned, filter text, read, write, in save list, slide-show flag,
+    // MIME type
     {kImageTypeKrn, "KRN", kKrnExtensions, 1, "Korrin Files (*.KRN)", true, true, true,
-     &FormatFlags::krn},
+     &FormatFlags::krn, "application/x-korrin"},
     {kImageTypeBmp, "BMP", kBmpExtensions, 1, "Windows BMP Files (*.BMP)", true, true, true,
-     &FormatFlags::bmp},
+     &FormatFlags::bmp, "image/bmp"},
     {kImageTypeJpeg, "JPG", kJpegExtensions, 2, "JPEG Files (*.JPG)", true, true, true,
-     &FormatFlags::jpg},
+     &FormatFlags::jpg, "image/jpeg"},
     {kImageTypePcx, "PCX", kPcxExtensions, 1, "ZSoft PCX Files (*.PCX)", true, true, true,
-     &FormatFlags::pcx},
+     &FormatFlags::pcx, "image/vnd.zbrush.pcx"},
     {kImageTypePng, "PNG", kPngExtensions, 1, "PNG Files (*.PNG)", true, true, true,
-     &FormatFlags::png},
+     &FormatFlags::png, "image/png"},
     {kImageTypeTga, "TGA", kTgaExtensions, 1, "Targa TGA Files (*.TGA)", true, true, true,
-     &FormatFlags::tga},
+     &FormatFlags::tga, "image/x-tga"},
     {kImageTypeTiff, "TIF", kTiffExtensions, 1, "TIFF Files (*.TIF)", true, true, true,
-     &FormatFlags::tif},
+     &FormatFlags::tif, "image/tiff"},
     {kImageTypeGif, "GIF", kGifExtensions, 1, "GIF Files (*.GIF)", true, true, false,
-     &FormatFlags::gif},
+     &FormatFlags::gif, "image/gif"},
     {kImageTypeMetafile, "WMF", kMetafileExtensions, 1, "Placeable Metafiles (*.WMF)", true,
-     false, false, &FormatFlags::wmf},
+     false, false, &FormatFlags::wmf, "image/wmf"},
 }};
 // clang-format on
 

@@ -45,6 +45,8 @@ struct ImageTypeInfo {
   bool inSaveDialog;
   // The slide show's format switch for the type.
   int FormatFlags::*slideShowFlag;
+  // The type's name on Linux desktops (shared-mime-info).
+  std::string_view mimeType;
 };
 
 // Every type, in the order of the file dialogs' lists.

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "app/core/image_types.h"
 #include "app/ui/app_texts.h"
 #include "app/ui/bitmap_resources.h"
 
@@ -68,6 +69,15 @@ FileTypeRegistration ApplicationFileType(const QString& executable) {
   reg.extension = texts.filterExt;
   reg.applicationName = ApplicationTitle();
   reg.executable = executable;
+  for (const ImageTypeInfo& type : ImageTypes()) {
+    const QString mime =
+        QString::fromLatin1(type.mimeType.data(), static_cast<qsizetype>(type.mimeType.size()));
+    if (type.code == kImageTypeKrn) {
+      reg.mimeType = mime;
+    } else if (type.readable) {
+      reg.otherMimeTypes << mime;
+    }
+  }
   return reg;
 }
 
@@ -138,7 +148,10 @@ QString DesktopEntryText(const FileTypeRegistration& reg, bool printEntry) {
   }
   text += QStringLiteral("Exec=%1\n").arg(DesktopValue(exec));
   text += QStringLiteral("Icon=korrin\n");
-  text += QStringLiteral("MimeType=%1;\n").arg(DesktopValue(reg.mimeType));
+  QString mimeTypes = DesktopValue(reg.mimeType) + QLatin1Char(';');
+  for (const QString& other : reg.otherMimeTypes)
+    mimeTypes += DesktopValue(other) + QLatin1Char(';');
+  text += QStringLiteral("MimeType=%1\n").arg(mimeTypes);
   text += QStringLiteral("Terminal=false\n");
   text += QStringLiteral("X-Korrin-Type=%1\n").arg(DesktopValue(reg.typeIdentifier));
   return text;

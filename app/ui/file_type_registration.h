@@ -14,6 +14,8 @@ struct FileTypeRegistration {
   QString extension = QStringLiteral(".krn");
   QString applicationName = QStringLiteral("Korrin");
   QString executable;  // absolute path of the program the entries start
+  // The other types the program opens, which its desktop entry lists too.
+  QStringList otherMimeTypes;
 };
 
 // The registration of this application's document type, starting `executable`.

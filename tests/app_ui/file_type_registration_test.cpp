@@ -67,6 +67,16 @@ TEST(FileTypeRegistration, ProgramPathIsQuotedForTheExecKey) {
   }
 }
 
+TEST(FileTypeRegistration, TheApplicationsEntryOffersItForEveryTypeItOpens) {
+  const QString text = DesktopEntryText(ApplicationFileType(QStringLiteral("korrin")), false);
+  EXPECT_TRUE(text.contains(QStringLiteral(
+      "MimeType=application/x-korrin;image/bmp;image/jpeg;image/vnd.zbrush.pcx;image/png;"
+      "image/x-tga;image/tiff;image/gif;image/wmf;\n")))
+      << text.toStdString();
+  EXPECT_TRUE(MimePackageText(ApplicationFileType(QStringLiteral("korrin")))
+                  .contains(QStringLiteral("type=\"application/x-korrin\"")));
+}
+
 TEST(FileTypeRegistration, FailureIsReportedNotFatal) {
   testpaths::ScratchDir dir;
   // The data folder is a file: nothing can be written below it.
