@@ -1,5 +1,7 @@
 #include "app/core/image_object.h"
 
+#include <sys/stat.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -186,6 +188,10 @@ ImageError CImageObject::LoadFileAs(const std::string& path, ImageTypeCode type,
   ClearSystemError();
   if (path.empty()) return kErrOpenFile;
   Clear();
+  // A FIFO, a device or a folder is no image file; looking needs no open,
+  // which would wait on a FIFO.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kErrNotRegularFile;
   ImageHandle handle = nullptr;
   int width = 0;
   int height = 0;

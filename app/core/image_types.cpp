@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/core/path_helpers.h"
+#include "imagelib/core/codec_file.h"
 
 namespace {
 
@@ -247,10 +248,10 @@ ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head) {
 
 ImageTypeCode ImageTypeFromFileContent(const std::string& path) {
   std::array<std::uint8_t, 16> head{};
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
-  if (file == nullptr) return kImageTypeUnknown;
-  const std::size_t read = std::fread(head.data(), 1, head.size(), file);
-  std::fclose(file);
+  // Opens only a regular file, without waiting on a FIFO.
+  CodecFile file;
+  if (!file.Open(path.c_str(), "rb")) return kImageTypeUnknown;
+  const std::size_t read = file.Read(head.data(), head.size());
   return ImageTypeFromContent(std::span<const std::uint8_t>(head.data(), read));
 }
 

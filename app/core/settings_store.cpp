@@ -95,12 +95,19 @@ struct ReadResult {
   std::uint16_t kind = 0;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, bool& opened) {
+// `notRegular`: something is there, but no regular file (a FIFO, a folder).
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, bool& opened,
+                   bool& notRegular) {
   opened = false;
+  notRegular = false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    notRegular = errno == EISDIR;
+    return false;
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    notRegular = true;
     ::close(fd);
     return false;
   }
@@ -216,7 +223,12 @@ bool CSettingsStore::LoadFrom(const std::string& path) {
   try {
     std::vector<std::uint8_t> data;
     bool opened = false;
-    bool readOk = ReadWholeFile(path, data, opened);
+    bool notRegular = false;
+    bool readOk = ReadWholeFile(path, data, opened, notRegular);
+    if (notRegular) {
+      Report("The settings file \"" + path + "\" is not a regular file; the defaults are used.");
+      return false;
+    }
     if (!opened) return false;
     if (!readOk) {
       Report("The settings file \"" + path + "\" could not be read.");

@@ -1,6 +1,9 @@
 #include "imagelib/core/codec_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -86,11 +89,35 @@ std::FILE* WrapWithFault(std::FILE* inner, const char* mode) {
 
 }  // namespace
 
+namespace {
+
+// A file to read is opened without blocking and only when it is a regular
+// file: a FIFO or a device at an input's name would hang the open or the
+// reads.
+std::FILE* OpenRegularForReading(const char* path, const char* mode) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  const int flags = known && S_ISREG(info.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
+  std::FILE* file = nullptr;
+  if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = ::fdopen(fd, mode);
+  if (file == nullptr) {
+    const int why = known && !S_ISREG(info.st_mode) ? EINVAL : errno;
+    ::close(fd);
+    errno = why;
+  }
+  return file;
+}
+
+}  // namespace
+
 bool CodecFile::Open(const char* path, const char* mode) {
   Close();
   writeFailed_ = false;
   if (path == nullptr || mode == nullptr) return false;
-  std::FILE* file = std::fopen(path, mode);
+  const bool reading = std::strpbrk(mode, "wa+") == nullptr;
+  std::FILE* file = reading ? OpenRegularForReading(path, mode) : std::fopen(path, mode);
   if (file == nullptr) {
     NoteSystemError(errno);
     return false;

@@ -1,5 +1,7 @@
 #include "app/core/settings_store.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -276,14 +278,23 @@ TEST(SettingsStoreTest, DamagedFileIsReportedAndKeepsWhatWasRead) {
   EXPECT_EQ(s.Count(), 1U);
 }
 
-TEST(SettingsStoreTest, MissingFileIsNotReported) {
+TEST(SettingsStoreTest, MissingFileIsNotReportedButOneThatIsNoFileIs) {
   testpaths::ScratchDir scratch;
   ScriptedPrompts prompts;
   CSettingsStore s;
   s.SetPrompts(&prompts);
   EXPECT_FALSE(s.LoadFrom(scratch.file("none.dat")));
-  EXPECT_FALSE(s.LoadFrom(scratch.path().string())) << "a folder";
   EXPECT_TRUE(prompts.messages.empty());
+
+  // A FIFO would block a plain open until someone writes to it.
+  ASSERT_EQ(::mkfifo(scratch.file("fifo.dat").c_str(), 0600), 0);
+  for (const std::string& path : {scratch.path().string(), scratch.file("fifo.dat")}) {
+    prompts.messages.clear();
+    EXPECT_FALSE(s.LoadFrom(path)) << path;
+    ASSERT_EQ(prompts.messages.size(), 1U) << path;
+    EXPECT_EQ(prompts.messages[0].text,
+              "The settings file \"" + path + "\" is not a regular file; the defaults are used.");
+  }
 }
 
 TEST(SettingsStoreTest, FailedSaveKeepsTheOldFile) {

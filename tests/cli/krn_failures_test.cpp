@@ -1,4 +1,5 @@
 // What goes wrong tells the user clearly and loses nothing.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/cli/tool_fixture.h"
@@ -55,6 +56,19 @@ TEST_F(KrnToolFailureTest, MissingAndDamagedSourcesAreNamedAndTheOthersConverted
   EXPECT_EQ(back.status, 1);
   EXPECT_TRUE(Has(back.err, Out("cut.krn") + ": ")) << back.err;
   EXPECT_TRUE(fs::is_empty(Dir("back")));
+}
+
+TEST_F(KrnToolFailureTest, InputsThatAreNoFilesAreRefusedWithoutWaiting) {
+  // Nobody ever writes to the FIFO: opening it to read would wait for ever.
+  ASSERT_EQ(::mkfifo(In("fifo.bmp").c_str(), 0600), 0);
+  fs::create_directories(In("folder.png"));
+  const std::string good = SmallBmp(In("good.bmp"), 2);
+  const ToolRun run = Tool({"encrypt", In("fifo.bmp"), In("folder.png"), good, "-o", Dir("out"),
+                            "--password-file", File("pw")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.err, In("fifo.bmp") + ": Not a regular file")) << run.err;
+  EXPECT_TRUE(Has(run.err, In("folder.png") + ": Not a regular file")) << run.err;
+  EXPECT_EQ(Listing(Dir("out")), std::vector<std::string>{"good.krn"});
 }
 
 TEST_F(KrnToolFailureTest, UnwritableOutputFolderLeavesSourcesAsTheyWere) {

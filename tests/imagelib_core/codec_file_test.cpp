@@ -1,5 +1,7 @@
 #include "imagelib/core/codec_file.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,18 @@ TEST(CodecFile, MissingFileDoesNotOpen) {
   CodecFile in;
   EXPECT_FALSE(in.Open("/nonexistent/dir/file", "rb"));
   EXPECT_FALSE(in.IsOpen());
+}
+
+// A reader handed a FIFO (or a device) would wait in the open or the reads.
+TEST(CodecFile, OnlyRegularFilesOpenForReading) {
+  testpaths::ScratchDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, dir.path().string(), std::string("/dev/zero")}) {
+    CodecFile in;
+    EXPECT_FALSE(in.Open(path.c_str(), "rb")) << path;
+    EXPECT_FALSE(in.IsOpen()) << path;
+  }
 }
 
 // A full disk shows either at the write (large writes) or only at the close
