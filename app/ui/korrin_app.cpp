@@ -8,6 +8,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSettings>
 
 #include "app/core/image_prefetch.h"
 #include "app/core/settings_store.h"
@@ -26,12 +27,21 @@
 #include "app/ui/system_metrics.h"
 #include "app/ui/window_placement.h"
 #include "imagelib/core/image_memory.h"
+#include "platform/desktop/app_data_folder.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/desktop/owner_name.h"
 
 CKorrinApp::CKorrinApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("korrin"));
   setDesktopFileName(QStringLiteral("korrin"));
+  // What Qt's own widgets remember (the file dialog its recent folders, which
+  // name where private pictures are) stays in the viewer's own folder, not
+  // in the settings every Qt program of the desktop shares.
+  const std::string ownFolder = platform::AppDataFolder();
+  if (!ownFolder.empty()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(ownFolder));
+  }
   const QIcon icon = LoadIconResource(resource::kMainIcon);
   if (!icon.isNull()) setWindowIcon(icon);
   installEventFilter(this);

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "app/core/image_object.h"
@@ -395,8 +396,14 @@ void CKorrinView::PaintScaled(QPainter& painter, const QRect& clip) {
 
 void CKorrinView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const QPoint before = pan_.Origin();
   zoom_.Resize(ImageSize(), DeviceClientSize());
   pan_.Resize(ShownSize(), size());
+  if (zoom_.GetMode() == ViewZoom::Mode::kZoomed && event->oldSize().isValid()) {
+    // A zoomed picture keeps what was in the middle of the window there.
+    const QSize grown = size() - event->oldSize();
+    pan_.Place(ShownSize(), size(), before + QPoint(grown.width() / 2, grown.height() / 2));
+  }
   if (zoom_.GetMode() != ViewZoom::Mode::kActualSize) PlaceImage();
   update();
 }

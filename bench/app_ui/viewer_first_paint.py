@@ -4,8 +4,9 @@ nsxiv and qimgv opening the same files: a 24-megapixel JPEG, a 12-megapixel
 PNG and a 48-megapixel TIFF.
 
 Every viewer is timed the same way: bench_first_paint_probe starts it and
-grabs the X screen every few milliseconds until the marker square at the
-picture's top-left corner shows, whatever the viewer's scale; peak memory is
+grabs the X screen every few milliseconds until one of the marker squares
+(at the picture's top-left corner and in its middle) shows, whatever the
+viewer's scale and placement; peak memory is
 the largest resident set of the viewer's process up to then. Runs alternate
 between the viewers; medians are printed with the ratio of each viewer to
 the fastest peer, and peak memory beside the decoded picture (3 bytes a
@@ -37,9 +38,14 @@ def make_picture(path, size, kind):
         os.path.dirname(__file__), "..", "..", "..", "shared", "testdata")
     photo = Image.open(os.path.join(corpus, CORPUS_PHOTO)).convert("RGB")
     picture = photo.resize(size, Image.BILINEAR)
-    # Large enough to be seen at any viewer's fitted scale.
+    # Large enough to be seen at any viewer's fitted scale; one at the
+    # top-left corner for viewers that start there, one in the middle for
+    # those that centre a picture larger than their window.
     side = size[0] // 8
-    ImageDraw.Draw(picture).rectangle([0, 0, side, side], fill=MARKER)
+    draw = ImageDraw.Draw(picture)
+    draw.rectangle([0, 0, side, side], fill=MARKER)
+    cx, cy = size[0] // 2, size[1] // 2
+    draw.rectangle([cx - side // 2, cy - side // 2, cx + side // 2, cy + side // 2], fill=MARKER)
     options = {"quality": 90} if kind == "JPEG" else {}
     picture.save(path, kind, **options)
 
@@ -59,7 +65,9 @@ def probe(probe_tool, cmd, env):
     out = subprocess.run([probe_tool, colour, "200", "30000", "--"] + cmd, env=env,
                          capture_output=True, text=True)
     if out.returncode != 0:
-        raise RuntimeError(f"{cmd[0]}: {out.stderr.strip()}")
+        # Not every peer reads every file (a 48-megapixel TIFF, say).
+        print(f"  {cmd[0]}: {out.stderr.strip().splitlines()[-1]}")
+        return None
     ms, kib = out.stdout.split()
     return int(ms), int(kib)
 
@@ -90,28 +98,42 @@ def main():
         "KORRIN_HOME": os.path.join(scratch, "korrin"),
     })
     try:
+        # What each program needs without a large picture: its floor.
+        small = os.path.join(scratch, "small.d")
+        os.makedirs(small)
+        small_path = os.path.join(small, "small.png")
+        make_picture(small_path, (256, 256), "PNG")
+        floors = []
+        for viewer in viewers:
+            result = probe(probe_tool, command(viewer, korrin, small_path), env)
+            if result:
+                floors.append(f"{viewer} {result[1] / 1024:.0f} MiB")
+        print("peak memory with a 256 x 256 picture: " + ", ".join(floors))
         for name, size, kind in FILES:
             # Each picture alone in its folder: nothing is read ahead.
             folder = os.path.join(scratch, name + ".d")
             os.makedirs(folder)
             path = os.path.join(folder, name)
             make_picture(path, size, kind)
-            times = {v: [] for v in viewers}
-            peaks = {v: [] for v in viewers}
-            for viewer in viewers:  # warm the file cache and first-run files
-                probe(probe_tool, command(viewer, korrin, path), env)
+            # Warm the file cache and first-run files; a viewer that cannot
+            # show the file sits this one out.
+            shown = [v for v in viewers if probe(probe_tool, command(v, korrin, path), env)]
+            times = {v: [] for v in shown}
+            peaks = {v: [] for v in shown}
             for _ in range(runs):
-                for viewer in viewers:
-                    ms, kib = probe(probe_tool, command(viewer, korrin, path), env)
-                    times[viewer].append(ms)
-                    peaks[viewer].append(kib)
+                for viewer in shown:
+                    result = probe(probe_tool, command(viewer, korrin, path), env)
+                    if result:
+                        times[viewer].append(result[0])
+                        peaks[viewer].append(result[1])
+            shown = [v for v in shown if times[v]]
             decoded_mib = size[0] * size[1] * 3 / 2**20
-            med = {v: statistics.median(times[v]) for v in viewers}
-            peers = [v for v in viewers if v != "korrin"]
+            med = {v: statistics.median(times[v]) for v in shown}
+            peers = [v for v in shown if v != "korrin"]
             fastest = min(peers, key=lambda v: med[v]) if peers else None
             print(f"{name} ({size[0]} x {size[1]}, decoded {decoded_mib:.0f} MiB), "
                   f"{runs} runs each, alternating")
-            for viewer in viewers:
+            for viewer in shown:
                 peak = statistics.median(peaks[viewer]) / 1024
                 ratio = f", {med[viewer] / med[fastest]:.2f} x {fastest}" if fastest else ""
                 print(f"  {viewer:7s} first paint median {med[viewer]:6.0f} ms{ratio}; "

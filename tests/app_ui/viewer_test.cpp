@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorSpace>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -25,6 +27,7 @@
 #include "app/ui/recent_files_menu.h"
 #include "app/ui/text_fit.h"
 #include "app/ui/window_placement.h"
+#include "platform/desktop/app_data_folder.h"
 #include "platform/graphics/bitmap.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
@@ -440,6 +443,28 @@ TEST_F(ViewerTest, AFileWithAColourProfileShowsInSrgbAndKeepsItsPixels) {
   pixels = Doc()->GetImage().LockPixels();
   EXPECT_EQ(QColor(pixels[0], pixels[1], pixels[2]), shown);
   Doc()->GetImage().UnlockPixels();
+}
+
+TEST_F(ViewerTest, WhatQtsFileDialogRemembersStaysInTheViewersFolder) {
+  // Qt's own settings are where this process's QSettings of the user scope go.
+  const QString own = QString::fromStdString(platform::AppDataFolder());
+  QSettings qt(QSettings::UserScope, QStringLiteral("QtProject"));
+  EXPECT_EQ(QFileInfo(qt.fileName()).absolutePath(), QFileInfo(own).absoluteFilePath())
+      << qt.fileName().toStdString();
+}
+
+TEST_F(ViewerTest, AZoomedPictureKeepsItsMiddleWhenTheWindowChangesSize) {
+  Frame()->show();
+  RunIdle(20);
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("middle.png", 2000, 2000)));
+  const QPoint middle(view_->width() / 2, view_->height() / 2);
+  Wheel(middle, 120);
+  ASSERT_LT(view_->Pan().Origin().x(), -100) << "away from the picture's edges";
+  const QPoint before = middle - view_->Pan().Origin();
+  Frame()->resize(Frame()->width() + 100, Frame()->height() + 60);
+  RunIdle(20);
+  const QPoint after = QPoint(view_->width() / 2, view_->height() / 2) - view_->Pan().Origin();
+  EXPECT_LE((after - before).manhattanLength(), 2) << "the same point of the picture";
 }
 
 }  // namespace
