@@ -164,6 +164,7 @@ int RunDecrypt(const ToolOptions& options) {
       ConvertFromKrn(ui, &manager, p.sources, toStdout ? scratch.path() : options.output, key,
                      useManager, true, type, batch);
   protect::SecureWipe(&key, sizeof key);
+  if (toStdout && outcome.files.size() == 1) scratch.Keep(outcome.files[0].target);
   const int status = Finish(ui, outcome, options);
   if (toStdout && status == kExitOk && outcome.files.size() == 1 &&
       outcome.files[0].status == BatchFileStatus::Converted) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/desktop/temporary_files.h"
+
 namespace cli {
 namespace {
 
@@ -36,6 +38,7 @@ constexpr std::size_t kChunk = std::size_t{1} << 16;
 
 StdinImage::~StdinImage() {
   if (!path_.empty()) ::unlink(path_.c_str());
+  platform::ForgetTemporaryFile(ticket_);
 }
 
 bool StdinImage::Read(std::string& error) {
@@ -46,6 +49,7 @@ bool StdinImage::Read(std::string& error) {
     return false;
   }
   path_ = name;
+  ticket_ = platform::NoteTemporaryFile(path_.c_str());
   std::vector<char> buffer(kChunk);
   std::size_t total = 0;
   bool ok = true;
@@ -81,6 +85,11 @@ ScratchFolder::~ScratchFolder() {
   if (path_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+  for (int ticket : tickets_) platform::ForgetTemporaryFile(ticket);
+}
+
+void ScratchFolder::Keep(const std::string& file) {
+  tickets_.push_back(platform::NoteTemporaryFile(file.c_str()));
 }
 
 bool ScratchFolder::Make(std::string& error) {
@@ -90,6 +99,7 @@ bool ScratchFolder::Make(std::string& error) {
     return false;
   }
   path_ = name;
+  Keep(path_);
   return true;
 }
 

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace cli {
 
 // The whole of standard input in a temporary file of mode 0600, removed
-// again when the object goes.
+// again when the object goes, or by a termination signal.
 class StdinImage {
  public:
   StdinImage() = default;
@@ -23,10 +24,11 @@ class StdinImage {
 
  private:
   std::string path_;
+  int ticket_ = -1;
 };
 
 // A private temporary folder (mode 0700), removed with what it holds when
-// the object goes.
+// the object goes, or by a termination signal (with the files kept in it).
 class ScratchFolder {
  public:
   ScratchFolder() = default;
@@ -36,9 +38,12 @@ class ScratchFolder {
 
   [[nodiscard]] bool Make(std::string& error);
   [[nodiscard]] const std::string& path() const { return path_; }
+  // A file of the folder that a termination signal removes as well.
+  void Keep(const std::string& file);
 
  private:
   std::string path_;
+  std::vector<int> tickets_;
 };
 
 // True when standard output is a terminal, where an image is no use.

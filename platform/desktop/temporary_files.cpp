@@ -44,8 +44,12 @@ void ForgetTemporaryFile(int ticket) {
 }
 
 void RemoveTemporaryFilesNow() {
+  // The files first, then the folders they emptied.
   for (Slot& slot : g_slots) {
     if (slot.state.load() == kNoted) (void)::unlink(slot.path);
+  }
+  for (Slot& slot : g_slots) {
+    if (slot.state.load() == kNoted) (void)::rmdir(slot.path);
   }
 }
 

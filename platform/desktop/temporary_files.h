@@ -5,14 +5,15 @@
 
 namespace platform {
 
-// Notes `path` as a temporary file of this process. The ticket to give back
-// once the file is gone or renamed; -1 when it could not be noted (the list
-// is full, or the path is too long), and the file is then not removed.
+// Notes `path` as a temporary file or folder of this process. The ticket to
+// give back once it is gone or renamed; -1 when it could not be noted (the
+// list is full, or the path is too long), and it is then not removed.
 [[nodiscard]] int NoteTemporaryFile(const char* path);
 void ForgetTemporaryFile(int ticket);
 
-// Removes every temporary file noted. Only async-signal-safe calls: meant for
-// a signal handler just before the process ends.
+// Removes every temporary file noted, then every noted folder that this
+// left empty. Only async-signal-safe calls: meant for a signal handler just
+// before the process ends.
 void RemoveTemporaryFilesNow();
 
 }  // namespace platform
