@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "imagelib/core/library_state.h"
-#include "imagelib/core/size_math.h"
 #include "protect/row_threads.h"
 #include "protect/secure_wipe.h"
 #include "protect/zlib_streams.h"
@@ -191,13 +190,9 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
   if (!leadInflate.Init()) return kErrKrnDecompress;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
   const std::size_t workBytes = krn::WorkBufferBytes(rowBytes);
-  const int records = protect::RingRecords(threads, workBytes, height_);
-  const auto arenaBytes = sizemath::Mul(workBytes, static_cast<std::size_t>(records));
-  if (!arenaBytes) return kErrNoMemory;
-  platform::UniqueBlock arena(platform::BlockAlloc(*arenaBytes));
-  platform::BlockLockGuard arenaLock(arena.get());
-  if (!arenaLock) return kErrNoMemory;
-  std::uint8_t* const base = arenaLock.as<std::uint8_t>();
+  const protect::RowRing buffers(threads, workBytes, height_);
+  if (!buffers.Ready()) return kErrNoMemory;
+  const int records = buffers.Count();
 
   struct Record {
     std::uint32_t compressed = 0;
@@ -226,8 +221,7 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
     Record& record = ring[static_cast<std::size_t>(row % records)];
     hold.unlock();
     const ImageError code =
-        DecodeRow(inflate, schedule_, base + static_cast<std::size_t>(row % records) * workBytes,
-                  record.compressed, record.padded,
+        DecodeRow(inflate, schedule_, buffers.Buffer(row), record.compressed, record.padded,
                   pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
     hold.lock();
     if (code != kErrNone) fail(row, code);
@@ -264,8 +258,7 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
       hold.unlock();
       std::uint32_t compressed = 0;
       std::uint32_t padded = 0;
-      const ImageError code = ReadRowRecord(
-          base + static_cast<std::size_t>(row % records) * workBytes, compressed, padded);
+      const ImageError code = ReadRowRecord(buffers.Buffer(row), compressed, padded);
       hold.lock();
       if (code != kErrNone) {
         fail(row, code);

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <vector>
 
-#include "imagelib/core/size_math.h"
 #include "protect/row_threads.h"
 #include "protect/secure_wipe.h"
 #include "protect/zlib_streams.h"
@@ -200,13 +199,9 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
   // Rows are encoded into a ring of records: row r goes to record
   // r mod `records` once row r - `records` is in the file.
   const std::size_t recordBytes = RowRecordBytes(rowBytes);
-  const int records = protect::RingRecords(threads, recordBytes, height_);
-  const auto arenaBytes = sizemath::Mul(recordBytes, static_cast<std::size_t>(records));
-  if (!arenaBytes) return kErrNoMemory;
-  platform::UniqueBlock arena(platform::BlockAlloc(*arenaBytes));
-  platform::BlockLockGuard arenaLock(arena.get());
-  if (!arenaLock) return kErrNoMemory;
-  std::uint8_t* const base = arenaLock.as<std::uint8_t>();
+  const protect::RowRing buffers(threads, recordBytes, height_);
+  if (!buffers.Ready()) return kErrNoMemory;
+  const int records = buffers.Count();
 
   struct Record {
     std::size_t stored = 0;
@@ -226,7 +221,7 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
     std::size_t stored = 0;
     const ImageError code =
         EncodeRow(stream, schedule_, pixels + static_cast<std::size_t>(row) * stride, rowBytes,
-                  base + slot * recordBytes, stored);
+                  buffers.Buffer(row), stored);
     const std::lock_guard<std::mutex> hold(mutex);
     ring[slot] = {stored, code, true};
     finished.notify_one();
@@ -264,8 +259,7 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
         code = record.code;
         break;
       }
-      if (!file_.Write(base + static_cast<std::size_t>(row % records) * recordBytes,
-                       record.stored)) {
+      if (!file_.Write(buffers.Buffer(row), record.stored)) {
         code = kErrWriteFile;
         break;
       }

@@ -1,5 +1,7 @@
 #include "protect/row_threads.h"
 
+#include "imagelib/core/size_math.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <system_error>
@@ -38,13 +40,29 @@ int RowThreadsFor(int limit, int rows, std::size_t rowBytes) {
       {static_cast<std::size_t>(limit), static_cast<std::size_t>(rows), worth}));
 }
 
-int RingRecords(int threads, std::size_t recordBytes, int rows) {
+namespace {
+
+int RingCount(int threads, std::size_t bufferBytes, int rows) {
   constexpr std::size_t kRingBytes = std::size_t{8} << 20;
-  const std::size_t fit = kRingBytes / std::max<std::size_t>(1, recordBytes);
+  const std::size_t fit = kRingBytes / std::max<std::size_t>(1, bufferBytes);
   const std::size_t wanted = std::clamp<std::size_t>(fit, 3 * static_cast<std::size_t>(threads),
                                                      16 * static_cast<std::size_t>(threads));
   return static_cast<int>(std::min(wanted, static_cast<std::size_t>(std::max(1, rows))));
 }
+
+platform::BlockHandle AllocateRing(std::size_t bufferBytes, int count) {
+  const auto bytes = sizemath::Mul(bufferBytes, static_cast<std::size_t>(count));
+  return bytes ? platform::BlockAlloc(*bytes) : nullptr;
+}
+
+}  // namespace
+
+RowRing::RowRing(int threads, std::size_t bufferBytes, int rows)
+    : bufferBytes_(bufferBytes),
+      count_(RingCount(threads, bufferBytes, rows)),
+      block_(AllocateRing(bufferBytes, count_)),
+      lock_(block_.get()),
+      base_(lock_.as<std::uint8_t>()) {}
 
 void RunWithHelpers(int helpers, const std::function<void()>& help,
                     const std::function<void()>& lead) {

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+
+#include "platform/memory_block.h"
 
 namespace protect {
 
@@ -31,10 +34,30 @@ class RowThreadLimit {
 // than it saves.
 [[nodiscard]] int RowThreadsFor(int limit, int rows, std::size_t rowBytes);
 
-// The row buffers a file shared among `threads` threads keeps in flight: many
-// per thread, so that a thread the system holds back for a while does not
-// stop the others, within a few megabytes, and no more than the rows.
-[[nodiscard]] int RingRecords(int threads, std::size_t recordBytes, int rows);
+// The buffers of the rows a file shared among `threads` threads keeps in
+// flight: many per thread, so that a thread the system holds back for a while
+// does not stop the others, within a few megabytes, and no more than the
+// rows. Row r uses buffer r mod Count().
+class RowRing {
+ public:
+  RowRing(int threads, std::size_t bufferBytes, int rows);
+  RowRing(const RowRing&) = delete;
+  RowRing& operator=(const RowRing&) = delete;
+
+  // False when the memory could not be had.
+  [[nodiscard]] bool Ready() const { return base_ != nullptr; }
+  [[nodiscard]] int Count() const { return count_; }
+  [[nodiscard]] std::uint8_t* Buffer(int row) const {
+    return base_ + static_cast<std::size_t>(row % count_) * bufferBytes_;
+  }
+
+ private:
+  std::size_t bufferBytes_;
+  int count_;
+  platform::UniqueBlock block_;
+  platform::BlockLockGuard lock_;
+  std::uint8_t* base_;
+};
 
 // Runs `help` on up to `helpers` new threads while the calling thread runs
 // `lead`, and returns once all of them have. A thread the system refuses is
