@@ -12,6 +12,7 @@
 #include "app/core/settings_store.h"
 #include "app/ui/image_file_dialogs.h"
 #include "app/ui/prev_file_dlg.h"
+#include "platform/desktop/atomic_file.h"
 #include "platform/graphics/graphics_faults.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
@@ -204,6 +205,21 @@ TEST_F(DocumentFlowTest, LoggedInTheManagerFindsTheKeyAfterTheFirstOpen) {
   EXPECT_TRUE(Doc()->OpenImageFile(Q(krn_)));
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0].title, "Enter the File's Password");
+}
+
+TEST_F(DocumentFlowTest, AKeyTheStoreCannotTakeIsToldAsNotRemembered) {
+  LogIn();
+  const size_t before = RecordCount();
+  // The disk is full: not a byte of the record can be written.
+  platform::SetAtomicWriteFaultForTesting(0);
+  dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+  EXPECT_TRUE(Doc()->OpenImageFile(Q(krn_)));
+  platform::ClearAtomicWriteFaultForTesting();
+  EXPECT_EQ(RecordCount(), before + 1) << "held for this login";
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].text.startsWith(Q("The password of " + krn_ + " was not remembered")))
+      << messages_[0].text.toStdString();
+  EXPECT_EQ(messages_[0].icon, MessageIcon::Exclamation);
 }
 
 TEST_F(DocumentFlowTest, LoggedInCancelledPromptLeavesNoStatusText) {
