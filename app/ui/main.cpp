@@ -15,11 +15,14 @@
 #include "app/ui/korrin_app.h"
 #include "platform/desktop/core_dumps.h"
 #include "platform/desktop/executable_path.h"
+#include "platform/desktop/temporary_files.h"
 
 int main(int argc, char** argv) {
   // Typed passwords, remembered ones and the keys of the password manager
   // live in this process's memory.
   (void)platform::KeepSecretsOutOfCoreDumps();
+  // A save under way may hold a clear image in its temporary file.
+  platform::RemoveTemporaryFilesOnTermination();
   QStringList raw;
   for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
   const CommandLineInfo early = ParseCommandLine(raw);

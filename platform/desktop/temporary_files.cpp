@@ -1,6 +1,7 @@
 #include "platform/desktop/temporary_files.h"
 
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +24,12 @@ struct Slot {
 Slot g_slots[kSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free);
+
+void RemoveAndEnd(int signalNumber) {
+  RemoveTemporaryFilesNow();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
 
 }  // namespace
 
@@ -51,6 +58,15 @@ void RemoveTemporaryFilesNow() {
   for (Slot& slot : g_slots) {
     if (slot.state.load() == kNoted) (void)::rmdir(slot.path);
   }
+}
+
+void RemoveTemporaryFilesOnTermination() {
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction action {};
+  action.sa_handler = &RemoveAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaddset(&action.sa_mask, s);
+  for (int s : kSignals) sigaction(s, &action, nullptr);
 }
 
 }  // namespace platform

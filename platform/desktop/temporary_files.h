@@ -16,4 +16,8 @@ void ForgetTemporaryFile(int ticket);
 // before the process ends.
 void RemoveTemporaryFilesNow();
 
+// For a program with no handlers of its own: SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT remove the temporary files, then end the process by the signal.
+void RemoveTemporaryFilesOnTermination();
+
 }  // namespace platform

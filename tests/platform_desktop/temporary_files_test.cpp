@@ -1,5 +1,9 @@
 #include "platform/desktop/temporary_files.h"
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +34,25 @@ TEST(TemporaryFilesTest, WhatIsNotedGoesAndWhatWasForgottenStays) {
   EXPECT_TRUE(fs::exists(scratch.path() / "saved.krn"));
   platform::ForgetTemporaryFile(fileTicket);
   platform::ForgetTemporaryFile(folderTicket);
+}
+
+TEST(TemporaryFilesTest, ATerminationSignalRemovesThemAndEndsTheProcessByTheSignal) {
+  testpaths::ScratchDir scratch;
+  const std::string file = (scratch.path() / ".photo.png.XXXXXX").string();
+  std::ofstream(file) << "a clear image, half written";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::RemoveTemporaryFilesOnTermination();
+    (void)platform::NoteTemporaryFile(file.c_str());
+    ::raise(SIGTERM);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace
