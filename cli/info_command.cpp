@@ -1,4 +1,6 @@
 // krn info: the clear id of KRN files, and with a key what their header holds.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <iostream>
 
@@ -42,6 +44,12 @@ FileInfo Inspect(const std::string& path, const PasswordKey* key) {
   KrnReader reader;
   if (key != nullptr) reader.SetKey(*key);
   ClearSystemError();
+  // A FIFO, device or folder is named as such (the reader refuses to open it).
+  struct stat file {};
+  if (::stat(path.c_str(), &file) == 0 && !S_ISREG(file.st_mode)) {
+    info.error = kErrNotRegularFile;
+    return info;
+  }
   info.error = reader.Open(path);
   info.systemError = GetSystemError();
   if (info.error != kErrNone) return info;

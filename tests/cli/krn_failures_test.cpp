@@ -69,6 +69,11 @@ TEST_F(KrnToolFailureTest, InputsThatAreNoFilesAreRefusedWithoutWaiting) {
   EXPECT_TRUE(Has(run.err, In("fifo.bmp") + ": Not a regular file")) << run.err;
   EXPECT_TRUE(Has(run.err, In("folder.png") + ": Not a regular file")) << run.err;
   EXPECT_EQ(Listing(Dir("out")), std::vector<std::string>{"good.krn"});
+
+  ASSERT_EQ(::mkfifo(In("fifo.krn").c_str(), 0600), 0);
+  const ToolRun info = Tool({"info", In("fifo.krn")});
+  EXPECT_EQ(info.status, 1);
+  EXPECT_TRUE(Has(info.err, In("fifo.krn") + ": Not a regular file")) << info.err;
 }
 
 TEST_F(KrnToolFailureTest, UnwritableOutputFolderLeavesSourcesAsTheyWere) {
