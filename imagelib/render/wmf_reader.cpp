@@ -7,6 +7,7 @@
 
 #include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/render/device_rendering.h"
 #include "imagelib/render/selection_guards.h"
@@ -147,6 +148,11 @@ ImageHandle ReadWMF(const char* path, int* width, int* height, int defaultWidth,
     renderHeight = defaultHeight;
   } else {
     call.Fail(kErrMetafileSize);
+    return nullptr;
+  }
+  // A placeable header can ask for millions of pixels a side.
+  if (const ImageError limit = CheckImagePixels(renderWidth, renderHeight); limit != kErrNone) {
+    call.Fail(limit);
     return nullptr;
   }
 

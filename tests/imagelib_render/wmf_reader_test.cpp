@@ -98,6 +98,8 @@ TEST_F(WmfReaderTest, RenderSize) {
       {"zero width but some height", true, 0, 0, 0, 720, 1440, 96, 0, 0, kErrMetafileSize},
       {"truncating division", true, 0, 0, 1000, 1000, 1440, 96, 66, 66, kErrNone},
       {"a height that truncates to 0", true, 0, 0, 1000, 10, 1440, 96, 0, 0, kErrMetafileSize},
+      {"millions of pixels a side: past the pixel limit", true, 0, 0, 32767, 32767, 1, 96, 0, 0,
+       kErrTooManyPixels},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.name);
