@@ -251,11 +251,13 @@ void CKorrinView::OnDocumentFileChanged() {
     stepper_.Clear();
   } else {
     stepper_.SetCurrent(path.toStdString());
-    // Files opened (or saved) by name are remembered; those stepped to are
-    // not, or the folder's neighbours would push everything else out.
-    AddRecentFile(services_.GetSettings(), path.toStdString());
+    // Files opened (or saved) by name are remembered; those stepped to, or
+    // shown by a slide show, are not, or they would push everything else out.
+    if (doc_->IsIdle()) AddRecentFile(services_.GetSettings(), path.toStdString());
   }
-  ReadNeighboursAhead();
+  // A slide show has an order of its own; the folder's neighbours are read
+  // ahead only for stepping.
+  if (doc_->IsIdle()) ReadNeighboursAhead();
   ShowPosition();
 }
 

@@ -276,6 +276,12 @@ TEST_F(ViewerTest, RecentFilesAreListedAndAMissingOneDropsOutWhenChosen) {
   EXPECT_EQ(Doc()->GetTitle(), "one.png");
   EXPECT_EQ(GetRecentFiles(theSettings).front(), a.toStdString()) << "chosen, it comes first";
 
+  // Pictures a slide show shows are not remembered either.
+  Doc()->m_slideShowRunning = true;
+  ASSERT_TRUE(Doc()->OpenImageFile(Write("shown.png", 10, 10)));
+  Doc()->m_slideShowRunning = false;
+  EXPECT_EQ(GetRecentFiles(theSettings).front(), a.toStdString());
+
   ASSERT_TRUE(QFile::remove(b));
   recent->Rebuild();
   messages_.clear();
