@@ -320,7 +320,7 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
 
   const QSize image = ShownSize();
   const bool scaled = zoom_.Scale() != 1.0 || devicePixelRatioF() != 1.0;
-  // The Part's view leaves the line left of and above a new image alone;
+  // At actual size the view leaves the line left of and above a new image alone;
   // a scaled image covers its own rectangle only.
   const QRect imageRect = scaled ? QRect(pan_.Origin(), image) : QRect(QPoint(0, 0), image);
   const QRect clip = event->rect().normalized();
