@@ -91,7 +91,8 @@ class ViewerTest : public AppUiTest {
 
 TEST_F(ViewerTest, FitIsOffUntilChosenThenRemembered) {
   ASSERT_TRUE(Doc()->OpenImageFile(Write("big.png", 2000, 1000)));
-  EXPECT_EQ(view_->Zoom().GetMode(), ViewZoom::Mode::kActualSize) << "actual size at the top left first";
+  EXPECT_EQ(view_->Zoom().GetMode(), ViewZoom::Mode::kActualSize)
+      << "actual size at the top left first";
   EXPECT_EQ(view_->Pan().Origin(), QPoint(1, 1));
   EXPECT_EQ(ViewInfo(), "1 / 1  100%");
   QAction* fit = Action("viewFitToWindow");
