@@ -1,5 +1,7 @@
 #include "app/ui/bitmap_resources.h"
 
+#include <string>
+
 #include <QFileInfo>
 #include <QPixmap>
 
@@ -42,11 +44,14 @@ QIcon LoadIconResource(int number) {
   return icon;
 }
 
-QList<QIcon> LoadToolbarIcons(int count) {
-  QList<QIcon> icons;
-  QImage strip = LoadBitmapImage(resource::kToolbarBitmap);
-  const int size = kToolbarButtonSize;
-  if (strip.isNull() || strip.width() < size * count || strip.height() < size) return icons;
+namespace {
+
+// A toolbar strip of `count` pictures, each `size` device pixels square, with
+// the light grey made transparent; a null image when it is missing or too small.
+QImage ToolbarStrip(const QString& path, int size, int count) {
+  EnsureResources();
+  QImage strip(path, "BMP");
+  if (strip.isNull() || strip.width() < size * count || strip.height() < size) return QImage();
   strip = strip.convertToFormat(QImage::Format_ARGB32);
   // Light grey marks the pixels where the button face shows through.
   const QRgb transparent = qRgb(192, 192, 192);
@@ -56,8 +61,33 @@ QList<QIcon> LoadToolbarIcons(int count) {
       if ((row[x] & 0xFFFFFF) == (transparent & 0xFFFFFF)) row[x] = 0;
     }
   }
+  return strip;
+}
+
+}  // namespace
+
+QString HighDensityBitmapResourcePath(int number) {
+  return QString::fromStdString(
+      platform::BitmapResourcePath(platform::ResourceModule::Application(),
+                                   platform::ResourceId(std::to_string(number) + "@2x")));
+}
+
+QList<QIcon> LoadToolbarIcons(int count) {
+  QList<QIcon> icons;
+  const int size = kToolbarButtonSize;
+  const QImage strip = ToolbarStrip(BitmapResourcePath(resource::kToolbarBitmap), size, count);
+  if (strip.isNull()) return icons;
+  const QImage fine =
+      ToolbarStrip(HighDensityBitmapResourcePath(resource::kToolbarBitmap), size * 2, count);
   for (int i = 0; i < count; ++i) {
-    icons.append(QIcon(QPixmap::fromImage(strip.copy(i * size, 0, size, size))));
+    QIcon icon(QPixmap::fromImage(strip.copy(i * size, 0, size, size)));
+    if (!fine.isNull()) {
+      // Drawn at twice the size for screens of twice the density.
+      QPixmap pixmap = QPixmap::fromImage(fine.copy(i * size * 2, 0, size * 2, size * 2));
+      pixmap.setDevicePixelRatio(2);
+      icon.addPixmap(pixmap);
+    }
+    icons.append(icon);
   }
   return icons;
 }

@@ -26,7 +26,12 @@ QImage LoadBitmapImage(int number);
 // Icon `number` in every size it is held in; a null icon when there is none.
 QIcon LoadIconResource(int number);
 
+// The Qt resource path of bitmap `number` drawn at twice the size, for screens
+// of twice the density.
+QString HighDensityBitmapResourcePath(int number);
+
 // The toolbar bitmap cut into its 23 x 23 pictures, the system's transparent
-// grey made transparent. Empty when the bitmap is missing or too small for
-// `count` pictures.
+// grey made transparent; each icon also holds the 46 x 46 picture of the
+// high-density bitmap (device pixel ratio 2) when that is there. Empty when the bitmap is missing
+// or too small for `count` pictures.
 QList<QIcon> LoadToolbarIcons(int count);

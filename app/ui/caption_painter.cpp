@@ -1,5 +1,7 @@
 #include "app/ui/caption_painter.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -63,10 +65,11 @@ QRect CaptionRectangle(QSize windowSize, bool sizingBorder) {
 
 const QImage& CaptionPainter::Bitmap(bool active, const CaptionContent& content) {
   const QRect rect = CaptionRectangle(content.windowSize, content.sizingBorder);
-  if (rect != captionRect_) {
+  if (rect != captionRect_ || content.pixelRatio != pixelRatio_) {
     bitmaps_[0] = QImage();
     bitmaps_[1] = QImage();
     captionRect_ = rect;
+    pixelRatio_ = content.pixelRatio;
   }
   QImage& bitmap = bitmaps_[active ? 1 : 0];
   if (bitmap.isNull()) {
@@ -102,8 +105,11 @@ QImage CaptionPainter::Build(bool active, const CaptionContent& content) const {
   const int w = captionRect_.width();
   const int h = captionRect_.height();
   if (w <= 0 || h <= 0) return QImage();
-  QImage image(w, h, QImage::Format_RGB32);
-  QPainter p(&image);
+  const qreal ratio = pixelRatio_ > 0 ? pixelRatio_ : 1.0;
+  QImage image(static_cast<int>(std::ceil(w * ratio)), static_cast<int>(std::ceil(h * ratio)),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  QPainter p(&image);  // in logical pixels from here on
 
   if (active) {
     for (const CaptionBand& band :

@@ -24,6 +24,9 @@ struct CaptionContent {
   QString applicationTitle;
   QString documentTitle;
   QIcon icon;
+  // Device pixels to a logical pixel: the bitmap is made at the screen's own
+  // density, so that its text and buttons stay sharp on high-density screens.
+  qreal pixelRatio = 1.0;
 };
 
 // Caption-relative rectangles of the caption's parts for a caption `width` wide.
@@ -63,6 +66,7 @@ class CaptionPainter {
   std::optional<QFont> captionFont_;
   std::optional<QFont> boldCaptionFont_;
   QRect captionRect_;
+  qreal pixelRatio_ = 1.0;
   QImage bitmaps_[2];  // 0 inactive, 1 active
   int builds_ = 0;
 };

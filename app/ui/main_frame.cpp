@@ -333,6 +333,7 @@ CaptionContent CMainFrame::CurrentCaptionContent() const {
   content.applicationTitle = ApplicationTitle();
   content.documentTitle = doc_->GetTitle().isEmpty() ? UntitledTitle() : doc_->GetTitle();
   content.icon = windowIcon();
+  content.pixelRatio = devicePixelRatioF();
   return content;
 }
 

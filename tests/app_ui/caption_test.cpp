@@ -120,6 +120,35 @@ TEST_F(CaptionWindowTest, ActiveBitmapOfASixHundredPixelCaption) {
   EXPECT_EQ(Frame()->Caption()->width(), 600);
 }
 
+// On a screen of twice the density the caption is painted in device pixels:
+// twice as many of them, the gradient bands twice as wide, and made anew when
+// the window moves to a screen of another density.
+TEST_F(CaptionWindowTest, BitmapAtTwiceTheDensity) {
+  CaptionContent content;
+  content.windowSize = QSize(608, 400);
+  content.applicationTitle = QStringLiteral("Korrin");
+  content.documentTitle = QStringLiteral("picture.png");
+  CaptionPainter painter;
+  const QImage coarse = painter.Bitmap(true, content);
+  content.pixelRatio = 2.0;
+  const QImage& fine = painter.Bitmap(true, content);
+  EXPECT_EQ(painter.BuildCountForTesting(), 2);
+  ASSERT_EQ(coarse.width(), 600);
+  ASSERT_EQ(fine.size(), coarse.size() * 2);
+  EXPECT_EQ(fine.devicePixelRatio(), 2.0);
+  EXPECT_EQ(fine.pixel(5, 0) & 0xFFFFFF, 0u) << "the black left end, 3 logical pixels";
+  EXPECT_EQ(fine.pixel(6, 0), coarse.pixel(3, 0));
+  EXPECT_EQ(fine.pixel(496, 0), coarse.pixel(248, 0));
+  EXPECT_EQ(fine.pixel(509, 0), coarse.pixel(248, 0)) << "one band of 7 logical pixels";
+  // The text has finer detail than the coarse bitmap can hold: some device
+  // pixel differs from the logical pixel it lies in.
+  bool finer = false;
+  for (int y = 0; y < fine.height() && !finer; ++y) {
+    for (int x = 40; x < 400 && !finer; ++x) finer = fine.pixel(x, y) != coarse.pixel(x / 2, y / 2);
+  }
+  EXPECT_TRUE(finer);
+}
+
 TEST_F(CaptionWindowTest, InactiveBitmapIsFlat) {
   SetSystemColourForTesting(SystemColour::InactiveCaption, QColor(128, 128, 128));
   QEvent change(QEvent::ApplicationPaletteChange);

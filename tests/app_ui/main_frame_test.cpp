@@ -97,6 +97,26 @@ TEST_F(MainFrameTest, ToolbarHasTenButtonsWithSeparators) {
   }
 }
 
+// On a screen of twice the density each button shows a picture drawn at twice
+// the size, not its 23-pixel picture enlarged.
+TEST_F(MainFrameTest, ToolbarPicturesHaveTwiceTheSizeDrawnAnew) {
+  for (QAction* a : Frame()->ToolBar()->actions()) {
+    if (a->isSeparator()) continue;
+    const QImage coarse = a->icon().pixmap(QSize(23, 23), 1.0).toImage();
+    const QImage fine = a->icon().pixmap(QSize(23, 23), 2.0).toImage();
+    ASSERT_EQ(coarse.size(), QSize(23, 23)) << a->data().toInt();
+    ASSERT_EQ(fine.size(), QSize(46, 46)) << a->data().toInt();
+    EXPECT_EQ(fine.devicePixelRatio(), 2.0);
+    bool drawnAnew = false;
+    for (int y = 0; y < 46 && !drawnAnew; ++y) {
+      for (int x = 0; x < 46 && !drawnAnew; ++x) {
+        drawnAnew = fine.pixel(x, y) != coarse.pixel(x / 2, y / 2);
+      }
+    }
+    EXPECT_TRUE(drawnAnew) << a->data().toInt();
+  }
+}
+
 TEST_F(MainFrameTest, AcceleratorTable) {
   struct Key {
     const char* keys;

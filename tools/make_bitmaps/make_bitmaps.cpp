@@ -1,5 +1,6 @@
 // Paints the viewer's own pictures and writes them as files: the application
-// icon in six sizes, the splash bitmap, the toolbar strip, the two preview
+// icon in six sizes, the splash bitmap, the toolbar strip (and the same at
+// twice the size for high-density screens), the two preview
 // placeholders and a sample photograph-like image. Run by hand when a picture
 // changes; its output is committed under app/ui/resources and app/ui/samples.
 //
@@ -285,11 +286,12 @@ const Picture kPictures[] = {
     },
 };
 
-// The strip of all pictures on the toolbar's transparent grey: anti-aliased
-// edges are resolved to either the picture or the grey, so that no half-grey
-// fringe stays when the grey is made transparent.
-QImage ToolbarStrip() {
-  const int size = 23;
+// The strip of all pictures on the toolbar's transparent grey, `scale` device
+// pixels to a picture's pixel (2 for high-density screens): anti-aliased edges
+// are resolved to either the picture or the grey, so that no half-grey fringe
+// stays when the grey is made transparent.
+QImage ToolbarStrip(int scale) {
+  const int size = 23 * scale;
   const int count = static_cast<int>(std::size(kPictures));
   QImage strip(size * count, size, QImage::Format_RGB32);
   strip.fill(kToolbarTransparent);
@@ -299,6 +301,7 @@ QImage ToolbarStrip() {
     {
       QPainter p(&cell);
       p.setRenderHint(QPainter::Antialiasing);
+      p.scale(scale, scale);
       kPictures[i](p);
     }
     for (int y = 0; y < size; ++y) {
@@ -406,7 +409,8 @@ int main(int argc, char** argv) {
     ok &= Save(Icon(size), icons + QStringLiteral("128_%1.png").arg(size), "PNG");
   }
   ok &= Save(Splash().convertToFormat(QImage::Format_RGB888), bitmaps + "102.bmp", "BMP");
-  ok &= Save(ToolbarStrip().convertToFormat(QImage::Format_RGB888), bitmaps + "128.bmp", "BMP");
+  ok &= Save(ToolbarStrip(1).convertToFormat(QImage::Format_RGB888), bitmaps + "128.bmp", "BMP");
+  ok &= Save(ToolbarStrip(2).convertToFormat(QImage::Format_RGB888), bitmaps + "128@2x.bmp", "BMP");
   ok &= Save(Placeholder(false).convertToFormat(QImage::Format_RGB888), bitmaps + "132.bmp", "BMP");
   ok &= Save(Placeholder(true).convertToFormat(QImage::Format_RGB888), bitmaps + "133.bmp", "BMP");
   ok &= Save(Sample(), out + QStringLiteral("/samples/sample.png"), "PNG");
