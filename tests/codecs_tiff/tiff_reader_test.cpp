@@ -69,6 +69,25 @@ TEST_F(TiffReader, BlockKeepsTheRasterSize) {
   EXPECT_EQ(d.blockSize, 6u * 3 * 4) << "width x height x 4; the image is its first x 3";
 }
 
+// The picture is packed as libtiff renders each strip: the quarter of the
+// block past it is never written (so it never takes memory), whatever the
+// orientation.
+TEST_F(TiffReader, BlockPastThePictureIsNeverWritten) {
+  for (int orientation : {ORIENTATION_TOPLEFT, ORIENTATION_BOTLEFT, ORIENTATION_LEFTTOP}) {
+    SCOPED_TRACE(orientation);
+    const std::string path = Write(Rows(7, 5, orientation));
+    int width = 0, height = 0;
+    ImageHandle handle = ReadTIFF(path.c_str(), &width, &height);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(platform::BlockSize(handle), 7u * 5 * 4);
+    const auto* p = static_cast<const std::uint8_t*>(platform::BlockLock(handle));
+    const std::vector<std::uint8_t> tail(p + 7 * 5 * 3, p + 7 * 5 * 4);
+    platform::BlockUnlock(handle);
+    platform::BlockFree(handle);
+    EXPECT_EQ(tail, std::vector<std::uint8_t>(7 * 5, 0));
+  }
+}
+
 TEST_F(TiffReader, ResolutionOfTheLastReadAndItsDefaults) {
   auto o = Rows(2, 2, ORIENTATION_TOPLEFT);
   o.resolutionUnit = RESUNIT_CENTIMETER;

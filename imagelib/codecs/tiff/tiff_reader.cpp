@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/tiff/tiff_stream.h"
@@ -39,69 +42,125 @@ void KeepResolution(TIFF* tif, LibraryThreadState& state) {
   if (TIFFGetField(tif, TIFFTAG_YRESOLUTION, &y) == 1) state.tiffReadResY = TruncatedResolution(y);
 }
 
-// Each 32-bit raster pixel to three bytes, in place: row r moves from
-// r x width x 4 to r x width x 3, never past bytes not yet read.
-bool PackRows(LibraryCall& call, std::uint8_t* block, int width, int height) {
-  const std::size_t inBytes = static_cast<std::size_t>(width) * 4;
-  const std::size_t outBytes = static_cast<std::size_t>(width) * 3;
-  for (int r = 0; r < height; ++r) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(block + r * inBytes);
-    std::uint8_t* out = block + r * outBytes;
-    for (int x = 0; x < width; ++x, out += 3) {
-      const std::uint32_t abgr = in[x];
-      out[0] = static_cast<std::uint8_t>(TIFFGetR(abgr));
-      out[1] = static_cast<std::uint8_t>(TIFFGetG(abgr));
-      out[2] = static_cast<std::uint8_t>(TIFFGetB(abgr));
+// libtiff's RGBA rendering of the picture in the order the file stores it
+// (top row first), written as 3-byte pixels. libtiff hands each decoded strip
+// or tile to a put routine that writes it into a 32-bit raster; here that
+// routine renders into a buffer of one strip or tile and packs it into the
+// picture, so the 32-bit raster is never written: its rows are only the
+// addresses libtiff computes, and the picture lies at the start of the same
+// block, three bytes a pixel.
+class PackingRaster {
+ public:
+  // False with the file's orientation in `orientation` when libtiff cannot
+  // render the file. libtiff would apply the mirroring of an orientation but
+  // not its quarter turns; the reader does both itself.
+  bool Read(TIFF* tif, std::uint8_t* block, std::uint32_t width, std::uint32_t height,
+            int* orientation) {
+    char reason[1024];
+    if (TIFFRGBAImageBegin(&r_.img, tif, 0, reason) == 0) return false;
+    *orientation = r_.img.orientation;
+    r_.img.orientation = ORIENTATION_TOPLEFT;
+    r_.img.req_orientation = ORIENTATION_TOPLEFT;
+    r_.raster = reinterpret_cast<std::uint32_t*>(block);
+    r_.picture = block;
+    bool ok = false;
+    if (r_.img.isContig != 0 && r_.img.put.contig != nullptr) {
+      r_.contig = r_.img.put.contig;
+      r_.img.put.contig = PutContig;
+      ok = TIFFRGBAImageGet(&r_.img, r_.raster, width, height) != 0;
+    } else if (r_.img.isContig == 0 && r_.img.put.separate != nullptr) {
+      r_.separate = r_.img.put.separate;
+      r_.img.put.separate = PutSeparate;
+      ok = TIFFRGBAImageGet(&r_.img, r_.raster, width, height) != 0;
     }
-    if (!call.Progress(static_cast<unsigned>(r), height)) return false;
+    TIFFRGBAImageEnd(&r_.img);
+    return ok && !r_.failed;
   }
-  return true;
-}
 
-// Reads the raster in the order the file stores it, top row first, and the
-// file's orientation. libtiff would apply the mirroring of an orientation
-// but not its quarter turns; the reader does both itself.
-bool ReadStoredRaster(TIFF* tif, std::uint32_t width, std::uint32_t height, std::uint32_t* raster,
-                      int* orientation) {
-  TIFFRGBAImage img;
-  char reason[1024];
-  if (TIFFRGBAImageBegin(&img, tif, 0, reason) == 0) return false;
-  *orientation = img.orientation;
-  img.orientation = ORIENTATION_TOPLEFT;
-  img.req_orientation = ORIENTATION_TOPLEFT;
-  const int ok = TIFFRGBAImageGet(&img, raster, width, height);
-  TIFFRGBAImageEnd(&img);
-  return ok != 0;
-}
+ private:
+  // The image record first, so that the put routines find the rest from it.
+  struct Rendering {
+    TIFFRGBAImage img{};
+    tileContigRoutine contig = nullptr;
+    tileSeparateRoutine separate = nullptr;
+    std::uint32_t* raster = nullptr;
+    std::uint8_t* picture = nullptr;
+    std::vector<std::uint32_t> piece;
+    bool failed = false;
 
-// The stored raster of 32-bit pixels into its upright place in `upright`, a
+    // A piece of w x h pixels at `at` in the raster, each row `at` on by
+    // w + toskew: rendered into `piece`, rows one after the other.
+    std::uint32_t* Piece(std::uint32_t w, std::uint32_t h) {
+      const std::size_t pixels = static_cast<std::size_t>(w) * h;
+      if (piece.size() < pixels) {
+        try {
+          piece.resize(pixels);
+        } catch (const std::bad_alloc&) {
+          failed = true;
+          return nullptr;
+        }
+      }
+      return piece.data();
+    }
+    void Pack(const std::uint32_t* at, std::uint32_t w, std::uint32_t h, std::int32_t toskew) {
+      std::ptrdiff_t first = at - raster;
+      const std::uint32_t* in = piece.data();
+      for (std::uint32_t y = 0; y < h; ++y, first += static_cast<std::ptrdiff_t>(w) + toskew) {
+        std::uint8_t* out = picture + first * 3;
+        for (std::uint32_t x = 0; x < w; ++x, ++in, out += 3) {
+          out[0] = static_cast<std::uint8_t>(TIFFGetR(*in));
+          out[1] = static_cast<std::uint8_t>(TIFFGetG(*in));
+          out[2] = static_cast<std::uint8_t>(TIFFGetB(*in));
+        }
+      }
+    }
+  };
+  static_assert(std::is_standard_layout_v<Rendering>);
+
+  static void PutContig(TIFFRGBAImage* img, std::uint32_t* at, std::uint32_t x, std::uint32_t y,
+                        std::uint32_t w, std::uint32_t h, std::int32_t fromskew,
+                        std::int32_t toskew, unsigned char* pp) {
+    auto* r = reinterpret_cast<Rendering*>(img);
+    std::uint32_t* piece = r->Piece(w, h);
+    if (piece == nullptr) return;
+    r->contig(img, piece, x, y, w, h, fromskew, 0, pp);
+    r->Pack(at, w, h, toskew);
+  }
+  static void PutSeparate(TIFFRGBAImage* img, std::uint32_t* at, std::uint32_t x, std::uint32_t y,
+                          std::uint32_t w, std::uint32_t h, std::int32_t fromskew,
+                          std::int32_t toskew, unsigned char* red, unsigned char* green,
+                          unsigned char* blue, unsigned char* alpha) {
+    auto* r = reinterpret_cast<Rendering*>(img);
+    std::uint32_t* piece = r->Piece(w, h);
+    if (piece == nullptr) return;
+    r->separate(img, piece, x, y, w, h, fromskew, 0, red, green, blue, alpha);
+    r->Pack(at, w, h, toskew);
+  }
+
+  Rendering r_;
+};
+
+// The stored picture of 3-byte pixels into its upright place in `upright`, a
 // batch of rows at a time.
-bool TurnRows(LibraryCall& call, const std::uint8_t* raster, int width, int height, int orientation,
+bool TurnRows(LibraryCall& call, const std::uint8_t* stored, int width, int height, int orientation,
               std::uint8_t* upright) {
   constexpr std::size_t kBatch = UprightRows::kBatchRows;
   const auto w = static_cast<std::size_t>(width);
   const auto h = static_cast<std::size_t>(height);
-  std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[w * 3 * kBatch]);
-  if (!rows) {
-    call.Fail(kErrNoMemory);
-    return false;
-  }
   const UprightRows turn(upright, w, h, orientation);
   for (std::size_t first = 0; first < h; first += kBatch) {
     const std::size_t count = std::min(kBatch, h - first);
-    std::uint8_t* out = rows.get();
-    for (std::size_t r = first; r < first + count; ++r) {
-      const auto* in = reinterpret_cast<const std::uint32_t*>(raster + r * w * 4);
-      for (std::size_t x = 0; x < w; ++x, out += 3) {
-        out[0] = static_cast<std::uint8_t>(TIFFGetR(in[x]));
-        out[1] = static_cast<std::uint8_t>(TIFFGetG(in[x]));
-        out[2] = static_cast<std::uint8_t>(TIFFGetB(in[x]));
-      }
-    }
-    turn.Rows(rows.get(), first, count);
+    turn.Rows(stored + first * w * 3, first, count);
     for (std::size_t r = first; r < first + count; ++r) {
       if (!call.Progress(static_cast<unsigned>(r), height)) return false;
     }
+  }
+  return true;
+}
+
+bool ReportRows(LibraryCall& call, int height) {
+  for (int r = 0; r < height; ++r) {
+    if (!call.Progress(static_cast<unsigned>(r), height)) return false;
   }
   return true;
 }
@@ -143,20 +202,22 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
     call.Fail(kErrNoMemory);
     return nullptr;
   }
+  // Every block this reader returns has the size of the 32-bit raster and
+  // holds the 3-byte picture at its start; the pages past it are never
+  // written, so they take no memory.
   ReaderImageBlock image(call, imageWidth, imageHeight, 4);
   if (!image) return nullptr;
   {
     int orientation = kOrientationAsStored;
-    if (!ReadStoredRaster(tif.get(), fileWidth, fileHeight, image.as<std::uint32_t>(),
-                          &orientation)) {
+    PackingRaster raster;
+    if (!raster.Read(tif.get(), image.pixels(), fileWidth, fileHeight, &orientation)) {
       call.Fail(kErrInvalidTiff);
       return nullptr;
     }
     tif.Close();
     if (IsOrientation(orientation) && orientation != kOrientationAsStored) {
-      // The upright picture needs a block of its own, of the raster's size
-      // like every block this reader returns: a quarter turn moves every
-      // pixel to another row.
+      // The upright picture needs a block of its own: a quarter turn moves
+      // every pixel to another row.
       ReaderImageBlock upright(call, *bytes);
       if (!upright ||
           !TurnRows(call, image.pixels(), imageWidth, imageHeight, orientation, upright.pixels())) {
@@ -173,7 +234,7 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
       }
       return upright.Release();
     }
-    if (!PackRows(call, image.as<std::uint8_t>(), imageWidth, imageHeight)) return nullptr;
+    if (!ReportRows(call, imageHeight)) return nullptr;
   }
   *width = imageWidth;
   *height = imageHeight;
