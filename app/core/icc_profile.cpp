@@ -156,6 +156,36 @@ Bytes FromTiff(const ReadAt& read) {
   return {};
 }
 
+std::optional<PngChromaticities> ChromaticitiesFromPng(const ReadAt& read) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  // More header chunks than this are no real file.
+  constexpr int kMostChunks = 100000;
+  Bytes head;
+  if (!read(0, 8, head) || std::memcmp(head.data(), kSignature, 8) != 0) return std::nullopt;
+  std::optional<PngChromaticities> found;
+  std::size_t at = 8;
+  for (int chunks = 0; chunks < kMostChunks; ++chunks) {
+    if (!read(at, 8, head)) return std::nullopt;
+    const std::size_t length = Big32(head, 0);
+    const auto is = [&head](const char* type) { return std::memcmp(&head[4], type, 4) == 0; };
+    if (is("IDAT") || is("IEND")) return found;
+    if (is("iCCP") || is("sRGB")) return std::nullopt;
+    if (is("cHRM")) {
+      Bytes body;
+      if (length != 32 || !read(at + 8, 32, body)) return std::nullopt;
+      double v[8];
+      for (int i = 0; i < 8; ++i) {
+        v[i] = Big32(body, static_cast<std::size_t>(i) * 4) / 100000.0;
+        // x and y of a colour lie within 0 to 1; y is divided by.
+        if (v[i] > 1.0 || (i % 2 == 1 && v[i] <= 0.0)) return std::nullopt;
+      }
+      found = PngChromaticities{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
+    }
+    at += 12 + length;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> ParseIccProfile(const std::vector<std::uint8_t>& file,
@@ -203,4 +233,25 @@ std::vector<std::uint8_t> ReadIccProfile(const std::string& path, ImageTypeCode 
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   return ParseIccProfile(bytes, type);
+}
+
+std::optional<PngChromaticities> ParsePngChromaticities(const std::vector<std::uint8_t>& file) {
+  return ChromaticitiesFromPng([&file](std::size_t offset, std::size_t size, Bytes& out) {
+    if (offset > file.size() || size > file.size() - offset) return false;
+    out.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
+               file.begin() + static_cast<std::ptrdiff_t>(offset + size));
+    return true;
+  });
+}
+
+std::optional<PngChromaticities> ReadPngChromaticities(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return ChromaticitiesFromPng([&in](std::size_t offset, std::size_t size, Bytes& out) {
+    out.resize(size);
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount()) == size;
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColorSpace>
+#include <QPointF>
 
 namespace {
 
@@ -38,4 +39,13 @@ bool ConvertToSrgb(std::uint8_t* rgb, int width, int height,
     std::copy_n(packed.constScanLine(y), row, rgb + static_cast<std::size_t>(y) * row);
   }
   return true;
+}
+
+std::vector<std::uint8_t> ChromaticitiesProfile(const PngChromaticities& c) {
+  const QColorSpace space(QPointF(c.whiteX, c.whiteY), QPointF(c.redX, c.redY),
+                          QPointF(c.greenX, c.greenY), QPointF(c.blueX, c.blueY),
+                          QColorSpace::TransferFunction::SRgb);
+  if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) return {};
+  const QByteArray icc = space.iccProfile();
+  return std::vector<std::uint8_t>(icc.begin(), icc.end());
 }

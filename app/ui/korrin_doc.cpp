@@ -193,6 +193,12 @@ ImageError CKorrinDoc::RebuildDisplayBitmap() {
   ImageError code = kErrNone;
   if (m_image.HasImage() && iccGeneration_ != m_image.PixelsGeneration()) {
     iccProfile_ = ReadIccProfile(m_image.GetPath(), m_image.GetType());
+    if (iccProfile_.empty() && m_image.GetType() == kImageTypePng) {
+      // A PNG without a profile may still name its primaries.
+      if (const auto primaries = ReadPngChromaticities(m_image.GetPath())) {
+        iccProfile_ = ChromaticitiesProfile(*primaries);
+      }
+    }
     iccGeneration_ = m_image.PixelsGeneration();
   }
   const bool palette = (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0;

@@ -148,4 +148,76 @@ TEST(IccProfile, ReadFromTheFile) {
   EXPECT_TRUE(ReadIccProfile(dir.file("missing.jpg"), kImageTypeJpeg).empty());
 }
 
+// A PNG of the chunks given (each a type and a body) between IHDR and IDAT.
+Bytes PngOf(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto chunk = [&file](const std::string& type, const Bytes& body) {
+    Big32(file, body.size());
+    Append(file, type);
+    file.insert(file.end(), body.begin(), body.end());
+    Big32(file, 0);
+  };
+  chunk("IHDR", Bytes(13, 0));
+  for (const auto& [type, body] : chunks) chunk(type, body);
+  chunk("IDAT", Bytes(4, 0));
+  chunk("IEND", {});
+  return file;
+}
+
+// Display P3's white point and primaries, as cHRM stores them.
+Bytes Chrm(std::uint32_t whiteY = 32900) {
+  Bytes body;
+  for (std::uint32_t v : {31270u, whiteY, 68000u, 32000u, 26500u, 69000u, 15000u, 6000u}) {
+    Big32(body, v);
+  }
+  return body;
+}
+
+TEST(PngChromaticities, FoundOnlyWhenNothingSaysMore) {
+  const Bytes gama = {0, 0, 0xB1, 0x8F};
+  struct Case {
+    const char* name;
+    Bytes file;
+    bool found;
+  };
+  const Case cases[] = {
+      {"cHRM and gAMA", PngOf({{"gAMA", gama}, {"cHRM", Chrm()}}), true},
+      {"cHRM alone", PngOf({{"cHRM", Chrm()}}), true},
+      {"none", PngOf({{"gAMA", gama}}), false},
+      {"an iCCP chunk says more", PngOf({{"cHRM", Chrm()}, {"iCCP", Bytes(8, 1)}}), false},
+      {"an sRGB chunk says sRGB", PngOf({{"sRGB", {0}}, {"cHRM", Chrm()}}), false},
+      {"a chunk of the wrong length", PngOf({{"cHRM", Bytes(31, 1)}}), false},
+      {"a white point of y 0", PngOf({{"cHRM", Chrm(0)}}), false},
+      {"a value past 1", PngOf({{"cHRM", Chrm(100001)}}), false},
+      {"not a PNG", Jpeg({1}, 1), false},
+  };
+  for (const Case& c : cases) {
+    const auto found = ParsePngChromaticities(c.file);
+    EXPECT_EQ(found.has_value(), c.found) << c.name;
+    if (found && c.found) {
+      EXPECT_DOUBLE_EQ(found->whiteX, 0.3127) << c.name;
+      EXPECT_DOUBLE_EQ(found->redX, 0.68) << c.name;
+      EXPECT_DOUBLE_EQ(found->greenY, 0.69) << c.name;
+      EXPECT_DOUBLE_EQ(found->blueY, 0.06) << c.name;
+    }
+  }
+  // Cut anywhere before the image data, nothing is read past the end.
+  const Bytes whole = PngOf({{"cHRM", Chrm()}});
+  for (std::size_t n = 0; n + 28 < whole.size(); ++n) {
+    EXPECT_FALSE(
+        ParsePngChromaticities(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)))
+            .has_value())
+        << n;
+  }
+  testpaths::ScratchDir dir;
+  const std::string png = dir.file("p.png");
+  std::ofstream(png, std::ios::binary)
+      .write(reinterpret_cast<const char*>(whole.data()),
+             static_cast<std::streamsize>(whole.size()));
+  const auto read = ReadPngChromaticities(png);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_DOUBLE_EQ(read->redY, 0.32);
+  EXPECT_FALSE(ReadPngChromaticities(dir.file("missing.png")).has_value());
+}
+
 }  // namespace

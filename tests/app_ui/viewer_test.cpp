@@ -3,18 +3,22 @@
 // file on the window, full screen.
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointF>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/core/image_prefetch.h"
@@ -449,6 +453,65 @@ TEST_F(ViewerTest, AFileWithAColourProfileShowsInSrgbAndKeepsItsPixels) {
   ASSERT_TRUE(Doc()->OpenImageFile(krn));
   pixels = Doc()->GetImage().LockPixels();
   EXPECT_EQ(QColor(pixels[0], pixels[1], pixels[2]), shown);
+  Doc()->GetImage().UnlockPixels();
+}
+
+// The CRC of a PNG chunk's type and body.
+std::uint32_t ChunkCrc(const QByteArray& typeAndBody) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char ch : typeAndBody) {
+    crc ^= static_cast<std::uint8_t>(ch);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+TEST_F(ViewerTest, APngNamingItsPrimariesShowsInSrgbAndKeepsItsPixels) {
+  // No profile, but a cHRM chunk of Display P3's white point and primaries.
+  QImage plain(8, 8, QImage::Format_RGB32);
+  plain.fill(QColor(200, 100, 50));
+  QByteArray file;
+  {
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(plain.save(&buffer, "PNG"));
+  }
+  const auto big32 = [](QByteArray& b, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) b.append(static_cast<char>(v >> shift));
+  };
+  QByteArray chrm("cHRM");
+  for (std::uint32_t v : {31270u, 32900u, 68000u, 32000u, 26500u, 69000u, 15000u, 6000u}) {
+    big32(chrm, v);
+  }
+  QByteArray chunk;
+  big32(chunk, 32);
+  chunk += chrm;
+  big32(chunk, ChunkCrc(chrm));
+  const qsizetype idat = file.indexOf("IDAT");
+  ASSERT_GT(idat, 4);
+  file.insert(idat - 4, chunk);
+  const QString path = QString::fromStdString(scratch_.file("primaries.png"));
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+  }
+  QImage expected = plain;
+  expected.setColorSpace(QColorSpace(QPointF(0.3127, 0.329), QPointF(0.68, 0.32),
+                                     QPointF(0.265, 0.69), QPointF(0.15, 0.06),
+                                     QColorSpace::TransferFunction::SRgb));
+  expected.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+  const QColor shown = expected.pixelColor(0, 0);
+  ASSERT_NE(shown, QColor(200, 100, 50));
+
+  ASSERT_TRUE(Doc()->OpenImageFile(path));
+  const QColor painted = Painted(view_).pixelColor(2, 2);
+  EXPECT_LE(std::abs(painted.red() - shown.red()) + std::abs(painted.green() - shown.green()) +
+                std::abs(painted.blue() - shown.blue()),
+            2)
+      << painted.name().toStdString() << " for " << shown.name().toStdString();
+  const std::uint8_t* pixels = Doc()->GetImage().LockPixels();
+  EXPECT_EQ(QColor(pixels[0], pixels[1], pixels[2]), QColor(200, 100, 50)) << "the file's own";
   Doc()->GetImage().UnlockPixels();
 }
 
