@@ -1,5 +1,6 @@
-// Arbitrary bytes read as a JPEG, a PNG and a TIFF for their colour profile:
-// no read past the input, and never a profile above the limit.
+// Arbitrary bytes read as a JPEG, a PNG and a TIFF for their colour profile,
+// and as a PNG for its primaries: no read past the input, never a profile
+// above the limit, never a primary that cannot be divided by.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> file(data, data + size);
   for (ImageTypeCode type : {kImageTypeJpeg, kImageTypePng, kImageTypeTiff}) {
     if (ParseIccProfile(file, type).size() > kMostIccProfileBytes) std::abort();
+  }
+  if (const auto c = ParsePngChromaticities(file)) {
+    for (double y : {c->whiteY, c->redY, c->greenY, c->blueY}) {
+      if (!(y > 0 && y <= 1)) std::abort();
+    }
   }
   return 0;
 }
