@@ -88,6 +88,19 @@ TEST_F(TiffReader, BlockPastThePictureIsNeverWritten) {
   }
 }
 
+// A picture large enough that the file's mapped pages are let go of several
+// times on the way: every row still comes out as stored.
+TEST_F(TiffReader, RowsAfterTheFilesPagesWereLetGoOf) {
+  const int w = 1500, h = 9000;
+  const auto d = ReadTiff(Write(Rows(w, h, ORIENTATION_TOPLEFT), "large.tif"));
+  ASSERT_EQ(d.error, kErrNone);
+  ASSERT_EQ(d.height, h);
+  for (int y = 0; y < h; y += 7) {
+    const int v = y % 256;
+    ASSERT_EQ(d.At(y % w, y), (Rgb{v, (100 + y) % 256, (200 - y) & 0xFF})) << y;
+  }
+}
+
 TEST_F(TiffReader, ResolutionOfTheLastReadAndItsDefaults) {
   auto o = Rows(2, 2, ORIENTATION_TOPLEFT);
   o.resolutionUnit = RESUNIT_CENTIMETER;

@@ -61,6 +61,7 @@ class PackingRaster {
     *orientation = r_.img.orientation;
     r_.img.orientation = ORIENTATION_TOPLEFT;
     r_.img.req_orientation = ORIENTATION_TOPLEFT;
+    r_.tif = tif;
     r_.raster = reinterpret_cast<std::uint32_t*>(block);
     r_.picture = block;
     bool ok = false;
@@ -87,6 +88,8 @@ class PackingRaster {
     std::uint8_t* picture = nullptr;
     std::vector<std::uint32_t> piece;
     bool failed = false;
+    TIFF* tif = nullptr;
+    std::size_t pixelsSinceRelease = 0;
 
     // A piece of w x h pixels at `at` in the raster, each row `at` on by
     // w + toskew: rendered into `piece`, rows one after the other.
@@ -101,6 +104,15 @@ class PackingRaster {
         }
       }
       return piece.data();
+    }
+    // The file's pages read so far are let go of now and then, so that the
+    // file does not stay in memory beside the picture.
+    void Release(std::uint32_t w, std::uint32_t h) {
+      constexpr std::size_t kPixelsBetweenReleases = std::size_t{4} << 20;
+      pixelsSinceRelease += static_cast<std::size_t>(w) * h;
+      if (pixelsSinceRelease < kPixelsBetweenReleases) return;
+      pixelsSinceRelease = 0;
+      ReleaseMappedPages(tif);
     }
     void Pack(const std::uint32_t* at, std::uint32_t w, std::uint32_t h, std::int32_t toskew) {
       std::ptrdiff_t first = at - raster;
@@ -125,6 +137,7 @@ class PackingRaster {
     if (piece == nullptr) return;
     r->contig(img, piece, x, y, w, h, fromskew, 0, pp);
     r->Pack(at, w, h, toskew);
+    r->Release(w, h);
   }
   static void PutSeparate(TIFFRGBAImage* img, std::uint32_t* at, std::uint32_t x, std::uint32_t y,
                           std::uint32_t w, std::uint32_t h, std::int32_t fromskew,
@@ -135,6 +148,7 @@ class PackingRaster {
     if (piece == nullptr) return;
     r->separate(img, piece, x, y, w, h, fromskew, 0, red, green, blue, alpha);
     r->Pack(at, w, h, toskew);
+    r->Release(w, h);
   }
 
   Rendering r_;

@@ -1,11 +1,16 @@
 #include "imagelib/codecs/tiff/tiff_stream.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "imagelib/core/allocation_limit.h"
@@ -43,6 +48,74 @@ toff_t SizeProc(thandle_t handle) {
 int MapProc(thandle_t /*handle*/, void** /*base*/, toff_t* /*size*/) { return 0; }
 
 void UnmapProc(thandle_t /*handle*/, void* /*base*/, toff_t /*size*/) {}
+
+// A file read through its descriptor, mapped as a whole when it can be, as
+// libtiff's own file access does; the mapping is known here so that its pages
+// can be let go of while a picture is read.
+struct MappedFile {
+  int fd = -1;
+  void* base = nullptr;
+  std::size_t size = 0;
+};
+
+MappedFile& MappedOf(thandle_t handle) { return *static_cast<MappedFile*>(handle); }
+
+tmsize_t FdReadProc(thandle_t handle, void* data, tmsize_t size) {
+  auto* out = static_cast<char*>(data);
+  tmsize_t done = 0;
+  while (done < size) {
+    const auto chunk =
+        static_cast<std::size_t>(std::min<tmsize_t>(size - done, std::numeric_limits<int>::max()));
+    const ssize_t got = ::read(MappedOf(handle).fd, out + done, chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+tmsize_t FdWriteProc(thandle_t /*handle*/, void* /*data*/, tmsize_t /*size*/) { return -1; }
+
+toff_t FdSeekProc(thandle_t handle, toff_t offset, int whence) {
+  const off_t at = ::lseek(MappedOf(handle).fd, static_cast<off_t>(offset), whence);
+  return at < 0 ? static_cast<toff_t>(-1) : static_cast<toff_t>(at);
+}
+
+int FdCloseProc(thandle_t handle) {
+  MappedFile* file = &MappedOf(handle);
+  const int result = ::close(file->fd);
+  delete file;
+  return result;
+}
+
+toff_t FdSizeProc(thandle_t handle) {
+  struct stat info {};
+  return ::fstat(MappedOf(handle).fd, &info) == 0 ? static_cast<toff_t>(info.st_size) : 0;
+}
+
+int FdMapProc(thandle_t handle, void** base, toff_t* size) {
+  MappedFile& file = MappedOf(handle);
+  const toff_t length = FdSizeProc(handle);
+  if (length == 0 || length > static_cast<toff_t>(std::numeric_limits<tmsize_t>::max())) return 0;
+  void* mapped =
+      ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ, MAP_SHARED, file.fd, 0);
+  if (mapped == MAP_FAILED) return 0;
+  file.base = mapped;
+  file.size = static_cast<std::size_t>(length);
+  *base = mapped;
+  *size = length;
+  return 1;
+}
+
+void FdUnmapProc(thandle_t handle, void* base, toff_t size) {
+  MappedFile& file = MappedOf(handle);
+  ::munmap(base, static_cast<std::size_t>(size));
+  if (base == file.base) {
+    file.base = nullptr;
+    file.size = 0;
+  }
+}
 
 int LogMessage(TIFF* /*tif*/, void* /*user*/, const char* module, const char* format,
                va_list arguments) {
@@ -90,10 +163,25 @@ TIFF* OpenTiffFileForReading(const char* path, bool* opened) {
   const long long fileBytes = ::fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : 0;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(LibraryAllocationLimit(
                                                          fileBytes, kTiffAllocationFloor)));
-  TIFF* tif = TIFFFdOpenExt(fd, path, "r", options.get());
+  auto* file = new (std::nothrow) MappedFile{fd};
+  if (file == nullptr) {
+    ::close(fd);
+    return nullptr;
+  }
+  TIFF* tif = TIFFClientOpenExt(path, "r", file, FdReadProc, FdWriteProc, FdSeekProc, FdCloseProc,
+                                FdSizeProc, FdMapProc, FdUnmapProc, options.get());
   // libtiff owns the descriptor only once it has opened the file.
-  if (tif == nullptr) ::close(fd);
+  if (tif == nullptr) {
+    ::close(fd);
+    delete file;
+  }
   return tif;
+}
+
+void ReleaseMappedPages(TIFF* tif) {
+  const MappedFile& file = MappedOf(TIFFClientdata(tif));
+  // The pages stay in the file cache; what is read again is faulted in again.
+  if (file.base != nullptr) ::madvise(file.base, file.size, MADV_DONTNEED);
 }
 
 TIFF* OpenTiffStream(CodecFile& file, const char* name, const char* mode) {

@@ -14,6 +14,11 @@
 // which (false: the file itself could not be opened).
 [[nodiscard]] TIFF* OpenTiffFileForReading(const char* path, bool* opened);
 
+// A handle of OpenTiffFileForReading lets go of the pages of its file that it
+// has mapped and read so far (they are read again should libtiff return to
+// them), so that a file read once does not stay in the process's memory.
+void ReleaseMappedPages(TIFF* tif);
+
 // Opens libtiff on an open stream with `mode` "r" or "w". The stream must
 // outlive the handle; TIFFClose leaves the stream open for its owner to close.
 // `name` only appears in libtiff's messages. Null when libtiff refuses (for
