@@ -2,8 +2,6 @@
 // part way: the first input byte says after how many bytes of the record the
 // write fails (144 and more: it does not fail), the rest is the store. An
 // append adds one whole record or leaves every record as it was.
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,39 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/store_fuzz_support.h"
 #include "platform/desktop/atomic_file.h"
 #include "protect/store/password_store_file.h"
 
 namespace {
 
-constexpr std::string_view kLogin = "fixture-passwordfixture-user";
+using storefuzz::kLogin;
 
-// A folder of this process for the store file, removed at exit.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/korrin-fuzz-append-" +
-            std::to_string(::getpid());
-    ::mkdir(path_.c_str(), 0700);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-const PasswordStoreFile& Store() {
-  static const ScratchFolder folder;
-  static const PasswordStoreFile store("Kp", folder.path());
-  return store;
-}
+const PasswordStoreFile& Store() { return storefuzz::ScratchStore("append"); }
 
 StoredPassword NewRecord() {
   StoredPassword record;

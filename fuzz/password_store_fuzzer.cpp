@@ -1,48 +1,20 @@
 // Arbitrary bytes read as the password store of a fixed login (the login and
 // prefix of the committed fixtures). A store with the magic reads every whole
 // record, each as a 7-byte key.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "fuzz/store_fuzz_support.h"
 #include "protect/store/password_store_file.h"
 
 namespace {
 
-constexpr std::string_view kLogin = "fixture-passwordfixture-user";
+using storefuzz::kLogin;
 
-// A folder of this process for the store file, removed at exit.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/korrin-fuzz-store-" +
-            std::to_string(::getpid());
-    ::mkdir(path_.c_str(), 0700);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-const PasswordStoreFile& Store() {
-  static const ScratchFolder folder;
-  static const PasswordStoreFile store("Kp", folder.path());
-  return store;
-}
+const PasswordStoreFile& Store() { return storefuzz::ScratchStore("store"); }
 
 }  // namespace
 
