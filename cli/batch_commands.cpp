@@ -86,7 +86,7 @@ int RunEncrypt(const ToolOptions& options) {
   // The text goes as soon as its key is made.
   PasswordKey key;
   key.SetFromText(*password);
-  WipeSecret(*password);
+  protect::SecureWipe(*password);
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   ui.NoteWhatKrnDrops();
   BatchOptions batch;
@@ -153,7 +153,7 @@ int RunDecrypt(const ToolOptions& options) {
   // The text goes as soon as its key is made (none: the key of no text).
   PasswordKey key;
   key.SetFromText(secondChance ? std::string_view(*secondChance) : std::string_view());
-  if (secondChance) WipeSecret(*secondChance);
+  if (secondChance) protect::SecureWipe(*secondChance);
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);

@@ -20,6 +20,7 @@
 #include "cli/tool_support.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/owner_name.h"
+#include "protect/secure_wipe.h"
 
 namespace cli {
 namespace {
@@ -125,7 +126,7 @@ int RunConvert(const ToolOptions& options) {
       return Interrupted() ? kExitInterrupted : kExitUsage;
     }
     inKey.SetFromText(*password);
-    WipeSecret(*password);
+    protect::SecureWipe(*password);
   }
   CImageObject image;
   image.SetSaveOptions(SaveOptionsFor(options));
@@ -143,7 +144,7 @@ int RunConvert(const ToolOptions& options) {
       return Interrupted() ? kExitInterrupted : kExitUsage;
     }
     outKey.SetFromText(*password);
-    WipeSecret(*password);
+    protect::SecureWipe(*password);
     if (!newId.Generate(out, platform::OwnerName())) return Failed(out, kErrInternal);
   }
   const ImageError saved = image.SaveFile(out, outType, outKey, newId);

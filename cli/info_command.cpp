@@ -14,6 +14,7 @@
 #include "cli/tool_support.h"
 #include "imagelib/core/library_state.h"
 #include "protect/krn_reader.h"
+#include "protect/secure_wipe.h"
 
 namespace cli {
 namespace {
@@ -142,7 +143,7 @@ int RunInfo(const ToolOptions& options) {
   if (password) {
     key.emplace();
     key->SetFromText(*password);
-    WipeSecret(*password);
+    protect::SecureWipe(*password);
   }
 
   int status = kExitOk;

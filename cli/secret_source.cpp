@@ -28,12 +28,6 @@ bool FirstLine(std::FILE* in, std::string& line) {
 
 }  // namespace
 
-void WipeSecret(std::string& secret) {
-  // The whole buffer: a moved-from short string keeps its characters in it.
-  protect::SecureWipe(secret.data(), secret.capacity());
-  secret.clear();
-}
-
 SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request) {
   SecretResult result;
   std::string line;
@@ -55,17 +49,17 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
       return result;
     }
     result.secret = std::move(line);
-    WipeSecret(line);
+    protect::SecureWipe(line);
     return result;
   }
   if (source.fromStdin) {
     if (!FirstLine(stdin, line)) {
-      WipeSecret(line);
+      protect::SecureWipe(line);
       result.error = "no password on standard input";
       return result;
     }
     result.secret = std::move(line);
-    WipeSecret(line);
+    protect::SecureWipe(line);
     return result;
   }
   if (request.environment != nullptr) {
@@ -89,14 +83,14 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
     if (!request.confirm) break;
     std::optional<std::string> again = terminal.Ask("Type it again: ", true);
     if (!again) {
-      WipeSecret(*first);
+      protect::SecureWipe(*first);
       result.error = "no password typed";
       return result;
     }
     const bool same = *again == *first;
-    WipeSecret(*again);
+    protect::SecureWipe(*again);
     if (same) break;
-    WipeSecret(*first);
+    protect::SecureWipe(*first);
     if (attempt == kTries) {
       result.error = "the two passwords differ (" + std::to_string(kTries) + " times)";
       return result;
@@ -104,7 +98,7 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
     terminal.Write("The two passwords differ; type the new password again.\n");
   }
   result.secret = std::move(first);
-  WipeSecret(*first);
+  protect::SecureWipe(*first);
   return result;
 }
 

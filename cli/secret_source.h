@@ -34,7 +34,4 @@ struct SecretResult {
 
 [[nodiscard]] SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request);
 
-// Overwrites the text before it is dropped.
-void WipeSecret(std::string& secret);
-
 }  // namespace cli

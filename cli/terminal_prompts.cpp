@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/secret_source.h"
 #include "cli/terminal.h"
+#include "protect/secure_wipe.h"
 
 namespace cli {
 
@@ -143,7 +144,7 @@ RetryAnswer TerminalPrompts::AskRetryPassword(const std::string& file, std::stri
   std::optional<std::string> typed = terminal.Ask(prompt, true);
   if (!typed) return RetryAnswer::Abort;
   if (typed->empty()) return RetryAnswer::Skip;
-  WipeSecret(password);
+  protect::SecureWipe(password);
   password = std::move(*typed);
   return RetryAnswer::Retry;
 }

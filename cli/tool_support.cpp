@@ -15,6 +15,7 @@
 #include "cli/secret_source.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
+#include "protect/secure_wipe.h"
 
 namespace cli {
 namespace {
@@ -99,7 +100,7 @@ bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts
   }
   if (options.createStore) prompts.PresetYesNo(MessageAnswer::Yes);
   const bool in = manager.LoginAs(options.login, *password.secret, prompts);
-  WipeSecret(*password.secret);
+  protect::SecureWipe(*password.secret);
   if (!in) Console::Get().Message("not logged in to the password manager of " + options.login);
   return in;
 }
@@ -157,7 +158,7 @@ std::optional<std::string> ReadPassword(const ToolOptions& options, const std::s
   SecretResult result = ReadSecret(options.password, request);
   error = result.error;
   std::optional<std::string> secret = std::move(result.secret);
-  if (result.secret) WipeSecret(*result.secret);
+  if (result.secret) protect::SecureWipe(*result.secret);
   return secret;
 }
 

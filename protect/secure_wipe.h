@@ -3,9 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace protect {
 
 void SecureWipe(void* data, std::size_t size) noexcept;
+
+// Overwrites the text, then empties it.
+void SecureWipe(std::string& text) noexcept;
 
 }  // namespace protect

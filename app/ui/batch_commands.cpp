@@ -32,11 +32,6 @@ std::vector<std::string> ToStrings(const QStringList& list) {
   return strings;
 }
 
-void Wipe(std::string& secret) {
-  if (!secret.empty()) protect::SecureWipe(secret.data(), secret.size());
-  secret.clear();
-}
-
 // The output folder the dialog starts with, and its remembering on Start.
 void StartFolder(ShellServices& services, CBatchSetupDialog& dialog) {
   dialog.SetOutputFolder(QString::fromStdString(services.GetSettings().GetLastConvDir()));
@@ -87,7 +82,7 @@ void RunBatchToKrnCommand(ShellServices& services, bool& batchRunning) {
   WidgetBatchUi ui(services, owner);
   ConvertToKrn(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
                password, dialog.AddToManager(), Options(services, batchRunning));
-  Wipe(password);
+  protect::SecureWipe(password);
   AfterBatch(ui, owner);
 }
 
@@ -106,6 +101,6 @@ void RunBatchFromKrnCommand(ShellServices& services, bool& batchRunning) {
   ConvertFromKrn(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
                  secondChance, dialog.UseManager(), dialog.PromptForPasswords(),
                  dialog.OutputType(), Options(services, batchRunning));
-  Wipe(secondChance);
+  protect::SecureWipe(secondChance);
   AfterBatch(ui, owner);
 }

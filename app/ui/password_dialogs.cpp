@@ -24,11 +24,6 @@ constexpr const char* kNeedPassword = "You must enter a password";
 constexpr const char* kNeedFilePassword = "You must enter a password, or Cancel";
 constexpr int kIconSize = 32;
 
-void WipeString(std::string& text) {
-  if (!text.empty()) protect::SecureWipe(text.data(), text.size());
-  text.clear();
-}
-
 // The picture at the dialog's left: the application's icon.
 QLabel* MakeIconLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -141,7 +136,7 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDial
 
   // A password that is not to be remembered is forgotten before the box
   // shows it.
-  if (!rememberPassword) WipeString(rememberedPassword);
+  if (!rememberPassword) protect::SecureWipe(rememberedPassword);
   password_->setText(QString::fromStdString(rememberedPassword));
   remember_->setChecked(rememberPassword);
   setWindowTitle(QString::fromLatin1(notFound ? kNotFoundCaption : kCaption));
@@ -150,7 +145,7 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDial
 }
 
 void CFilePasswordDialog::accept() {
-  WipeString(rememberedPassword);
+  protect::SecureWipe(rememberedPassword);
   rememberedPassword = password_->text().toStdString();
   rememberPassword = remember_->isChecked();
   if (rememberedPassword.empty()) {
@@ -211,7 +206,7 @@ bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password) 
   if (!ok) return false;
   password = rememberedPassword;
   // Only a password the user asked to remember outlives its prompt.
-  if (!rememberPassword) WipeString(rememberedPassword);
+  if (!rememberPassword) protect::SecureWipe(rememberedPassword);
   return true;
 }
 
@@ -219,7 +214,7 @@ bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent) {
   std::string password;
   if (!AskFilePasswordText(parent, notFound, password)) return false;
   key.SetFromText(password);
-  WipeString(password);
+  protect::SecureWipe(password);
   return true;
 }
 
@@ -229,7 +224,7 @@ RetryAnswer AskRetryPasswordText(QWidget* parent, const std::string& file, std::
   const int result = ExecModalDialog(dialog);
   RetryAnswer answer = RetryAnswer::Skip;
   if (result == QDialog::Accepted) {
-    WipeString(password);
+    protect::SecureWipe(password);
     password = dialog.PasswordEdit()->text().toStdString();
     answer = RetryAnswer::Retry;
   } else if (result == CRetryPasswordDialog::kAbortResult) {
