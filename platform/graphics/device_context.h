@@ -266,6 +266,13 @@ class DeviceContext {
   // with the selected brush and what is there, within the clipping region.
   // False when the context has no surface to draw on.
   bool PutImage(const QRectF& target, const QImage& image, std::uint32_t rop, bool smooth);
+  // The same for the part `sourceRect` of `image` (within it).
+  bool PutImage(const QRectF& target, const QImage& image, const QRect& sourceRect,
+                std::uint32_t rop, bool smooth);
+  // The surface itself, once drawing on it is finished, when its pixels can be
+  // painted from as they stand (an RGB888 or RGB32 bitmap of a memory context),
+  // so that a copy need not be read out first; null otherwise.
+  [[nodiscard]] const QImage* PaintableSurface();
 
   // Copies what was painted into the selected bitmap (memory contexts whose
   // bitmap cannot be painted directly).

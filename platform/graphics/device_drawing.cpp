@@ -559,17 +559,34 @@ bool DeviceContext::MixPixels(const QRect& deviceRect, const QImage* source, std
   return true;
 }
 
+const QImage* DeviceContext::PaintableSurface() {
+  if (external_ != nullptr || !HasSurface()) return nullptr;
+  EndPaint();
+  const QImage& surface = shadow_.isNull() ? bitmap_->pixels() : shadow_;
+  const bool opaque =
+      surface.format() == QImage::Format_RGB32 || surface.format() == QImage::Format_RGB888;
+  return opaque ? &surface : nullptr;
+}
+
 bool DeviceContext::PutImage(const QRectF& target, const QImage& image, std::uint32_t rop,
                              bool smooth) {
+  return PutImage(target, image, image.rect(), rop, smooth);
+}
+
+bool DeviceContext::PutImage(const QRectF& target, const QImage& image, const QRect& sourceRect,
+                             std::uint32_t rop, bool smooth) {
   if (accumulating_) {
     Accumulate(target);
     return true;
   }
-  if (!HasSurface() || image.isNull()) return false;
-  QImage picture = image;
-  if (target.width() < 0 || target.height() < 0) {
-    picture = picture.mirrored(target.width() < 0, target.height() < 0);
+  if (!HasSurface() || image.isNull() || sourceRect.isEmpty()) return false;
+  const bool mirrored = target.width() < 0 || target.height() < 0;
+  if (sourceRect != image.rect() && (mirrored || rop != kRopSourceCopy)) {
+    // Only a plain copy paints straight from part of an image.
+    return PutImage(target, image.copy(sourceRect), rop, smooth);
   }
+  QImage picture = image;
+  if (mirrored) picture = picture.mirrored(target.width() < 0, target.height() < 0);
   const QRectF box(QPointF(ClampCoordinate(target.normalized().left()),
                            ClampCoordinate(target.normalized().top())),
                    QPointF(ClampCoordinate(target.normalized().right()),
@@ -583,7 +600,7 @@ bool DeviceContext::PutImage(const QRectF& target, const QImage& image, std::uin
     if (painter == nullptr) return false;
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(box, picture);
+    painter->drawImage(box, picture, QRectF(sourceRect));
     return true;
   }
   if (!RopUsesSource(rop)) return BlitWithoutSource(box, rop);

@@ -47,16 +47,21 @@ std::vector<QRgb> TableFor(DeviceContext& dc, int bitCount) {
   }
 }
 
+bool IsMonochromeMemory(const DeviceContext& dc) {
+  return dc.selectedBitmap() != nullptr && dc.selectedBitmap()->bitsPerPixel() == 1 &&
+         dc.kind() == DeviceKind::kMemory;
+}
+
+// Pixels copied between a monochrome and a colour surface change colours.
+bool NeedsColourMapping(const DeviceContext& destination, const DeviceContext& source) {
+  return IsMonochromeMemory(source) != IsMonochromeMemory(destination);
+}
+
 // Pixels of a monochrome surface take the destination's colours; a
 // monochrome destination keeps white where the source shows its background.
 void ConvertForDestination(QImage& pixels, DeviceContext& destination, DeviceContext& source) {
-  const bool sourceMono = source.selectedBitmap() != nullptr &&
-                          source.selectedBitmap()->bitsPerPixel() == 1 &&
-                          source.kind() == DeviceKind::kMemory;
-  const bool destinationMono = destination.selectedBitmap() != nullptr &&
-                               destination.selectedBitmap()->bitsPerPixel() == 1 &&
-                               destination.kind() == DeviceKind::kMemory;
-  if (sourceMono == destinationMono) return;
+  if (!NeedsColourMapping(destination, source)) return;
+  const bool sourceMono = IsMonochromeMemory(source);
   const COLORREF text = destination.textColour();
   const COLORREF back = destination.backgroundColour();
   const QRgb ink = qRgb(RedOf(text), GreenOf(text), BlueOf(text));
@@ -259,11 +264,20 @@ bool StretchArea(DeviceContext& destination, int x, int y, int width, int height
   if (source == nullptr) return false;
   const QRect from = DeviceBox(*source, xSrc, ySrc, srcWidth, srcHeight);
   if (from.isEmpty()) return false;
+  const QRectF target = DeviceTarget(destination, x, y, width, height);
+  const bool smooth = destination.stretchMode() == kStretchHalftone;
+  // A plain copy of pixels that need no mapping is painted straight from the
+  // source's surface: a large picture is not copied out once per paint.
+  if (source != &destination && !smooth && !NeedsColourMapping(destination, *source)) {
+    const QImage* surface = source->PaintableSurface();
+    if (surface != nullptr && surface->rect().contains(from)) {
+      return destination.PutImage(target, *surface, from, rop, false);
+    }
+  }
   QImage pixels = source->ReadSurface(from);
   if (pixels.isNull()) return false;
   ConvertForDestination(pixels, destination, *source);
-  return destination.PutImage(DeviceTarget(destination, x, y, width, height), pixels, rop,
-                              destination.stretchMode() == kStretchHalftone);
+  return destination.PutImage(target, pixels, rop, smooth);
 }
 
 bool CopyArea(DeviceContext& destination, int x, int y, int width, int height,

@@ -2,6 +2,8 @@
 // clipping, mixing and raster operations combine, monochrome and 8-bit
 // bitmaps, and text.
 #include <QImage>
+#include <QPainter>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -316,3 +318,86 @@ TEST_F(DrawingTest, BoundsAccumulationMeasuresWithoutPainting) {
 }
 
 }  // namespace
+
+// Part of a 24-bit picture copied onto a painter, as the view paints a large
+// picture: the same pixels whether they are painted straight from the
+// picture's own block or read out first (a mirrored copy, another raster
+// operation, or a source running past the picture's edge).
+TEST_F(DrawingTest, PartsOfATrueColourPictureArriveExactly) {
+  constexpr int kW = 7, kH = 5;
+  std::vector<std::uint8_t> rgb(kW * kH * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  const auto sourcePixel = [&](int x, int y) {
+    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * kW + x) * 3];
+    return qRgb(p[0], p[1], p[2]) & 0xFFFFFF;
+  };
+  struct Case {
+    const char* name;
+    int xSrc, ySrc, width, height;  // destination at (1, 1)
+    bool mirrored;
+    std::uint32_t rop;
+  };
+  const Case cases[] = {
+      {"middle part", 2, 1, 4, 3, false, platform::kRopSourceCopy},
+      {"whole picture", 0, 0, kW, kH, false, platform::kRopSourceCopy},
+      {"mirrored part", 2, 1, 4, 3, true, platform::kRopSourceCopy},
+      {"part combined by xor", 2, 1, 4, 3, false, platform::kRopSourceInvert},
+      {"past the right and bottom edges", 4, 3, 5, 4, false, platform::kRopSourceCopy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Bitmap> picture = Bitmap::OverRgb(rgb.data(), kW, kH);
+    ASSERT_NE(picture, nullptr);
+    std::unique_ptr<DeviceContext> memory = DeviceContext::CreateMemory(nullptr);
+    ASSERT_NE(memory->SelectBitmap(picture.get()), nullptr);
+
+    constexpr QRgb kPaper = 0xFF3355AA;
+    QImage screen(kW + 2, kH + 2, QImage::Format_RGB32);
+    screen.fill(kPaper);
+    {
+      QPainter painter(&screen);
+      platform::DeviceDescription screenDevice;
+      screenDevice.width = screen.width();
+      screenDevice.height = screen.height();
+      std::unique_ptr<DeviceContext> dc = DeviceContext::ForPainter(painter, screenDevice);
+      ASSERT_NE(dc, nullptr);
+      const bool ok =
+          c.mirrored ? platform::StretchArea(*dc, 1 + c.width, 1, -c.width, c.height, memory.get(),
+                                             c.xSrc, c.ySrc, c.width, c.height, c.rop)
+                     : platform::CopyArea(*dc, 1, 1, c.width, c.height, memory.get(), c.xSrc,
+                                          c.ySrc, c.rop);
+      ASSERT_TRUE(ok);
+    }
+    memory->SelectBitmap(Bitmap::StockMonochrome());
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) {
+        const QRgb paper = kPaper & 0xFFFFFF;
+        QRgb expected = paper;
+        const int dx = x - 1, dy = y - 1;
+        if (dx >= 0 && dy >= 0 && dx < c.width && dy < c.height) {
+          const int sx = c.xSrc + (c.mirrored ? c.width - 1 - dx : dx);
+          const int sy = c.ySrc + dy;
+          // Pixels beyond the picture are black.
+          const QRgb from = sx < kW && sy < kH ? sourcePixel(sx, sy) : 0;
+          expected = c.rop == platform::kRopSourceInvert ? (from ^ paper) : from;
+        }
+        ASSERT_EQ(screen.pixel(x, y) & 0xFFFFFF, expected) << x << "," << y;
+      }
+    }
+  }
+}
+
+// Copying within one picture reads the pixels before any are overwritten.
+TEST_F(DrawingTest, OverlappingCopyWithinOneBitmapMovesThePixels) {
+  constexpr int kW = 6;
+  std::vector<std::uint8_t> rgb(kW * 1 * 3);
+  for (int x = 0; x < kW; ++x) rgb[x * 3] = static_cast<std::uint8_t>(10 * (x + 1));
+  std::unique_ptr<Bitmap> picture = Bitmap::OverRgb(rgb.data(), kW, 1);
+  std::unique_ptr<DeviceContext> dc = DeviceContext::CreateMemory(nullptr);
+  ASSERT_NE(dc->SelectBitmap(picture.get()), nullptr);
+  ASSERT_TRUE(platform::CopyArea(*dc, 1, 0, kW - 1, 1, dc.get(), 0, 0, platform::kRopSourceCopy));
+  dc->FlushToBitmap();
+  dc->SelectBitmap(Bitmap::StockMonochrome());
+  const std::vector<std::uint8_t> reds = {rgb[0], rgb[3], rgb[6], rgb[9], rgb[12], rgb[15]};
+  EXPECT_EQ(reds, (std::vector<std::uint8_t>{10, 10, 20, 30, 40, 50}));
+}
