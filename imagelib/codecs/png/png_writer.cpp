@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "imagelib/codecs/png/png_image_data.h"
 #include "imagelib/codecs/png/png_library.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
@@ -53,19 +54,16 @@ ImageError WriteInfoStep(png_structp png, png_infop info, std::FILE* stream,
   if (s->textCount > 0) png_set_text(png, info, s->texts, s->textCount);
   if (s->compressionLevel >= 0) png_set_compression_level(png, s->compressionLevel);
   png_write_info(png, info);
-  png_set_packing(png);
   return kErrNone;
 }
 
-ImageError WriteRowStep(png_structp png, std::FILE* stream, png_const_bytep row) {
+// The image data is deflated here, not by libpng (see png_image_data.h), and
+// goes into the file as IDAT chunks, then the end chunk. Every other chunk
+// was written before the image data.
+ImageError WriteChunkStep(png_structp png, std::FILE* stream, const char* name,
+                          const std::uint8_t* data, std::size_t size) {
   if (setjmp(png_jmpbuf(png)) != 0) return FailureOf(stream);
-  png_write_row(png, row);
-  return kErrNone;
-}
-
-ImageError WriteEndStep(png_structp png, png_infop info, std::FILE* stream) {
-  if (setjmp(png_jmpbuf(png)) != 0) return FailureOf(stream);
-  png_write_end(png, info);
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>(name), data, size);
   return kErrNone;
 }
 
@@ -145,14 +143,30 @@ int WritePng(LibraryCall& call, const char* fileName, const std::uint8_t* pixels
                                     texts.get(),
                                     static_cast<int>(textCount)};
     ImageError error = WriteInfoStep(structs.png, structs.info, file.get(), &settings);
-    for (int y = 0; y < height && error == kErrNone; ++y) {
-      error =
-          WriteRowStep(structs.png, file.get(), pixels + static_cast<std::size_t>(y) * rowBytes);
-      if (error == kErrNone && !ReportRowProgress(static_cast<unsigned>(y), height)) {
-        error = kErrCancelled;
-      }
+    if (error == kErrNone) {
+      const PngRows rows{pixels,
+                         rowBytes,
+                         height,
+                         colorType == PNG_COLOR_TYPE_PALETTE ? 1 : 3,
+                         colorType != PNG_COLOR_TYPE_PALETTE,
+                         state.pngWriteCompressionLevel};
+      int reported = 0;
+      error = DeflatePngRows(
+          rows, PngDataThreads(rows),
+          [&](const std::uint8_t* data, std::size_t size, int rowsDone) {
+            if (ImageError e = WriteChunkStep(structs.png, file.get(), "IDAT", data, size);
+                e != kErrNone) {
+              return e;
+            }
+            for (; reported < rowsDone; ++reported) {
+              if (!ReportRowProgress(static_cast<unsigned>(reported), height)) {
+                return kErrCancelled;
+              }
+            }
+            return kErrNone;
+          });
     }
-    if (error == kErrNone) error = WriteEndStep(structs.png, structs.info, file.get());
+    if (error == kErrNone) error = WriteChunkStep(structs.png, file.get(), "IEND", nullptr, 0);
     if (error != kErrNone) {
       call.Fail(error);
       return 0;

@@ -11,8 +11,10 @@
 // chunk, the time of writing, a gamma chunk when `gamma` > 0, and every text
 // queued with AddPNGText, in order, before the image data. On success the
 // queue of texts is emptied; a failed or stopped write leaves it queued.
-// Progress (row, height) after each row. Returns 1 when the whole file reached
-// the disk, else 0.
+// The rows are filtered and deflated on the threads they are worth
+// (rowthreads::RowThreads()); the file is the same on any number of them.
+// Progress (row, height) for each row in order, once it is in the file.
+// Returns 1 when the whole file reached the disk, else 0.
 // Errors: kErrParameter missing pixels, kErrOpenFile cannot create the file, kErrPngCreate libpng
 // cannot set up or refuses the image (a size of 0, for instance), kErrWriteFile a write or the
 // close failed, kErrNoMemory, kErrCancelled stopped (the file is left without its end chunk).

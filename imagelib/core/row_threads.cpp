@@ -1,4 +1,4 @@
-#include "protect/row_threads.h"
+#include "imagelib/core/row_threads.h"
 
 #include "imagelib/core/size_math.h"
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace protect {
+namespace rowthreads {
 
 namespace {
 
@@ -79,4 +79,4 @@ void RunWithHelpers(int helpers, const std::function<void()>& help,
   for (std::thread& t : threads) t.join();
 }
 
-}  // namespace protect
+}  // namespace rowthreads
