@@ -21,16 +21,23 @@ std::uint32_t Big32(const Bytes& b, std::size_t at) {
   return (Big16(b, at) << 16) | Big16(b, at + 2);
 }
 
-Bytes FromJpeg(const Bytes& file) {
+// Reads `size` bytes at `offset` into `out`; false past the end.
+using ReadAt = std::function<bool(std::size_t offset, std::size_t size, Bytes& out)>;
+
+// The file's segments are walked by their headers: only the profile's own
+// segments are read whole.
+Bytes FromJpeg(const ReadAt& read, std::size_t fileSize) {
   static constexpr char kTag[] = "ICC_PROFILE";  // with its terminating zero
-  if (file.size() < 4 || file[0] != 0xFF || file[1] != 0xD8) return {};
+  Bytes head;
+  if (fileSize < 4 || !read(0, 2, head) || head[0] != 0xFF || head[1] != 0xD8) return {};
   std::map<int, Bytes> parts;
   int count = 0;
   std::size_t at = 2;
   std::size_t total = 0;
-  while (at + 4 <= file.size()) {
-    if (file[at] != 0xFF) return {};
-    const std::uint8_t marker = file[at + 1];
+  while (at + 4 <= fileSize) {
+    if (!read(at, 4, head)) return {};
+    if (head[0] != 0xFF) return {};
+    const std::uint8_t marker = head[1];
     // Fill bytes before a marker.
     if (marker == 0xFF) {
       ++at;
@@ -38,21 +45,24 @@ Bytes FromJpeg(const Bytes& file) {
     }
     // The scan starts: no more header segments.
     if (marker == 0xDA || marker == 0xD9) break;
-    const std::size_t length = Big16(file, at + 2);
-    if (length < 2 || at + 2 + length > file.size()) return {};
+    const std::size_t length = Big16(head, 2);
+    if (length < 2 || at + 2 + length > fileSize) return {};
     const std::size_t body = at + 4;
     const std::size_t bodyLength = length - 2;
-    if (marker == 0xE2 && bodyLength > sizeof kTag + 1 &&
-        std::memcmp(&file[body], kTag, sizeof kTag) == 0) {
-      const int sequence = file[body + sizeof kTag];
-      const int parts_in_all = file[body + sizeof kTag + 1];
+    Bytes segment;
+    if (marker == 0xE2 && bodyLength > sizeof kTag + 1) {
+      if (!read(body, bodyLength, segment)) return {};
+    }
+    if (!segment.empty() && std::memcmp(segment.data(), kTag, sizeof kTag) == 0) {
+      const int sequence = segment[sizeof kTag];
+      const int parts_in_all = segment[sizeof kTag + 1];
       if (sequence == 0 || parts_in_all == 0 || (count != 0 && parts_in_all != count)) return {};
       count = parts_in_all;
-      const std::size_t from = body + sizeof kTag + 2;
-      total += body + bodyLength - from;
+      const std::size_t from = sizeof kTag + 2;
+      total += bodyLength - from;
       if (total > kMostIccProfileBytes) return {};
-      parts[sequence] = Bytes(file.begin() + static_cast<std::ptrdiff_t>(from),
-                              file.begin() + static_cast<std::ptrdiff_t>(body + bodyLength));
+      segment.erase(segment.begin(), segment.begin() + static_cast<std::ptrdiff_t>(from));
+      parts[sequence] = std::move(segment);
     }
     at += 2 + length;
   }
@@ -90,33 +100,37 @@ Bytes Inflate(const std::uint8_t* data, std::size_t size) {
   return result == Z_STREAM_END ? out : Bytes{};
 }
 
-Bytes FromPng(const Bytes& file) {
+// Compressed, a profile of the largest size takes hardly more.
+constexpr std::size_t kMostPackedProfileBytes = kMostIccProfileBytes + (1 << 20);
+
+Bytes FromPng(const ReadAt& read, std::size_t fileSize) {
   static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return {};
+  Bytes head;
+  if (fileSize < 8 || !read(0, 8, head) || std::memcmp(head.data(), kSignature, 8) != 0) return {};
   std::size_t at = 8;
-  while (at + 12 <= file.size()) {
-    const std::size_t length = Big32(file, at);
-    if (length > file.size() - at - 12) return {};
+  while (at + 12 <= fileSize) {
+    if (!read(at, 8, head)) return {};
+    const std::size_t length = Big32(head, 0);
+    if (length > fileSize - at - 12) return {};
     const std::size_t body = at + 8;
-    if (std::memcmp(&file[at + 4], "iCCP", 4) == 0) {
+    if (std::memcmp(&head[4], "iCCP", 4) == 0) {
+      Bytes chunk;
+      if (length > kMostPackedProfileBytes || !read(body, length, chunk)) return {};
       // A name of 1 to 79 characters, its zero, the method (0: deflate).
-      const auto* begin = &file[body];
+      const auto* begin = chunk.data();
       const auto* end = begin + length;
       const auto* zero = std::find(begin, std::min(end, begin + 80), 0);
       if (zero == begin || zero + 2 > end || zero[1] != 0) return {};
       return Inflate(zero + 2, static_cast<std::size_t>(end - (zero + 2)));
     }
     // The profile comes before the image data or not at all.
-    if (std::memcmp(&file[at + 4], "IDAT", 4) == 0 || std::memcmp(&file[at + 4], "IEND", 4) == 0) {
+    if (std::memcmp(&head[4], "IDAT", 4) == 0 || std::memcmp(&head[4], "IEND", 4) == 0) {
       return {};
     }
     at = body + length + 4;
   }
   return {};
 }
-
-// Reads `size` bytes at `offset` into `out`; false past the end.
-using ReadAt = std::function<bool(std::size_t offset, std::size_t size, Bytes& out)>;
 
 Bytes FromTiff(const ReadAt& read) {
   Bytes head;
@@ -186,20 +200,37 @@ std::optional<PngChromaticities> ChromaticitiesFromPng(const ReadAt& read) {
   return std::nullopt;
 }
 
-}  // namespace
+ReadAt MemoryReader(const Bytes& file) {
+  return [&file](std::size_t offset, std::size_t size, Bytes& out) {
+    if (offset > file.size() || size > file.size() - offset) return false;
+    out.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
+               file.begin() + static_cast<std::ptrdiff_t>(offset + size));
+    return true;
+  };
+}
 
-std::vector<std::uint8_t> ParseIccProfile(const std::vector<std::uint8_t>& file,
-                                          ImageTypeCode type) {
+std::size_t SizeOf(std::ifstream& in) {
+  in.seekg(0, std::ios::end);
+  return static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
+}
+
+// Reads only the pieces asked for, so the file is never held whole.
+ReadAt FileReader(std::ifstream& in, std::size_t fileSize) {
+  return [&in, fileSize](std::size_t offset, std::size_t size, Bytes& out) {
+    if (offset > fileSize || size > fileSize - offset) return false;
+    out.resize(size);
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    return static_cast<std::size_t>(in.gcount()) == size;
+  };
+}
+
+Bytes ProfileOf(ImageTypeCode type, const ReadAt& read, std::size_t fileSize) {
   switch (type) {
-    case kImageTypeJpeg: return FromJpeg(file);
-    case kImageTypePng: return FromPng(file);
-    case kImageTypeTiff:
-      return FromTiff([&file](std::size_t offset, std::size_t size, Bytes& out) {
-        if (offset > file.size() || size > file.size() - offset) return false;
-        out.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
-                   file.begin() + static_cast<std::ptrdiff_t>(offset + size));
-        return true;
-      });
+    case kImageTypeJpeg: return FromJpeg(read, fileSize);
+    case kImageTypePng: return FromPng(read, fileSize);
+    case kImageTypeTiff: return FromTiff(read);
     case kImageTypeUnknown:
     case kImageTypeKrn:
     case kImageTypeBmp:
@@ -211,47 +242,27 @@ std::vector<std::uint8_t> ParseIccProfile(const std::vector<std::uint8_t>& file,
   return {};
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> ParseIccProfile(const std::vector<std::uint8_t>& file,
+                                          ImageTypeCode type) {
+  return ProfileOf(type, MemoryReader(file), file.size());
+}
+
 std::vector<std::uint8_t> ReadIccProfile(const std::string& path, ImageTypeCode type) {
   if (type != kImageTypeJpeg && type != kImageTypePng && type != kImageTypeTiff) return {};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  if (type == kImageTypeTiff) {
-    // A TIFF's profile may be anywhere: only what the directory points at is read.
-    in.seekg(0, std::ios::end);
-    const auto fileSize = static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0));
-    return FromTiff([&in, fileSize](std::size_t offset, std::size_t size, Bytes& out) {
-      if (offset > fileSize || size > fileSize - offset) return false;
-      out.resize(size);
-      in.clear();
-      in.seekg(static_cast<std::streamoff>(offset));
-      in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-      return static_cast<std::size_t>(in.gcount()) == size;
-    });
-  }
-  // JPEG and PNG keep their profiles at the head of the file.
-  std::vector<std::uint8_t> bytes(kMostIccProfileBytes + (1 << 20));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return ParseIccProfile(bytes, type);
+  const std::size_t fileSize = SizeOf(in);
+  return ProfileOf(type, FileReader(in, fileSize), fileSize);
 }
 
 std::optional<PngChromaticities> ParsePngChromaticities(const std::vector<std::uint8_t>& file) {
-  return ChromaticitiesFromPng([&file](std::size_t offset, std::size_t size, Bytes& out) {
-    if (offset > file.size() || size > file.size() - offset) return false;
-    out.assign(file.begin() + static_cast<std::ptrdiff_t>(offset),
-               file.begin() + static_cast<std::ptrdiff_t>(offset + size));
-    return true;
-  });
+  return ChromaticitiesFromPng(MemoryReader(file));
 }
 
 std::optional<PngChromaticities> ReadPngChromaticities(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  return ChromaticitiesFromPng([&in](std::size_t offset, std::size_t size, Bytes& out) {
-    out.resize(size);
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(in.gcount()) == size;
-  });
+  return ChromaticitiesFromPng(FileReader(in, SizeOf(in)));
 }

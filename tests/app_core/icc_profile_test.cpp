@@ -139,12 +139,31 @@ TEST(IccProfile, FoundInEachFormatAndRefusedWhenDamaged) {
 
 TEST(IccProfile, ReadFromTheFile) {
   testpaths::ScratchDir dir;
-  const std::string tiff = dir.file("p.tif");
-  const Bytes bytes = Tiff(300, 8 + 2 + 12 + 4);
-  std::ofstream(tiff, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  EXPECT_EQ(ReadIccProfile(tiff, kImageTypeTiff), kProfile);
+  // The profile's segments sit behind a large header segment and before a
+  // long scan, as in a camera's photo.
+  Bytes jpeg = Jpeg({2, 1, 3}, 3);
+  const Bytes filler = {0xFF, 0xE1, 0xFF, 0xFF};
+  jpeg.insert(jpeg.begin() + 2, filler.begin(), filler.end());
+  jpeg.insert(jpeg.begin() + 6, 0xFFFF - 2, 0x55);
+  jpeg.insert(jpeg.end() - 2, 3 << 20, 0x11);
+  struct Case {
+    const char* name;
+    Bytes file;
+    ImageTypeCode type;
+  };
+  const Case cases[] = {
+      {"p.jpg", jpeg, kImageTypeJpeg},
+      {"p.png", Png(true), kImageTypePng},
+      {"p.tif", Tiff(300, 8 + 2 + 12 + 4), kImageTypeTiff},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file(c.name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.file.data()),
+               static_cast<std::streamsize>(c.file.size()));
+    EXPECT_EQ(ReadIccProfile(path, c.type), kProfile) << c.name;
+    EXPECT_EQ(ReadIccProfile(path, c.type), ParseIccProfile(c.file, c.type)) << c.name;
+  }
   EXPECT_TRUE(ReadIccProfile(dir.file("missing.jpg"), kImageTypeJpeg).empty());
 }
 
