@@ -21,7 +21,8 @@ struct Slot {
   char path[PATH_MAX];
 };
 
-Slot g_slots[kSlots];
+// Zero from the start, without a constructor writing to every page of it.
+constinit Slot g_slots[kSlots];
 
 static_assert(std::atomic<int>::is_always_lock_free);
 
