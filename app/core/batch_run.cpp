@@ -1,5 +1,6 @@
 #include "app/core/batch_run.h"
 
+#include <exception>
 #include <mutex>
 
 #include "app/core/batch_targets.h"
@@ -10,9 +11,11 @@
 
 namespace {
 
-// Jobs queued beyond those running, so that a slow file does not leave the
-// other threads idle while it is committed.
-constexpr int kQueuedPerWorker = 2;
+// Jobs under way for each worker: the one it computes, one queued so that it
+// never waits for the calling thread, and one written file waiting for the
+// disk or for its turn. This bounds the written files that are not yet in
+// place.
+constexpr int kUnderWayPerWorker = 3;
 
 }  // namespace
 
@@ -32,12 +35,19 @@ ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
   ClearSystemError();
   job.staging = std::make_unique<TemporarySaveFile>(job.target, image.SavesPrivately(type));
   ImageError code = job.staging->status();
-  // The staged file is the temporary file: it is written and put on disk
-  // here, and only the rename waits for the file's turn.
+  // The staged file is the temporary file: it is written here, put on disk
+  // by a flushing thread, and only the rename waits for the file's turn.
   if (code == kErrNone) code = image.WriteFile(job.staging->path(), type, key, fileId);
-  if (code == kErrNone && !job.staging->Seal()) code = kErrWriteFile;
   job.saveSystemError = GetSystemError();
   return code;
+}
+
+void SealStaged(BatchJob& job) {
+  // The reason the write left, as the save's own thread would still have it.
+  ClearSystemError();
+  NoteSystemError(job.saveSystemError);
+  if (!job.staging->Seal()) job.saveCode = kErrWriteFile;
+  job.saveSystemError = GetSystemError();
 }
 
 BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const BatchOptions& options)
@@ -126,10 +136,39 @@ BatchOutcome BatchRun::TakeOutcome() {
   return std::move(outcome_);
 }
 
+void BatchRun::Submit(BatchJob& job, BatchWorkers::Task task) {
+  job.done = job.finished.get_future();
+  BatchJob* work = &job;
+  BatchWorkers* workers = workers_.get();
+  (void)workers->Submit([work, workers, task = std::move(task)](CImageObject& image) {
+    bool handedOver = false;
+    try {
+      task(image);
+      if (work->saveCode == kErrNone && work->staging != nullptr) {
+        workers->SubmitFlush([work] {
+          try {
+            // A cancelled batch discards the file: it need not wait for the disk.
+            if (!IsCancelRequested()) SealStaged(*work);
+          } catch (...) {
+            work->finished.set_exception(std::current_exception());
+            return;
+          }
+          work->finished.set_value();
+        });
+        handedOver = true;
+      }
+    } catch (...) {
+      work->finished.set_exception(std::current_exception());
+      return;
+    }
+    if (!handedOver) work->finished.set_value();
+  });
+}
+
 bool BatchRun::Enqueue(std::unique_ptr<BatchJob> job, BatchWorkers::Task task) {
-  if (task) job->done = workers_->Submit(std::move(task));
+  if (task) Submit(*job, std::move(task));
   underWay_.push_back(std::move(job));
-  while (underWay_.size() > static_cast<std::size_t>(jobs_ * kQueuedPerWorker)) {
+  while (underWay_.size() > static_cast<std::size_t>(jobs_ * kUnderWayPerWorker)) {
     if (!CommitFront()) return false;
   }
   return true;
@@ -142,8 +181,7 @@ bool BatchRun::CommitThrough(const std::string& source, const std::string& targe
   for (std::size_t i = 0; i < underWay_.size(); ++i) {
     const BatchJob& job = *underWay_[i];
     if (job.kind != BatchJob::Kind::Convert) continue;
-    const std::string written = BatchPathKey(job.target);
-    if (written == sourceKey || written == targetKey) through = i + 1;
+    if (job.targetKey == sourceKey || job.targetKey == targetKey) through = i + 1;
   }
   while (through-- > 0) {
     if (!CommitFront()) return false;
@@ -212,5 +250,6 @@ BatchRun::ParallelStart BatchRun::StartParallelJob(std::size_t i, const std::str
     case BatchOverwriteRules::Decision::Write: break;
   }
   job->target = target;
+  job->targetKey = BatchPathKey(target);
   return {Outcome::Convert, std::move(job)};
 }

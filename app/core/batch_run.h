@@ -32,6 +32,8 @@ struct BatchJob {
   Kind kind = Kind::Convert;
   std::string source;
   std::string target;
+  // The target as CommitThrough compares it (BatchPathKey).
+  std::string targetKey;
   // Where the worker writes; put in place when the file's turn comes, and
   // removed with the job otherwise.
   std::unique_ptr<TemporarySaveFile> staging;
@@ -45,7 +47,10 @@ struct BatchJob {
   int loadSystemError = 0;
   int saveSystemError = 0;
   int loadDamagedRow = -1;
+  // Ready once the worker is done with the job and the file it wrote, if
+  // any, is on disk.
   std::future<void> done;
+  std::promise<void> finished;
 };
 
 // On a worker: loads the job's source. Metafiles are drawn with text, and
@@ -55,8 +60,14 @@ struct BatchJob {
                                       const PasswordKey& key);
 
 // On a worker: writes the job's image to a temporary file beside its target.
+// The file is put on disk by a flushing thread (SealStaged) before the job
+// is done.
 [[nodiscard]] ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
                                     const PasswordKey& key, const KrnFileId& fileId);
+
+// On a flushing thread: gives the job's written file its permissions and
+// puts it on disk, the last step of its save.
+void SealStaged(BatchJob& job);
 
 class BatchRun {
  public:
@@ -135,6 +146,9 @@ class BatchRun {
   BatchUi& ui_;
 
  private:
+  // Runs `task` on a worker and hands the file it wrote on to a flushing
+  // thread; sets the job's `done`.
+  void Submit(BatchJob& job, BatchWorkers::Task task);
   bool CommitFront();
   void DiscardAll();
   void SyncRenamedFolders();

@@ -23,6 +23,17 @@ namespace {
 constexpr std::string_view kUniquePart = ".XXXXXX";
 constexpr std::size_t kMaxNameLength = NAME_MAX;
 
+SaveStepHook& StepHook() {
+  static SaveStepHook hook;
+  return hook;
+}
+
+// The system error a test makes `step` fail with; 0 to go on.
+int InjectedFailure(SaveStep step, const std::string& target) {
+  const SaveStepHook& hook = StepHook();
+  return hook ? hook(step, target) : 0;
+}
+
 // The permissions a file created with 0666 gets under the process's umask.
 // /proc gives the mask without changing it; umask() itself can only be read
 // by setting it, which would race with other threads creating files.
@@ -42,6 +53,8 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
+
+void SetSaveStepHookForTesting(SaveStepHook hook) { StepHook() = std::move(hook); }
 
 void SyncFolderOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
@@ -131,7 +144,11 @@ bool TemporarySaveFile::Seal() {
   }
   // The new file must be on disk before it takes the old one's name, or a
   // crash could leave an empty file where the old image was.
-  ok = ok && ::fsync(fd) == 0;
+  if (ok) {
+    const int injected = InjectedFailure(SaveStep::Seal, target_);
+    ok = injected == 0 && ::fsync(fd) == 0;
+    if (injected != 0) errno = injected;
+  }
   if (!ok) NoteSystemError(errno);
   if (::close(fd) != 0) {
     NoteSystemError(errno);
@@ -148,8 +165,9 @@ bool TemporarySaveFile::Seal() {
 bool TemporarySaveFile::Commit(bool syncFolder) {
   if (!sealed_ && !Seal()) return false;
   if (status_ != kErrNone || path_.empty()) return false;
-  if (::rename(path_.c_str(), target_.c_str()) != 0) {
-    NoteSystemError(errno);
+  const int injected = InjectedFailure(SaveStep::Rename, target_);
+  if (injected != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) {
+    NoteSystemError(injected != 0 ? injected : errno);
     Remove();
     return false;
   }

@@ -3,12 +3,22 @@
 // place only once it was written completely.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "imagelib/core/image_error.h"
 
 // Puts the folder that holds `path` on disk: the names renamed into it.
 void SyncFolderOf(const std::string& path);
+
+// Test hook: runs before the seal (the flush to disk) and before the rename
+// of every temporary save file, on the thread doing it, with the target the
+// file replaces. A non-zero result makes that step fail with that system
+// error, as the system call would. Set and cleared while no save runs; null
+// removes it.
+enum class SaveStep { Seal, Rename };
+using SaveStepHook = std::function<int(SaveStep step, const std::string& target)>;
+void SetSaveStepHookForTesting(SaveStepHook hook);
 
 class TemporarySaveFile {
  public:

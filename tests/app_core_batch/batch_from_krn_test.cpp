@@ -1,5 +1,7 @@
 #include "app/core/batch_from_krn.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "app/core/cancel_protocol.h"
 #include "app/core/password_manager.h"
 #include "tests/app_core_batch/batch_test_files.h"
+#include "tests/app_core_batch/save_step_faults.h"
 #include "tests/support/batch_scripted_ui.h"
 #include "tests/support/test_paths.h"
 
@@ -264,6 +267,23 @@ TEST_P(BatchFromKrnTest, CancelDuringTheBatchKeepsFinishedFilesAndClearsTheFlag)
   EXPECT_TRUE(fs::exists(Out("k0.png")));
   for (int i = 1; i < 5; ++i) EXPECT_FALSE(fs::exists(Out("k" + std::to_string(i) + ".png")));
   EXPECT_FALSE(IsCancelRequested());
+}
+
+TEST_P(BatchFromKrnTest, AFileThatCannotBePutOnDiskIsThatFilesSaveErrorAndLeavesNoTemporaryFile) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) files.push_back(Krn("k" + std::to_string(i) + ".krn", i, "pw"));
+  batchfiles::SaveStepFaults steps;
+  steps.Fail(SaveStep::Seal, Out("k1.png"), EIO);
+  const BatchOutcome outcome = Run(files, "pw");
+  ASSERT_EQ(ui_.errors.size(), 1U);
+  EXPECT_EQ(ui_.errors[0], std::make_pair(Out("k1.png"), ImageError{kErrWriteFile}));
+  EXPECT_EQ(outcome.files[1].status, BatchFileStatus::SaveFailed);
+  EXPECT_EQ(outcome.files[1].systemError, EIO);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(out_)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"k0.png", "k2.png", "k3.png"}));
+  EXPECT_EQ(Read(Out("k3.png")), Pattern(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchFromKrnTest, ::testing::Values(1, 4));

@@ -1,5 +1,7 @@
 #include "app/core/batch_to_krn.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/atomic_file.h"
 #include "tests/app_core_batch/batch_test_files.h"
+#include "tests/app_core_batch/save_step_faults.h"
 #include "tests/support/batch_scripted_ui.h"
 #include "tests/support/protect_krn_files.h"
 #include "tests/support/test_paths.h"
@@ -18,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using batchfiles::Pattern;
 using batchfiles::Read;
+using batchfiles::SaveStepFaults;
 
 constexpr const char* kPassword = "batch pw";
 
@@ -37,6 +41,20 @@ class BatchToKrnTest : public ::testing::TestWithParam<int> {
     return path;
   }
   std::string Out(const std::string& name) const { return (out_ / name).string(); }
+  // The names in the output folder, sorted.
+  std::vector<std::string> OutNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(out_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Sources n0.bmp ... and their targets n0.krn ... in the output folder.
+  void MakeFiles(int count, std::vector<std::string>& files, std::vector<std::string>& targets) {
+    for (int i = 0; i < count; ++i) {
+      files.push_back(Source("n" + std::to_string(i) + ".bmp", i));
+      targets.push_back(Out("n" + std::to_string(i) + ".krn"));
+    }
+  }
 
   BatchOutcome Run(const std::vector<std::string>& files, PasswordManager* manager = nullptr,
                    bool addToManager = false, std::string folder = {},
@@ -382,6 +400,100 @@ TEST_P(BatchToKrnTest, ACancelRequestLeftOverFromEarlierDoesNotStopTheNextBatch)
   const BatchOutcome outcome = Run({Source("a.bmp", 1)});
   EXPECT_EQ(outcome.stop, BatchStop::None);
   EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+}
+
+TEST_P(BatchToKrnTest, ManyFilesGoOnDiskThenInPlaceAndIntoTheStoreInSourceOrder) {
+  PasswordManager manager("Kp", scratch_.path().string());
+  ui_.prompts.messageAnswers.push_back(MessageAnswer::Yes);
+  ASSERT_TRUE(manager.LoginAs("bob", "pw", ui_.prompts));
+  std::vector<std::string> files, targets;
+  MakeFiles(30, files, targets);
+  SaveStepFaults steps;
+  // With several jobs the first file waits for the disk until a later one is
+  // being flushed: later files are ready first and must still wait their turn.
+  if (GetParam() > 1) {
+    steps.before = [&](SaveStep step, const std::string& target) {
+      if (step == SaveStep::Seal && target == targets[0]) {
+        EXPECT_TRUE(steps.WaitFor(SaveStep::Seal, targets[6]));
+      }
+    };
+  }
+  const BatchOutcome outcome = Run(files, &manager, true);
+  EXPECT_EQ(steps.Targets(SaveStep::Rename), targets);
+  const std::vector<SaveStepFaults::Step> order = steps.Steps();
+  for (const std::string& target : targets) {
+    const auto sealed = std::find(order.begin(), order.end(), std::pair{SaveStep::Seal, target});
+    const auto renamed = std::find(order.begin(), order.end(), std::pair{SaveStep::Rename, target});
+    EXPECT_LT(sealed, renamed) << target << " takes its name only once it is on disk";
+  }
+  ASSERT_EQ(manager.Records().size(), targets.size());
+  ASSERT_EQ(ui_.finished.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(manager.Records()[i].path, targets[i]);
+    EXPECT_EQ(ui_.finished[i].source, files[i]);
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted) << i;
+    EXPECT_EQ(Read(targets[i], kPassword), Pattern(static_cast<int>(i))) << i;
+  }
+  EXPECT_EQ(OutNames().size(), targets.size()) << "no temporary file stays behind";
+}
+
+TEST_P(BatchToKrnTest, AFailedFlushOrRenameFailsThatFileAloneAndLeavesNoTemporaryFile) {
+  const struct {
+    const char* name;
+    SaveStep step;
+    int systemError;
+  } cases[] = {
+      {"flush", SaveStep::Seal, EIO},
+      {"rename", SaveStep::Rename, EACCES},
+  };
+  std::vector<std::string> files, targets;
+  MakeFiles(6, files, targets);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    ui_ = ScriptedBatchUi();
+    SaveStepFaults steps;
+    steps.Fail(c.step, targets[2], c.systemError);
+    const BatchOutcome outcome = Run(files);
+    EXPECT_EQ(outcome.stop, BatchStop::None);
+    ASSERT_EQ(ui_.errors.size(), 1U);
+    EXPECT_EQ(ui_.errors[0].first, targets[2]);
+    EXPECT_EQ(outcome.files[2].status, BatchFileStatus::SaveFailed);
+    EXPECT_EQ(outcome.files[2].systemError, c.systemError);
+    if (c.step == SaveStep::Seal) {
+      EXPECT_EQ(outcome.files[2].error, kErrWriteFile);
+    }
+    std::vector<std::string> written;
+    for (int i : {0, 1, 3, 4, 5}) {
+      EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted) << i;
+      EXPECT_EQ(Read(targets[i], kPassword), Pattern(i)) << i;
+      written.push_back("n" + std::to_string(i) + ".krn");
+    }
+    EXPECT_EQ(OutNames(), written);
+  }
+}
+
+TEST_P(BatchToKrnTest, ACancelWhileFilesWaitForTheDiskDiscardsEveryOne) {
+  if (GetParam() == 1) GTEST_SKIP() << "with one job no file waits to be flushed";
+  std::vector<std::string> files, targets;
+  MakeFiles(12, files, targets);
+  SaveStepFaults steps;
+  // The first file is held on its way to the disk while the next ones are
+  // written and flushed; the cancel comes during the flush of the fourth.
+  steps.before = [&](SaveStep step, const std::string& target) {
+    if (step != SaveStep::Seal) return;
+    if (target == targets[0]) {
+      EXPECT_TRUE(steps.WaitFor(SaveStep::Seal, targets[3]));
+    }
+    if (target == targets[3]) RequestCancel();
+  };
+  const BatchOutcome outcome = Run(files);
+  EXPECT_EQ(outcome.stop, BatchStop::Cancelled);
+  for (std::size_t i = 0; i < files.size(); ++i)
+    EXPECT_NE(outcome.files[i].status, BatchFileStatus::Converted) << i;
+  EXPECT_TRUE(steps.Targets(SaveStep::Rename).empty());
+  EXPECT_EQ(OutNames(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchToKrnTest, ::testing::Values(1, 4));
