@@ -8,6 +8,7 @@
 #include "app/core/image_object.h"
 #include "app/core/image_types.h"
 #include "app/core/path_helpers.h"
+#include "imagelib/core/decoded_rows.h"
 
 namespace {
 
@@ -84,29 +85,53 @@ void ImagePrefetcher::Want(const std::vector<std::string>& files) {
   wake_.notify_all();
 }
 
+bool ImagePrefetcher::Coming(const std::string& path) const {
+  if (reading_ == path) return true;
+  if (!Contains(wanted_, path) || Contains(failed_, path) || Contains(overBudget_, path)) {
+    return false;
+  }
+  return std::none_of(ready_.begin(), ready_.end(),
+                      [&path](const std::unique_ptr<Entry>& e) { return e->path == path; });
+}
+
+std::unique_ptr<ImagePrefetcher::Entry> ImagePrefetcher::Remove(const std::string& path) {
+  auto it = std::find_if(ready_.begin(), ready_.end(),
+                         [&path](const std::unique_ptr<Entry>& e) { return e->path == path; });
+  if (it == ready_.end()) return nullptr;
+  std::unique_ptr<Entry> entry = std::move(*it);
+  ready_.erase(it);
+  return entry;
+}
+
+bool ImagePrefetcher::Adopt(std::unique_ptr<Entry> entry, CImageObject& image) {
+  if (entry == nullptr || StampOf(entry->path) != entry->stamp) return false;
+  image.Swap(entry->image);
+  return true;
+}
+
 bool ImagePrefetcher::Take(const std::string& path, CImageObject& image, bool wait) {
   std::unique_ptr<Entry> entry;
   {
     std::unique_lock<std::mutex> guard(lock_);
-    if (wait) {
-      idle_.wait(guard, [this, &path] {
-        if (reading_ == path) return false;
-        if (!Contains(wanted_, path) || Contains(failed_, path) || Contains(overBudget_, path)) {
-          return true;
-        }
-        return std::any_of(ready_.begin(), ready_.end(),
-                           [&path](const std::unique_ptr<Entry>& e) { return e->path == path; });
-      });
-    }
-    auto it = std::find_if(ready_.begin(), ready_.end(),
-                           [&path](const std::unique_ptr<Entry>& e) { return e->path == path; });
-    if (it == ready_.end()) return false;
-    entry = std::move(*it);
-    ready_.erase(it);
+    if (wait) idle_.wait(guard, [this, &path] { return !Coming(path); });
+    entry = Remove(path);
   }
-  if (StampOf(path) != entry->stamp) return false;
-  image.Swap(entry->image);
-  return true;
+  return Adopt(std::move(entry), image);
+}
+
+ImagePrefetcher::Taken ImagePrefetcher::TryTake(const std::string& path, CImageObject& image) {
+  std::unique_ptr<Entry> entry;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (Coming(path)) return Taken::kComing;
+    entry = Remove(path);
+  }
+  return Adopt(std::move(entry), image) ? Taken::kTaken : Taken::kNotComing;
+}
+
+std::shared_ptr<const DecodedRows> ImagePrefetcher::RowsComing(const std::string& path) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return reading_ == path ? readingRows_ : nullptr;
 }
 
 void ImagePrefetcher::WaitUntilIdle() {
@@ -151,6 +176,8 @@ void ImagePrefetcher::Run() {
     });
     if (stop_) return;
     reading_ = next;
+    auto rows = std::make_shared<DecodedRows>();
+    readingRows_ = rows;
     guard.unlock();
 
     auto entry = std::make_unique<Entry>();
@@ -158,12 +185,19 @@ void ImagePrefetcher::Run() {
     entry->stamp = StampOf(next);
     PasswordKey noKey;
     KrnFileId noId;
-    const bool read = entry->image.LoadFile(next, noKey, noId) == kErrNone;
+    bool read = false;
+    {
+      const ReportDecodedRows report(rows.get());
+      read = entry->image.LoadFile(next, noKey, noId) == kErrNone;
+    }
+    // A reader that reported none (or failed first) leaves nothing to look at.
+    rows->End();
     const ImageSize size = entry->image.GetSize();
     entry->bytes = static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy) * 3;
 
     guard.lock();
     reading_.clear();
+    readingRows_.reset();
     std::size_t held = 0;
     for (const std::unique_ptr<Entry>& e : ready_) held += e->bytes;
     if (!read) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CImageObject;
+class DecodedRows;
 
 class ImagePrefetcher {
  public:
@@ -41,6 +42,14 @@ class ImagePrefetcher {
   // it was read, moves it into `image` and returns true. With `wait`, a
   // wanted file that is being read or is still to be read is waited for.
   [[nodiscard]] bool Take(const std::string& path, CImageObject& image, bool wait = false);
+  // Take without waiting, and what became of the picture: moved into
+  // `image`, still coming (being read, or wanted and still to be read), or
+  // not coming (not wanted, unreadable, over the budget or changed on disk).
+  enum class Taken { kTaken, kComing, kNotComing };
+  [[nodiscard]] Taken TryTake(const std::string& path, CImageObject& image);
+  // While `path` is being read, the rows of its picture as they come in
+  // (they may not have begun); null otherwise.
+  [[nodiscard]] std::shared_ptr<const DecodedRows> RowsComing(const std::string& path) const;
   // Waits until every wanted file has been read (or failed); for tests and
   // benchmarks.
   void WaitUntilIdle();
@@ -51,6 +60,11 @@ class ImagePrefetcher {
  private:
   struct Entry;
   void Run();
+  // With the lock held.
+  [[nodiscard]] bool Coming(const std::string& path) const;
+  [[nodiscard]] std::unique_ptr<Entry> Remove(const std::string& path);
+  // The entry's picture into `image` unless the file changed since it was read.
+  [[nodiscard]] static bool Adopt(std::unique_ptr<Entry> entry, CImageObject& image);
 
   const std::size_t budget_;
   mutable std::mutex lock_;
@@ -63,6 +77,7 @@ class ImagePrefetcher {
   std::vector<std::string> failed_;
   std::vector<std::string> overBudget_;
   std::string reading_;
+  std::shared_ptr<DecodedRows> readingRows_;
   bool stop_ = false;
   std::thread worker_;
 };

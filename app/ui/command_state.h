@@ -9,8 +9,10 @@ struct DocumentCommandState {
   bool slideShowRunning = false;
   bool batchRunning = false;
   bool loggedIn = false;
+  // A picture is being opened (its top rows may show already).
+  bool opening = false;
 
-  [[nodiscard]] bool Idle() const { return !slideShowRunning && !batchRunning; }
+  [[nodiscard]] bool Idle() const { return !slideShowRunning && !batchRunning && !opening; }
 };
 
 // The enable state of `commandId` under `state`, or nothing when the document
@@ -24,7 +26,7 @@ struct ViewCommandState {
   bool fit = false;
   bool canZoomIn = false;
   bool canZoomOut = false;
-  // No slide show or batch is running.
+  // No slide show, batch or open is running.
   bool idle = true;
   bool hasNext = false;
   bool hasPrevious = false;

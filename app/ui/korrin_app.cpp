@@ -1,5 +1,7 @@
 #include "app/ui/korrin_app.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -26,6 +28,7 @@
 #include "app/ui/splash_window.h"
 #include "app/ui/system_metrics.h"
 #include "app/ui/window_placement.h"
+#include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
 #include "platform/desktop/executable_path.h"
@@ -113,21 +116,47 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
   const StartResult result = ProcessShellCommand(info);
   if (result != StartResult::Run) return result;
 
+  const ::ImageSize picture = doc_->GetImage().GetSize();
+  const std::optional<QRect> geometry = FirstWindowGeometry(QSize(picture.cx, picture.cy));
   if (!mainFrame_->isVisible()) {
-    if (QScreen* screen = primaryScreen()) {
-      const ::ImageSize picture = doc_->GetImage().GetSize();
-      mainFrame_->setGeometry(InitialWindowGeometry(
-          screen->availableGeometry(), GetWindowPlace(theSettings), QSize(picture.cx, picture.cy),
-          WindowChrome(*mainFrame_), QSize(800, 600), mainFrame_->minimumSizeHint()));
-    }
-    mainFrame_->show();
-    // Without a window manager nobody else gives the new window the focus.
-    mainFrame_->activateWindow();
-    // The splash stays in front of the window it announces.
-    if (CSplashWindow* splash = CSplashWindow::Current()) splash->raise();
+    ShowMainWindow(geometry);
+  } else if (geometry && !doc_->HasDisplayBitmap()) {
+    // Shown early for a picture that then failed: the window of no picture.
+    mainFrame_->setGeometry(*geometry);
   }
   mainFrame_->update();
   return StartResult::Run;
+}
+
+std::optional<QRect> CKorrinApp::FirstWindowGeometry(QSize picture) const {
+  QScreen* screen = primaryScreen();
+  if (screen == nullptr) return std::nullopt;
+  return InitialWindowGeometry(screen->availableGeometry(), GetWindowPlace(theSettings), picture,
+                               WindowChrome(*mainFrame_), QSize(800, 600),
+                               mainFrame_->minimumSizeHint());
+}
+
+void CKorrinApp::ShowMainWindow(const std::optional<QRect>& geometry) {
+  if (geometry) mainFrame_->setGeometry(*geometry);
+  mainFrame_->show();
+  // Without a window manager nobody else gives the new window the focus.
+  mainFrame_->activateWindow();
+  // The splash stays in front of the window it announces.
+  if (CSplashWindow* splash = CSplashWindow::Current()) splash->raise();
+}
+
+void CKorrinApp::ShowWindowForIncomingRows() {
+  const DecodedRows* incoming = doc_->IncomingRows();
+  if (mainFrame_->isVisible() || incoming == nullptr || incoming->Height() <= 0) return;
+  const std::optional<QRect> geometry =
+      FirstWindowGeometry(QSize(incoming->Width(), incoming->Height()));
+  if (!geometry) return;
+  // The view is smaller than the window it is in.
+  const QScreen* screen = primaryScreen();
+  const qreal ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+  const int shown = static_cast<int>(std::ceil(geometry->height() * ratio));
+  if (incoming->RowsDone() < std::min(incoming->Height(), shown)) return;
+  ShowMainWindow(geometry);
 }
 
 bool CKorrinApp::CreateDocumentTemplate() {
@@ -168,12 +197,18 @@ CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& i
       info.fileName.isEmpty() ? QString() : QFileInfo(info.fileName).absoluteFilePath();
   switch (info.action) {
     case CommandLineInfo::Action::NewDocument: doc_->OnNewDocument(); return StartResult::Run;
-    case CommandLineInfo::Action::OpenFile:
+    case CommandLineInfo::Action::OpenFile: {
+      // The window shows as soon as it can show the picture's top rows.
+      const QMetaObject::Connection early = connect(doc_.get(), &CKorrinDoc::incomingRowsChanged,
+                                                    this, &CKorrinApp::ShowWindowForIncomingRows);
+      const bool opened = doc_->OpenImageFile(path);
+      disconnect(early);
       // A file manager starts the viewer this way: a file that cannot be
       // opened (missing, damaged, a wrong or no password) leaves an empty
       // window behind its error box, not a program that vanishes.
-      if (!doc_->OpenImageFile(path)) doc_->OnNewDocument();
+      if (!opened) doc_->OnNewDocument();
       return StartResult::Run;
+    }
     case CommandLineInfo::Action::PrintFile:
     case CommandLineInfo::Action::PrintFileTo:
       // Printing from the command line opens the file, prints it and ends

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QApplication>
+#include <QRect>
 
 #include "app/core/password_manager.h"
 #include "app/ui/command_line.h"
@@ -75,6 +77,13 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   bool CreateDocumentTemplate();
   void RegisterShellFileTypes();
   StartResult ProcessShellCommand(const CommandLineInfo& info);
+  // The first window's place for a picture of `picture` pixels (none for no
+  // picture); null without a screen.
+  [[nodiscard]] std::optional<QRect> FirstWindowGeometry(QSize picture) const;
+  void ShowMainWindow(const std::optional<QRect>& geometry);
+  // The window shows once the rows it can show of the picture being opened
+  // are in.
+  void ShowWindowForIncomingRows();
   void OnAppAbout();
   void OnFilePrintSetup();
 

@@ -3,7 +3,9 @@
 #include <optional>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "app/core/cancel_protocol.h"
 #include "app/core/icc_profile.h"
@@ -14,6 +16,7 @@
 #include "app/core/path_helpers.h"
 #include "app/core/prompts.h"
 #include "app/core/settings_store.h"
+#include "app/core/viewer_settings.h"
 #include "app/ui/batch_commands.h"
 #include "app/ui/command_ids.h"
 #include "app/ui/display_colour.h"
@@ -21,6 +24,7 @@
 #include "app/ui/password_dialogs.h"
 #include "app/ui/startup_trace.h"
 #include "app/ui/wait_cursor.h"
+#include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/image_error.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/display.h"
@@ -92,8 +96,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   Status(QStringLiteral("Reading image : ") + path);
   KrnFileId fileId;
   // A picture read ahead (never a KRN file) is taken as it is.
-  const bool readAhead =
-      type != kImageTypeKrn && prefetcher_ != nullptr && prefetcher_->Take(file, m_image, true);
+  const bool readAhead = type != kImageTypeKrn && prefetcher_ != nullptr && TakeReadAhead(file);
   ImageError code = readAhead ? kErrNone : m_image.LoadFile(file, key, fileId);
   Status(QString());
   NoteTraceStep("image read");
@@ -129,6 +132,54 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
     Status(QString());
   }
   return true;
+}
+
+bool CKorrinDoc::MayShowRowsEarly(const std::string& file) const {
+  if (m_image.HasImage() || GetFitToWindow(services_.GetSettings())) return false;
+  if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return false;
+  // A picture with a colour space of its own is shown converted, from the
+  // whole of it.
+  const ImageTypeCode type = TypeOfPath(file);
+  if (!ReadIccProfile(file, type).empty()) return false;
+  return !(type == kImageTypePng && ReadPngChromaticities(file).has_value());
+}
+
+bool CKorrinDoc::TakeReadAhead(const std::string& file) {
+  if (!MayShowRowsEarly(file)) return prefetcher_->Take(file, m_image, true);
+  // The window goes on painting while the picture comes in; what the user
+  // does waits until the open has ended, as it would behind a busy open.
+  QEventLoop loop;
+  QTimer poll;
+  poll.setTimerType(Qt::PreciseTimer);
+  poll.setInterval(1);
+  ImagePrefetcher::Taken taken = ImagePrefetcher::Taken::kComing;
+  int rowsSeen = 0;
+  const auto look = [&] {
+    taken = prefetcher_->TryTake(file, m_image);
+    if (taken != ImagePrefetcher::Taken::kComing) {
+      loop.quit();
+      return;
+    }
+    if (incoming_ == nullptr) incoming_ = prefetcher_->RowsComing(file);
+    if (incoming_ != nullptr && incoming_->RowsDone() != rowsSeen) {
+      rowsSeen = incoming_->RowsDone();
+      emit incomingRowsChanged();
+    }
+  };
+  connect(&poll, &QTimer::timeout, &loop, look);
+  look();
+  if (taken == ImagePrefetcher::Taken::kComing) {
+    opening_ = true;
+    poll.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    opening_ = false;
+  }
+  const bool shown = incoming_ != nullptr && rowsSeen > 0;
+  incoming_.reset();
+  // A picture that did not come takes its rows off the screen now, before
+  // anything tells why; one that came is painted whole next.
+  if (shown && taken != ImagePrefetcher::Taken::kTaken) emit incomingRowsChanged();
+  return taken == ImagePrefetcher::Taken::kTaken;
 }
 
 bool CKorrinDoc::SaveImageToPath(const QString& path) {
@@ -242,6 +293,7 @@ DocumentCommandState CKorrinDoc::CommandState() const {
   state.imageLoaded = HasDisplayBitmap();
   state.slideShowRunning = m_slideShowRunning;
   state.batchRunning = m_batchRunning;
+  state.opening = opening_;
   state.loggedIn = services_.GetPasswordManager().IsLoggedIn();
   return state;
 }

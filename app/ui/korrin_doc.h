@@ -28,6 +28,7 @@ inline constexpr int HINT_SLIDESHOW_START = 2;
 inline constexpr int HINT_SLIDESHOW_STOP = 3;
 inline constexpr int HINT_BKCOLOR_CHANGED = 4;
 
+class DecodedRows;
 class ImagePrefetcher;
 
 class CKorrinDoc : public QObject, public CommandTarget {
@@ -75,7 +76,15 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // it holds no image) and tells the views; the image object's error code.
   ImageError RebuildDisplayBitmap();
 
-  [[nodiscard]] bool IsIdle() const { return !m_slideShowRunning && !m_batchRunning; }
+  [[nodiscard]] bool IsIdle() const {
+    return !m_slideShowRunning && !m_batchRunning && !opening_;
+  }
+
+  // While an open waits for a picture that is still being read into an
+  // empty document, the rows of it that are in; null otherwise. The views
+  // may show them (at the picture's own size, top left) before the open
+  // ends; nothing else of the document changes until then.
+  [[nodiscard]] const DecodedRows* IncomingRows() const { return incoming_.get(); }
 
   // The named state the enable rules are computed from.
   [[nodiscard]] DocumentCommandState CommandState() const;
@@ -101,6 +110,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
  signals:
   void titleChanged();
   void viewsUpdated(int hint);
+  // More rows of the incoming picture are in, or it is no longer incoming
+  // (the open took it or failed).
+  void incomingRowsChanged();
 
  protected:
   // Command handlers.
@@ -124,6 +136,13 @@ class CKorrinDoc : public QObject, public CommandTarget {
   [[nodiscard]] QString DialogFolder() const;
   void ShowError(const QString& path, ImageError code);
   void Status(const QString& text);
+  // The picture of `file` that the prefetcher reads or has read into the
+  // image; false when it has none. Its rows may show while it comes in.
+  [[nodiscard]] bool TakeReadAhead(const std::string& file);
+  // Whether the rows of `file` may show before its picture is whole: the
+  // document is empty, the picture shows at its own size and in its own
+  // colours.
+  [[nodiscard]] bool MayShowRowsEarly(const std::string& file) const;
   // The password manager when a user is logged in, else null.
   [[nodiscard]] PasswordManager* LoggedInManager() const;
 
@@ -137,6 +156,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // The image's pixel generation the display bitmap was made for.
   std::uint64_t displayGeneration_ = 0;
   ImagePrefetcher* prefetcher_ = nullptr;
+  std::shared_ptr<const DecodedRows> incoming_;
+  // Set while an open waits for its picture with the window painting.
+  bool opening_ = false;
   QString pathName_;
   QString title_;
 };

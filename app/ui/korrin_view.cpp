@@ -26,6 +26,7 @@
 #include "app/ui/view_printing.h"
 #include "app/ui/wait_cursor.h"
 #include "app/ui/widget_prompts.h"
+#include "imagelib/core/decoded_rows.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/display.h"
@@ -54,6 +55,7 @@ CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* pare
   // The cursor follows the mouse over the image also while no button is down.
   setMouseTracking(true);
   connect(doc_, &CKorrinDoc::viewsUpdated, this, &CKorrinView::OnUpdate);
+  connect(doc_, &CKorrinDoc::incomingRowsChanged, this, &CKorrinView::OnIncomingRows);
   connect(doc_, &CKorrinDoc::titleChanged, this, &CKorrinView::OnDocumentFileChanged);
   // Left and Right step through the folder while the picture fits.
   setFocusPolicy(Qt::StrongFocus);
@@ -124,6 +126,24 @@ void CKorrinView::OnUpdate(int hint) {
       break;
     default: break;
   }
+}
+
+void CKorrinView::OnIncomingRows() {
+  const DecodedRows* incoming = doc_->IncomingRows();
+  if (incoming == nullptr) {
+    // The picture did not come: none of it stays on the screen.
+    incomingRowsAsked_ = 0;
+    if (isVisible()) repaint();
+    return;
+  }
+  const int rows = incoming->RowsDone();
+  if (rows <= incomingRowsAsked_) return;
+  const qreal ratio = devicePixelRatioF();
+  const int top = static_cast<int>(std::floor(incomingRowsAsked_ / ratio));
+  const int bottom = static_cast<int>(std::ceil(rows / ratio));
+  incomingRowsAsked_ = rows;
+  const QRect band = QRect(0, top, width(), bottom - top) & rect();
+  if (!band.isEmpty()) update(band);
 }
 
 bool CKorrinView::HandlesCommand(int commandId) const {
@@ -318,18 +338,19 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
                 display.bitsPerPixel, display.rasterCaps});
   if (!dc) return;
 
+  const QRect clip = event->rect().normalized();
+  if (const DecodedRows* incoming = doc_->IncomingRows()) {
+    PaintIncoming(painter, *dc, *incoming, clip);
+    return;
+  }
+  incomingRowsAsked_ = 0;
+
   const QSize image = ShownSize();
   const bool scaled = zoom_.Scale() != 1.0 || devicePixelRatioF() != 1.0;
   // At actual size the view leaves the line left of and above a new image alone;
   // a scaled image covers its own rectangle only.
   const QRect imageRect = scaled ? QRect(pan_.Origin(), image) : QRect(QPoint(0, 0), image);
-  const QRect clip = event->rect().normalized();
-  const QRegion rest = QRegion(clip) - QRegion(imageRect.normalized());
-  if (!rest.isEmpty()) {
-    if (!m_bkBrush) MakeBackgroundBrush();
-    const QRect fill = rest.rectCount() == 1 ? rest.boundingRect() : clip;
-    if (m_bkBrush) dc->FillRect(fill, *m_bkBrush);
-  }
+  FillAround(*dc, clip, imageRect);
 
   platform::Bitmap* bitmap = doc_->GetDisplayBitmap();
   if (bitmap != nullptr && scaled) {
@@ -360,6 +381,34 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
       memory->SelectBitmap(oldBitmap);
     }
   }
+}
+
+void CKorrinView::FillAround(platform::DeviceContext& dc, const QRect& clip, const QRect& image) {
+  const QRegion rest = QRegion(clip) - QRegion(image.normalized());
+  if (rest.isEmpty()) return;
+  if (!m_bkBrush) MakeBackgroundBrush();
+  const QRect fill = rest.rectCount() == 1 ? rest.boundingRect() : clip;
+  if (m_bkBrush) dc.FillRect(fill, *m_bkBrush);
+}
+
+void CKorrinView::PaintIncoming(QPainter& painter, platform::DeviceContext& dc,
+                                const DecodedRows& incoming, const QRect& clip) {
+  const qreal ratio = devicePixelRatioF();
+  // After the reader let go of the pixels and before the open shows the
+  // whole picture, what is on the screen stays: nothing is painted.
+  (void)incoming.LookAtRows([&](const std::uint8_t* pixels, int width, int, int rows) {
+    // Only whole rows of the widget are shown; what is below them is not in.
+    const QRect in(0, 0, static_cast<int>(std::ceil(width / ratio)),
+                   static_cast<int>(std::floor(rows / ratio)));
+    FillAround(dc, clip, in);
+    const QRect part = in & clip;
+    if (part.isEmpty()) return;
+    const QImage picture(pixels, width, rows, static_cast<qsizetype>(width) * 3,
+                         QImage::Format_RGB888);
+    const QRectF from(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio);
+    painter.drawImage(QRectF(part), picture, from & QRectF(picture.rect()));
+    NoteFirstImagePaint();
+  });
 }
 
 const QImage& CKorrinView::ScaledSource() {

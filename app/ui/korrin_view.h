@@ -17,10 +17,12 @@
 #include "platform/colour_types.h"
 
 class CKorrinDoc;
+class DecodedRows;
 class QPrinter;
 
 namespace platform {
 class Brush;
+class DeviceContext;
 }  // namespace platform
 
 class CKorrinView : public QWidget, public CommandTarget {
@@ -62,6 +64,9 @@ class CKorrinView : public QWidget, public CommandTarget {
 
  public slots:
   void OnUpdate(int hint);
+  // More of the picture being opened is in: the rows the view shows of it
+  // are painted.
+  void OnIncomingRows();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -83,6 +88,12 @@ class CKorrinView : public QWidget, public CommandTarget {
   // Draws the image at the zoom's scale (or, on a high-density screen, at
   // its own size in device pixels).
   void PaintScaled(QPainter& painter, const QRect& clip);
+  // Fills what of `clip` lies outside `image` with the background.
+  void FillAround(platform::DeviceContext& dc, const QRect& clip, const QRect& image);
+  // The rows of the picture being opened that are in, at its own size at
+  // the top left, and the background around them.
+  void PaintIncoming(QPainter& painter, platform::DeviceContext& dc, const DecodedRows& incoming,
+                     const QRect& clip);
   // The display bitmap's pixels as the scaled drawing takes them.
   [[nodiscard]] const QImage& ScaledSource();
   // Puts the image where the zoom rules say after its scale changed, and
@@ -117,4 +128,6 @@ class CKorrinView : public QWidget, public CommandTarget {
   std::unique_ptr<platform::Brush> m_bkBrush;
   COLORREF m_bkColor = 0;
   int slideTimer_ = 0;
+  // The rows of the incoming picture asked to be painted so far.
+  int incomingRowsAsked_ = 0;
 };

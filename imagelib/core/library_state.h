@@ -30,8 +30,13 @@ struct PngColor16 {
   std::uint16_t gray = 0;
 };
 
+class DecodedRows;
+
 struct LibraryThreadState {
   ImageProgressCallback progressCallback = nullptr;
+  // Where the outermost read tells of the rows it has decoded; none unless a
+  // caller asked (ReportDecodedRows).
+  DecodedRows* decodedRows = nullptr;
   std::int32_t nestingDepth = 0;
 
   std::uint32_t pngReadResX = 1, pngReadResY = 1;

@@ -150,6 +150,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
   }
   ReaderImageBlock image(call, imageWidth, imageHeight, 3);
   if (!image) return nullptr;
+  if (asStored) image.ReportRowsFromTop(call, imageWidth, imageHeight);
   // Rows of a turned or mirrored picture are decoded here first, a few at a
   // time, then put in their upright place.
   constexpr std::size_t kBatch = UprightRows::kBatchRows;
@@ -187,6 +188,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
         return nullptr;
       }
       if (components != 3) StoreRow(sampleRow[0], components, imageWidth, convention, out);
+      if (asStored) image.RowsFromTop(static_cast<int>(y) + 1);
       if (!asStored && (inBatch + 1 == kBatch || y + 1 == d.cinfo.output_height)) {
         upright.Rows(stored.get(), y - inBatch, inBatch + 1);
       }

@@ -143,6 +143,9 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int
   }
   ReaderImageBlock image(call, imageWidth, imageHeight, 3);
   if (!image) return nullptr;
+  // The passes of an interlaced file each go over the whole picture.
+  const bool topDown = layout.passes == 1;
+  if (topDown) image.ReportRowsFromTop(call, imageWidth, imageHeight);
   {
     auto* pixels = image.as<std::uint8_t>();
     // libpng puts the pixels of each pass of an interlaced file in their
@@ -154,6 +157,7 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int
           call.Fail(error);
           return nullptr;
         }
+        if (topDown) image.RowsFromTop(y + 1);
         if (!call.Progress(static_cast<unsigned>(y), imageHeight)) return nullptr;
       }
     }

@@ -54,16 +54,22 @@ class PackingRaster {
   // False with the file's orientation in `orientation` when libtiff cannot
   // render the file. libtiff would apply the mirroring of an orientation but
   // not its quarter turns; the reader does both itself.
-  bool Read(TIFF* tif, std::uint8_t* block, std::uint32_t width, std::uint32_t height,
-            int* orientation) {
+  // A picture stored upright is reported row by row as its strips come in.
+  bool Read(TIFF* tif, const LibraryCall& call, ReaderImageBlock& block, std::uint32_t width,
+            std::uint32_t height, int* orientation) {
     char reason[1024];
     if (TIFFRGBAImageBegin(&r_.img, tif, 0, reason) == 0) return false;
     *orientation = r_.img.orientation;
     r_.img.orientation = ORIENTATION_TOPLEFT;
     r_.img.req_orientation = ORIENTATION_TOPLEFT;
     r_.tif = tif;
-    r_.raster = reinterpret_cast<std::uint32_t*>(block);
-    r_.picture = block;
+    r_.raster = reinterpret_cast<std::uint32_t*>(block.pixels());
+    r_.picture = block.pixels();
+    r_.width = width;
+    if (!(IsOrientation(*orientation) && *orientation != kOrientationAsStored)) {
+      r_.report = &block;
+      block.ReportRowsFromTop(call, static_cast<int>(width), static_cast<int>(height));
+    }
     bool ok = false;
     if (r_.img.isContig != 0 && r_.img.put.contig != nullptr) {
       r_.contig = r_.img.put.contig;
@@ -90,6 +96,12 @@ class PackingRaster {
     bool failed = false;
     TIFF* tif = nullptr;
     std::size_t pixelsSinceRelease = 0;
+    // Where the rows are reported, and how many from the top are packed: a
+    // piece as wide as the picture that starts there adds its rows (tiles
+    // never do).
+    const ReaderImageBlock* report = nullptr;
+    std::uint32_t width = 0;
+    std::ptrdiff_t rowsDone = 0;
 
     // A piece of w x h pixels at `at` in the raster, each row `at` on by
     // w + toskew: rendered into `piece`, rows one after the other.
@@ -124,6 +136,11 @@ class PackingRaster {
           out[1] = static_cast<std::uint8_t>(TIFFGetG(*in));
           out[2] = static_cast<std::uint8_t>(TIFFGetB(*in));
         }
+      }
+      const std::ptrdiff_t firstRow = (at - raster) / static_cast<std::ptrdiff_t>(width);
+      if (report != nullptr && w == width && toskew == 0 && firstRow == rowsDone) {
+        rowsDone += h;
+        report->RowsFromTop(static_cast<int>(rowsDone));
       }
     }
   };
@@ -224,7 +241,7 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
   {
     int orientation = kOrientationAsStored;
     PackingRaster raster;
-    if (!raster.Read(tif.get(), image.pixels(), fileWidth, fileHeight, &orientation)) {
+    if (!raster.Read(tif.get(), call, image, fileWidth, fileHeight, &orientation)) {
       call.Fail(kErrInvalidTiff);
       return nullptr;
     }
