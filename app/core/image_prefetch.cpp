@@ -188,6 +188,7 @@ void ImagePrefetcher::Run() {
     bool read = false;
     {
       const ReportDecodedRows report(rows.get());
+      SetImageProgressCallback(readProgress_.load());
       read = entry->image.LoadFile(next, noKey, noId) == kErrNone;
     }
     // A reader that reported none (or failed first) leaves nothing to look at.

@@ -6,6 +6,7 @@
 // the user interface's thread).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "imagelib/core/library_state.h"
 
 class CImageObject;
 class DecodedRows;
@@ -57,6 +60,10 @@ class ImagePrefetcher {
   // The bytes of the pictures held now.
   [[nodiscard]] std::size_t HeldBytes() const;
 
+  // The progress callback of the reads that follow, on the worker thread:
+  // a test holds a read part-way with it.
+  void SetReadProgressForTesting(ImageProgressCallback callback) { readProgress_ = callback; }
+
  private:
   struct Entry;
   void Run();
@@ -79,5 +86,6 @@ class ImagePrefetcher {
   std::string reading_;
   std::shared_ptr<DecodedRows> readingRows_;
   bool stop_ = false;
+  std::atomic<ImageProgressCallback> readProgress_{nullptr};
   std::thread worker_;
 };

@@ -35,6 +35,7 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   // The reader-ahead of pictures, which main may have started on the file
   // of the command line before the window system was reached.
   void AdoptPrefetcher(std::unique_ptr<ImagePrefetcher> prefetcher);
+  [[nodiscard]] ImagePrefetcher* GetPrefetcher() const { return prefetcher_.get(); }
 
   enum class StartResult { Run, Finished, Failed };
   // Start-up in its order. Run: the main window is shown and the event loop

@@ -51,6 +51,18 @@ void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::str
                       MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
+// The colour profile a picture of `path` is shown through: its own, or one
+// made from the primaries a PNG names; empty for none.
+std::vector<std::uint8_t> ShownColourProfile(const std::string& path, ImageTypeCode type) {
+  std::vector<std::uint8_t> profile = ReadIccProfile(path, type);
+  if (profile.empty() && type == kImageTypePng) {
+    if (const auto primaries = ReadPngChromaticities(path)) {
+      profile = ChromaticitiesProfile(*primaries);
+    }
+  }
+  return profile;
+}
+
 }  // namespace
 
 CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
@@ -139,9 +151,7 @@ bool CKorrinDoc::MayShowRowsEarly(const std::string& file) const {
   if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return false;
   // A picture with a colour space of its own is shown converted, from the
   // whole of it.
-  const ImageTypeCode type = TypeOfPath(file);
-  if (!ReadIccProfile(file, type).empty()) return false;
-  return !(type == kImageTypePng && ReadPngChromaticities(file).has_value());
+  return ShownColourProfile(file, TypeOfPath(file)).empty();
 }
 
 bool CKorrinDoc::TakeReadAhead(const std::string& file) {
@@ -243,13 +253,7 @@ ImageError CKorrinDoc::RebuildDisplayBitmap() {
   m_displayBitmap.reset();
   ImageError code = kErrNone;
   if (m_image.HasImage() && iccGeneration_ != m_image.PixelsGeneration()) {
-    iccProfile_ = ReadIccProfile(m_image.GetPath(), m_image.GetType());
-    if (iccProfile_.empty() && m_image.GetType() == kImageTypePng) {
-      // A PNG without a profile may still name its primaries.
-      if (const auto primaries = ReadPngChromaticities(m_image.GetPath())) {
-        iccProfile_ = ChromaticitiesProfile(*primaries);
-      }
-    }
+    iccProfile_ = ShownColourProfile(m_image.GetPath(), m_image.GetType());
     iccGeneration_ = m_image.PixelsGeneration();
   }
   const bool palette = (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0;

@@ -104,6 +104,11 @@ void CKorrinView::OnUpdate(int hint) {
       rgb32_ = QImage();
       zoom_.NewImage(GetFitToWindow(services_.GetSettings()), ImageSize(), DeviceClientSize());
       pan_.NewImage(ShownSize(), size());
+      // A picture whose top rows showed while it came in stays where they are.
+      if (incomingRowsAsked_ > 0 && zoom_.GetMode() == ViewZoom::Mode::kActualSize) {
+        pan_.Place(ShownSize(), size(), incomingOrigin_);
+      }
+      incomingRowsAsked_ = 0;
       if (zoom_.GetMode() != ViewZoom::Mode::kActualSize) PlaceImage();
       ShowZoom();
       update();
@@ -138,11 +143,12 @@ void CKorrinView::OnIncomingRows() {
   }
   const int rows = incoming->RowsDone();
   if (rows <= incomingRowsAsked_) return;
+  if (incomingRowsAsked_ == 0) incomingOrigin_ = ViewPanState::kNewImageOrigin;
   const qreal ratio = devicePixelRatioF();
   const int top = static_cast<int>(std::floor(incomingRowsAsked_ / ratio));
   const int bottom = static_cast<int>(std::ceil(rows / ratio));
   incomingRowsAsked_ = rows;
-  const QRect band = QRect(0, top, width(), bottom - top) & rect();
+  const QRect band = QRect(0, incomingOrigin_.y() + top, width(), bottom - top + 1) & rect();
   if (!band.isEmpty()) update(band);
 }
 
@@ -343,7 +349,6 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
     PaintIncoming(painter, *dc, *incoming, clip);
     return;
   }
-  incomingRowsAsked_ = 0;
 
   const QSize image = ShownSize();
   const bool scaled = zoom_.Scale() != 1.0 || devicePixelRatioF() != 1.0;
@@ -398,14 +403,15 @@ void CKorrinView::PaintIncoming(QPainter& painter, platform::DeviceContext& dc,
   // whole picture, what is on the screen stays: nothing is painted.
   (void)incoming.LookAtRows([&](const std::uint8_t* pixels, int width, int, int rows) {
     // Only whole rows of the widget are shown; what is below them is not in.
-    const QRect in(0, 0, static_cast<int>(std::ceil(width / ratio)),
-                   static_cast<int>(std::floor(rows / ratio)));
+    const QRect in(incomingOrigin_, QSize(static_cast<int>(std::ceil(width / ratio)),
+                                          static_cast<int>(std::floor(rows / ratio))));
     FillAround(dc, clip, in);
     const QRect part = in & clip;
     if (part.isEmpty()) return;
     const QImage picture(pixels, width, rows, static_cast<qsizetype>(width) * 3,
                          QImage::Format_RGB888);
-    const QRectF from(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio);
+    const QRectF from(QPointF(part.topLeft() - incomingOrigin_) * ratio,
+                      QSizeF(part.size()) * ratio);
     painter.drawImage(QRectF(part), picture, from & QRectF(picture.rect()));
     NoteFirstImagePaint();
   });
@@ -447,6 +453,8 @@ void CKorrinView::PaintScaled(QPainter& painter, const QRect& clip) {
 
 void CKorrinView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // As the pan state's origin goes back to the corner (below).
+  if (doc_->IncomingRows() != nullptr) incomingOrigin_ = QPoint(0, 0);
   const QPoint before = pan_.Origin();
   zoom_.Resize(ImageSize(), DeviceClientSize());
   pan_.Resize(ShownSize(), size());

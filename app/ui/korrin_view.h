@@ -128,6 +128,9 @@ class CKorrinView : public QWidget, public CommandTarget {
   std::unique_ptr<platform::Brush> m_bkBrush;
   COLORREF m_bkColor = 0;
   int slideTimer_ = 0;
-  // The rows of the incoming picture asked to be painted so far.
+  // The rows of the incoming picture asked to be painted so far, and where
+  // the picture goes: where a new picture is put, unless the window was
+  // resized since (as a first window is when it shows).
   int incomingRowsAsked_ = 0;
+  QPoint incomingOrigin_ = ViewPanState::kNewImageOrigin;
 };

@@ -54,8 +54,10 @@ class PackingRaster {
   // False with the file's orientation in `orientation` when libtiff cannot
   // render the file. libtiff would apply the mirroring of an orientation but
   // not its quarter turns; the reader does both itself.
-  // A picture stored upright is reported row by row as its strips come in.
-  bool Read(TIFF* tif, const LibraryCall& call, ReaderImageBlock& block, std::uint32_t width,
+  // A picture stored upright is reported row by row as its strips come in,
+  // both to the progress callback (which may stop the read) and to a row
+  // report; RowsDone says how far that went.
+  bool Read(TIFF* tif, LibraryCall& call, ReaderImageBlock& block, std::uint32_t width,
             std::uint32_t height, int* orientation) {
     char reason[1024];
     if (TIFFRGBAImageBegin(&r_.img, tif, 0, reason) == 0) return false;
@@ -67,6 +69,7 @@ class PackingRaster {
     r_.picture = block.pixels();
     r_.width = width;
     if (!(IsOrientation(*orientation) && *orientation != kOrientationAsStored)) {
+      r_.call = &call;
       r_.report = &block;
       block.ReportRowsFromTop(call, static_cast<int>(width), static_cast<int>(height));
     }
@@ -83,6 +86,7 @@ class PackingRaster {
     TIFFRGBAImageEnd(&r_.img);
     return ok && !r_.failed;
   }
+  [[nodiscard]] int RowsDone() const { return static_cast<int>(r_.rowsDone); }
 
  private:
   // The image record first, so that the put routines find the rest from it.
@@ -96,9 +100,10 @@ class PackingRaster {
     bool failed = false;
     TIFF* tif = nullptr;
     std::size_t pixelsSinceRelease = 0;
-    // Where the rows are reported, and how many from the top are packed: a
-    // piece as wide as the picture that starts there adds its rows (tiles
-    // never do).
+    // Where the rows of an upright picture are reported, and how many from
+    // the top are packed: a piece as wide as the picture that starts there
+    // adds its rows (tiles never do).
+    LibraryCall* call = nullptr;
     const ReaderImageBlock* report = nullptr;
     std::uint32_t width = 0;
     std::ptrdiff_t rowsDone = 0;
@@ -138,9 +143,15 @@ class PackingRaster {
         }
       }
       const std::ptrdiff_t firstRow = (at - raster) / static_cast<std::ptrdiff_t>(width);
-      if (report != nullptr && w == width && toskew == 0 && firstRow == rowsDone) {
-        rowsDone += h;
-        report->RowsFromTop(static_cast<int>(rowsDone));
+      if (report == nullptr || w != width || toskew != 0 || firstRow != rowsDone) return;
+      rowsDone += h;
+      report->RowsFromTop(static_cast<int>(rowsDone));
+      for (std::ptrdiff_t row = firstRow; row < rowsDone; ++row) {
+        // Stopped: libtiff reads on, but nothing more is rendered.
+        if (!call->Progress(static_cast<unsigned>(row), static_cast<int>(img.height))) {
+          failed = true;
+          return;
+        }
       }
     }
   };
@@ -150,6 +161,7 @@ class PackingRaster {
                         std::uint32_t w, std::uint32_t h, std::int32_t fromskew,
                         std::int32_t toskew, unsigned char* pp) {
     auto* r = reinterpret_cast<Rendering*>(img);
+    if (r->failed) return;
     std::uint32_t* piece = r->Piece(w, h);
     if (piece == nullptr) return;
     r->contig(img, piece, x, y, w, h, fromskew, 0, pp);
@@ -161,6 +173,7 @@ class PackingRaster {
                           std::int32_t toskew, unsigned char* red, unsigned char* green,
                           unsigned char* blue, unsigned char* alpha) {
     auto* r = reinterpret_cast<Rendering*>(img);
+    if (r->failed) return;
     std::uint32_t* piece = r->Piece(w, h);
     if (piece == nullptr) return;
     r->separate(img, piece, x, y, w, h, fromskew, 0, red, green, blue, alpha);
@@ -189,8 +202,8 @@ bool TurnRows(LibraryCall& call, const std::uint8_t* stored, int width, int heig
   return true;
 }
 
-bool ReportRows(LibraryCall& call, int height) {
-  for (int r = 0; r < height; ++r) {
+bool ReportRows(LibraryCall& call, int first, int height) {
+  for (int r = first; r < height; ++r) {
     if (!call.Progress(static_cast<unsigned>(r), height)) return false;
   }
   return true;
@@ -265,7 +278,7 @@ ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
       }
       return upright.Release();
     }
-    if (!ReportRows(call, imageHeight)) return nullptr;
+    if (!ReportRows(call, raster.RowsDone(), imageHeight)) return nullptr;
   }
   *width = imageWidth;
   *height = imageHeight;
