@@ -76,9 +76,7 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // it holds no image) and tells the views; the image object's error code.
   ImageError RebuildDisplayBitmap();
 
-  [[nodiscard]] bool IsIdle() const {
-    return !m_slideShowRunning && !m_batchRunning && !opening_;
-  }
+  [[nodiscard]] bool IsIdle() const { return !m_slideShowRunning && !m_batchRunning && !opening_; }
 
   // While an open waits for a picture that is still being read into an
   // empty document, the rows of it that are in; null otherwise. The views

@@ -19,8 +19,7 @@ void DecodedRows::End() {
   ended_.store(true);
 }
 
-ReportDecodedRows::ReportDecodedRows(DecodedRows* rows)
-    : previous_(ThreadState().decodedRows) {
+ReportDecodedRows::ReportDecodedRows(DecodedRows* rows) : previous_(ThreadState().decodedRows) {
   ThreadState().decodedRows = rows;
 }
 
