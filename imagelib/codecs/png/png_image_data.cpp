@@ -33,7 +33,7 @@ enum Filter : std::uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth 
 
 // What a filtered row likely costs to deflate: the sum of its bytes taken as
 // signed distances from zero.
-inline std::size_t Cost(std::uint8_t v) { return v < 128 ? v : 256u - v; }
+inline unsigned Cost(std::uint8_t v) { return v < 128 ? v : 256u - v; }
 
 inline int Paeth(int a, int b, int c) {
   const int pa = std::abs(b - c);
@@ -53,20 +53,29 @@ inline int Predict(int a, int b, int c) {
 }
 
 // Writes `row` filtered by F to `out` and returns its cost, or a cost of at
-// least `limit` as soon as it cannot come in under it.
+// least `limit` once it cannot come in under it. The cost is checked after
+// each block of bytes, so that the block's loop has no exit of its own.
 template <Filter F>
-std::size_t ApplyFilter(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
-                        std::size_t bpp, std::uint8_t* out, std::size_t limit) {
+std::size_t ApplyFilter(const std::uint8_t* __restrict row, const std::uint8_t* __restrict above,
+                        std::size_t bytes, std::size_t bpp, std::uint8_t* __restrict out,
+                        std::size_t limit) {
+  constexpr std::size_t kBlock = 128;
   std::size_t cost = 0;
   const std::size_t lead = std::min(bpp, bytes);
   for (std::size_t i = 0; i < lead; ++i) {
     out[i] = static_cast<std::uint8_t>(row[i] - Predict<F>(0, above[i], 0));
     cost += Cost(out[i]);
   }
-  for (std::size_t i = lead; i < bytes; ++i) {
-    out[i] = static_cast<std::uint8_t>(row[i] - Predict<F>(row[i - bpp], above[i], above[i - bpp]));
-    cost += Cost(out[i]);
-    if (cost >= limit) break;
+  for (std::size_t start = lead; start < bytes && cost < limit; start += kBlock) {
+    const std::size_t end = std::min(bytes, start + kBlock);
+    unsigned blockCost = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      const auto v =
+          static_cast<std::uint8_t>(row[i] - Predict<F>(row[i - bpp], above[i], above[i - bpp]));
+      out[i] = v;
+      blockCost += Cost(v);
+    }
+    cost += blockCost;
   }
   return cost;
 }
