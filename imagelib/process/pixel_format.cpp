@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/size_math.h"
 
@@ -93,10 +97,17 @@ void DIBRowToRGB(const std::uint8_t* source, std::uint8_t* destination, int widt
         d[2] = static_cast<std::uint8_t>(((word & 0x1F) << 3) | 7);
       }
       return;
-    case 24:
-      std::memmove(destination, source, w * 3);
-      SwapRow(destination, w);
+    case 24: {
+      const auto from = reinterpret_cast<std::uintptr_t>(source);
+      const auto to = reinterpret_cast<std::uintptr_t>(destination);
+      if (from + 3 * w <= to || to + 3 * w <= from) {
+        CopySwappingRedBlue(source, destination, w);
+      } else {
+        std::memmove(destination, source, w * 3);
+        SwapRow(destination, w);
+      }
       return;
+    }
     case 32:
       for (std::size_t x = 0; x < w; ++x, d += 3) {
         const std::uint8_t* s = source + 4 * x;
@@ -107,6 +118,48 @@ void DIBRowToRGB(const std::uint8_t* source, std::uint8_t* destination, int widt
       return;
     default: return;
   }
+}
+
+namespace {
+
+void CopySwappingRedBluePlain(const std::uint8_t* __restrict source,
+                              std::uint8_t* __restrict destination, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    destination[3 * i] = source[3 * i + 2];
+    destination[3 * i + 1] = source[3 * i + 1];
+    destination[3 * i + 2] = source[3 * i];
+  }
+}
+
+#if defined(__x86_64__)
+// Five pixels at a time through a byte shuffle. Each step stores 16 bytes:
+// the 16th is the next step's first, which that step or the plain loop for
+// the last pixels writes again.
+__attribute__((target("ssse3"))) void CopySwappingRedBlueShuffled(
+    const std::uint8_t* __restrict source, std::uint8_t* __restrict destination,
+    std::size_t pixels) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+  std::size_t i = 0;
+  for (; 3 * i + 16 <= 3 * pixels; i += 5) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 3 * i), _mm_shuffle_epi8(v, order));
+  }
+  CopySwappingRedBluePlain(source + 3 * i, destination + 3 * i, pixels - i);
+}
+#endif
+
+}  // namespace
+
+void CopySwappingRedBlue(const std::uint8_t* source, std::uint8_t* destination,
+                         std::size_t pixels) {
+#if defined(__x86_64__)
+  static const bool shuffles = __builtin_cpu_supports("ssse3");
+  if (shuffles) {
+    CopySwappingRedBlueShuffled(source, destination, pixels);
+    return;
+  }
+#endif
+  CopySwappingRedBluePlain(source, destination, pixels);
 }
 
 int SwapRedBlue(std::uint8_t* buffer, int width, int height) {

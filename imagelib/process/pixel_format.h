@@ -2,6 +2,7 @@
 // and the rows of device-independent bitmaps.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/colour_types.h"
@@ -25,6 +26,11 @@ int ExpandTo24(const std::uint8_t* indices, std::uint8_t* rgb, int width, int he
 // helper, not a library call: it leaves lastError alone.
 void DIBRowToRGB(const std::uint8_t* source, std::uint8_t* destination, int width, int bitCount,
                  const RGBQUAD* colorTable);
+
+// Copies `pixels` 3-byte pixels from `source` to `destination` (which do not
+// overlap) with bytes 0 and 2 of each exchanged: red, green, blue to blue,
+// green, red and back. A row helper, not a library call.
+void CopySwappingRedBlue(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels);
 
 // Exchanges bytes 0 and 2 of each of width x height 3-byte pixels in place.
 // 1 on success; 0 with kErrParameter for a null buffer or a bad size.

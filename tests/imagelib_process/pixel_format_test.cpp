@@ -121,4 +121,27 @@ TEST(SwapRedBlue, ExchangesFirstAndThirdByteOfEveryPixel) {
   EXPECT_EQ(GetLastImageError(), 0);
 }
 
+// Every length from none to a few shuffled steps and their leftover pixels:
+// nothing is written past the last pixel, and in-place rows still convert.
+TEST(CopySwappingRedBlue, SwapsEveryPixelOfAnyLengthAndWritesNoFurther) {
+  for (std::size_t pixels = 0; pixels <= 23; ++pixels) {
+    SCOPED_TRACE(pixels);
+    Bytes source(3 * pixels);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i + 1);
+    Bytes expected(3 * pixels + 4, 0xEE);
+    for (std::size_t p = 0; p < pixels; ++p) {
+      expected[3 * p] = source[3 * p + 2];
+      expected[3 * p + 1] = source[3 * p + 1];
+      expected[3 * p + 2] = source[3 * p];
+    }
+    Bytes out(3 * pixels + 4, 0xEE);
+    CopySwappingRedBlue(source.data(), out.data(), pixels);
+    EXPECT_EQ(out, expected);
+    if (pixels == 0) continue;
+    Bytes inPlace = source;
+    DIBRowToRGB(inPlace.data(), inPlace.data(), static_cast<int>(pixels), 24, nullptr);
+    EXPECT_EQ(inPlace, Bytes(expected.begin(), expected.end() - 4));
+  }
+}
+
 }  // namespace

@@ -67,8 +67,7 @@ ImageError BmpRowWriter::WriteRow(const std::uint8_t* row) {
   // The padding at the end of the row is zero.
   std::memset(out + stride_ - 4, 0, 4);
   if (bitsPerPixel_ == 24) {
-    std::memcpy(out, row, width_ * 3);
-    SwapRedBlue(out, static_cast<int>(width_), 1);
+    CopySwappingRedBlue(row, out, width_);
   } else if (bitsPerPixel_ == 8) {
     std::memcpy(out, row, width_);
   } else {
