@@ -1,12 +1,17 @@
 #include "app/core/image_types.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 #include "app/core/path_helpers.h"
-#include "imagelib/core/codec_file.h"
+#include "imagelib/core/library_state.h"
+#include "platform/desktop/atomic_file.h"
 
 namespace {
 
@@ -248,10 +253,23 @@ ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head) {
 
 ImageTypeCode ImageTypeFromFileContent(const std::string& path) {
   std::array<std::uint8_t, 16> head{};
-  // Opens only a regular file, without waiting on a FIFO.
-  CodecFile file;
-  if (!file.Open(path.c_str(), "rb")) return kImageTypeUnknown;
-  const std::size_t read = file.Read(head.data(), head.size());
+  // Opens only a regular file, without waiting on a FIFO. The head is read
+  // with one small read: a buffered stream would read far more than the 16
+  // bytes, and batches ask this of every source before converting it.
+  const int fd = platform::OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) {
+    NoteSystemError(errno);
+    return kImageTypeUnknown;
+  }
+  std::size_t read = 0;
+  while (read < head.size()) {
+    const ssize_t n = ::read(fd, head.data() + read, head.size() - read);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) NoteSystemError(errno);
+    if (n <= 0) break;
+    read += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
   return ImageTypeFromContent(std::span<const std::uint8_t>(head.data(), read));
 }
 
