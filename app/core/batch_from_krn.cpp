@@ -31,6 +31,7 @@ class FromKrnRun : public BatchRun {
         folder_(std::move(outputFolder)) {
     secondChance_.CopyFrom(secondChanceKey);
     image_.SetSaveOptions(save_);
+    image_.SetGivesMemoryBack(false);
     ShowWaitCursorAtEnd();
     StripTrailingFolderSeparator(folder_);
     ui_.SetRange(static_cast<int>(2 * FileCount()));

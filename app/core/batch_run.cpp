@@ -102,6 +102,8 @@ BatchRun::~BatchRun() {
   DiscardAll();
   SyncRenamedFolders();
   workers_.reset();
+  // The images of the run kept their memory for the next one.
+  CImageObject::GiveFreedMemoryBack();
   if (waitCursorAtEnd_) {
     ui_.SetWaitCursor(true);
     ui_.HideBusy();

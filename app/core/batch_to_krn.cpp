@@ -62,6 +62,7 @@ ImageError MakeFileId(KrnFileId& id, const std::string& source, const std::strin
 
 void ToKrnRun::RunInOrder() {
   CImageObject image;
+  image.SetGivesMemoryBack(false);
   for (std::size_t i = 0; i < FileCount(); ++i) {
     const std::string& source = Source(i);
     if (IsCancelRequested()) {

@@ -85,6 +85,7 @@ void BatchWorkers::Run() {
   SetThreadImageMemoryBudget(&budget_);
   {
     CImageObject image;
+    image.SetGivesMemoryBack(false);
     std::packaged_task<void(CImageObject&)> task;
     while (Take(queue_, wake_, ending_, task)) {
       task(image);

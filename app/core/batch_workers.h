@@ -2,7 +2,8 @@
 // image-library state, with the progress pump installed so that a cancel
 // request stops the library call it is in. The images they decode at once
 // share one memory budget: a thread whose next image would exceed it waits
-// until others have finished theirs.
+// until others have finished theirs. Their image objects keep the memory of
+// one image for the next (see CImageObject::SetGivesMemoryBack).
 //
 // Beside them run as many flushing threads, which only wait for the disk: a
 // worker hands its written file over to them and takes its next file at once,

@@ -136,6 +136,8 @@ void CImageObject::Swap(CImageObject& other) {
   ++other.generation_;
 }
 
+void CImageObject::GiveFreedMemoryBack() { CompactHeap(); }
+
 void CImageObject::Clear() {
   ++generation_;
   const bool freedPixels = pixels_ != nullptr;
@@ -157,7 +159,7 @@ void CImageObject::Clear() {
   readBackground_ = 0;
   ForgetDisplayPalette();
   // Only freeing an image leaves enough behind to be worth the heap walk.
-  if (freedPixels) CompactHeap();
+  if (freedPixels && givesMemoryBack_) CompactHeap();
 }
 
 std::uint8_t* CImageObject::LockPixels() {
@@ -403,7 +405,7 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
       case kImageTypeUnknown: break;
     }
   }
-  CompactHeap();
+  if (givesMemoryBack_) CompactHeap();
   return code;
 }
 
@@ -436,7 +438,7 @@ ImageError CImageObject::SaveGif(const std::string& path) {
   WriteGIF(path.c_str(), indices.get(), width_, height_, 0, -1, palette.data());
   const ImageError code = GetLastImageError();
   indices.reset();
-  CompactHeap();
+  if (givesMemoryBack_) CompactHeap();
   return code;
 }
 

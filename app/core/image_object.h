@@ -63,6 +63,15 @@ class CImageObject {
   // Frees the pixels and the display palette and returns every field to its
   // empty state; the author and program texts of the last KRN file stay.
   void Clear();
+  // Whether the memory of a freed image and of a load's buffers goes back to
+  // the system at once (the default), which suits a viewer that holds one
+  // image. A batch worker, which reads its next image straight away, keeps
+  // it for that image instead: giving it back walks the heaps of every
+  // thread, which stalls the other workers and makes them fault the pages in
+  // again.
+  void SetGivesMemoryBack(bool givesBack) { givesMemoryBack_ = givesBack; }
+  // Gives the memory freed on every thread back to the system.
+  static void GiveFreedMemoryBack();
 
   [[nodiscard]] bool HasImage() const { return pixels_ != nullptr; }
   // The pixels (width x height x 3 bytes, top row first, red, green, blue),
@@ -221,6 +230,7 @@ class CImageObject {
   std::unique_ptr<platform::Palette> palette_;
   // Counts the times the pixels were let go.
   std::uint64_t generation_ = 0;
+  bool givesMemoryBack_ = true;
   // Whether palette_ belongs to the current pixels.
   bool paletteCurrent_ = false;
 };
