@@ -6,7 +6,14 @@
 // the start to that grab and the viewer's peak resident memory, then ends
 // the viewer.
 //
-//   bench_first_paint_probe RRGGBB MIN_PIXELS TIMEOUT_MS -- COMMAND...
+//   bench_first_paint_probe RRGGBB MIN_PIXELS TIMEOUT_MS [SETTLE_MS] -- COMMAND...
+//
+// A viewer that paints the top rows of a picture while the rest is read has
+// not read all of it at its first paint: with SETTLE_MS the probe waits,
+// after the picture shows, until the peak has not grown for that long, so
+// the peak is that of the whole picture shown. With FIRST_PAINT_PROBE_SMAPS
+// set to a file name, the viewer's /proc/PID/smaps is copied there before
+// it ends.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -54,13 +61,37 @@ long PeakRssKib(pid_t pid) {
   return kib;
 }
 
+void CopySmaps(pid_t pid, const char* to) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/smaps", static_cast<int>(pid));
+  FILE* in = std::fopen(path, "r");
+  FILE* out = std::fopen(to, "w");
+  char buffer[4096];
+  std::size_t n = 0;
+  while (in != nullptr && out != nullptr && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    std::fwrite(buffer, 1, n, out);
+  }
+  if (in != nullptr) std::fclose(in);
+  if (out != nullptr) std::fclose(out);
+}
+
+long MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 6 || std::strcmp(argv[4], "--") != 0) {
-    std::fprintf(stderr, "usage: %s RRGGBB MIN_PIXELS TIMEOUT_MS -- COMMAND...\n", argv[0]);
+  const bool settles = argc >= 7 && std::strcmp(argv[5], "--") == 0;
+  const int commandAt = settles ? 6 : 5;
+  if (argc <= commandAt || std::strcmp(argv[commandAt - 1], "--") != 0) {
+    std::fprintf(stderr, "usage: %s RRGGBB MIN_PIXELS TIMEOUT_MS [SETTLE_MS] -- COMMAND...\n",
+                 argv[0]);
     return 2;
   }
+  const long settleMs = settles ? std::strtol(argv[4], nullptr, 10) : 0;
   const unsigned long colour = std::strtoul(argv[1], nullptr, 16);
   const int r = static_cast<int>((colour >> 16) & 0xFF);
   const int g = static_cast<int>((colour >> 8) & 0xFF);
@@ -80,16 +111,13 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    execvp(argv[5], argv + 5);
+    execvp(argv[commandAt], argv + commandAt);
     _exit(127);
   }
   long found = -1;
   long peak = -1;
   for (;;) {
-    const long elapsed = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - start)
-                                               .count());
-    if (elapsed > timeoutMs) break;
+    if (MillisecondsSince(start) > timeoutMs) break;
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) {
       std::fprintf(stderr, "the viewer ended before its picture showed\n");
@@ -108,16 +136,26 @@ int main(int argc, char** argv) {
       }
       XDestroyImage(grab);
       if (hits >= minPixels) {
-        found = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      std::chrono::steady_clock::now() - start)
-                                      .count());
+        found = MillisecondsSince(start);
         break;
       }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (found >= 0 && settleMs > 0) {
+    auto grew = std::chrono::steady_clock::now();
+    while (MillisecondsSince(grew) < settleMs && MillisecondsSince(start) < timeoutMs) {
+      const long now = PeakRssKib(child);
+      if (now > peak) {
+        peak = now;
+        grew = std::chrono::steady_clock::now();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   const long rss = PeakRssKib(child);
   if (rss > peak) peak = rss;
+  if (const char* smaps = std::getenv("FIRST_PAINT_PROBE_SMAPS")) CopySmaps(child, smaps);
   kill(child, SIGTERM);
   int status = 0;
   struct rusage usage {};

@@ -6,11 +6,13 @@ PNG and a 48-megapixel TIFF.
 Every viewer is timed the same way: bench_first_paint_probe starts it and
 grabs the X screen every few milliseconds until one of the marker squares
 (at the picture's top-left corner and in its middle) shows, whatever the
-viewer's scale and placement; peak memory is
-the largest resident set of the viewer's process up to then. Runs alternate
-between the viewers; medians are printed with the ratio of each viewer to
-the fastest peer, and peak memory beside the decoded picture (3 bytes a
-pixel).
+viewer's scale and placement; peak memory is the largest resident set of
+the viewer's process until it has shown the whole picture (the probe waits
+after the first paint until the peak stops growing, as a viewer may paint
+the top rows before the rest is read). Runs alternate between the viewers;
+medians are printed with the ratio of each viewer to the fastest peer, and
+peak memory beside the decoded picture (3 bytes a pixel), both whole and
+above the viewer's floor (its peak with a 256 x 256 picture).
 
   xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/python3 \\
       bench/app_ui/viewer_first_paint.py BUILD_DIR [RUNS]
@@ -30,6 +32,8 @@ FILES = [  # name, size, Pillow format
     ("photo-48mp.tif", (8000, 6000), "TIFF"),
 ]
 PEERS = ["feh", "nsxiv", "qimgv"]
+# How long the peak must stay the same after the first paint.
+SETTLE_MS = "1000"
 
 
 def make_picture(path, size, kind):
@@ -62,7 +66,7 @@ def command(viewer, korrin, path):
 
 def probe(probe_tool, cmd, env):
     colour = "%02X%02X%02X" % MARKER
-    out = subprocess.run([probe_tool, colour, "200", "30000", "--"] + cmd, env=env,
+    out = subprocess.run([probe_tool, colour, "200", "30000", SETTLE_MS, "--"] + cmd, env=env,
                          capture_output=True, text=True)
     if out.returncode != 0:
         # Not every peer reads every file (a 48-megapixel TIFF, say).
@@ -103,12 +107,17 @@ def main():
         os.makedirs(small)
         small_path = os.path.join(small, "small.png")
         make_picture(small_path, (256, 256), "PNG")
-        floors = []
+        floor = {}
         for viewer in viewers:
-            result = probe(probe_tool, command(viewer, korrin, small_path), env)
-            if result:
-                floors.append(f"{viewer} {result[1] / 1024:.0f} MiB")
-        print("peak memory with a 256 x 256 picture: " + ", ".join(floors))
+            peaks = []
+            for _ in range(runs):
+                result = probe(probe_tool, command(viewer, korrin, small_path), env)
+                if result:
+                    peaks.append(result[1] / 1024)
+            if peaks:
+                floor[viewer] = statistics.median(peaks)
+        print("peak memory with a 256 x 256 picture (the floor), median: " +
+              ", ".join(f"{v} {m:.1f} MiB" for v, m in floor.items()))
         for name, size, kind in FILES:
             # Each picture alone in its folder: nothing is read ahead.
             folder = os.path.join(scratch, name + ".d")
@@ -136,8 +145,11 @@ def main():
             for viewer in shown:
                 peak = statistics.median(peaks[viewer]) / 1024
                 ratio = f", {med[viewer] / med[fastest]:.2f} x {fastest}" if fastest else ""
+                above = ""
+                if viewer in floor:
+                    above = f", {(peak - floor[viewer]) / decoded_mib:.2f} x above its floor"
                 print(f"  {viewer:7s} first paint median {med[viewer]:6.0f} ms{ratio}; "
-                      f"peak memory {peak:5.0f} MiB = {peak / decoded_mib:.2f} x decoded")
+                      f"peak memory {peak:5.1f} MiB = {peak / decoded_mib:.2f} x decoded{above}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     return 0
