@@ -1,4 +1,5 @@
 // krn encrypt and krn decrypt: the batch engines with the terminal's answers.
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -24,6 +25,23 @@ namespace {
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The batch's threads each decode an image of megabytes, free it and decode
+// the next. By default the allocator maps each such image on its own and
+// grows and shrinks the threads' heaps around it, and every one of those
+// changes of the address space stops the page faults of all the other
+// threads. The heaps instead keep what they grew to, for the next image, and
+// grow in large steps; the engine gives the memory back when the run ends.
+void KeepHeapsForTheNextImage() {
+#if defined(__GLIBC__)
+  constexpr int kMappedOnItsOwnFrom = 32 << 20;
+  constexpr int kTrimmedFrom = 256 << 20;
+  constexpr int kGrowthStep = 16 << 20;
+  ::mallopt(M_MMAP_THRESHOLD, kMappedOnItsOwnFrom);
+  ::mallopt(M_TRIM_THRESHOLD, kTrimmedFrom);
+  ::mallopt(M_TOP_PAD, kGrowthStep);
+#endif
 }
 
 // What both commands do before their engine runs. A status other than -1
@@ -52,6 +70,7 @@ Prepared Prepare(const ToolOptions& options, const std::string& folder) {
   }
   NoteContentTypes(p.sources);
   LoadSettings(options);
+  KeepHeapsForTheNextImage();
   p.graphics = GraphicsFor(p.sources);
   return p;
 }
