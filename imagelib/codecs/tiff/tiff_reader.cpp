@@ -123,9 +123,12 @@ class PackingRaster {
       return piece.data();
     }
     // The file's pages read so far are let go of now and then, so that the
-    // file does not stay in memory beside the picture.
+    // file does not stay in memory beside the picture. Often: the window
+    // may already show the top rows while they are read, so what is held
+    // here adds to the most the viewer takes (a megabyte or so between two
+    // releases; each costs a walk over the mapping's page tables).
     void Release(std::uint32_t w, std::uint32_t h) {
-      constexpr std::size_t kPixelsBetweenReleases = std::size_t{4} << 20;
+      constexpr std::size_t kPixelsBetweenReleases = std::size_t{1} << 18;
       pixelsSinceRelease += static_cast<std::size_t>(w) * h;
       if (pixelsSinceRelease < kPixelsBetweenReleases) return;
       pixelsSinceRelease = 0;
