@@ -5,7 +5,9 @@ Makes 200 photographs by scaling and cropping the real photos of the test
 corpus, then times, in one run and on the same files:
   krn encrypt (JPEG to KRN) and krn decrypt --format png (KRN to PNG, or the
   --format given), each with -j 1, -j 4 and -j equal to the processor count,
-  with the processors they kept busy (processor time over wall time);
+  with the processors they kept busy (processor time over wall time), their
+  page faults and the times their threads went to sleep (waiting for the
+  disk, a lock or work);
   ImageMagick's mogrify -format png on the JPEG files, with its own threads
   and with one thread.
 Each figure is the median of --repeat runs. Needs Pillow for /usr/bin/python3
@@ -53,6 +55,8 @@ def make_photos(corpus, folder, count):
 
 
 busy = {}
+faults = {}
+sleeps = {}
 
 
 def timed(command, env=None, cwd=None, name=None):
@@ -67,6 +71,8 @@ def timed(command, env=None, cwd=None, name=None):
     if name is not None:
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         busy.setdefault(name, []).append(cpu / elapsed)
+        faults.setdefault(name, []).append(after.ru_minflt - before.ru_minflt)
+        sleeps.setdefault(name, []).append(after.ru_nvcsw - before.ru_nvcsw)
     return elapsed
 
 
@@ -101,6 +107,7 @@ def main():
         pw = ["--password-file", os.path.join(work, "pw"), "--quiet"]
 
         times = {}
+        load_at_start = os.getloadavg()[0]
         def record(name, seconds):
             times.setdefault(name, []).append(seconds)
 
@@ -127,9 +134,15 @@ def main():
         median = {name: statistics.median(values) for name, values in times.items()}
         print("%d photos, %.1f megapixels in all, %d processors, decrypt to %s, median of %d runs" %
               (args.count, megapixels, processors, args.format, args.repeat))
+        print("load average (1 min) %.1f at the start, %.1f at the end" %
+              (load_at_start, os.getloadavg()[0]))
         for name, seconds in median.items():
-            cores = " %5.1f processors busy" % statistics.median(busy[name]) if name in busy else ""
-            print("  %-24s %7.2f s  %7.1f files/s%s" % (name, seconds, args.count / seconds, cores))
+            extra = ""
+            if name in busy:
+                extra = " %5.1f processors busy %7d page faults %6d sleeps" % (
+                    statistics.median(busy[name]), statistics.median(faults[name]),
+                    statistics.median(sleeps[name]))
+            print("  %-24s %7.2f s  %7.1f files/s%s" % (name, seconds, args.count / seconds, extra))
         one, many = "-j 1", "-j %d" % processors
         for step in ("encrypt", "decrypt"):
             for jobs in job_counts[1:]:
