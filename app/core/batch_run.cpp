@@ -12,10 +12,11 @@
 namespace {
 
 // Jobs under way for each worker: the one it computes, one queued so that it
-// never waits for the calling thread, and one written file waiting for the
-// disk or for its turn. This bounds the written files that are not yet in
-// place.
-constexpr int kUnderWayPerWorker = 3;
+// never waits for the calling thread, and two written files waiting for the
+// disk or for their turn, so that one slow flush at the front does not leave
+// the workers without files. This bounds the written files that are not yet
+// in place.
+constexpr int kUnderWayPerWorker = 4;
 
 }  // namespace
 
