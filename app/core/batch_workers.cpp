@@ -19,10 +19,9 @@ BatchWorkers::BatchWorkers(int count, ImageMemoryBudget* budget)
       budget_(budget != nullptr ? *budget : ownBudget_) {
   threads_.reserve(static_cast<std::size_t>(count));
   flushThreads_.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    threads_.emplace_back([this] { Run(); });
-    flushThreads_.emplace_back([this] { RunFlushes(); });
-  }
+  // The workers first: no file waits for the disk before one was written.
+  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
+  for (int i = 0; i < count; ++i) flushThreads_.emplace_back([this] { RunFlushes(); });
 }
 
 // The workers end first: the files they write last are still flushed.

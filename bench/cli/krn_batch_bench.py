@@ -8,6 +8,9 @@ corpus, then times, in one run and on the same files:
   with the processors they kept busy (processor time over wall time), their
   page faults and the times their threads went to sleep (waiting for the
   disk, a lock or work);
+  the disk's floor for the decrypt with the most jobs: as many threads write
+  files of the sizes that decrypt wrote, put each on disk (fsync) and rename
+  it into place in order, as krn must;
   ImageMagick's mogrify -format png on the JPEG files, with its own threads
   and with one thread.
 Each figure is the median of --repeat runs. Needs Pillow for /usr/bin/python3
@@ -18,6 +21,7 @@ and ImageMagick (scripts/install-deps.sh --bench).
 """
 
 import argparse
+import concurrent.futures
 import resource
 import os
 import shutil
@@ -76,6 +80,32 @@ def timed(command, env=None, cwd=None, name=None):
     return elapsed
 
 
+def disk_floor(sizes, folder, jobs):
+    """Seconds to write files of `sizes` bytes with `jobs` threads, each put on
+    disk before it is renamed into place in order."""
+    block = os.urandom(1 << 20)
+    def write(i, size):
+        temporary = os.path.join(folder, ".%d.tmp" % i)
+        fd = os.open(temporary, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
+        try:
+            left = size
+            while left > 0:
+                left -= os.write(fd, block[:min(left, len(block))])
+            os.fsync(fd)
+        finally:
+            os.close(fd)
+        return temporary
+    start = time.perf_counter()
+    with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
+        written = [pool.submit(write, i, size) for i, size in enumerate(sizes)]
+        for i, future in enumerate(written):
+            os.rename(future.result(), os.path.join(folder, "%d.out" % i))
+    fd = os.open(folder, os.O_RDONLY)
+    os.fsync(fd)
+    os.close(fd)
+    return time.perf_counter() - start
+
+
 def fresh(path):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
@@ -123,6 +153,11 @@ def main():
                 record(name, timed(
                     [args.krn, "decrypt", "-o", back, "--format", args.format, "-j", str(jobs)] +
                     pw + krns, env, name=name))
+                if jobs == processors:
+                    sizes = [os.path.getsize(os.path.join(back, n)) for n in sorted(os.listdir(back))]
+                    floor = fresh(os.path.join(work, "floor"))
+                    record("disk floor -j %d" % jobs, disk_floor(sizes, floor, jobs))
+                    shutil.rmtree(floor, ignore_errors=True)
             for label, extra in () if args.no_mogrify else (("mogrify (own threads)", []),
                                  ("mogrify (1 thread)", ["-limit", "thread", "1"])):
                 copy = fresh(os.path.join(work, "mogrify"))
@@ -150,6 +185,10 @@ def main():
                                                 times["%s -j %d" % (step, jobs)])]
                 print("  %s speed-up -j %d over %s: median %.2fx (min %.2f, max %.2f)" %
                       (step, jobs, one, statistics.median(ratios), min(ratios), max(ratios)))
+        floor = "disk floor -j %d" % processors
+        ratios = [a / b for a, b in zip(times["decrypt -j %d" % processors], times[floor])]
+        print("  decrypt -j %d over the disk's floor for its files: median %.2fx (min %.2f, max %.2f)" %
+              (processors, statistics.median(ratios), min(ratios), max(ratios)))
         if args.no_mogrify:
             return
         for jobs in (one, many):
