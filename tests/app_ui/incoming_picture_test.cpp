@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "app/core/image_prefetch.h"
@@ -34,8 +35,11 @@ int allowedRows = INT_MAX;
 
 int HoldRows(unsigned current, int) {
   std::unique_lock<std::mutex> guard(holdLock);
-  holdMoved.wait_for(guard, std::chrono::seconds(20),
-                     [current] { return static_cast<int>(current) < allowedRows; });
+  // A test that never lets go fails rather than hangs.
+  if (!holdMoved.wait_for(guard, std::chrono::seconds(10),
+                          [current] { return static_cast<int>(current) < allowedRows; })) {
+    allowedRows = INT_MAX;
+  }
   return 1;
 }
 
@@ -73,13 +77,16 @@ class IncomingPictureTest : public AppUiTest {
  protected:
   void SetUp() override {
     AppUiTest::SetUp();
+    // Start reads the settings again.
     SetFitToWindow(theSettings, false);
+    theSettings.Save();
     // Each test's reads go through a prefetcher of its own.
     app_->AdoptPrefetcher(std::make_unique<ImagePrefetcher>(ImagePrefetcher::DefaultBudget()));
   }
   void TearDown() override {
     AllowRows(INT_MAX);
     poll_.reset();
+    SetFitToWindow(theSettings, false);
     AppUiTest::TearDown();
     app_->AdoptPrefetcher(nullptr);
   }
@@ -185,6 +192,26 @@ TEST_F(IncomingPictureTest, TopRowsShowAsTheyComeAndTheEndIsAsBefore) {
   app_->GetPrefetcher()->Want({});
   ASSERT_TRUE(Doc()->OpenImageFile(path));
   EXPECT_EQ(Painted(view), whole);
+}
+
+TEST_F(IncomingPictureTest, AFittedPictureShowsOnlyWhenWhole) {
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  Frame()->resize(700, 500);
+  RunIdle(20);
+  SetFitToWindow(theSettings, true);
+  const QString path = Write("fitted.png", 300, 2000);
+  bool sawRows = false;
+  HoldReadAt(path, 100, [&] { sawRows = true; });
+  // The open waits for the whole picture, so the read is let go from here.
+  std::thread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    AllowRows(INT_MAX);
+  });
+  const bool opened = Doc()->OpenImageFile(path);
+  release.join();
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(sawRows) << "no rows of a fitted picture before it is whole";
+  EXPECT_TRUE(app_->GetView()->Zoom().IsFit());
 }
 
 TEST_F(IncomingPictureTest, APictureDamagedPartWayEndsAsADamagedFile) {
