@@ -18,7 +18,7 @@ enum SlotState : int { kFree, kFilling, kNoted };
 
 struct Slot {
   std::atomic<int> state{kFree};
-  char path[PATH_MAX];
+  char path[PATH_MAX] = {};
 };
 
 // Zero from the start, without a constructor writing to every page of it.
