@@ -1,11 +1,10 @@
 #include "protect/krn_writer.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <ctime>
-#include <mutex>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "protect/row_threads.h"
 #include "protect/secure_wipe.h"
@@ -206,81 +205,30 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
   struct Record {
     std::size_t stored = 0;
     ImageError code = kErrNone;
-    bool done = false;
-  };
-  std::vector<Record> ring(static_cast<std::size_t>(records));
-  std::mutex mutex;
-  std::condition_variable claimable;
-  std::condition_variable finished;
-  int nextRow = 0;  // the next row no thread has taken yet
-  int written = 0;  // rows in the file
-  bool stop = false;
-
-  auto encode = [&](protect::DeflateStream& stream, int row) {
-    const std::size_t slot = static_cast<std::size_t>(row % records);
-    std::size_t stored = 0;
-    const ImageError code =
-        EncodeRow(stream, schedule_, pixels + static_cast<std::size_t>(row) * stride, rowBytes,
-                  buffers.Buffer(row), stored);
-    const std::lock_guard<std::mutex> hold(mutex);
-    ring[slot] = {stored, code, true};
-    finished.notify_one();
-  };
-  auto help = [&] {
-    protect::DeflateStream stream;
-    if (!stream.Init()) return;
-    std::unique_lock<std::mutex> hold(mutex);
-    for (;;) {
-      claimable.wait(hold,
-                     [&] { return stop || nextRow >= height_ || nextRow - written < records; });
-      if (stop || nextRow >= height_) return;
-      const int row = nextRow++;
-      hold.unlock();
-      encode(stream, row);
-      hold.lock();
-    }
   };
   ImageError code = kErrNone;
-  auto lead = [&] {
-    for (int row = 0; row < height_; ++row) {
-      Record& record = ring[static_cast<std::size_t>(row % records)];
-      {
-        std::unique_lock<std::mutex> hold(mutex);
-        if (nextRow == row) {
-          // No helper has come to this row yet: the writing thread does it.
-          ++nextRow;
-          hold.unlock();
-          encode(*deflate_, row);
-          hold.lock();
-        }
-        finished.wait(hold, [&] { return record.done; });
-      }
-      if (record.code != kErrNone) {
+  protect::EncodeInOrder<protect::DeflateStream, Record>(
+      height_, threads, records,
+      [] {
+        std::unique_ptr<protect::DeflateStream> stream(new (std::nothrow) protect::DeflateStream);
+        if (stream && !stream->Init()) stream.reset();
+        return stream;
+      },
+      *deflate_,
+      [&](protect::DeflateStream& stream, int row) {
+        Record record;
+        record.code = EncodeRow(stream, schedule_, pixels + static_cast<std::size_t>(row) * stride,
+                                rowBytes, buffers.Buffer(row), record.stored);
+        return record;
+      },
+      [&](int row, Record& record) {
         code = record.code;
-        break;
-      }
-      if (!file_.Write(buffers.Buffer(row), record.stored)) {
-        code = kErrWriteFile;
-        break;
-      }
-      if (goOn && !goOn(row)) {
-        code = kErrCancelled;
-        break;
-      }
-      {
-        const std::lock_guard<std::mutex> hold(mutex);
-        record.done = false;
-        ++written;
-      }
-      claimable.notify_one();
-    }
-    {
-      const std::lock_guard<std::mutex> hold(mutex);
-      stop = true;
-    }
-    claimable.notify_all();
-  };
-  protect::RunWithHelpers(threads - 1, help, lead);
+        if (code == kErrNone && !file_.Write(buffers.Buffer(row), record.stored)) {
+          code = kErrWriteFile;
+        }
+        if (code == kErrNone && goOn && !goOn(row)) code = kErrCancelled;
+        return code == kErrNone;
+      });
   return code;
 }
 

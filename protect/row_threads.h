@@ -6,6 +6,7 @@
 
 namespace protect {
 
+using rowthreads::EncodeInOrder;
 using rowthreads::RowRing;
 using rowthreads::RowThreadLimit;
 using rowthreads::RowThreads;

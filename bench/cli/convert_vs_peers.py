@@ -11,7 +11,8 @@ turn on each round, on the same files:
   KRN: krn convert photo.bmp out.krn and out.krn back to BMP, with no peer.
 Every peer reads and writes the same files. Printed per case: each command's
 median wall time, and krn's time over the fastest peer's, taken round by
-round, as median (min, max). Below 1.00 krn is faster. Needs Pillow for
+round, as median (min, max). Below 1.00 krn is faster. Each encode case also
+prints the size of every command's file. Needs Pillow for
 /usr/bin/python3, netpbm, ImageMagick and libjpeg-turbo-progs
 (scripts/install-deps.sh --bench).
 
@@ -87,22 +88,25 @@ def cases(krn, work):
         }
         if ext == "jpg":
             peers["djpeg"] = sh("djpeg -bmp %s > %s" % (photo(ext), target))
-        yield "decode " + ext, krn_convert + [photo(ext), out("krn.bmp")], peers
+        yield "decode " + ext, krn_convert + [photo(ext), out("krn.bmp")], peers, {}
     for ext in FORMATS:
-        target = out("peer." + ext)
+        def target(peer):
+            return out("peer-%s.%s" % (peer, ext))
         peers = {
-            "Pillow": pillow(photo("bmp"), target),
+            "Pillow": pillow(photo("bmp"), target("Pillow")),
             "ImageMagick": [MAGICK, photo("bmp")] + (["-quality", "75"] if ext == "jpg" else []) +
-                           [target],
+                           [target("ImageMagick")],
         }
         if NETPBM_WRITE[ext] is not None:
             peers["netpbm"] = sh("bmptoppm %s | %s > %s" % (photo("bmp"), NETPBM_WRITE[ext],
-                                                             target))
+                                                             target("netpbm")))
         if ext == "jpg":
-            peers["cjpeg"] = sh("cjpeg -quality 75 %s > %s" % (photo("bmp"), target))
-        yield "encode " + ext, krn_convert + [photo("bmp"), out("krn." + ext)], peers
-    yield "encode krn", krn_convert + [photo("bmp"), out("photo.krn")], {}
-    yield "decode krn", krn_convert + [out("photo.krn"), out("krn.bmp")], {}
+            peers["cjpeg"] = sh("cjpeg -quality 75 %s > %s" % (photo("bmp"), target("cjpeg")))
+        outputs = {"krn": out("krn." + ext)}
+        outputs.update({peer: target(peer) for peer in peers})
+        yield "encode " + ext, krn_convert + [photo("bmp"), out("krn." + ext)], peers, outputs
+    yield "encode krn", krn_convert + [photo("bmp"), out("photo.krn")], {}, {}
+    yield "decode krn", krn_convert + [out("photo.krn"), out("krn.bmp")], {}, {}
 
 
 def wall(command):
@@ -135,7 +139,7 @@ def main():
             f.write("benchmark password\n")
         print("4000 x 3000 photo, whole processes, %d rounds, ratio = krn / fastest peer" %
               args.rounds)
-        for name, ours, peers in cases(krn, work):
+        for name, ours, peers, outputs in cases(krn, work):
             if only and not any(w == name or name.endswith(" " + w) for w in only):
                 continue
             times = {"krn": []}
@@ -157,6 +161,9 @@ def main():
                 line += "  | vs %s: %.2f (%.2f, %.2f)" % (
                     fastest, statistics.median(ratios), min(ratios), max(ratios))
             print(line, flush=True)
+            if outputs:
+                print("  %-11s" % "" + "".join("  %s %.2f MB" % (k, os.path.getsize(f) / 1e6)
+                                               for k, f in outputs.items()), flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

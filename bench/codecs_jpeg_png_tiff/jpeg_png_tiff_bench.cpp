@@ -32,6 +32,7 @@
 #include "imagelib/codecs/png/png_writer.h"
 #include "imagelib/codecs/tiff/tiff_reader.h"
 #include "imagelib/codecs/tiff/tiff_writer.h"
+#include "imagelib/core/row_threads.h"
 #include "platform/memory_block.h"
 
 namespace {
@@ -278,8 +279,10 @@ void BM_ReadPNG_libpng(benchmark::State& state) {
   SetRate(state);
 }
 
+// Argument: the threads the rows may use (1: as in a batch worker).
 void BM_WritePNG24(benchmark::State& state) {
   const Files& f = TheFiles();
+  const rowthreads::RowThreadLimit threads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (WritePNG24(f.out.c_str(), f.photo.data(), kWidth, kHeight, 0) != 1) {
       state.SkipWithError("write failed");
@@ -322,7 +325,11 @@ BENCHMARK(BM_WriteJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteJPEG_libjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPNG)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPNG_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WritePNG24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WritePNG24)
+    ->Arg(1)
+    ->Arg(rowthreads::RowThreads())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_WritePNG24_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTIFF)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadTIFF_libtiff)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -28,12 +28,15 @@ def main():
     print(f"{'operation':14} {'ours ms':>9} {'ours MP/s':>10} {'direct ms':>10} "
           f"{'direct MP/s':>12} {'ratio':>6}")
     for name in ["ReadJPEG", "WriteJPEG", "ReadPNG", "WritePNG24", "ReadTIFF", "WriteTIFF24"]:
-        ours = medians.get(f"BM_{name}")
         direct = next((v for k, v in medians.items() if k.startswith(f"BM_{name}_")), None)
-        if ours is None or direct is None:
+        # Ours once, or once for each thread count it is run with (NAME/THREADS).
+        runs = [(k.removeprefix("BM_"), v) for k, v in medians.items()
+                if k == f"BM_{name}" or k.startswith(f"BM_{name}/")]
+        if direct is None:
             continue
-        print(f"{name:14} {ours[0]:9.1f} {ours[1]:10.1f} {direct[0]:10.1f} {direct[1]:12.1f} "
-              f"{ours[0] / direct[0]:6.3f}")
+        for label, ours in runs:
+            print(f"{label:14} {ours[0]:9.1f} {ours[1]:10.1f} {direct[0]:10.1f} "
+                  f"{direct[1]:12.1f} {ours[0] / direct[0]:6.3f}")
 
 
 if __name__ == "__main__":

@@ -3,13 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <vector>
 
 #include "imagelib/core/row_threads.h"
 
@@ -228,103 +225,55 @@ ImageError DeflatePngRows(const PngRows& rows, int threads, const PngDataSink& s
   const int runs = (rows.height - 1) / rowsPerRun + 1;
   threads = std::clamp(threads, 1, runs);
 
-  // Runs are deflated into a ring of buffers: run r goes to buffer r mod
-  // `slots` once run r - `slots` is with the sink.
+  // Runs are deflated into a ring of buffers, each handed to the sink in
+  // order.
   const std::size_t runBytes = static_cast<std::size_t>(rowsPerRun) * stride;
   const std::size_t bufferBytes =
       compressBound(static_cast<uLong>(runBytes)) + kFlushBytes + kHeaderBytes + kTrailerBytes;
   const rowthreads::RowRing buffers(threads, bufferBytes, runs);
   if (!buffers.Ready()) return kErrNoMemory;
-  const int slots = buffers.Count();
 
-  struct Slot {
+  struct Run {
     std::size_t size = 0;
     std::uint32_t adler = 0;
     ImageError code = kErrNone;
-    bool done = false;
   };
-  std::vector<Slot> ring(static_cast<std::size_t>(slots));
-  std::mutex mutex;
-  std::condition_variable claimable;
-  std::condition_variable finished;
-  int nextRun = 0;  // the next run no thread has taken yet
-  int passed = 0;   // runs with the sink
-  bool stop = false;
-
-  auto encode = [&](RunEncoder& encoder, int run) {
-    const int first = run * rowsPerRun;
-    const int end = std::min(rows.height, first + rowsPerRun);
-    Slot result;
-    result.code = encoder.Encode(first, end, buffers.Buffer(run), bufferBytes - kTrailerBytes,
-                                 result.size, result.adler);
-    result.done = true;
-    const std::lock_guard<std::mutex> hold(mutex);
-    ring[static_cast<std::size_t>(run % slots)] = result;
-    finished.notify_one();
-  };
-  auto help = [&] {
-    RunEncoder encoder(rows, rowsPerRun, primeRows);
-    if (!encoder.Ready()) return;
-    std::unique_lock<std::mutex> hold(mutex);
-    for (;;) {
-      claimable.wait(hold, [&] { return stop || nextRun >= runs || nextRun - passed < slots; });
-      if (stop || nextRun >= runs) return;
-      const int run = nextRun++;
-      hold.unlock();
-      encode(encoder, run);
-      hold.lock();
-    }
-  };
+  auto firstRow = [&](int run) { return run * rowsPerRun; };
+  auto endRow = [&](int run) { return std::min(rows.height, firstRow(run) + rowsPerRun); };
+  RunEncoder lead(rows, rowsPerRun, primeRows);
+  if (!lead.Ready()) return kErrNoMemory;
   ImageError code = kErrNone;
-  auto lead = [&] {
-    RunEncoder encoder(rows, rowsPerRun, primeRows);
-    std::uint32_t adler = 1;
-    for (int run = 0; run < runs && code == kErrNone; ++run) {
-      Slot& slot = ring[static_cast<std::size_t>(run % slots)];
-      {
-        std::unique_lock<std::mutex> hold(mutex);
-        if (nextRun == run) {
-          // No helper has come to this run yet: the calling thread does it.
-          if (!encoder.Ready()) {
-            code = kErrNoMemory;
-            break;
+  std::uint32_t adler = 1;
+  rowthreads::EncodeInOrder<RunEncoder, Run>(
+      runs, threads, buffers.Count(),
+      [&] {
+        std::unique_ptr<RunEncoder> encoder(new (std::nothrow)
+                                                RunEncoder(rows, rowsPerRun, primeRows));
+        if (encoder && !encoder->Ready()) encoder.reset();
+        return encoder;
+      },
+      lead,
+      [&](RunEncoder& encoder, int run) {
+        Run result;
+        result.code = encoder.Encode(firstRow(run), endRow(run), buffers.Buffer(run),
+                                     bufferBytes - kTrailerBytes, result.size, result.adler);
+        return result;
+      },
+      [&](int run, Run& result) {
+        code = result.code;
+        if (code != kErrNone) return false;
+        const auto length =
+            static_cast<z_off_t>(static_cast<std::size_t>(endRow(run) - firstRow(run)) * stride);
+        adler = run == 0 ? result.adler
+                         : static_cast<std::uint32_t>(adler32_combine(adler, result.adler, length));
+        std::uint8_t* data = buffers.Buffer(run);
+        if (endRow(run) == rows.height) {
+          for (int shift = 24; shift >= 0; shift -= 8) {
+            data[result.size++] = static_cast<std::uint8_t>(adler >> shift);
           }
-          ++nextRun;
-          hold.unlock();
-          encode(encoder, run);
-          hold.lock();
         }
-        finished.wait(hold, [&] { return slot.done; });
-      }
-      if (slot.code != kErrNone) {
-        code = slot.code;
-        break;
-      }
-      const int first = run * rowsPerRun;
-      const int end = std::min(rows.height, first + rowsPerRun);
-      const auto length = static_cast<z_off_t>(static_cast<std::size_t>(end - first) * stride);
-      adler = run == 0 ? slot.adler
-                       : static_cast<std::uint32_t>(adler32_combine(adler, slot.adler, length));
-      std::uint8_t* data = buffers.Buffer(run);
-      if (end == rows.height) {
-        for (int shift = 24; shift >= 0; shift -= 8) {
-          data[slot.size++] = static_cast<std::uint8_t>(adler >> shift);
-        }
-      }
-      code = sink(data, slot.size, end);
-      {
-        const std::lock_guard<std::mutex> hold(mutex);
-        slot.done = false;
-        ++passed;
-      }
-      claimable.notify_one();
-    }
-    {
-      const std::lock_guard<std::mutex> hold(mutex);
-      stop = true;
-    }
-    claimable.notify_all();
-  };
-  rowthreads::RunWithHelpers(threads - 1, help, lead);
+        code = sink(data, result.size, endRow(run));
+        return code == kErrNone;
+      });
   return code;
 }
