@@ -155,6 +155,8 @@ bool CKorrinDoc::MayShowRowsEarly(const std::string& file) const {
 }
 
 bool CKorrinDoc::TakeReadAhead(const std::string& file) {
+  ImagePrefetcher::Taken taken = prefetcher_->TryTake(file, m_image);
+  if (taken != ImagePrefetcher::Taken::kComing) return taken == ImagePrefetcher::Taken::kTaken;
   if (!MayShowRowsEarly(file)) return prefetcher_->Take(file, m_image, true);
   // The window goes on painting while the picture comes in; what the user
   // does waits until the open has ended, as it would behind a busy open.
@@ -162,7 +164,6 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
   QTimer poll;
   poll.setTimerType(Qt::PreciseTimer);
   poll.setInterval(1);
-  ImagePrefetcher::Taken taken = ImagePrefetcher::Taken::kComing;
   int rowsSeen = 0;
   const auto look = [&] {
     taken = prefetcher_->TryTake(file, m_image);
@@ -177,13 +178,13 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
     }
   };
   connect(&poll, &QTimer::timeout, &loop, look);
+  opening_ = true;
   look();
   if (taken == ImagePrefetcher::Taken::kComing) {
-    opening_ = true;
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    opening_ = false;
   }
+  opening_ = false;
   const bool shown = incoming_ != nullptr && rowsSeen > 0;
   incoming_.reset();
   // A picture that did not come takes its rows off the screen now, before
