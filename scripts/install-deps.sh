@@ -4,7 +4,8 @@
 # When another package manager holds apt's locks, it waits for it (up to
 # KORRIN_APT_WAIT seconds, default 600) instead of failing at once.
 #   scripts/install-deps.sh          build and test dependencies
-#   scripts/install-deps.sh --bench  also the peer tools that the benchmarks compare against
+#   scripts/install-deps.sh --bench  also the peer tools that the benchmarks compare against,
+#                                    and perf for the per-thread batch profile
 set -euo pipefail
 
 packages=(
@@ -20,7 +21,7 @@ packages=(
   dpkg-dev file man-db desktop-file-utils appstream bash-completion
   parallel
 )
-bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm feh nsxiv qimgv)
+bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm feh nsxiv qimgv linux-perf)
 
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=("${bench_packages[@]}")
