@@ -117,11 +117,11 @@ Bytes FromPng(const ReadAt& read, std::size_t fileSize) {
       Bytes chunk;
       if (length > kMostPackedProfileBytes || !read(body, length, chunk)) return {};
       // A name of 1 to 79 characters, its zero, the method (0: deflate).
-      const auto* begin = chunk.data();
-      const auto* end = begin + length;
-      const auto* zero = std::find(begin, std::min(end, begin + 80), 0);
-      if (zero == begin || zero + 2 > end || zero[1] != 0) return {};
-      return Inflate(zero + 2, static_cast<std::size_t>(end - (zero + 2)));
+      const auto nameEnd = static_cast<std::size_t>(
+          std::find(chunk.begin(), chunk.begin() + std::min<std::ptrdiff_t>(chunk.size(), 80), 0) -
+          chunk.begin());
+      if (nameEnd == 0 || nameEnd + 2 > chunk.size() || chunk[nameEnd + 1] != 0) return {};
+      return Inflate(chunk.data() + nameEnd + 2, chunk.size() - (nameEnd + 2));
     }
     // The profile comes before the image data or not at all.
     if (std::memcmp(&head[4], "IDAT", 4) == 0 || std::memcmp(&head[4], "IEND", 4) == 0) {

@@ -183,6 +183,24 @@ Bytes PngOf(const std::vector<std::pair<std::string, Bytes>>& chunks) {
   return file;
 }
 
+TEST(IccProfile, PngProfileChunksWithoutNameOrMethodAreRefused) {
+  const auto body = [](const std::string& text) { return Bytes(text.begin(), text.end()); };
+  struct Case {
+    const char* name;
+    Bytes chunk;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"no name", body(std::string("\0\0x", 3))},
+      {"name without its zero", body(std::string(90, 'n'))},
+      {"name and zero, no method", body(std::string("P3\0", 3))},
+      {"method other than deflate", body(std::string("P3\0\1x", 5))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(ParseIccProfile(PngOf({{"iCCP", c.chunk}}), kImageTypePng).empty()) << c.name;
+  }
+}
+
 // Display P3's white point and primaries, as cHRM stores them.
 Bytes Chrm(std::uint32_t whiteY = 32900) {
   Bytes body;
