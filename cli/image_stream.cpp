@@ -43,13 +43,12 @@ StdinImage::~StdinImage() {
 
 bool StdinImage::Read(std::string& error) {
   std::string name = TemporaryFolder() + "/krn-stdin.XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  const int fd = platform::CreateNotedTemporaryFile(name.data(), 0, ticket_);
   if (fd < 0) {
     error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
     return false;
   }
   path_ = name;
-  ticket_ = platform::NoteTemporaryFile(path_.c_str());
   std::vector<char> buffer(kChunk);
   std::size_t total = 0;
   bool ok = true;
@@ -94,12 +93,13 @@ void ScratchFolder::Keep(const std::string& file) {
 
 bool ScratchFolder::Make(std::string& error) {
   std::string name = TemporaryFolder() + "/krn-out.XXXXXX";
-  if (::mkdtemp(name.data()) == nullptr) {
+  int ticket = -1;
+  if (platform::CreateNotedTemporaryFolder(name.data(), ticket) != 0) {
     error = "cannot make a temporary folder (" + std::string(std::strerror(errno)) + ")";
     return false;
   }
   path_ = name;
-  Keep(path_);
+  tickets_.push_back(ticket);
   return true;
 }
 

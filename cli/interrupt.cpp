@@ -21,7 +21,7 @@ constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 void EndBySignal(int signalNumber) {
   const int fd = g_restoreFd.load();
   if (fd >= 0) (void)tcsetattr(fd, TCSANOW, &g_restoreSettings);
-  platform::RemoveTemporaryFilesNow();
+  platform::RemoveTemporaryFilesBeforeEnd();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }

@@ -104,14 +104,14 @@ TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewF
   std::string pattern = folder + "." + title + std::string(kUniquePart) + extension;
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  int fd = ::mkostemps(buffer.data(), static_cast<int>(extension.size()), O_CLOEXEC);
+  int fd = platform::CreateNotedTemporaryFile(buffer.data(), static_cast<int>(extension.size()),
+                                              ticket_);
   if (fd < 0) {
     NoteSystemError(errno);
     return;
   }
   ::close(fd);
   path_.assign(buffer.data());
-  ticket_ = platform::NoteTemporaryFile(path_.c_str());
   status_ = kErrNone;
 }
 

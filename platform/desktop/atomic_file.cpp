@@ -27,11 +27,8 @@ class TempFile {
     std::string pattern = folder + "." + name + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    fd_ = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd_ >= 0) {
-      path_.assign(buffer.data());
-      ticket_ = NoteTemporaryFile(path_.c_str());
-    }
+    fd_ = CreateNotedTemporaryFile(buffer.data(), 0, ticket_);
+    if (fd_ >= 0) path_.assign(buffer.data());
   }
   ~TempFile() {
     CloseFd();

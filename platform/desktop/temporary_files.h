@@ -11,10 +11,22 @@ namespace platform {
 [[nodiscard]] int NoteTemporaryFile(const char* path);
 void ForgetTemporaryFile(int ticket);
 
+// Makes a new file (mkostemps: the six X's before the last `suffixLength`
+// characters of `pattern` become a unique part) or folder (mkdtemp), and notes
+// it before a termination signal can see it unnoted, so it is never left
+// behind. Returns the open descriptor (0 for a folder) and sets `ticket`; -1
+// with errno on failure, also once the process has begun to end.
+[[nodiscard]] int CreateNotedTemporaryFile(char* pattern, int suffixLength, int& ticket);
+[[nodiscard]] int CreateNotedTemporaryFolder(char* pattern, int& ticket);
+
 // Removes every temporary file noted, then every noted folder that this
-// left empty. Only async-signal-safe calls: meant for a signal handler just
-// before the process ends.
+// left empty. Only async-signal-safe calls.
 void RemoveTemporaryFilesNow();
+
+// For a signal handler just before the process ends: no temporary file is
+// made from here on, creations under way on other threads note theirs, then
+// every noted one is removed as above.
+void RemoveTemporaryFilesBeforeEnd();
 
 // For a program with no handlers of its own: SIGINT, SIGTERM, SIGHUP and
 // SIGQUIT remove the temporary files, then end the process by the signal.

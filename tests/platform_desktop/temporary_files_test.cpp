@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +55,39 @@ TEST(TemporaryFilesTest, ATerminationSignalRemovesThemAndEndsTheProcessByTheSign
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(TemporaryFilesTest, FilesMadeNotedAreRemovedAtTheEndAndNoneIsMadeAfterIt) {
+  testpaths::ScratchDir scratch;
+  const std::string folderPattern = (scratch.path() / "krn-out.XXXXXX").string();
+  const std::string filePattern = (scratch.path() / ".photo.XXXXXX.png").string();
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // In a child: the end is for good, as it is in a signal handler.
+    std::string folder = folderPattern;
+    std::string file = filePattern;
+    int folderTicket = -1;
+    int fileTicket = -1;
+    if (platform::CreateNotedTemporaryFolder(folder.data(), folderTicket) != 0) ::_exit(1);
+    const int fd = platform::CreateNotedTemporaryFile(file.data(), 4, fileTicket);
+    if (fd < 0 || folderTicket < 0 || fileTicket < 0) ::_exit(2);
+    ::close(fd);
+    if (file.substr(file.size() - 4) != ".png" || !fs::exists(file)) ::_exit(3);
+    platform::RemoveTemporaryFilesBeforeEnd();
+    if (fs::exists(file) || fs::exists(folder)) ::_exit(4);
+    std::string late = filePattern;
+    int lateTicket = -1;
+    errno = 0;
+    if (platform::CreateNotedTemporaryFile(late.data(), 4, lateTicket) != -1 || errno != EINTR)
+      ::_exit(5);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 
 }  // namespace
