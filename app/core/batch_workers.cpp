@@ -19,64 +19,84 @@ BatchWorkers::BatchWorkers(int count, ImageMemoryBudget* budget)
       budget_(budget != nullptr ? *budget : ownBudget_) {
   threads_.reserve(static_cast<std::size_t>(count));
   flushThreads_.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < 2 * count; ++i) wakers_.push_back(std::make_unique<std::binary_semaphore>(0));
   // The workers first: no file waits for the disk before one was written.
-  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
-  for (int i = 0; i < count; ++i) flushThreads_.emplace_back([this] { RunFlushes(); });
+  for (int i = 0; i < count; ++i) {
+    threads_.emplace_back([this, &woken = *wakers_[static_cast<std::size_t>(i)]] { Run(woken); });
+  }
+  for (int i = count; i < 2 * count; ++i) {
+    flushThreads_.emplace_back(
+        [this, &woken = *wakers_[static_cast<std::size_t>(i)]] { RunFlushes(woken); });
+  }
 }
 
 // The workers end first: the files they write last are still flushed.
 BatchWorkers::~BatchWorkers() {
-  End(ending_, wake_, threads_);
-  End(flushesEnding_, wakeFlush_, flushThreads_);
+  tasks_.Close();
+  for (std::thread& thread : threads_) thread.join();
+  flushes_.Close();
+  for (std::thread& thread : flushThreads_) thread.join();
 }
 
-void BatchWorkers::End(bool& ending, std::condition_variable& wake,
-                       std::vector<std::thread>& threads) {
+template <typename T>
+void BatchWorkers::TaskQueue<T>::Push(T task) {
+  std::binary_semaphore* wake = nullptr;
   {
     std::lock_guard<std::mutex> guard(lock_);
-    ending = true;
+    tasks_.push_back(std::move(task));
+    if (!idle_.empty()) {
+      wake = idle_.back();
+      idle_.pop_back();
+    }
   }
-  wake.notify_all();
-  for (std::thread& thread : threads) thread.join();
+  if (wake != nullptr) wake->release();
+}
+
+template <typename T>
+bool BatchWorkers::TaskQueue<T>::Pop(T& task, std::binary_semaphore& woken) {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!tasks_.empty()) {
+        task = std::move(tasks_.front());
+        tasks_.pop_front();
+        return true;
+      }
+      if (closed_) return false;
+      // Taken off the list by the one who releases it, so released once.
+      idle_.push_back(&woken);
+    }
+    woken.acquire();
+  }
+}
+
+template <typename T>
+void BatchWorkers::TaskQueue<T>::Close() {
+  std::vector<std::binary_semaphore*> waiting;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    closed_ = true;
+    waiting.swap(idle_);
+  }
+  for (std::binary_semaphore* wake : waiting) wake->release();
 }
 
 std::future<void> BatchWorkers::Submit(Task task) {
   std::packaged_task<void(CImageObject&)> packaged(std::move(task));
   std::future<void> done = packaged.get_future();
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    queue_.push_back(std::move(packaged));
-  }
-  wake_.notify_one();
+  tasks_.Push(std::move(packaged));
   return done;
 }
 
-void BatchWorkers::SubmitFlush(FlushTask task) {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    flushes_.push_back(std::move(task));
-  }
-  wakeFlush_.notify_one();
-}
+void BatchWorkers::SubmitFlush(FlushTask task) { flushes_.Push(std::move(task)); }
 
-template <typename T>
-bool BatchWorkers::Take(std::deque<T>& queue, std::condition_variable& wake, const bool& ending,
-                        T& task) {
-  std::unique_lock<std::mutex> guard(lock_);
-  wake.wait(guard, [&] { return ending || !queue.empty(); });
-  if (queue.empty()) return false;
-  task = std::move(queue.front());
-  queue.pop_front();
-  return true;
-}
-
-void BatchWorkers::RunFlushes() {
+void BatchWorkers::RunFlushes(std::binary_semaphore& woken) {
   ::pthread_setname_np(::pthread_self(), "batch flush");
   FlushTask task;
-  while (Take(flushes_, wakeFlush_, flushesEnding_, task)) task();
+  while (flushes_.Pop(task, woken)) task();
 }
 
-void BatchWorkers::Run() {
+void BatchWorkers::Run(std::binary_semaphore& woken) {
   ::pthread_setname_np(::pthread_self(), "batch worker");
   SetImageProgressCallback(&ProgressPump);
   // The batch's jobs are its threads: a file's rows stay on its worker.
@@ -86,7 +106,7 @@ void BatchWorkers::Run() {
     CImageObject image;
     image.SetGivesMemoryBack(false);
     std::packaged_task<void(CImageObject&)> task;
-    while (Take(queue_, wake_, ending_, task)) {
+    while (tasks_.Pop(task, woken)) {
       task(image);
       // Each file starts from an empty object, as a private object per file would.
       image.Clear();

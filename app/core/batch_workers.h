@@ -11,11 +11,12 @@
 // computing, and the disk takes in several files at a time.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -41,23 +42,40 @@ class BatchWorkers {
   void SubmitFlush(FlushTask task);
 
  private:
-  void Run();
-  void RunFlushes();
-  // Takes the next task of `queue`, waiting for one; false once `ending` is
-  // set and the queue is empty.
+  // The tasks of one kind of thread. Handing a task over never makes the
+  // thread that does it wait, and wakes one idle thread: each idle thread
+  // waits on a semaphore of its own. (A condition variable's signal may wait
+  // until threads woken before have got a processor, which a busy batch does
+  // not give them at once.)
   template <typename T>
-  bool Take(std::deque<T>& queue, std::condition_variable& wake, const bool& ending, T& task);
-  void End(bool& ending, std::condition_variable& wake, std::vector<std::thread>& threads);
+  class TaskQueue {
+   public:
+    void Push(T task);
+    // Waits for a task, by `woken`, the calling thread's own semaphore;
+    // false once the queue is closed and empty.
+    [[nodiscard]] bool Pop(T& task, std::binary_semaphore& woken);
+    // No task comes any more: the threads stop once the tasks queued
+    // before are taken.
+    void Close();
+
+   private:
+    std::mutex lock_;
+    std::deque<T> tasks_;
+    // The threads waiting for a task, each by its own semaphore.
+    std::vector<std::binary_semaphore*> idle_;
+    bool closed_ = false;
+  };
+
+  void Run(std::binary_semaphore& woken);
+  void RunFlushes(std::binary_semaphore& woken);
 
   ImageMemoryBudget ownBudget_;
   ImageMemoryBudget& budget_;
-  std::mutex lock_;
-  std::condition_variable wake_;
-  std::condition_variable wakeFlush_;
-  std::deque<std::packaged_task<void(CImageObject&)>> queue_;
-  std::deque<FlushTask> flushes_;
-  bool ending_ = false;
-  bool flushesEnding_ = false;
+  TaskQueue<std::packaged_task<void(CImageObject&)>> tasks_;
+  TaskQueue<FlushTask> flushes_;
+  // One for each thread; they outlive the threads, so that a release never
+  // comes after its semaphore is gone.
+  std::vector<std::unique_ptr<std::binary_semaphore>> wakers_;
   std::vector<std::thread> threads_;
   std::vector<std::thread> flushThreads_;
 };
