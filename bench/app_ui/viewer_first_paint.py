@@ -76,6 +76,20 @@ def probe(probe_tool, cmd, env):
     return int(ms), int(kib)
 
 
+def scratch_environment(scratch):
+    """The environment of a viewer run whose settings, caches and store all
+    live in `scratch`, so no run sees another's or the user's."""
+    env = dict(os.environ)
+    env.update({
+        "HOME": scratch,
+        "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
+        "XDG_DATA_HOME": os.path.join(scratch, "data"),
+        "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
+        "KORRIN_HOME": os.path.join(scratch, "korrin"),
+    })
+    return env
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
@@ -93,14 +107,7 @@ def main():
         print(f"not installed (scripts/install-deps.sh --bench): {' '.join(missing)}")
 
     scratch = tempfile.mkdtemp(prefix="korrin-viewers-")
-    env = dict(os.environ)
-    env.update({
-        "HOME": scratch,
-        "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
-        "XDG_DATA_HOME": os.path.join(scratch, "data"),
-        "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
-        "KORRIN_HOME": os.path.join(scratch, "korrin"),
-    })
+    env = scratch_environment(scratch)
     try:
         # What each program needs without a large picture: its floor.
         small = os.path.join(scratch, "small.d")

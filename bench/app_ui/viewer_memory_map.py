@@ -99,14 +99,7 @@ def main():
         print("no DISPLAY: run under xvfb-run", file=sys.stderr)
         return 2
     scratch = tempfile.mkdtemp(prefix="korrin-memory-")
-    env = dict(os.environ)
-    env.update({
-        "HOME": scratch,
-        "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
-        "XDG_DATA_HOME": os.path.join(scratch, "data"),
-        "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
-        "KORRIN_HOME": os.path.join(scratch, "korrin"),
-    })
+    env = first_paint.scratch_environment(scratch)
     pictures = [("small.png", (256, 256), "PNG")] + first_paint.FILES
     try:
         columns = []
