@@ -117,10 +117,14 @@ class IncomingPictureTest : public AppUiTest {
     look_ = std::move(look);
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(2);
-    QObject::connect(poll_.get(), &QTimer::timeout, [this, rows] {
+    QObject::connect(poll_.get(), &QTimer::timeout, [this, rows, sightings = 0]() mutable {
       CKorrinDoc* doc = Doc();
       const DecodedRows* incoming = doc != nullptr ? doc->IncomingRows() : nullptr;
       if (!look_ || incoming == nullptr || incoming->RowsDone() < rows) return;
+      // The document looks at the rows on a timer of its own: a tick later it
+      // has passed them on to the window and the view, however busy the
+      // machine is.
+      if (++sightings < 2) return;
       // One idle pass first, as the window would have had.
       Frame()->UpdateCommandUI();
       std::function<void()> once = std::move(look_);
