@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "imagelib/core/library_state.h"
-#include "protect/row_threads.h"
+#include "imagelib/core/row_threads.h"
 #include "protect/secure_wipe.h"
 #include "protect/zlib_streams.h"
 
@@ -140,7 +140,7 @@ ImageError KrnReader::ReadPixels(void* buffer, std::size_t bufferSize) {
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
   const int threads = threads_ > 0
                           ? std::min(threads_, height_)
-                          : protect::RowThreadsFor(protect::RowThreads(), height_, rowBytes);
+                          : rowthreads::RowThreadsFor(rowthreads::RowThreads(), height_, rowBytes);
   if (threads > 1) return ReadRowsShared(static_cast<std::uint8_t*>(buffer), threads);
   platform::UniqueBlock work(platform::BlockAlloc(krn::WorkBufferBytes(rowBytes)));
   if (!work) return kErrNoMemory;
@@ -190,7 +190,7 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
   if (!leadInflate.Init()) return kErrKrnDecompress;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
   const std::size_t workBytes = krn::WorkBufferBytes(rowBytes);
-  const protect::RowRing buffers(threads, workBytes, height_);
+  const rowthreads::RowRing buffers(threads, workBytes, height_);
   if (!buffers.Ready()) return kErrNoMemory;
   const int records = buffers.Count();
 
@@ -273,7 +273,7 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
     while (taken < queued) inflateNext(hold, leadInflate);
     freed.wait(hold, [&] { return inflated == queued; });
   };
-  protect::RunWithHelpers(threads - 1, help, lead);
+  rowthreads::RunWithHelpers(threads - 1, help, lead);
   if (failure == kErrKrnDecompress) NoteDamagedRow(failedRow);
   return failure;
 }

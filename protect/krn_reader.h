@@ -55,7 +55,7 @@ class KrnReader {
   // first row that cannot be read.
   [[nodiscard]] ImageError ReadPixels(void* buffer, std::size_t bufferSize);
   // Threads for ReadPixels: 0 (the default) for as many as the image is
-  // worth, up to protect::RowThreads().
+  // worth, up to rowthreads::RowThreads().
   void SetThreads(int threads) { threads_ = threads; }
 
   [[nodiscard]] ImageError Close();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "protect/row_threads.h"
+#include "imagelib/core/row_threads.h"
 #include "protect/secure_wipe.h"
 #include "protect/zlib_streams.h"
 
@@ -183,7 +183,7 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
   const std::size_t rowBytes = RowBytes();
   const int threads = threads_ > 0
                           ? std::min(threads_, height_)
-                          : protect::RowThreadsFor(protect::RowThreads(), height_, rowBytes);
+                          : rowthreads::RowThreadsFor(rowthreads::RowThreads(), height_, rowBytes);
   if (threads <= 1) {
     for (int row = 0; row < height_; ++row) {
       if (ImageError e = WriteRow(row, pixels + static_cast<std::size_t>(row) * stride);
@@ -198,7 +198,7 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
   // Rows are encoded into a ring of records: row r goes to record
   // r mod `records` once row r - `records` is in the file.
   const std::size_t recordBytes = RowRecordBytes(rowBytes);
-  const protect::RowRing buffers(threads, recordBytes, height_);
+  const rowthreads::RowRing buffers(threads, recordBytes, height_);
   if (!buffers.Ready()) return kErrNoMemory;
   const int records = buffers.Count();
 
@@ -207,7 +207,7 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
     ImageError code = kErrNone;
   };
   ImageError code = kErrNone;
-  protect::EncodeInOrder<protect::DeflateStream, Record>(
+  rowthreads::EncodeInOrder<protect::DeflateStream, Record>(
       height_, threads, records,
       [] {
         std::unique_ptr<protect::DeflateStream> stream(new (std::nothrow) protect::DeflateStream);

@@ -63,7 +63,7 @@ class KrnWriter {
   [[nodiscard]] ImageError WriteRows(const std::uint8_t* pixels, std::size_t stride,
                                      const std::function<bool(int row)>& goOn);
   // Threads for WriteRows: 0 (the default) for as many as the image is worth,
-  // up to protect::RowThreads().
+  // up to rowthreads::RowThreads().
   void SetThreads(int threads) { threads_ = threads; }
   [[nodiscard]] ImageError EndRows();
   // kErrWriteFile when any byte of the file did not reach the disk,

@@ -17,9 +17,9 @@
 #include "app/core/image_types.h"
 #include "app/core/temporary_save_file.h"
 #include "imagelib/core/library_state.h"
+#include "imagelib/core/row_threads.h"
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"
-#include "protect/row_threads.h"
 
 class BatchUi;
 class CImageObject;
@@ -154,7 +154,7 @@ class BatchRun {
   void SyncRenamedFolders();
 
   // A run of one job keeps to the calling thread, as its workers do.
-  protect::RowThreadLimit rowThreads_{1};
+  rowthreads::RowThreadLimit rowThreads_{1};
   BatchOutcome outcome_;
   std::vector<bool> reported_;
   bool* runningFlag_;

@@ -5,7 +5,7 @@
 #include "app/core/cancel_protocol.h"
 #include "app/core/image_object.h"
 #include "imagelib/core/library_state.h"
-#include "protect/row_threads.h"
+#include "imagelib/core/row_threads.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ void BatchWorkers::Run(std::binary_semaphore& woken) {
   ::pthread_setname_np(::pthread_self(), "batch worker");
   SetImageProgressCallback(&ProgressPump);
   // The batch's jobs are its threads: a file's rows stay on its worker.
-  const protect::RowThreadLimit oneThreadPerFile(1);
+  const rowthreads::RowThreadLimit oneThreadPerFile(1);
   SetThreadImageMemoryBudget(&budget_);
   {
     CImageObject image;

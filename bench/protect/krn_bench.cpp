@@ -19,10 +19,10 @@
 #include <libdeflate.h>
 #endif
 
+#include "imagelib/core/row_threads.h"
 #include "protect/blowfish.h"
 #include "protect/krn_reader.h"
 #include "protect/krn_writer.h"
-#include "protect/row_threads.h"
 #include "tests/support/protect_images.h"
 #include "tests/support/protect_krn_files.h"
 
@@ -76,7 +76,7 @@ const std::vector<std::vector<std::uint8_t>>& DeflatedRows() {
 // The thread counts of the write and read benchmarks: 1, 4 and every processor.
 void ThreadCounts(benchmark::internal::Benchmark* b) {
   b->ArgName("threads");
-  for (int threads : {1, 4, protect::RowThreads()}) b->Arg(threads);
+  for (int threads : {1, 4, rowthreads::RowThreads()}) b->Arg(threads);
 }
 
 void BM_KrnWrite(benchmark::State& state) {
