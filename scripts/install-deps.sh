@@ -20,8 +20,16 @@ packages=(
   poppler-utils
   dpkg-dev file man-db desktop-file-utils appstream bash-completion
   parallel
+  libsodium-dev python3-nacl
+  libheif-dev libavif-dev libwebp-dev libjxl-dev
+  libheif-examples libavif-bin webp libjxl-tools
+  libexif-dev libturbojpeg0-dev
+  qt6-l10n-tools
+  weston
+  lintian
+  fonts-noto-core
 )
-bench_packages=(imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm feh nsxiv qimgv linux-perf)
+bench_packages=(libtiff-tools age gnupg imagemagick python3-pil libjpeg-turbo-progs giflib-tools libwmf-bin hyperfine netpbm feh nsxiv qimgv linux-perf)
 
 if [[ "${1:-}" == "--bench" ]]; then
   packages+=("${bench_packages[@]}")
