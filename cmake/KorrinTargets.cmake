@@ -34,6 +34,13 @@ endfunction()
 # corpus is (KORRIN_TESTDATA; tests skip when it is absent).
 set(KORRIN_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH
     "Folder of real image files used by the tests")
+# The sanitizers' settings for every test program and the programs it starts.
+# LeakSanitizer leaves alone what system libraries keep for themselves
+# (tests/lsan-suppressions.txt), never what our code allocates.
+set(KORRIN_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=allocator_may_return_null=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1")
 function(korrin_test name)
   cmake_parse_arguments(arg "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -50,7 +57,7 @@ function(korrin_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=allocator_may_return_null=1;KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KORRIN_SANITIZER_ENVIRONMENT};KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin"
       TIMEOUT 600)
   file(MAKE_DIRECTORY ${scratch})
 endfunction()

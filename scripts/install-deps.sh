@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libpng-dev libtiff-dev
-  qt6-base-dev
+  qt6-base-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev
   clang-19 libclang-rt-19-dev
