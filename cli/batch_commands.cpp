@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 
-#include "app/core/batch_from_krn.h"
-#include "app/core/batch_to_krn.h"
+#include "app/core/batch/batch_from_krn.h"
+#include "app/core/batch/batch_to_krn.h"
 #include "app/core/password_manager.h"
 #include "cli/commands.h"
 #include "cli/console.h"

@@ -5,10 +5,10 @@
 
 #include <QGuiApplication>
 
-#include "app/core/cancel_protocol.h"
-#include "app/core/image_object.h"
-#include "app/core/image_types.h"
-#include "app/core/path_helpers.h"
+#include "app/core/batch/cancel_protocol.h"
+#include "app/core/files/path_helpers.h"
+#include "app/core/image/image_object.h"
+#include "app/core/image/image_types.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/image_stream.h"

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "app/core/cancel_protocol.h"
+#include "app/core/batch/cancel_protocol.h"
 #include "platform/desktop/temporary_files.h"
 
 namespace cli {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "app/core/file_version_info.h"
+#include "app/core/files/file_version_info.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/image_types.h"
+#include "app/core/image/image_types.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/core/batch_ui.h"
+#include "app/core/batch/batch_ui.h"
 #include "cli/terminal_prompts.h"
 
 namespace cli {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "app/core/path_helpers.h"
+#include "app/core/files/path_helpers.h"
 
 #include "cli/console.h"
 #include "cli/secret_source.h"

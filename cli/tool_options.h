@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/image_types.h"
+#include "app/core/image/image_types.h"
 #include "cli/secret_source.h"
 #include "cli/terminal_prompts.h"
 

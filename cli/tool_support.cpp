@@ -7,10 +7,10 @@
 
 #include <QGuiApplication>
 
-#include "app/core/image_types.h"
+#include "app/core/files/path_helpers.h"
+#include "app/core/image/image_types.h"
 #include "app/core/password_manager.h"
-#include "app/core/path_helpers.h"
-#include "app/core/settings_store.h"
+#include "app/core/settings/settings_store.h"
 #include "cli/console.h"
 #include "cli/secret_source.h"
 #include "imagelib/core/image_memory.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/image_save_options.h"
-#include "app/core/image_types.h"
+#include "app/core/image/image_save_options.h"
+#include "app/core/image/image_types.h"
 #include "cli/tool_options.h"
 
 class PasswordManager;

@@ -1,30 +1,43 @@
 # Helpers that keep the component CMakeLists files short.
 
-# korrin_publish_headers(TARGET SCOPE)
+# korrin_publish_headers(TARGET SCOPE [ROOMS])
 # Makes the headers of the calling folder visible to TARGET, and with PUBLIC
 # or INTERFACE to what links it, under their paths from the top of the tree
-# ("imagelib/core/library_state.h"). Each target publishes into a folder of
-# its own, so a library sees the headers of what it links and nothing else:
-# an include of a layer it does not link fails to compile.
+# ("imagelib/core/library_state.h"); with ROOMS, also those of the folders
+# inside it ("app/ui/dialogs/busy_dialog.h"). Each target publishes into a
+# folder of its own, so a library sees the headers of what it links and
+# nothing else: an include of a layer it does not link fails to compile.
 function(korrin_publish_headers name scope)
+  cmake_parse_arguments(arg "ROOMS" "" "" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include/${name})
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(arg_ROOMS)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  else()
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
   file(REMOVE_RECURSE ${root})
-  file(MAKE_DIRECTORY ${root}/${folder})
   foreach(header IN LISTS headers)
-    get_filename_component(file ${header} NAME)
-    file(CREATE_LINK ${header} ${root}/${folder}/${file} SYMBOLIC)
+    get_filename_component(room ${header} DIRECTORY)
+    file(MAKE_DIRECTORY ${root}/${folder}/${room})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
   endforeach()
   target_include_directories(${name} ${scope} ${root})
 endfunction()
 
-# korrin_library(NAME SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library of the calling folder's sources and headers.
+# korrin_library(NAME [ROOMS] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+# A static library of the calling folder's sources and headers; ROOMS for a
+# component whose files live in folders inside it.
 function(korrin_library name)
-  cmake_parse_arguments(arg "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(arg "ROOMS" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${arg_SOURCES})
-  korrin_publish_headers(${name} PUBLIC)
+  if(arg_ROOMS)
+    korrin_publish_headers(${name} PUBLIC ROOMS)
+  else()
+    korrin_publish_headers(${name} PUBLIC)
+  endif()
   target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE korrin_build_flags ${arg_PRIVATE_DEPS})
 endfunction()
 

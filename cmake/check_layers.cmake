@@ -20,7 +20,7 @@ set(layers
     "cli:app/core")
 # Where Qt may be included, by the Qt modules of each folder; anywhere else in
 # the components no Qt header is included. "app/core/*.cpp": the sources of
-# app/core may use QtCore, its headers include no Qt.
+# app/core and its rooms may use QtCore, its headers include no Qt.
 set(qt_rules
     "platform/graphics:QtCore,QtGui"
     "imagelib/render:QtCore,QtGui"
@@ -73,7 +73,7 @@ function(qt_allowed path out)
     set(pattern "${CMAKE_MATCH_1}")
     string(REPLACE "," ";" modules "${CMAKE_MATCH_2}")
     if(pattern MATCHES "^(.*)/\\*\\.cpp$")
-      if(path MATCHES "^${CMAKE_MATCH_1}/[^/]+\\.cpp$")
+      if(path MATCHES "^${CMAKE_MATCH_1}/.+\\.cpp$")
         set(allowed ${modules})
       endif()
     elseif(path MATCHES "^${pattern}/")

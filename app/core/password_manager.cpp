@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/core/prompts.h"
-#include "app/core/settings_store.h"
+#include "app/core/settings/settings_store.h"
 #include "imagelib/core/image_error.h"
 #include "protect/krn_reader.h"
 #include "protect/secure_wipe.h"

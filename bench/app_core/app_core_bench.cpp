@@ -15,9 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/core/folder_scan.h"
-#include "app/core/settings_store.h"
-#include "app/core/slide_show.h"
+#include "app/core/files/folder_scan.h"
+#include "app/core/files/slide_show.h"
+#include "app/core/settings/settings_store.h"
 
 namespace {
 

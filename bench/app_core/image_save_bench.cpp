@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/core/image_object.h"
+#include "app/core/image/image_object.h"
 #include "imagelib/codecs/bmp/bmp_writer.h"
 #include "imagelib/codecs/png/png_writer.h"
 

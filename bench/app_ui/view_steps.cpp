@@ -18,13 +18,13 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
-#include "app/core/image_object.h"
-#include "app/core/settings_store.h"
-#include "app/ui/command_line.h"
-#include "app/ui/korrin_app.h"
-#include "app/ui/korrin_doc.h"
-#include "app/ui/korrin_view.h"
-#include "app/ui/main_frame.h"
+#include "app/core/image/image_object.h"
+#include "app/core/settings/settings_store.h"
+#include "app/ui/shell/command_line.h"
+#include "app/ui/shell/korrin_app.h"
+#include "app/ui/shell/korrin_doc.h"
+#include "app/ui/shell/main_frame.h"
+#include "app/ui/view/korrin_view.h"
 
 namespace {
 

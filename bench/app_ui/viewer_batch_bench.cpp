@@ -16,12 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/core/batch_from_krn.h"
-#include "app/core/batch_to_krn.h"
-#include "app/core/image_object.h"
-#include "app/ui/cancel_request.h"
-#include "app/ui/korrin_app.h"
-#include "app/ui/widget_batch_ui.h"
+#include "app/core/batch/batch_from_krn.h"
+#include "app/core/batch/batch_to_krn.h"
+#include "app/core/image/image_object.h"
+#include "app/ui/dialogs/cancel_request.h"
+#include "app/ui/dialogs/widget_batch_ui.h"
+#include "app/ui/shell/korrin_app.h"
 
 namespace fs = std::filesystem;
 

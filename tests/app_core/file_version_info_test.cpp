@@ -1,4 +1,4 @@
-#include "app/core/file_version_info.h"
+#include "app/core/files/file_version_info.h"
 
 #include <fstream>
 

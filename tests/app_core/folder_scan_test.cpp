@@ -1,4 +1,4 @@
-#include "app/core/folder_scan.h"
+#include "app/core/files/folder_scan.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "app/core/folder_stepping.h"
+#include "app/core/files/folder_stepping.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "app/core/format_flags.h"
+#include "app/core/image/format_flags.h"
 
 #include <gtest/gtest.h>
 

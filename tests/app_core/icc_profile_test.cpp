@@ -1,4 +1,4 @@
-#include "app/core/icc_profile.h"
+#include "app/core/image/icc_profile.h"
 
 #include <zlib.h>
 

@@ -1,11 +1,11 @@
-#include "app/core/image_prefetch.h"
+#include "app/core/image/image_prefetch.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "app/core/image_object.h"
+#include "app/core/image/image_object.h"
 #include "tests/support/test_paths.h"
 
 namespace {

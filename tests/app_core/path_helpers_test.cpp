@@ -1,4 +1,4 @@
-#include "app/core/path_helpers.h"
+#include "app/core/files/path_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/core/recent_files.h"
+#include "app/core/settings/recent_files.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/settings_store.h"
+#include "app/core/settings/settings_store.h"
 
 namespace {
 

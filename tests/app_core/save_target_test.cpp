@@ -1,4 +1,4 @@
-#include "app/core/save_target.h"
+#include "app/core/image/save_target.h"
 
 #include <unistd.h>
 

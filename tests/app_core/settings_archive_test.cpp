@@ -1,4 +1,4 @@
-#include "app/core/settings_archive.h"
+#include "app/core/settings/settings_archive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/core/settings_store.h"
+#include "app/core/settings/settings_store.h"
 
 #include <sys/stat.h>
 

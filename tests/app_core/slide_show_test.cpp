@@ -1,4 +1,4 @@
-#include "app/core/slide_show.h"
+#include "app/core/files/slide_show.h"
 
 #include <filesystem>
 #include <fstream>

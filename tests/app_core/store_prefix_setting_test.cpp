@@ -2,7 +2,7 @@
 // store opens only under the prefix it was written with.
 #include <gtest/gtest.h>
 
-#include "app/core/settings_store.h"
+#include "app/core/settings/settings_store.h"
 #include "protect/store/password_store_file.h"
 #include "protect/store/store_prefix.h"
 #include "tests/support/test_paths.h"

@@ -1,4 +1,4 @@
-#include "app/core/string_sort.h"
+#include "app/core/files/string_sort.h"
 
 #include <gtest/gtest.h>
 

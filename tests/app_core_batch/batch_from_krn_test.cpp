@@ -1,4 +1,4 @@
-#include "app/core/batch_from_krn.h"
+#include "app/core/batch/batch_from_krn.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/cancel_protocol.h"
+#include "app/core/batch/cancel_protocol.h"
 #include "app/core/password_manager.h"
 #include "tests/app_core_batch/batch_test_files.h"
 #include "tests/app_core_batch/save_step_faults.h"

@@ -1,5 +1,5 @@
 // The names of batch targets.
-#include "app/core/batch_targets.h"
+#include "app/core/batch/batch_targets.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/image_object.h"
-#include "app/core/image_types.h"
+#include "app/core/image/image_object.h"
+#include "app/core/image/image_types.h"
 
 namespace batchfiles {
 

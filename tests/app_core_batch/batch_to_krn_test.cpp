@@ -1,4 +1,4 @@
-#include "app/core/batch_to_krn.h"
+#include "app/core/batch/batch_to_krn.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/cancel_protocol.h"
+#include "app/core/batch/cancel_protocol.h"
 #include "app/core/password_manager.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/atomic_file.h"

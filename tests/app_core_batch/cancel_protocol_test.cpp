@@ -1,4 +1,4 @@
-#include "app/core/cancel_protocol.h"
+#include "app/core/batch/cancel_protocol.h"
 
 #include <future>
 #include <thread>

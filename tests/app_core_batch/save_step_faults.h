@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/temporary_save_file.h"
+#include "app/core/image/temporary_save_file.h"
 
 namespace batchfiles {
 

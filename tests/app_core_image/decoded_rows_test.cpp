@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/path_helpers.h"
+#include "app/core/files/path_helpers.h"
 #include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/library_state.h"
 #include "tests/app_core_image/image_object_fixture.h"

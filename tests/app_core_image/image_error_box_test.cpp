@@ -1,4 +1,4 @@
-#include "app/core/image_error_box.h"
+#include "app/core/image/image_error_box.h"
 
 #include <gtest/gtest.h>
 

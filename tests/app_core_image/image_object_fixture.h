@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/image_object.h"
-#include "app/core/settings_store.h"
+#include "app/core/image/image_object.h"
+#include "app/core/settings/settings_store.h"
 #include "imagelib/codecs/jpeg/jpeg_metadata.h"
 #include "imagelib/codecs/png/png_metadata.h"
 #include "imagelib/core/codec_file.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/image_types.h"
-#include "app/core/path_helpers.h"
-#include "app/core/window_colour.h"
+#include "app/core/files/path_helpers.h"
+#include "app/core/image/image_types.h"
+#include "app/core/settings/window_colour.h"
 #include "imagelib/codecs/jpeg/jpeg_writer.h"
 #include "imagelib/codecs/png/png_reader.h"
 #include "imagelib/codecs/png/png_writer.h"

@@ -1,4 +1,4 @@
-#include "app/core/image_types.h"
+#include "app/core/image/image_types.h"
 
 #include <string>
 #include <vector>

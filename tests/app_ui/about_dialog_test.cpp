@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QLabel>
 
-#include "app/core/settings_store.h"
-#include "app/ui/about_dialog.h"
-#include "app/ui/link_control.h"
+#include "app/core/settings/settings_store.h"
+#include "app/ui/controls/link_control.h"
+#include "app/ui/dialogs/about_dialog.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
 

@@ -2,7 +2,7 @@
 // program does.
 #include <gtest/gtest.h>
 
-#include "app/ui/korrin_app.h"
+#include "app/ui/shell/korrin_app.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

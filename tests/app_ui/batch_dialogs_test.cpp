@@ -16,16 +16,16 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/core/cancel_protocol.h"
-#include "app/ui/batch_dialogs.h"
-#include "app/ui/batch_file_list.h"
-#include "app/ui/busy_dialog.h"
-#include "app/ui/cancel_request.h"
-#include "app/ui/folder_browser.h"
-#include "app/ui/overwrite_dialog.h"
-#include "app/ui/password_dialogs.h"
-#include "app/ui/percent_progress_ctrl.h"
-#include "app/ui/system_metrics.h"
+#include "app/core/batch/cancel_protocol.h"
+#include "app/ui/controls/percent_progress_ctrl.h"
+#include "app/ui/desktop/system_metrics.h"
+#include "app/ui/dialogs/batch_dialogs.h"
+#include "app/ui/dialogs/batch_file_list.h"
+#include "app/ui/dialogs/busy_dialog.h"
+#include "app/ui/dialogs/cancel_request.h"
+#include "app/ui/dialogs/folder_browser.h"
+#include "app/ui/dialogs/overwrite_dialog.h"
+#include "app/ui/dialogs/password_dialogs.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
 

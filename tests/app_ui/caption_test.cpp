@@ -3,10 +3,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 
-#include "app/ui/caption_bar.h"
-#include "app/ui/caption_gradient.h"
-#include "app/ui/caption_painter.h"
-#include "app/ui/window_edge_grip.h"
+#include "app/ui/controls/caption_bar.h"
+#include "app/ui/controls/caption_gradient.h"
+#include "app/ui/controls/caption_painter.h"
+#include "app/ui/controls/window_edge_grip.h"
 #include "tests/support/app_ui_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The command line: Linux options beside the switches of the other desktop.
 #include <gtest/gtest.h>
 
-#include "app/ui/command_line.h"
+#include "app/ui/shell/command_line.h"
 
 namespace {
 

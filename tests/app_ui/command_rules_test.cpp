@@ -1,9 +1,9 @@
 // The document's enable rules without widgets, and the routing chain.
 #include <gtest/gtest.h>
 
-#include "app/ui/command_ids.h"
-#include "app/ui/command_router.h"
-#include "app/ui/command_state.h"
+#include "app/ui/shell/command_ids.h"
+#include "app/ui/shell/command_router.h"
+#include "app/ui/shell/command_state.h"
 
 namespace {
 

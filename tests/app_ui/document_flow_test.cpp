@@ -8,10 +8,10 @@
 #include <QAction>
 #include <QLabel>
 
-#include "app/core/image_types.h"
-#include "app/core/settings_store.h"
-#include "app/ui/image_file_dialogs.h"
-#include "app/ui/prev_file_dlg.h"
+#include "app/core/image/image_types.h"
+#include "app/core/settings/settings_store.h"
+#include "app/ui/dialogs/image_file_dialogs.h"
+#include "app/ui/dialogs/prev_file_dlg.h"
 #include "platform/desktop/atomic_file.h"
 #include "platform/graphics/graphics_faults.h"
 #include "tests/support/app_ui_dialog_actions.h"

@@ -2,7 +2,7 @@
 // the quoting of the program's path, and failures that stay harmless.
 #include <QFile>
 
-#include "app/ui/file_type_registration.h"
+#include "app/ui/desktop/file_type_registration.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
 

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/image_prefetch.h"
-#include "app/core/viewer_settings.h"
-#include "app/ui/korrin_view.h"
+#include "app/core/image/image_prefetch.h"
+#include "app/core/settings/viewer_settings.h"
+#include "app/ui/view/korrin_view.h"
 #include "imagelib/core/decoded_rows.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"

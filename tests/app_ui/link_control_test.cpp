@@ -2,7 +2,7 @@
 // texts of a failed open.
 #include <QEnterEvent>
 
-#include "app/ui/link_control.h"
+#include "app/ui/controls/link_control.h"
 #include "tests/support/app_ui_fixture.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/ui/cancel_request.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/command_table.h"
+#include "app/ui/dialogs/cancel_request.h"
+#include "app/ui/shell/command_ids.h"
+#include "app/ui/shell/command_table.h"
 #include "tests/support/app_ui_fixture.h"
 
 namespace {

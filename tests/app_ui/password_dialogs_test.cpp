@@ -8,7 +8,7 @@
 #include <QAction>
 
 #include "app/core/password_manager.h"
-#include "app/ui/password_dialogs.h"
+#include "app/ui/dialogs/password_dialogs.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 

@@ -9,11 +9,11 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-#include "app/core/image_types.h"
-#include "app/core/settings_store.h"
-#include "app/ui/colour_picker.h"
-#include "app/ui/korrin_view.h"
-#include "app/ui/preferences_dialog.h"
+#include "app/core/image/image_types.h"
+#include "app/core/settings/settings_store.h"
+#include "app/ui/controls/colour_picker.h"
+#include "app/ui/dialogs/preferences_dialog.h"
+#include "app/ui/view/korrin_view.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"

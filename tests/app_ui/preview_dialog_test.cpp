@@ -12,11 +12,11 @@
 #include <QSplitter>
 #include <QTest>
 
-#include "app/core/image_types.h"
-#include "app/ui/bitmap_resources.h"
-#include "app/ui/image_file_dialogs.h"
-#include "app/ui/prev_file_dlg.h"
-#include "app/ui/preview_static.h"
+#include "app/core/image/image_types.h"
+#include "app/ui/desktop/bitmap_resources.h"
+#include "app/ui/dialogs/image_file_dialogs.h"
+#include "app/ui/dialogs/prev_file_dlg.h"
+#include "app/ui/dialogs/preview_static.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"

@@ -13,9 +13,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "app/core/image_types.h"
-#include "app/ui/korrin_view.h"
-#include "app/ui/view_printing.h"
+#include "app/core/image/image_types.h"
+#include "app/ui/view/korrin_view.h"
+#include "app/ui/view/view_printing.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/graphics_faults.h"

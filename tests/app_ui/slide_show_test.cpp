@@ -11,12 +11,12 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "app/core/image_types.h"
-#include "app/core/settings_store.h"
-#include "app/ui/command_ids.h"
-#include "app/ui/format_check_list.h"
-#include "app/ui/korrin_view.h"
-#include "app/ui/slide_show_options_dialog.h"
+#include "app/core/image/image_types.h"
+#include "app/core/settings/settings_store.h"
+#include "app/ui/controls/format_check_list.h"
+#include "app/ui/dialogs/slide_show_options_dialog.h"
+#include "app/ui/shell/command_ids.h"
+#include "app/ui/view/korrin_view.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"

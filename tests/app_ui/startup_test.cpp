@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/core/settings_store.h"
-#include "app/core/window_colour.h"
-#include "app/ui/file_type_registration.h"
-#include "app/ui/system_metrics.h"
+#include "app/core/settings/settings_store.h"
+#include "app/core/settings/window_colour.h"
+#include "app/ui/desktop/file_type_registration.h"
+#include "app/ui/desktop/system_metrics.h"
 #include "platform/desktop/app_data_folder.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"

@@ -1,7 +1,7 @@
 // The view's panning rules and cursors, without a widget.
 #include <gtest/gtest.h>
 
-#include "app/ui/view_pan.h"
+#include "app/ui/view/view_pan.h"
 
 namespace {
 

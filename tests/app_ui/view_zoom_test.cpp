@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ui/scaled_image_cache.h"
-#include "app/ui/view_zoom.h"
+#include "app/ui/view/scaled_image_cache.h"
+#include "app/ui/view/view_zoom.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Where the main window opens, without a window.
-#include "app/ui/window_placement.h"
+#include "app/ui/desktop/window_placement.h"
 
 #include <gtest/gtest.h>
 
-#include "app/core/settings_store.h"
+#include "app/core/settings/settings_store.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/image_object.h"
+#include "app/core/image/image_object.h"
 #include "tests/cli/tool_runner.h"
 #include "tests/support/test_paths.h"
 

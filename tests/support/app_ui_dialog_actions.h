@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/image_object.h"
-#include "app/ui/password_dialogs.h"
+#include "app/core/image/image_object.h"
+#include "app/ui/dialogs/password_dialogs.h"
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"
 

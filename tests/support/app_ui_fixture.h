@@ -19,16 +19,16 @@
 #include <gtest/gtest.h>
 
 #include "app/core/password_manager.h"
-#include "app/core/settings_store.h"
-#include "app/ui/command_line.h"
-#include "app/ui/dialog_exec.h"
-#include "app/ui/korrin_app.h"
-#include "app/ui/korrin_doc.h"
-#include "app/ui/main_frame.h"
-#include "app/ui/splash_window.h"
-#include "app/ui/system_metrics.h"
-#include "app/ui/widget_prompts.h"
-#include "app/ui/window_placement.h"
+#include "app/core/settings/settings_store.h"
+#include "app/ui/controls/splash_window.h"
+#include "app/ui/desktop/system_metrics.h"
+#include "app/ui/desktop/window_placement.h"
+#include "app/ui/dialogs/dialog_exec.h"
+#include "app/ui/dialogs/widget_prompts.h"
+#include "app/ui/shell/command_line.h"
+#include "app/ui/shell/korrin_app.h"
+#include "app/ui/shell/korrin_doc.h"
+#include "app/ui/shell/main_frame.h"
 
 struct RecordedMessage {
   QString text;

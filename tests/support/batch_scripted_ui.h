@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/batch_ui.h"
+#include "app/core/batch/batch_ui.h"
 #include "tests/support/scripted_prompts.h"
 
 class ScriptedBatchUi : public BatchUi {

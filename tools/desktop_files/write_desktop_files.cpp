@@ -14,7 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/ui/file_type_registration.h"
+#include "app/ui/desktop/file_type_registration.h"
 
 namespace {
 

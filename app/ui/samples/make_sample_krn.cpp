@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/image_object.h"
-#include "app/core/settings_store.h"
+#include "app/core/image/image_object.h"
+#include "app/core/settings/settings_store.h"
 #include "platform/desktop/owner_name.h"
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"

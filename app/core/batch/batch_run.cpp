@@ -1,0 +1,258 @@
+#include "app/core/batch/batch_run.h"
+
+#include <exception>
+#include <mutex>
+
+#include "app/core/batch/batch_targets.h"
+#include "app/core/batch/batch_ui.h"
+#include "app/core/batch/cancel_protocol.h"
+#include "app/core/files/path_helpers.h"
+#include "app/core/image/image_object.h"
+
+namespace {
+
+// Jobs under way for each worker: the one it computes, one queued so that it
+// never waits for the calling thread, and two written files waiting for the
+// disk or for their turn, so that one slow flush at the front does not leave
+// the workers without files. This bounds the written files that are not yet
+// in place.
+constexpr int kUnderWayPerWorker = 4;
+
+}  // namespace
+
+ImageError LoadOnWorker(BatchJob& job, CImageObject& image, ImageTypeCode type,
+                        const PasswordKey& key) {
+  static std::mutex metafiles;
+  std::unique_lock<std::mutex> oneAtATime(metafiles, std::defer_lock);
+  if (type == kImageTypeMetafile) oneAtATime.lock();
+  const ImageError code = image.LoadFileAs(job.source, type, key, job.fileId);
+  job.loadSystemError = GetSystemError();
+  job.loadDamagedRow = GetDamagedRow();
+  return code;
+}
+
+ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
+                      const PasswordKey& key, const KrnFileId& fileId) {
+  ClearSystemError();
+  job.staging = std::make_unique<TemporarySaveFile>(job.target, image.SavesPrivately(type));
+  ImageError code = job.staging->status();
+  // The staged file is the temporary file: it is written here, put on disk
+  // by a flushing thread, and only the rename waits for the file's turn.
+  if (code == kErrNone) code = image.WriteFile(job.staging->path(), type, key, fileId);
+  job.saveSystemError = GetSystemError();
+  return code;
+}
+
+void SealStaged(BatchJob& job) {
+  // The reason the write left, as the save's own thread would still have it.
+  ClearSystemError();
+  NoteSystemError(job.saveSystemError);
+  if (!job.staging->Seal()) job.saveCode = kErrWriteFile;
+  job.saveSystemError = GetSystemError();
+}
+
+BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const BatchOptions& options)
+    : ui_(ui),
+      reported_(files.size(), false),
+      runningFlag_(options.runningFlag),
+      jobs_(options.jobs < 1 ? 1 : options.jobs),
+      readByContent_(options.readByContent),
+      previousCallback_(ThreadState().progressCallback) {
+  outcome_.files.resize(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) outcome_.files[i].source = files[i];
+  ClearCancelRequest();
+  if (runningFlag_ != nullptr) *runningFlag_ = true;
+  ui_.CreateBusy();
+  SetImageProgressCallback(&ProgressPump);
+  if (Parallel() && !files.empty())
+    workers_ = std::make_unique<BatchWorkers>(jobs_, options.memoryBudget);
+}
+
+bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError,
+                         int damagedRow) {
+  Result(i).systemError = systemError;
+  Result(i).damagedRow = damagedRow;
+  return ui_.ShowFileError(file, code, Result(i));
+}
+
+ImageTypeCode BatchRun::SourceType(const std::string& source) const {
+  return readByContent_ ? ImageTypeOfFile(source) : ImageTypeFromExtension(GetExtension(source));
+}
+
+ImageError BatchRun::PutInPlace(BatchJob& job) {
+  ClearSystemError();
+  // Each file was put on disk by its worker; only the rename is left here.
+  // Syncing the folder after every rename would make the files' turns wait
+  // on the disk one after the other, so each folder is synced once.
+  const bool placed = job.staging != nullptr && job.staging->Commit(false);
+  job.saveSystemError = GetSystemError();
+  if (placed) {
+    const std::string& target = job.staging->target();
+    renamedFolders_.emplace(target.substr(0, target.rfind('/') + 1), target);
+  }
+  job.staging.reset();
+  return placed ? kErrNone : kErrOpenFile;
+}
+
+void BatchRun::SyncRenamedFolders() {
+  for (const auto& [folder, file] : renamedFolders_) SyncFolderOf(file);
+  renamedFolders_.clear();
+}
+
+BatchRun::~BatchRun() {
+  DiscardAll();
+  SyncRenamedFolders();
+  workers_.reset();
+  // The images of the run kept their memory for the next one.
+  CImageObject::GiveFreedMemoryBack();
+  if (waitCursorAtEnd_) {
+    ui_.SetWaitCursor(true);
+    ui_.HideBusy();
+  }
+  ui_.CloseBusy();
+  if (waitCursorAtEnd_) ui_.SetWaitCursor(false);
+  SetImageProgressCallback(previousCallback_);
+  if (runningFlag_ != nullptr) *runningFlag_ = false;
+  ClearCancelRequest();
+}
+
+void BatchRun::Finish(std::size_t i, BatchFileStatus status, ImageError error) {
+  BatchFileResult& result = outcome_.files[i];
+  result.status = status;
+  result.error = error;
+  if (!reported_[i]) {
+    reported_[i] = true;
+    ui_.FileFinished(result);
+  }
+}
+
+void BatchRun::Stop(BatchStop why) {
+  if (outcome_.stop == BatchStop::None) outcome_.stop = why;
+}
+
+BatchOutcome BatchRun::TakeOutcome() {
+  DiscardAll();
+  SyncRenamedFolders();
+  for (std::size_t i = 0; i < outcome_.files.size(); ++i) {
+    if (!reported_[i]) Finish(i, outcome_.files[i].status, outcome_.files[i].error);
+  }
+  return std::move(outcome_);
+}
+
+void BatchRun::Submit(BatchJob& job, BatchWorkers::Task task) {
+  job.done = job.finished.get_future();
+  BatchJob* work = &job;
+  BatchWorkers* workers = workers_.get();
+  (void)workers->Submit([work, workers, task = std::move(task)](CImageObject& image) {
+    bool handedOver = false;
+    try {
+      task(image);
+      if (work->saveCode == kErrNone && work->staging != nullptr) {
+        workers->SubmitFlush([work] {
+          try {
+            // A cancelled batch discards the file: it need not wait for the disk.
+            if (!IsCancelRequested()) SealStaged(*work);
+          } catch (...) {
+            work->finished.set_exception(std::current_exception());
+            return;
+          }
+          work->finished.set_value();
+        });
+        handedOver = true;
+      }
+    } catch (...) {
+      work->finished.set_exception(std::current_exception());
+      return;
+    }
+    if (!handedOver) work->finished.set_value();
+  });
+}
+
+bool BatchRun::Enqueue(std::unique_ptr<BatchJob> job, BatchWorkers::Task task) {
+  if (task) Submit(*job, std::move(task));
+  underWay_.push_back(std::move(job));
+  while (underWay_.size() > static_cast<std::size_t>(jobs_ * kUnderWayPerWorker)) {
+    if (!CommitFront()) return false;
+  }
+  return true;
+}
+
+bool BatchRun::CommitThrough(const std::string& source, const std::string& target) {
+  const std::string sourceKey = BatchPathKey(source);
+  const std::string targetKey = BatchPathKey(target);
+  std::size_t through = 0;
+  for (std::size_t i = 0; i < underWay_.size(); ++i) {
+    const BatchJob& job = *underWay_[i];
+    if (job.kind != BatchJob::Kind::Convert) continue;
+    if (job.targetKey == sourceKey || job.targetKey == targetKey) through = i + 1;
+  }
+  while (through-- > 0) {
+    if (!CommitFront()) return false;
+  }
+  return true;
+}
+
+bool BatchRun::CommitFront() {
+  std::unique_ptr<BatchJob> job = std::move(underWay_.front());
+  underWay_.pop_front();
+  if (job->done.valid()) WaitPumping(job->done);
+  // The check that a run of one job makes before each file.
+  if (IsCancelRequested()) {
+    Stop(BatchStop::Cancelled);
+    Finish(job->index, BatchFileStatus::Stopped);
+    return false;
+  }
+  return Commit(*job);
+}
+
+void BatchRun::Drain() {
+  while (!underWay_.empty() && !Stopped()) {
+    if (!CommitFront()) break;
+  }
+  DiscardAll();
+}
+
+void BatchRun::DiscardAll() {
+  for (std::unique_ptr<BatchJob>& job : underWay_) {
+    if (job->done.valid()) WaitPumping(job->done);
+  }
+  underWay_.clear();
+}
+
+BatchRun::ParallelStart BatchRun::StartParallelJob(std::size_t i, const std::string& folder,
+                                                   const std::string& extension,
+                                                   BatchOverwriteRules& overwrite) {
+  using Outcome = ParallelStart::Outcome;
+  const std::string& source = Source(i);
+  if (IsCancelRequested()) {
+    Drain();
+    Stop(BatchStop::Cancelled);
+    return {Outcome::BatchEnded, nullptr};
+  }
+  std::string target = BatchTargetPath(folder, source, extension);
+  Result(i).target = target;
+  if (!CommitThrough(source, target)) return {Outcome::BatchEnded, nullptr};
+  auto job = std::make_unique<BatchJob>();
+  job->index = i;
+  job->source = source;
+  const BatchOverwriteRules::Decision decision =
+      overwrite.Apply(ui_, target, &Result(i).renamedFrom);
+  Result(i).target = target;
+  switch (decision) {
+    case BatchOverwriteRules::Decision::Skip:
+      job->kind = BatchJob::Kind::Skipped;
+      job->target = target;
+      return {Enqueue(std::move(job), {}) ? Outcome::Settled : Outcome::BatchEnded, nullptr};
+    case BatchOverwriteRules::Decision::Abort:
+      Drain();
+      if (!Stopped()) {
+        Stop(BatchStop::Aborted);
+        Finish(i, BatchFileStatus::Stopped);
+      }
+      return {Outcome::BatchEnded, nullptr};
+    case BatchOverwriteRules::Decision::Write: break;
+  }
+  job->target = target;
+  job->targetKey = BatchPathKey(target);
+  return {Outcome::Convert, std::move(job)};
+}

@@ -1,0 +1,227 @@
+#include "app/ui/desktop/file_type_registration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "app/core/image/image_types.h"
+#include "app/ui/desktop/bitmap_resources.h"
+#include "app/ui/shell/app_texts.h"
+
+namespace {
+
+QString XmlEscape(QString s) {
+  s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+  s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+  s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+  s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+  return s;
+}
+
+// Values of a desktop entry hold no line breaks; the escapes of the format
+// stand in for them.
+QString DesktopValue(QString s) {
+  s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  s.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+  s.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+  s.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+  return s;
+}
+
+// Writes `bytes` unless the file already holds exactly them.
+RegistrationResult WriteIfChanged(const QString& path, const QByteArray& bytes) {
+  QFile existing(path);
+  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) {
+    return RegistrationResult::Unchanged;
+  }
+  existing.close();
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) return RegistrationResult::Failed;
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return RegistrationResult::Failed;
+  if (out.write(bytes) != bytes.size()) {
+    out.cancelWriting();
+    return RegistrationResult::Failed;
+  }
+  return out.commit() ? RegistrationResult::Written : RegistrationResult::Failed;
+}
+
+QByteArray IconBytes() {
+  QFile file(IconResourcePath(resource::kMainIcon, 48));
+  if (file.open(QIODevice::ReadOnly)) return file.readAll();
+  return {};
+}
+
+void RunIfInstalled(const QString& program, const QStringList& args) {
+  const QString path = QStandardPaths::findExecutable(program);
+  if (!path.isEmpty()) QProcess::startDetached(path, args);
+}
+
+}  // namespace
+
+FileTypeRegistration ApplicationFileType(const QString& executable) {
+  const DocumentTemplateTexts texts;
+  FileTypeRegistration reg;
+  reg.typeIdentifier = texts.regFileTypeId;
+  reg.typeName = texts.regFileTypeName;
+  reg.extension = texts.filterExt;
+  reg.applicationName = ApplicationTitle();
+  reg.executable = executable;
+  for (const ImageTypeInfo& type : ImageTypes()) {
+    const QString mime =
+        QString::fromLatin1(type.mimeType.data(), static_cast<qsizetype>(type.mimeType.size()));
+    if (type.code == kImageTypeKrn) {
+      reg.mimeType = mime;
+    } else if (type.readable) {
+      reg.otherMimeTypes << mime;
+    }
+  }
+  return reg;
+}
+
+QString UserDataHome() {
+  const QString env = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!env.isEmpty() && QDir::isAbsolutePath(env)) return QDir::cleanPath(env);
+  return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+FileTypeFiles FileTypeFilesIn(const QString& dataHome) {
+  FileTypeFiles f;
+  f.dataHome = dataHome;
+  f.mimePackage = dataHome + QStringLiteral("/mime/packages/korrin.xml");
+  f.desktopEntry = dataHome + QStringLiteral("/applications/korrin.desktop");
+  f.printEntry = dataHome + QStringLiteral("/applications/korrin-print.desktop");
+  f.icon = dataHome + QStringLiteral("/icons/hicolor/48x48/apps/korrin.png");
+  return f;
+}
+
+QString MimePackageText(const FileTypeRegistration& reg) {
+  QString glob = reg.extension.startsWith(QLatin1Char('.')) ? reg.extension.mid(1) : reg.extension;
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+             "  <mime-type type=\"%1\">\n"
+             "    <comment>%2</comment>\n"
+             "    <glob pattern=\"*.%3\" case-sensitive=\"false\"/>\n"
+             "    <magic priority=\"50\"><match type=\"string\" offset=\"0\" "
+             "value=\"KRN\"/></magic>\n"
+             "    <icon name=\"korrin\"/>\n"
+             "  </mime-type>\n"
+             "</mime-info>\n")
+      .arg(XmlEscape(reg.mimeType), XmlEscape(reg.typeName), XmlEscape(glob));
+}
+
+QString QuoteDesktopExecArgument(const QString& argument) {
+  // Inside double quotes the format reserves ", `, $ and \, each escaped with
+  // a backslash; a literal % is written %%. The whole value is then escaped
+  // once more as a string value, which doubles every backslash.
+  QString quoted;
+  quoted.reserve(argument.size() + 2);
+  quoted += QLatin1Char('"');
+  for (QChar c : argument) {
+    if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+        c == QLatin1Char('\\')) {
+      quoted += QLatin1Char('\\');
+    }
+    if (c == QLatin1Char('%')) quoted += QLatin1Char('%');
+    quoted += c;
+  }
+  quoted += QLatin1Char('"');
+  return quoted;
+}
+
+QString DesktopEntryText(const FileTypeRegistration& reg, bool printEntry) {
+  QString exec = QuoteDesktopExecArgument(reg.executable);
+  QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
+  if (printEntry) {
+    text += QStringLiteral("Name=Print with %1\n").arg(DesktopValue(reg.applicationName));
+    text += QStringLiteral("NoDisplay=true\n");
+    exec += QStringLiteral(" --print %f");
+  } else {
+    text += QStringLiteral("Name=%1\n").arg(DesktopValue(reg.applicationName));
+    text += QStringLiteral("GenericName=Image Viewer\n");
+    text += QStringLiteral("Comment=View images and keep them private\n");
+    text += QStringLiteral("Categories=Graphics;Viewer;\n");
+    exec += QStringLiteral(" %f");
+  }
+  text += QStringLiteral("Exec=%1\n").arg(DesktopValue(exec));
+  text += QStringLiteral("Icon=korrin\n");
+  QString mimeTypes = DesktopValue(reg.mimeType) + QLatin1Char(';');
+  for (const QString& other : reg.otherMimeTypes)
+    mimeTypes += DesktopValue(other) + QLatin1Char(';');
+  text += QStringLiteral("MimeType=%1\n").arg(mimeTypes);
+  text += QStringLiteral("Terminal=false\n");
+  text += QStringLiteral("X-Korrin-Type=%1\n").arg(DesktopValue(reg.typeIdentifier));
+  return text;
+}
+
+RegistrationResult RegisterFileType(const FileTypeRegistration& reg, const QString& dataHome) {
+  if (reg.executable.isEmpty() || dataHome.isEmpty()) return RegistrationResult::Failed;
+  const FileTypeFiles files = FileTypeFilesIn(dataHome);
+  bool mimeChanged = false;
+  bool desktopChanged = false;
+  bool failed = false;
+  auto note = [&failed](RegistrationResult r, bool& changed) {
+    if (r == RegistrationResult::Written) changed = true;
+    if (r == RegistrationResult::Failed) failed = true;
+  };
+  note(WriteIfChanged(files.mimePackage, MimePackageText(reg).toUtf8()), mimeChanged);
+  note(WriteIfChanged(files.desktopEntry, DesktopEntryText(reg, false).toUtf8()), desktopChanged);
+  note(WriteIfChanged(files.printEntry, DesktopEntryText(reg, true).toUtf8()), desktopChanged);
+  const QByteArray icon = IconBytes();
+  if (!icon.isEmpty()) {
+    bool iconChanged = false;
+    note(WriteIfChanged(files.icon, icon), iconChanged);
+  }
+  if (mimeChanged) {
+    RunIfInstalled(QStringLiteral("update-mime-database"), {dataHome + QStringLiteral("/mime")});
+  }
+  if (desktopChanged) {
+    RunIfInstalled(QStringLiteral("update-desktop-database"),
+                   {dataHome + QStringLiteral("/applications")});
+  }
+  if (failed) return RegistrationResult::Failed;
+  return mimeChanged || desktopChanged ? RegistrationResult::Written
+                                       : RegistrationResult::Unchanged;
+}
+
+bool UnregisterFileType(const QString& dataHome) {
+  const FileTypeFiles files = FileTypeFilesIn(dataHome);
+  bool ok = true;
+  for (const QString& path :
+       {files.mimePackage, files.desktopEntry, files.printEntry, files.icon}) {
+    if (QFile::exists(path) && !QFile::remove(path)) ok = false;
+  }
+  if (QFileInfo::exists(dataHome + QStringLiteral("/mime/packages"))) {
+    RunIfInstalled(QStringLiteral("update-mime-database"), {dataHome + QStringLiteral("/mime")});
+  }
+  if (QFileInfo::exists(dataHome + QStringLiteral("/applications"))) {
+    RunIfInstalled(QStringLiteral("update-desktop-database"),
+                   {dataHome + QStringLiteral("/applications")});
+  }
+  return ok;
+}
+
+QStringList InstalledDataDirs(const QString& executable) {
+  QStringList dirs;
+  QString env = qEnvironmentVariable("XDG_DATA_DIRS");
+  if (env.isEmpty()) env = QStringLiteral("/usr/local/share:/usr/share");
+  for (const QString& dir : env.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+    if (QDir::isAbsolutePath(dir)) dirs << QDir::cleanPath(dir);
+  }
+  if (!executable.isEmpty()) {
+    const QString beside =
+        QDir::cleanPath(QFileInfo(executable).absolutePath() + QStringLiteral("/../share"));
+    if (!dirs.contains(beside)) dirs << beside;
+  }
+  return dirs;
+}
+
+bool InstalledFileTypeExists(const QStringList& dataDirs) {
+  for (const QString& dir : dataDirs) {
+    if (QFileInfo::exists(FileTypeFilesIn(dir).desktopEntry)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,266 @@
+#include "app/ui/dialogs/batch_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/dialogs/batch_file_list.h"
+#include "app/ui/dialogs/folder_browser.h"
+#include "app/ui/dialogs/widget_prompts.h"
+
+namespace {
+
+constexpr const char* kToKrnCaption = "Setup to Convert To Krn Format";
+constexpr const char* kFromKrnCaption = "Batch Convert Files From Krn";
+constexpr const char* kBrowseTitle = "Choose a Destination Folder for the Converted Images";
+constexpr const char* kNeedPassword = "You must enter a password for these files";
+constexpr const char* kPasswordsDiffer =
+    "The two passwords do not match. Type the same password in both boxes";
+constexpr const char* kNeedOutputFolder = "You must enter an output folder for these files";
+constexpr const char* kNoSuchFolder = "The output folder %1 does not exist";
+
+QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setBuddy(buddy);
+  label->setWordWrap(true);
+  return label;
+}
+
+QLineEdit* MaskedEdit(int id, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(DialogItemName(id));
+  // As in every password box of the viewer, what is typed is not shown.
+  edit->setEchoMode(QLineEdit::Password);
+  return edit;
+}
+
+QCheckBox* CheckBox(const char* text, int id, QWidget* parent) {
+  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+  box->setObjectName(DialogItemName(id));
+  return box;
+}
+
+}  // namespace
+
+// ---- common part --------------------------------------------------------------
+
+CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive, QWidget* parent)
+    : QDialog(parent), managerActive_(managerActive), addFolder_(QDir::homePath()) {
+  setWindowTitle(caption);
+
+  list_ = new CBatchFileList(this);
+  list_->setObjectName(DialogItemName(kFileListId));
+  list_->setMinimumSize(360, 260);
+  add_ = new QPushButton(QStringLiteral("<<   Add Files to Batch List ..."), this);
+  add_->setObjectName(DialogItemName(kAddFilesId));
+  remove_ = new QPushButton(QStringLiteral(">>   Remove Selected Files from List"), this);
+  remove_->setObjectName(DialogItemName(kRemoveId));
+  for (QPushButton* button : {add_, remove_}) button->setAutoDefault(false);
+  connect(add_, &QPushButton::clicked, this, &CBatchSetupDialog::AddFiles);
+  connect(remove_, &QPushButton::clicked, list_, &CBatchFileList::RemoveSelected);
+
+  fields_ = new QVBoxLayout;
+  outputFolder_ = new QLineEdit(this);
+  outputFolder_->setObjectName(DialogItemName(kOutputFolderId));
+  browse_ = new QPushButton(QStringLiteral("..."), this);
+  browse_->setObjectName(DialogItemName(kBrowseId));
+  browse_->setAutoDefault(false);
+  browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+  connect(browse_, &QPushButton::clicked, this, &CBatchSetupDialog::BrowseOutputFolder);
+
+  start_ = new QPushButton(QStringLiteral("Start"), this);
+  start_->setObjectName(DialogItemName(1));
+  start_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_->setObjectName(DialogItemName(2));
+  cancel_->setAutoDefault(false);
+  connect(start_, &QPushButton::clicked, this, &CBatchSetupDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &CBatchSetupDialog::reject);
+}
+
+void CBatchSetupDialog::FinishLayout() {
+  auto* listColumn = new QVBoxLayout;
+  listColumn->addWidget(Caption("Files to be Converted", list_, this));
+  listColumn->addWidget(list_, 1);
+
+  auto* folderRow = new QHBoxLayout;
+  folderRow->addWidget(outputFolder_, 1);
+  folderRow->addWidget(browse_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(start_);
+  buttons->addWidget(cancel_);
+
+  auto* controls = new QVBoxLayout;
+  controls->addWidget(add_);
+  controls->addWidget(remove_);
+  controls->addSpacing(12);
+  controls->addLayout(fields_);
+  controls->addSpacing(6);
+  controls->addWidget(Caption("Output Folder", outputFolder_, this));
+  controls->addLayout(folderRow);
+  controls->addStretch(1);
+  controls->addLayout(buttons);
+
+  auto* layout = new QHBoxLayout(this);
+  layout->addLayout(listColumn, 1);
+  layout->addSpacing(8);
+  layout->addLayout(controls);
+
+  // Tab order as the controls read: the list and its buttons, the fields,
+  // the folder, then Start and Cancel.
+  QList<QWidget*> order{list_, add_, remove_};
+  for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (w->focusPolicy() == Qt::NoFocus || order.contains(w)) continue;
+    if (w == outputFolder_ || w == browse_ || w == start_ || w == cancel_) continue;
+    order << w;
+  }
+  order << outputFolder_ << browse_ << start_ << cancel_;
+  for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+  add_->setFocus(Qt::OtherFocusReason);
+}
+
+QString CBatchSetupDialog::OutputFolder() const { return outputFolder_->text(); }
+
+void CBatchSetupDialog::SetOutputFolder(const QString& folder) { outputFolder_->setText(folder); }
+
+void CBatchSetupDialog::AddFiles() {
+  const QStringList chosen = AskOpenImagePaths(this, AddFilesRequest(addFolder_));
+  if (chosen.isEmpty()) return;
+  list_->AddFiles(chosen);
+  addFolder_ = QFileInfo(chosen.back()).absolutePath();
+}
+
+void CBatchSetupDialog::BrowseOutputFolder() {
+  QString folder = OutputFolder();
+  if (BrowseForFolder(QString::fromLatin1(kBrowseTitle), folder, this, folder)) {
+    SetOutputFolder(folder);
+  }
+}
+
+void CBatchSetupDialog::Refuse(const char* text, QWidget* field) {
+  Refuse(QString::fromLatin1(text), field);
+}
+
+void CBatchSetupDialog::Refuse(const QString& text, QWidget* field) {
+  ShowAppMessageBox(this, text, MessageButtons::Ok, MessageIcon::None);
+  field->setFocus(Qt::OtherFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+}
+
+void CBatchSetupDialog::accept() {
+  if (!CheckFields()) return;
+  if (OutputFolder().isEmpty()) {
+    Refuse(kNeedOutputFolder, outputFolder_);
+    return;
+  }
+  // Said once here rather than in an error box for every file.
+  if (!QFileInfo(OutputFolder()).isDir()) {
+    Refuse(QString::fromLatin1(kNoSuchFolder).arg(OutputFolder()), outputFolder_);
+    return;
+  }
+  files_ = list_->Entries();
+  QDialog::accept();
+}
+
+// ---- into KRN ------------------------------------------------------------------
+
+CBatchToKrnDialog::CBatchToKrnDialog(bool managerActive, QWidget* parent)
+    : CBatchSetupDialog(QString::fromLatin1(kToKrnCaption), managerActive, parent) {
+  setObjectName(QStringLiteral("batchToKrnDialog"));
+  password_ = MaskedEdit(kPasswordId, this);
+  confirm_ = MaskedEdit(kConfirmPasswordId, this);
+  addToManager_ = CheckBox("Add to Active Password Manager", kManagerId, this);
+  Fields()->addWidget(Caption("Password for all Files in Batch", password_, this));
+  Fields()->addWidget(password_);
+  Fields()->addWidget(Caption("Confirm Password", confirm_, this));
+  Fields()->addWidget(confirm_);
+  Fields()->addWidget(addToManager_);
+  FinishLayout();
+  EnableDlgItem(this, kManagerId, ManagerActive());
+}
+
+QString CBatchToKrnDialog::Password() const { return password_->text(); }
+
+void CBatchToKrnDialog::SetPassword(const QString& password) {
+  password_->setText(password);
+  confirm_->setText(password);
+}
+
+bool CBatchToKrnDialog::AddToManager() const { return addToManager_->isChecked(); }
+
+FileDialogRequest CBatchToKrnDialog::AddFilesRequest(const QString& folder) const {
+  return AddBatchSourcesRequest(folder);
+}
+
+bool CBatchToKrnDialog::CheckFields() {
+  if (password_->text().isEmpty()) {
+    Refuse(kNeedPassword, password_);
+    return false;
+  }
+  // Every file of the batch is locked with this password: a typing slip
+  // nobody can see would lock them all away.
+  if (confirm_->text() != password_->text()) {
+    Refuse(kPasswordsDiffer, confirm_);
+    return false;
+  }
+  return true;
+}
+
+// ---- out of KRN ----------------------------------------------------------------
+
+CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
+    : CBatchSetupDialog(QString::fromLatin1(kFromKrnCaption), managerActive, parent) {
+  setObjectName(QStringLiteral("batchFromKrnDialog"));
+  useManager_ = CheckBox("Use Active Password Manager", kManagerId, this);
+  password_ = MaskedEdit(kPasswordId, this);
+  format_ = new QComboBox(this);
+  format_->setObjectName(DialogItemName(kOutputFormatId));
+  for (ImageTypeCode type : BatchOutputTypes()) {
+    const ImageTypeInfo* info = FindImageType(type);
+    format_->addItem(QString::fromLatin1(info->name.data(), static_cast<int>(info->name.size())),
+                     static_cast<int>(type));
+  }
+  format_->setCurrentIndex(0);
+  prompt_ = CheckBox("Prompt for Passwords", kPromptForPasswordsId, this);
+  prompt_->setToolTip(
+      QStringLiteral("Ask for the password of a file whose password does not fit; when off, such "
+                     "a file is reported like any file that cannot be read"));
+  prompt_->setChecked(true);
+
+  Fields()->addWidget(useManager_);
+  Fields()->addWidget(
+      Caption("Second-chance Password to Use for Files not Found in the Active Password Manager",
+              password_, this));
+  Fields()->addWidget(password_);
+  Fields()->addWidget(Caption("Output Format", format_, this));
+  Fields()->addWidget(format_);
+  Fields()->addWidget(prompt_);
+  FinishLayout();
+  EnableDlgItem(this, kManagerId, ManagerActive());
+}
+
+bool CBatchFromKrnDialog::UseManager() const { return useManager_->isChecked(); }
+
+QString CBatchFromKrnDialog::SecondChancePassword() const { return password_->text(); }
+
+void CBatchFromKrnDialog::SetSecondChancePassword(const QString& password) {
+  password_->setText(password);
+}
+
+bool CBatchFromKrnDialog::PromptForPasswords() const { return prompt_->isChecked(); }
+
+FileDialogRequest CBatchFromKrnDialog::AddFilesRequest(const QString& folder) const {
+  return AddBatchKrnRequest(folder);
+}
+
+bool CBatchFromKrnDialog::CheckFields() {
+  outputType_ = ImageTypeFromExtension((QLatin1Char('.') + format_->currentText()).toStdString());
+  return true;
+}

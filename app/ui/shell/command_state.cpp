@@ -1,0 +1,42 @@
+#include "app/ui/shell/command_state.h"
+
+#include "app/ui/shell/command_ids.h"
+
+std::optional<bool> DocumentCommandEnabled(int commandId, const DocumentCommandState& state) {
+  const bool idle = state.Idle();
+  switch (commandId) {
+    case cmd::kFileOpen:
+    case cmd::kBatchToKrn:
+    case cmd::kBatchFromKrn:
+    case cmd::kSlideShowOptions:
+    case cmd::kSlideShowSetFolder:
+    case cmd::kSlideShowBegin:
+    case cmd::kPreferences:
+    case cmd::kFilePrint:
+    case cmd::kFilePrintPreview:
+    case cmd::kFilePrintSetup:
+    case cmd::kAppAbout: return idle;
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+    case cmd::kFileSaveAsKrn: return idle && state.imageLoaded;
+    case cmd::kSlideShowStop: return state.slideShowRunning && !state.batchRunning;
+    case cmd::kPasswordManagerDisable: return idle && state.loggedIn;
+    case cmd::kPasswordManagerEnable: return idle && !state.loggedIn;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<ViewCommandRule> ViewCommandEnabled(int commandId, const ViewCommandState& state) {
+  switch (commandId) {
+    // A setting as much as a command: it may be chosen before any image.
+    case cmd::kViewFitToWindow: return ViewCommandRule{true, state.fit};
+    case cmd::kViewActualSize: return ViewCommandRule{state.imageShown, {}};
+    case cmd::kViewZoomIn: return ViewCommandRule{state.imageShown && state.canZoomIn, {}};
+    case cmd::kViewZoomOut: return ViewCommandRule{state.imageShown && state.canZoomOut, {}};
+    case cmd::kViewNextImage: return ViewCommandRule{state.idle && state.hasNext, {}};
+    case cmd::kViewPreviousImage: return ViewCommandRule{state.idle && state.hasPrevious, {}};
+    case cmd::kViewFirstImage:
+    case cmd::kViewLastImage: return ViewCommandRule{state.idle && state.hasFolder, {}};
+    default: return std::nullopt;
+  }
+}

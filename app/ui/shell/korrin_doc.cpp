@@ -1,0 +1,378 @@
+#include "app/ui/shell/korrin_doc.h"
+
+#include <optional>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "app/core/batch/cancel_protocol.h"
+#include "app/core/files/path_helpers.h"
+#include "app/core/image/icc_profile.h"
+#include "app/core/image/image_error_box.h"
+#include "app/core/image/image_prefetch.h"
+#include "app/core/image/image_types.h"
+#include "app/core/password_manager.h"
+#include "app/core/prompts.h"
+#include "app/core/settings/settings_store.h"
+#include "app/core/settings/viewer_settings.h"
+#include "app/ui/desktop/wait_cursor.h"
+#include "app/ui/dialogs/image_file_dialogs.h"
+#include "app/ui/dialogs/password_dialogs.h"
+#include "app/ui/shell/batch_commands.h"
+#include "app/ui/shell/command_ids.h"
+#include "app/ui/shell/startup_trace.h"
+#include "app/ui/view/display_colour.h"
+#include "imagelib/core/decoded_rows.h"
+#include "imagelib/core/image_error.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/display.h"
+#include "protect/krn_file_id.h"
+#include "protect/password_key.h"
+
+namespace {
+
+const QString kDefaultTitle = QStringLiteral("Untitled");
+
+ImageTypeCode TypeOfPath(const std::string& path) {
+  return ImageTypeFromExtension(GetExtension(path));
+}
+
+// Records the file's key; a store that could not be written is the user's
+// business, since the file will not open by itself after the next login.
+void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::string& file,
+                      const PasswordKey& key, const KrnFileId& fileId) {
+  std::string why;
+  if (manager.AddPassword(file, key, fileId, &why) != AddPasswordResult::NotStored) return;
+  prompts.ShowMessage("The password of " + file +
+                          " was not remembered: the password store could not be written (" + why +
+                          ").",
+                      MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+// The colour profile a picture of `path` is shown through: its own, or one
+// made from the primaries a PNG names; empty for none.
+std::vector<std::uint8_t> ShownColourProfile(const std::string& path, ImageTypeCode type) {
+  std::vector<std::uint8_t> profile = ReadIccProfile(path, type);
+  if (profile.empty() && type == kImageTypePng) {
+    if (const auto primaries = ReadPngChromaticities(path)) {
+      profile = ChromaticitiesProfile(*primaries);
+    }
+  }
+  return profile;
+}
+
+}  // namespace
+
+CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
+    : QObject(parent), services_(services), title_(kDefaultTitle) {
+  setObjectName(QStringLiteral("document"));
+  m_slideFolder = QString::fromStdString(services_.GetSettings().GetSlideShowDir());
+}
+
+CKorrinDoc::~CKorrinDoc() = default;
+
+void CKorrinDoc::ShowError(const QString& path, ImageError code) {
+  ShowImageError(services_.GetPrompts(), path.toStdString(), code);
+}
+
+void CKorrinDoc::Status(const QString& text) { services_.SetStatusText(text); }
+
+PasswordManager* CKorrinDoc::LoggedInManager() const {
+  PasswordManager& manager = services_.GetPasswordManager();
+  return manager.IsLoggedIn() ? &manager : nullptr;
+}
+
+bool CKorrinDoc::OpenImageFile(const QString& path) {
+  const std::string file = path.toStdString();
+  const ImageTypeCode type = TypeOfPath(file);
+  PasswordKey key;
+
+  if (type == kImageTypeKrn) {
+    if (!services_.IsPasswordManagerDisabled()) {
+      Status(QStringLiteral("Looking for password..."));
+      const bool found = services_.GetPasswordManager().LookupPassword(file, key);
+      if (!found && !PromptForFilePassword(key, true)) {
+        Status(QString());
+        return false;
+      }
+      Status(QString());
+    } else if (!PromptForFilePassword(key, false)) {
+      return false;
+    }
+  }
+
+  std::optional<WaitCursor> wait(std::in_place);
+  NoteTraceStep("open start");
+  Status(QStringLiteral("Reading image : ") + path);
+  KrnFileId fileId;
+  // A picture read ahead (never a KRN file) is taken as it is.
+  const bool readAhead = type != kImageTypeKrn && prefetcher_ != nullptr && TakeReadAhead(file);
+  ImageError code = readAhead ? kErrNone : m_image.LoadFile(file, key, fileId);
+  Status(QString());
+  NoteTraceStep("image read");
+
+  Status(QStringLiteral("Formatting for display"));
+  const ImageError displayCode = RebuildDisplayBitmap();
+  Status(QString());
+  NoteTraceStep("display bitmap made");
+  // An image that cannot be shown is no image: the user hears why.
+  if (code == kErrNone && displayCode != kErrNone) {
+    code = displayCode;
+    m_image.Clear();
+  }
+
+  if (code != kErrNone) {
+    // The message box gets the normal cursor.
+    wait.reset();
+    if (!(m_slideShowRunning && services_.GetSettings().GetSlideShowNoErrors()))
+      ShowError(path, code);
+    return false;
+  }
+
+  SetPathName(path);
+  if (type == kImageTypeKrn) {
+    Status(GetCreatedByText());
+    if (PasswordManager* manager = LoggedInManager()) {
+      Status(QStringLiteral("Adding password to manager..."));
+      RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);
+    }
+    // The file's author stays in the status bar while the image is shown.
+    Status(GetCreatedByText());
+  } else {
+    Status(QString());
+  }
+  return true;
+}
+
+bool CKorrinDoc::MayShowRowsEarly(const std::string& file) const {
+  if (m_image.HasImage() || GetFitToWindow(services_.GetSettings())) return false;
+  if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return false;
+  // A picture with a colour space of its own is shown converted, from the
+  // whole of it.
+  return ShownColourProfile(file, TypeOfPath(file)).empty();
+}
+
+bool CKorrinDoc::TakeReadAhead(const std::string& file) {
+  ImagePrefetcher::Taken taken = prefetcher_->TryTake(file, m_image);
+  if (taken != ImagePrefetcher::Taken::kComing) return taken == ImagePrefetcher::Taken::kTaken;
+  if (!MayShowRowsEarly(file)) return prefetcher_->Take(file, m_image, true);
+  // The window goes on painting while the picture comes in; what the user
+  // does waits until the open has ended, as it would behind a busy open.
+  QEventLoop loop;
+  QTimer poll;
+  poll.setTimerType(Qt::PreciseTimer);
+  poll.setInterval(1);
+  int rowsSeen = 0;
+  const auto look = [&] {
+    taken = prefetcher_->TryTake(file, m_image);
+    if (taken != ImagePrefetcher::Taken::kComing) {
+      loop.quit();
+      return;
+    }
+    if (incoming_ == nullptr) incoming_ = prefetcher_->RowsComing(file);
+    if (incoming_ != nullptr && incoming_->RowsDone() != rowsSeen) {
+      rowsSeen = incoming_->RowsDone();
+      emit incomingRowsChanged();
+    }
+  };
+  connect(&poll, &QTimer::timeout, &loop, look);
+  opening_ = true;
+  look();
+  if (taken == ImagePrefetcher::Taken::kComing) {
+    poll.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  opening_ = false;
+  const bool shown = incoming_ != nullptr && rowsSeen > 0;
+  incoming_.reset();
+  // A picture that did not come takes its rows off the screen now, before
+  // anything tells why; one that came is painted whole next.
+  if (shown && taken != ImagePrefetcher::Taken::kTaken) emit incomingRowsChanged();
+  return taken == ImagePrefetcher::Taken::kTaken;
+}
+
+bool CKorrinDoc::SaveImageToPath(const QString& path) {
+  const std::string file = path.toStdString();
+  const ImageTypeCode type = TypeOfPath(file);
+  const std::string owner = services_.GetOwnerName();
+  KrnFileId fileId;
+  const bool haveId = fileId.Generate(file, owner);
+  PasswordKey key;
+
+  if (type == kImageTypeKrn) {
+    // Without the random part, ids of different files could be equal and the
+    // password manager would confuse them.
+    if (!haveId) {
+      ShowError(path, kErrInternal);
+      return false;
+    }
+    if (!PromptForFilePassword(key, false)) return false;
+    if (PasswordManager* manager = LoggedInManager()) {
+      Status(QStringLiteral("Adding password to manager"));
+      RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);
+      Status(QString());
+    }
+  }
+
+  if (type == kImageTypeKrn && !iccProfile_.empty()) {
+    // A KRN file cannot carry a colour profile: its pixels are sRGB. The
+    // image becomes what it will be in the file (and looks as before).
+    const ImageSize size = m_image.GetSize();
+    ConvertToSrgb(m_image.LockPixels(), size.cx, size.cy, iccProfile_);
+    m_image.UnlockPixels();
+    iccProfile_.clear();
+    RebuildDisplayBitmap();
+  }
+
+  ImageError code = kErrNone;
+  {
+    Status(QStringLiteral("Saving image"));
+    ClearCancelRequest();
+    WaitCursor wait;
+    code = m_image.SaveFile(file, type, key, fileId);
+    Status(QString());
+  }
+  if (code != kErrNone) {
+    ShowError(path, code);
+    return false;
+  }
+  SetPathName(path);
+  return true;
+}
+
+QString CKorrinDoc::GetCreatedByText() const {
+  const std::string author = m_image.GetAuthor();
+  const std::string program = m_image.GetProgram();
+  if (author.empty() || program.empty()) return QString();
+  return QStringLiteral("Created by %1, using %2")
+      .arg(QString::fromStdString(author), QString::fromStdString(program));
+}
+
+ImageError CKorrinDoc::RebuildDisplayBitmap() {
+  m_displayBitmap.reset();
+  ImageError code = kErrNone;
+  if (m_image.HasImage() && iccGeneration_ != m_image.PixelsGeneration()) {
+    iccProfile_ = ShownColourProfile(m_image.GetPath(), m_image.GetType());
+    iccGeneration_ = m_image.PixelsGeneration();
+  }
+  const bool palette = (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0;
+  if (m_image.HasImage() && !iccProfile_.empty() && !palette) {
+    // A file with its own colour space is shown in the screen's, from a
+    // converted copy; the pixels stay the file's.
+    const ImageSize size = m_image.GetSize();
+    QImage screen = ToScreenColours(m_image.LockPixels(), size.cx, size.cy, iccProfile_);
+    m_image.UnlockPixels();
+    if (!screen.isNull()) m_displayBitmap = platform::Bitmap::Holding(std::move(screen));
+  }
+  // Otherwise, on a true-colour screen the bitmap shows the image's own
+  // pixels: the picture is held once.
+  if (m_image.HasImage() && m_displayBitmap == nullptr) {
+    code = m_image.MakeScreenBitmap(m_displayBitmap);
+  }
+  displayGeneration_ = m_image.PixelsGeneration();
+  UpdateAllViews(HINT_NEW_IMAGE);
+  return code;
+}
+
+void CKorrinDoc::SetPathName(const QString& path) {
+  pathName_ = path;
+  SetTitle(QFileInfo(path).fileName());
+}
+
+void CKorrinDoc::SetTitle(const QString& title) {
+  title_ = title;
+  emit titleChanged();
+}
+
+void CKorrinDoc::OnNewDocument() {
+  pathName_.clear();
+  SetTitle(kDefaultTitle);
+}
+
+void CKorrinDoc::UpdateAllViews(int hint) { emit viewsUpdated(hint); }
+
+DocumentCommandState CKorrinDoc::CommandState() const {
+  DocumentCommandState state;
+  state.imageLoaded = HasDisplayBitmap();
+  state.slideShowRunning = m_slideShowRunning;
+  state.batchRunning = m_batchRunning;
+  state.opening = opening_;
+  state.loggedIn = services_.GetPasswordManager().IsLoggedIn();
+  return state;
+}
+
+bool CKorrinDoc::HandlesCommand(int commandId) const {
+  switch (commandId) {
+    case cmd::kFileOpen:
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+    case cmd::kFileSaveAsKrn:
+    case cmd::kBatchToKrn:
+    case cmd::kBatchFromKrn:
+    case cmd::kSlideShowOptions:
+    case cmd::kSlideShowSetFolder:
+    case cmd::kSlideShowBegin:
+    case cmd::kSlideShowStop:
+    case cmd::kPreferences: return true;
+    default: return false;
+  }
+}
+
+void CKorrinDoc::OnCommand(int commandId) {
+  switch (commandId) {
+    case cmd::kFileOpen: OnFileOpen(); break;
+    case cmd::kFileSave: OnFileSave(); break;
+    case cmd::kFileSaveAs: OnFileSaveAs(); break;
+    case cmd::kFileSaveAsKrn: OnFileSaveAsKrn(); break;
+    case cmd::kBatchToKrn: OnBatchToKrn(); break;
+    case cmd::kBatchFromKrn: OnBatchFromKrn(); break;
+    case cmd::kSlideShowOptions: OnSlideShowOptions(); break;
+    case cmd::kSlideShowSetFolder: OnSlideShowSetFolder(); break;
+    case cmd::kSlideShowBegin: OnSlideShowBegin(); break;
+    case cmd::kSlideShowStop: OnSlideShowStop(); break;
+    case cmd::kPreferences: OnPreferences(); break;
+    default: break;
+  }
+}
+
+std::optional<CommandUpdate> CKorrinDoc::OnUpdateCommand(int commandId) const {
+  std::optional<bool> enabled = DocumentCommandEnabled(commandId, CommandState());
+  if (!enabled) return std::nullopt;
+  return CommandUpdate{*enabled, {}};
+}
+
+QString CKorrinDoc::DialogFolder() const {
+  if (!pathName_.isEmpty()) return QFileInfo(pathName_).absolutePath();
+  return QDir::currentPath();
+}
+
+void CKorrinDoc::OnFileOpen() {
+  const QString path = AskOpenImagePath(nullptr, OpenImageRequest(DialogFolder()));
+  if (!path.isEmpty()) OpenImageFile(path);
+}
+
+void CKorrinDoc::OnFileSave() {
+  // A document without a file (after New) has nowhere to go but where the
+  // user says.
+  if (pathName_.isEmpty()) {
+    OnFileSaveAs();
+    return;
+  }
+  SaveImageToPath(pathName_);
+}
+
+void CKorrinDoc::OnFileSaveAs() {
+  const QString path = AskSaveImagePath(nullptr, SaveImageRequest(DialogFolder()));
+  if (!path.isEmpty()) SaveImageToPath(path);
+}
+
+void CKorrinDoc::OnFileSaveAsKrn() {
+  const QString path = AskSaveImagePath(nullptr, SaveKrnRequest(DialogFolder()));
+  if (!path.isEmpty()) SaveImageToPath(path);
+}
+
+void CKorrinDoc::OnBatchToKrn() { RunBatchToKrnCommand(Services(), m_batchRunning); }
+
+void CKorrinDoc::OnBatchFromKrn() { RunBatchFromKrnCommand(Services(), m_batchRunning); }

@@ -1,0 +1,162 @@
+// The single document of the viewer: the image on screen and the bitmap made
+// from it for the screen, the state that the slide show and the batch
+// conversions run on, the document's commands with their enable rules, and
+// the open and save flows with their password steps.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "app/core/files/slide_show.h"
+#include "app/core/image/image_object.h"
+#include "app/ui/shell/command_router.h"
+#include "app/ui/shell/command_state.h"
+#include "app/ui/shell/shell_services.h"
+
+namespace platform {
+class Bitmap;
+}  // namespace platform
+
+// View update hints.
+inline constexpr int HINT_NEW_IMAGE = 1;
+inline constexpr int HINT_SLIDESHOW_START = 2;
+inline constexpr int HINT_SLIDESHOW_STOP = 3;
+inline constexpr int HINT_BKCOLOR_CHANGED = 4;
+
+class DecodedRows;
+class ImagePrefetcher;
+
+class CKorrinDoc : public QObject, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  // `services` outlives the document.
+  explicit CKorrinDoc(ShellServices& services, QObject* parent = nullptr);
+  ~CKorrinDoc() override;
+
+  // Loads `path` into the document; false when it was not loaded (the error
+  // has been shown then, or the password prompt was cancelled).
+  bool OpenImageFile(const QString& path);
+  // Saves the current image to `path` in the format its extension names.
+  bool SaveImageToPath(const QString& path);
+  // "Created by %s, using %s" for the current KRN image, else empty.
+  [[nodiscard]] QString GetCreatedByText() const;
+
+  // The document's file and the title shown in the window text.
+  [[nodiscard]] const QString& GetPathName() const { return pathName_; }
+  [[nodiscard]] const QString& GetTitle() const { return title_; }
+  // Also sets the title to the file's name.
+  void SetPathName(const QString& path);
+  void SetTitle(const QString& title);
+  // The framework's New: no path and the default title; the image stays.
+  void OnNewDocument();
+
+  // Where pictures read ahead are taken from; none by default.
+  void SetPrefetcher(ImagePrefetcher* prefetcher) { prefetcher_ = prefetcher; }
+  [[nodiscard]] ImagePrefetcher* GetPrefetcher() const { return prefetcher_; }
+
+  // Sends `hint` to the views.
+  void UpdateAllViews(int hint);
+
+  [[nodiscard]] CImageObject& GetImage() { return m_image; }
+  [[nodiscard]] const CImageObject& GetImage() const { return m_image; }
+  // An image is loaded exactly when the display bitmap exists.
+  [[nodiscard]] bool HasDisplayBitmap() const { return GetDisplayBitmap() != nullptr; }
+  // Null also when the image's pixels went after the bitmap was made over
+  // them (a load in progress).
+  [[nodiscard]] platform::Bitmap* GetDisplayBitmap() const {
+    return displayGeneration_ == m_image.PixelsGeneration() ? m_displayBitmap.get() : nullptr;
+  }
+  // Replaces the display bitmap by one made from the image object (none when
+  // it holds no image) and tells the views; the image object's error code.
+  ImageError RebuildDisplayBitmap();
+
+  [[nodiscard]] bool IsIdle() const { return !m_slideShowRunning && !m_batchRunning && !opening_; }
+
+  // While an open waits for a picture that is still being read into an
+  // empty document, the rows of it that are in; null otherwise. The views
+  // may show them (at the picture's own size, top left) before the open
+  // ends; nothing else of the document changes until then.
+  [[nodiscard]] const DecodedRows* IncomingRows() const { return incoming_.get(); }
+
+  // The named state the enable rules are computed from.
+  [[nodiscard]] DocumentCommandState CommandState() const;
+
+  // One step of the slide show, run by Begin and the view's timer: the next
+  // image of the list, or nothing while a step is still running (behind a
+  // password prompt, for instance).
+  void ShowNextSlide();
+
+  // CommandTarget.
+  [[nodiscard]] bool HandlesCommand(int commandId) const override;
+  void OnCommand(int commandId) override;
+  [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
+
+  // Slide show: the sorted list and the position of the next slide.
+  SlideShowSequence slideList_;
+  bool m_slideShowRunning = false;
+  bool m_slideStepBusy = false;
+  QString m_slideFolder;
+  // Batch conversion.
+  bool m_batchRunning = false;
+
+ signals:
+  void titleChanged();
+  void viewsUpdated(int hint);
+  // More rows of the incoming picture are in, or it is no longer incoming
+  // (the open took it or failed).
+  void incomingRowsChanged();
+
+ protected:
+  // Command handlers.
+  virtual void OnFileOpen();
+  virtual void OnFileSave();
+  virtual void OnFileSaveAs();
+  virtual void OnFileSaveAsKrn();
+  virtual void OnBatchToKrn();
+  virtual void OnBatchFromKrn();
+  virtual void OnSlideShowOptions();
+  virtual void OnSlideShowSetFolder();
+  virtual void OnSlideShowBegin();
+  virtual void OnSlideShowStop();
+  virtual void OnPreferences();
+
+  [[nodiscard]] ShellServices& Services() const { return services_; }
+
+ private:
+  // Where the file dialogs start: the folder of the current file, else the
+  // working folder.
+  [[nodiscard]] QString DialogFolder() const;
+  void ShowError(const QString& path, ImageError code);
+  void Status(const QString& text);
+  // The picture of `file` that the prefetcher reads or has read into the
+  // image; false when it has none. Its rows may show while it comes in.
+  [[nodiscard]] bool TakeReadAhead(const std::string& file);
+  // Whether the rows of `file` may show before its picture is whole: the
+  // document is empty, the picture shows at its own size and in its own
+  // colours.
+  [[nodiscard]] bool MayShowRowsEarly(const std::string& file) const;
+  // The password manager when a user is logged in, else null.
+  [[nodiscard]] PasswordManager* LoggedInManager() const;
+
+  ShellServices& services_;
+  CImageObject m_image;
+  // The current image made for the screen.
+  std::unique_ptr<platform::Bitmap> m_displayBitmap;
+  // The colour profile of the image's file, read once for each new image.
+  std::vector<std::uint8_t> iccProfile_;
+  std::uint64_t iccGeneration_ = ~std::uint64_t{0};
+  // The image's pixel generation the display bitmap was made for.
+  std::uint64_t displayGeneration_ = 0;
+  ImagePrefetcher* prefetcher_ = nullptr;
+  std::shared_ptr<const DecodedRows> incoming_;
+  // Set while an open waits for its picture with the window painting.
+  bool opening_ = false;
+  QString pathName_;
+  QString title_;
+};

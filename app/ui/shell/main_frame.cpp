@@ -1,0 +1,537 @@
+#include "app/ui/shell/main_frame.h"
+
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/core/password_manager.h"
+#include "app/core/settings/recent_files.h"
+#include "app/ui/controls/caption_bar.h"
+#include "app/ui/controls/splash_window.h"
+#include "app/ui/controls/text_fit.h"
+#include "app/ui/controls/window_edge_grip.h"
+#include "app/ui/desktop/bitmap_resources.h"
+#include "app/ui/desktop/system_metrics.h"
+#include "app/ui/dialogs/cancel_request.h"
+#include "app/ui/shell/app_texts.h"
+#include "app/ui/shell/command_ids.h"
+#include "app/ui/shell/command_table.h"
+#include "app/ui/shell/file_drop.h"
+#include "app/ui/shell/korrin_doc.h"
+#include "app/ui/shell/recent_files_menu.h"
+#include "app/ui/shell/startup_trace.h"
+
+namespace {
+
+QString Q(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+const QString kIdleMessage = QStringLiteral("Ready");
+
+// Reading the keyboard lights costs a round trip to the display; idle time
+// comes often while the mouse moves.
+constexpr qint64 kIndicatorIntervalMs = 200;
+
+// How long a window manager gets to maximise the window before the frame does
+// it itself.
+constexpr int kMaximizeCheckMs = 250;
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKorrinDoc* doc, QWidget* view, CommandTarget* viewTarget,
+                       CommandTarget* appTarget, ShellServices& services)
+    : QMainWindow(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      doc_(doc),
+      view_(view),
+      services_(services) {
+  setObjectName(QStringLiteral("mainFrame"));
+  router_.SetChain({viewTarget, doc, this, appTarget});
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create() {
+  const QIcon icon = LoadIconResource(resource::kMainIcon);
+  if (!icon.isNull()) setWindowIcon(icon);
+  setContentsMargins(BorderMargins());
+  if (!CreateActions() || !CreateMenu() || !CreateToolBar() || !CreateStatusBar()) return false;
+  if (view_ != nullptr) setCentralWidget(view_);
+  CreateEdgeGrips(this);
+
+  connect(doc_, &CKorrinDoc::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
+  OnUpdateFrameTitle();
+
+  // Idle time: after each batch of events, before the event loop waits.
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            &CMainFrame::UpdateCommandUI);
+  }
+  UpdateCommandUI();
+  // A file dropped anywhere on the window opens as Open would.
+  new FileDropOpener(
+      this, [this] { return doc_->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
+  CSplashWindow::ShowSplashScreen(this);
+  return true;
+}
+
+bool CMainFrame::CreateActions() {
+  for (const CommandInfo& info : AllCommands()) {
+    auto* action = new QAction(Q(info.menuText.empty() ? TooltipText(info) : info.menuText), this);
+    action->setObjectName(Q(info.objectName));
+    action->setData(info.id);
+    action->setStatusTip(Q(PromptText(info)));
+    action->setToolTip(Q(TooltipText(info)));
+    const int id = info.id;
+    connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+    actions_[id] = action;
+  }
+  for (const Accelerator& accel : AcceleratorTable()) {
+    QAction* action = Action(accel.id);
+    if (action == nullptr) return false;
+    QList<QKeySequence> keys = action->shortcuts();
+    keys << QKeySequence(Q(accel.keys), QKeySequence::PortableText);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    // Actions outside the menus and the toolbar only take their keys when
+    // they belong to the window.
+    addAction(action);
+  }
+  return true;
+}
+
+bool CMainFrame::CreateMenu() {
+  auto* container = new QWidget(this);
+  container->setObjectName(QStringLiteral("captionAndMenu"));
+  auto* layout = new QVBoxLayout(container);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(GetSystemMetric(SystemMetric::BorderHeight));
+  captionBar_ = new CaptionBar(
+      &caption_, [this] { return CurrentCaptionContent(); }, container);
+  connect(captionBar_, &CaptionBar::closeClicked, this, &QWidget::close);
+  connect(captionBar_, &CaptionBar::maximizeClicked, this, &CMainFrame::ToggleMaximized);
+  connect(captionBar_, &CaptionBar::minimizeClicked, this, &QWidget::showMinimized);
+  layout->addWidget(captionBar_);
+
+  menuBar_ = new QMenuBar(container);
+  menuBar_->setObjectName(QStringLiteral("menuBar"));
+  menuBar_->setNativeMenuBar(false);
+  for (const MenuPopup& popup : MainMenu()) {
+    QMenu* menu = menuBar_->addMenu(Q(popup.title));
+    // The recent files go above the File menu's Exit.
+    if (std::find(popup.items.begin(), popup.items.end(), cmd::kAppExit) != popup.items.end()) {
+      fileMenu_ = menu;
+    }
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      menuOpen_ = true;
+      UpdateActivation();
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+      menuOpen_ = false;
+      UpdateActivation();
+    });
+    for (int id : popup.items) {
+      if (id == kSeparator) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = Action(id);
+      if (action == nullptr) return false;
+      menu->addAction(action);
+    }
+  }
+  layout->addWidget(menuBar_);
+  setMenuWidget(container);
+  if (fileMenu_ != nullptr) {
+    recentFiles_ = new RecentFilesMenu(
+        fileMenu_, Action(cmd::kAppExit), services_.GetSettings(),
+        [this] { return doc_->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
+  }
+  return true;
+}
+
+bool CMainFrame::CreateToolBar() {
+  int pictures = 0;
+  for (int id : ToolbarButtons()) {
+    if (id != kSeparator) ++pictures;
+  }
+  const QList<QIcon> icons = LoadToolbarIcons(pictures);
+  if (icons.size() != pictures) return false;
+
+  toolBar_ = new QToolBar(QStringLiteral("Standard"), this);
+  toolBar_->setObjectName(QStringLiteral("toolBar"));
+  toolBar_->setIconSize(QSize(kToolbarButtonSize, kToolbarButtonSize));
+  toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+  toolBar_->setMovable(true);
+  toolBar_->setFloatable(true);
+  toolBar_->toggleViewAction()->setVisible(false);
+  int next = 0;
+  for (int id : ToolbarButtons()) {
+    if (id == kSeparator) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = Action(id);
+    if (action == nullptr) return false;
+    action->setIcon(icons[next++]);
+    // The pictures belong to the toolbar; the menus stay text only.
+    action->setIconVisibleInMenu(false);
+    toolBar_->addAction(action);
+  }
+  addToolBar(Qt::TopToolBarArea, toolBar_);
+  setDockOptions(dockOptions() | QMainWindow::AnimatedDocks);
+  return true;
+}
+
+bool CMainFrame::CreateStatusBar() {
+  auto* bar = new QStatusBar(this);
+  bar->setObjectName(QStringLiteral("statusBar"));
+  bar->setSizeGripEnabled(false);
+  auto makePane = [bar](const QString& name) {
+    // A prompt longer than its pane ends in "…".
+    auto* label = new ElidedLabel(bar);
+    label->setObjectName(name);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setContentsMargins(2, 0, 2, 0);
+    return label;
+  };
+  messagePane_ = makePane(QStringLiteral("messagePane"));
+  messagePane_->setText(kIdleMessage);
+  messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  messagePane_->setMinimumWidth(250);
+  statusPane_ = makePane(QStringLiteral("statusTextPane"));
+  statusPane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  statusPane_->setMinimumWidth(200);
+  bar->addWidget(messagePane_, 1);
+  bar->addWidget(statusPane_, 1);
+  viewInfoPane_ = makePane(QStringLiteral("viewInfoPane"));
+  viewInfoPane_->setAlignment(Qt::AlignCenter);
+  viewInfoPane_->setVisible(false);
+  bar->addPermanentWidget(viewInfoPane_);
+
+  const std::pair<int, QString> indicators[] = {{pane::kIndicatorCaps, QStringLiteral("CAP")},
+                                                {pane::kIndicatorNum, QStringLiteral("NUM")},
+                                                {pane::kIndicatorScroll, QStringLiteral("SCRL")}};
+  for (const auto& [id, text] : indicators) {
+    QLabel* label = makePane(QStringLiteral("indicator%1").arg(id));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(text) + 12);
+    label->setProperty("indicatorText", text);
+    bar->addPermanentWidget(label);
+    indicators_[id] = label;
+  }
+  setStatusBar(bar);
+  return true;
+}
+
+QLabel* CMainFrame::IndicatorPane(int id) const {
+  auto it = indicators_.find(id);
+  return it == indicators_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::Action(int commandId) const {
+  auto it = actions_.find(commandId);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::RouteCommand(int commandId) {
+  const bool handled = router_.Route(commandId);
+  UpdateCommandUI();
+  return handled;
+}
+
+void CMainFrame::UpdateCommandUI() {
+  for (const auto& [id, action] : actions_) {
+    const CommandUpdate update = router_.Update(id);
+    action->setEnabled(update.enabled);
+    // A command whose rule says whether it is checked is a toggle.
+    if (update.checked) {
+      action->setCheckable(true);
+      action->setChecked(*update.checked);
+    }
+  }
+  if (statusPane_ != nullptr && statusPane_->text() != statusText_) {
+    statusPane_->setText(statusText_);
+  }
+  UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - lastIndicatorRead_ < kIndicatorIntervalMs && lastIndicatorRead_ != 0) return;
+  lastIndicatorRead_ = now;
+  const LockKeyState keys = lockKeys_.Current();
+  const std::pair<int, bool> states[] = {{pane::kIndicatorCaps, keys.caps},
+                                         {pane::kIndicatorNum, keys.num},
+                                         {pane::kIndicatorScroll, keys.scroll}};
+  for (const auto& [id, on] : states) {
+    QLabel* label = IndicatorPane(id);
+    if (label == nullptr) continue;
+    const QString text = on ? label->property("indicatorText").toString() : QString();
+    if (label->text() != text) label->setText(text);
+  }
+}
+
+void CMainFrame::SetStatusText(const QString& text) {
+  statusText_ = text;
+  lastIndicatorRead_ = 0;
+  UpdateCommandUI();
+  if (statusBar() != nullptr) statusBar()->repaint();
+  if (toolBar_ != nullptr) toolBar_->repaint();
+}
+
+void CMainFrame::SetZoomText(const QString& text) {
+  zoomText_ = text;
+  UpdateViewInfo();
+}
+
+void CMainFrame::SetPositionText(const QString& text) {
+  if (text == positionText_) return;
+  positionText_ = text;
+  UpdateViewInfo();
+}
+
+void CMainFrame::UpdateViewInfo() {
+  if (viewInfoPane_ == nullptr) return;
+  QStringList parts;
+  if (!positionText_.isEmpty()) parts << positionText_;
+  if (!zoomText_.isEmpty()) parts << zoomText_;
+  viewInfoPane_->setText(parts.join(QStringLiteral("  ")));
+  // An empty pane takes no room from the others.
+  viewInfoPane_->setVisible(!parts.isEmpty());
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  const QString title = doc_->GetTitle().isEmpty() ? UntitledTitle() : doc_->GetTitle();
+  setWindowTitle(ApplicationTitle() + QLatin1Char(' ') + title);
+}
+
+CaptionContent CMainFrame::CurrentCaptionContent() const {
+  CaptionContent content;
+  content.windowSize = size();
+  content.sizingBorder = true;
+  content.maximizeBox = true;
+  content.minimizeBox = true;
+  content.maximized = isMaximized();
+  content.applicationTitle = ApplicationTitle();
+  content.documentTitle = doc_->GetTitle().isEmpty() ? UntitledTitle() : doc_->GetTitle();
+  content.icon = windowIcon();
+  content.pixelRatio = devicePixelRatioF();
+  return content;
+}
+
+const QImage& CMainFrame::CaptionBitmap(bool active) {
+  return caption_.Bitmap(active, CurrentCaptionContent());
+}
+
+QMargins CMainFrame::BorderMargins() const {
+  const int bx = GetSystemMetric(SystemMetric::SizingFrameWidth);
+  const int by = GetSystemMetric(SystemMetric::SizingFrameHeight);
+  return QMargins(bx, by, bx, by);
+}
+
+void CMainFrame::ToggleMaximized() {
+  if (isMaximized()) {
+    showNormal();
+    if (manualMaximize_) setGeometry(normalGeometry_);
+    manualMaximize_ = false;
+    return;
+  }
+  normalGeometry_ = geometry();
+  showMaximized();
+  // Maximising is the window manager's work; without one (a bare X server)
+  // the window only changes its state, so it takes the screen itself.
+  QTimer::singleShot(kMaximizeCheckMs, this, [this] {
+    QScreen* s = screen();
+    if (!isMaximized() || s == nullptr || geometry() == s->availableGeometry()) return;
+    if (geometry() != normalGeometry_) return;
+    manualMaximize_ = true;
+    setGeometry(s->availableGeometry());
+  });
+}
+
+void CMainFrame::OpenFile(const QString& path) {
+  if (doc_->OpenImageFile(path)) return;
+  // A file that is gone leaves the list (its error box has said so); one
+  // that failed for another reason, such as a wrong password, stays.
+  if (!QFileInfo::exists(path)) RemoveRecentFile(services_.GetSettings(), path.toStdString());
+}
+
+void CMainFrame::SetFullScreen(bool on) {
+  if (on) {
+    fullScreen_.Enter(*this);
+  } else {
+    fullScreen_.Leave(*this);
+  }
+  if (view_ != nullptr) view_->setFocus();
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && fullScreen_.Active()) {
+    SetFullScreen(false);
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+bool CMainFrame::HandlesCommand(int commandId) const {
+  switch (commandId) {
+    case cmd::kViewFullScreen:
+    case cmd::kViewToolbar:
+    case cmd::kViewStatusBar:
+    case cmd::kPasswordManagerDisable:
+    case cmd::kPasswordManagerEnable: return true;
+    default: return false;
+  }
+}
+
+void CMainFrame::OnCommand(int commandId) {
+  switch (commandId) {
+    case cmd::kViewFullScreen: SetFullScreen(!fullScreen_.Active()); break;
+    case cmd::kViewToolbar:
+      if (toolBar_ != nullptr) toolBar_->setVisible(!toolBar_->isVisible());
+      break;
+    case cmd::kViewStatusBar:
+      if (statusBar() != nullptr) statusBar()->setVisible(!statusBar()->isVisible());
+      break;
+    case cmd::kPasswordManagerDisable:
+      services_.SetPasswordManagerDisabled(true);
+      services_.GetPasswordManager().Logout();
+      break;
+    case cmd::kPasswordManagerEnable:
+      services_.SetPasswordManagerDisabled(
+          !services_.GetPasswordManager().Login(services_.GetPrompts()));
+      break;
+    default: break;
+  }
+}
+
+std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
+  const bool loggedIn = services_.GetPasswordManager().IsLoggedIn();
+  switch (commandId) {
+    case cmd::kViewFullScreen: return CommandUpdate{true, fullScreen_.Active()};
+    case cmd::kViewToolbar:
+      return CommandUpdate{true, toolBar_ != nullptr && !toolBar_->isHidden()};
+    case cmd::kViewStatusBar:
+      return CommandUpdate{true, statusBar() != nullptr && !statusBar()->isHidden()};
+    case cmd::kPasswordManagerDisable: return CommandUpdate{loggedIn, {}};
+    case cmd::kPasswordManagerEnable: return CommandUpdate{!loggedIn, {}};
+    default: return std::nullopt;
+  }
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == CancelOperationEventType()) {
+    RequestCancel();
+    event->accept();
+    return true;
+  }
+  switch (event->type()) {
+    case QEvent::StatusTip: {
+      // Prompts go to the message pane; the other panes stay in place.
+      const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+      if (messagePane_ != nullptr) messagePane_->setText(tip.isEmpty() ? kIdleMessage : tip);
+      return true;
+    }
+    case QEvent::WindowTitleChange:
+      caption_.Invalidate();
+      if (captionBar_ != nullptr) captionBar_->update();
+      break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: UpdateActivation(); break;
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ApplicationFontChange:
+      // Stand-ins for the system's setting and colour change messages.
+      OnSettingOrColourChange();
+      break;
+    default: break;
+  }
+  return QMainWindow::event(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ActivationChange:
+    case QEvent::EnabledChange: UpdateActivation(); break;
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange: OnSettingOrColourChange(); break;
+    case QEvent::WindowStateChange:
+      // The maximise button turns into the restore button and back.
+      caption_.Invalidate();
+      if (captionBar_ != nullptr) captionBar_->update();
+      break;
+    default: break;
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::UpdateActivation() {
+  // While one of its menus is open the frame stays active.
+  const bool active = isEnabled() && (isActiveWindow() || menuOpen_);
+  if (active == active_) return;
+  active_ = active;
+  if (captionBar_ != nullptr) captionBar_->SetActive(active);
+}
+
+void CMainFrame::OnSettingOrColourChange() {
+  caption_.ResetFonts();
+  const QMargins border = BorderMargins();
+  if (contentsMargins() != border) setContentsMargins(border);
+  if (captionBar_ != nullptr) {
+    captionBar_->updateGeometry();
+    captionBar_->update();
+  }
+  update();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  const int fifth = event->size().width() / 5;
+  if (messagePane_ != nullptr) messagePane_->setMinimumWidth(fifth);
+  if (statusPane_ != nullptr) statusPane_->setMinimumWidth(fifth);
+  PlaceEdgeGrips(this, BorderMargins(), GetSystemMetric(SystemMetric::CaptionHeight));
+}
+
+void CMainFrame::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // The sizing border, drawn as the raised edge of a window frame.
+  QPainter p(this);
+  const QRect r = rect();
+  const QMargins m = contentsMargins();
+  const QColor face = GetSystemColour(SystemColour::ButtonFace);
+  const QRegion border = QRegion(r) - QRegion(r.marginsRemoved(m));
+  for (const QRect& part : border) p.fillRect(part, face);
+  p.setPen(GetSystemColour(SystemColour::ButtonFace));
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(GetSystemColour(SystemColour::ButtonDarkShadow));
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+  const QRect inner = r.adjusted(1, 1, -1, -1);
+  p.setPen(GetSystemColour(SystemColour::ButtonHighlight));
+  p.drawLine(inner.topLeft(), inner.topRight());
+  p.drawLine(inner.topLeft(), inner.bottomLeft());
+  p.setPen(GetSystemColour(SystemColour::ButtonShadow));
+  p.drawLine(inner.bottomLeft(), inner.bottomRight());
+  p.drawLine(inner.topRight(), inner.bottomRight());
+  NoteFirstPaint();
+}

@@ -1,8 +1,0 @@
-#include "app/ui/wait_cursor.h"
-
-#include <QApplication>
-#include <QCursor>
-
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
