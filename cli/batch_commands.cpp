@@ -95,17 +95,10 @@ int RunEncrypt(const ToolOptions& options) {
   PasswordManager manager;
   if (!options.login.empty() && !LogIn(options, manager, prompts)) return kExitFailed;
 
-  std::string error;
-  std::optional<std::string> password =
-      ReadPassword(options, "Password for the new KRN files: ", true, true, error);
-  if (!password || password->empty()) {
-    Console::Get().Message(!error.empty() ? error : "You must enter a password for these files");
-    return Interrupted() ? kExitInterrupted : kExitUsage;
-  }
-  // The text goes as soon as its key is made.
   PasswordKey key;
-  key.SetFromText(*password);
-  protect::SecureWipe(*password);
+  const int status = ReadKey(options, "Password for the new KRN files: ", true, true,
+                             "You must enter a password for these files", key);
+  if (status != kGoOn) return status;
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   ui.NoteWhatKrnDrops();
   BatchOptions batch;
@@ -118,37 +111,26 @@ int RunEncrypt(const ToolOptions& options) {
 }
 
 int RunDecrypt(const ToolOptions& options) {
-  Console& console = Console::Get();
   const ImageTypeCode type = ImageTypeFromExtension("." + options.format);
   const std::vector<ImageTypeCode> types = DecryptOutputTypes();
-  if (std::find(types.begin(), types.end(), type) == types.end()) {
-    console.Message("--format takes " + DecryptFormatList() + ", not '" + options.format + "'");
-    return kExitUsage;
-  }
-  if (const std::string problem = SaveOptionsProblem(options, type); !problem.empty()) {
-    console.Message(problem);
-    return kExitUsage;
-  }
+  int status =
+      CheckTargetType(options, type, std::find(types.begin(), types.end(), type) != types.end(),
+                      "--format takes " + DecryptFormatList() + ", not '" + options.format + "'");
+  if (status != kGoOn) return status;
   // -o -: the one file is converted in a private folder and copied out.
   const bool toStdout = options.output == "-";
-  if (toStdout && (options.json || options.verbose)) {
-    console.Message("-o - puts the image on standard output; --json and --verbose cannot go there");
-    return kExitUsage;
-  }
-  if (toStdout && StdoutIsTerminal()) {
-    console.Message("-o -: standard output is a terminal; send it to a file or a program");
-    return kExitUsage;
-  }
+  if (toStdout && (status = CheckStdoutTarget(options, "-o -")) != kGoOn) return status;
   ScratchFolder scratch;
   std::string error;
   if (toStdout && !scratch.Make(error)) {
-    console.Message(error);
+    Console::Get().Message(error);
     return kExitFailed;
   }
-  Prepared p = Prepare(options, toStdout ? scratch.path() : options.output);
+  const std::string folder = toStdout ? scratch.path() : options.output;
+  Prepared p = Prepare(options, folder);
   if (p.status >= 0) return p.status;
   if (toStdout && p.sources.size() != 1) {
-    console.Message("-o - takes one KRN file");
+    Console::Get().Message("-o - takes one KRN file");
     return kExitUsage;
   }
   TerminalPrompts prompts(options.overwrite);
@@ -156,23 +138,15 @@ int RunDecrypt(const ToolOptions& options) {
   const bool useManager = !options.login.empty();
   if (useManager && !LogIn(options, manager, prompts)) return kExitFailed;
 
-  std::optional<std::string> secondChance = ReadPassword(
+  // Without a password of its own the second chance is the key of no text.
+  PasswordKey key;
+  status = ReadKey(
       options,
       useManager ? "Second-chance password for files the manager does not know (Enter for none): "
                  : "Password of the KRN files: ",
-      false, true, error);
-  if (!error.empty()) {
-    console.Message(error);
-    return Interrupted() ? kExitInterrupted : kExitUsage;
-  }
-  if (!secondChance && !useManager) {
-    console.Message("no password given (use --password-file, --password-stdin or KRN_PASSWORD)");
-    return kExitUsage;
-  }
-  // The text goes as soon as its key is made (none: the key of no text).
-  PasswordKey key;
-  key.SetFromText(secondChance ? std::string_view(*secondChance) : std::string_view());
-  if (secondChance) protect::SecureWipe(*secondChance);
+      false, !useManager,
+      "no password given (use --password-file, --password-stdin or KRN_PASSWORD)", key);
+  if (status != kGoOn) return status;
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);
@@ -180,17 +154,15 @@ int RunDecrypt(const ToolOptions& options) {
   batch.readByContent = true;
   batch.retryOnlyUnreadHeaders = true;
   const BatchOutcome outcome =
-      ConvertFromKrn(ui, &manager, p.sources, toStdout ? scratch.path() : options.output, key,
-                     useManager, true, type, batch);
+      ConvertFromKrn(ui, &manager, p.sources, folder, key, useManager, true, type, batch);
   protect::SecureWipe(&key, sizeof key);
   if (toStdout && outcome.files.size() == 1) scratch.Keep(outcome.files[0].target);
-  const int status = Finish(ui, outcome, options);
+  status = Finish(ui, outcome, options);
   if (toStdout && status == kExitOk && outcome.files.size() == 1 &&
-      outcome.files[0].status == BatchFileStatus::Converted) {
-    if (!CopyToStdout(outcome.files[0].target, error)) {
-      console.Message(error);
-      return kExitFailed;
-    }
+      outcome.files[0].status == BatchFileStatus::Converted &&
+      !CopyToStdout(outcome.files[0].target, error)) {
+    Console::Get().Message(error);
+    return kExitFailed;
   }
   return status;
 }

@@ -20,7 +20,6 @@
 #include "cli/tool_support.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/owner_name.h"
-#include "protect/secure_wipe.h"
 
 namespace cli {
 namespace {
@@ -42,6 +41,104 @@ int Failed(const std::string& file, ImageError code) {
   return kExitFailed;
 }
 
+// The image a conversion reads: a file, or standard input ("-") kept in a
+// private temporary file.
+struct Source {
+  // As messages name it.
+  std::string name;
+  // Where it is read from.
+  std::string path;
+  ImageTypeCode type = kImageTypeUnknown;
+  StdinImage piped;
+};
+
+// Reads standard input when it is the source, and tells the type to read
+// `source` as: "-" is known by its content alone; a file is read by its
+// content when that shows a readable type other than its extension's.
+int OpenSource(const std::string& argument, Source& source) {
+  Console& console = Console::Get();
+  const bool fromStdin = argument == "-";
+  source.name = fromStdin ? "standard input" : argument;
+  if (fromStdin) {
+    if (::isatty(STDIN_FILENO) == 1) {
+      console.Message("-: standard input is a terminal; send an image into it");
+      return kExitUsage;
+    }
+    std::string error;
+    if (!source.piped.Read(error)) {
+      console.Message(error);
+      return kExitFailed;
+    }
+  }
+  source.path = fromStdin ? source.piped.path() : argument;
+  const ImageTypeCode byName =
+      fromStdin ? kImageTypeUnknown : ImageTypeFromExtension(GetExtension(argument));
+  const ImageTypeCode byContent = ImageTypeFromFileContent(source.path);
+  source.type = IsReadableImageType(byContent) ? byContent : byName;
+  if (!IsReadableImageType(source.type)) {
+    console.Message(source.name + (fromStdin || Exists(argument)
+                                       ? ": not an image of a type that can be read"
+                                       : ": not a type that can be read (by its extension)"));
+    return kExitUsage;
+  }
+  if (byName != kImageTypeUnknown && source.type != byName) {
+    console.Note(source.name + ": this is a " + ImageTypeNoun(source.type));
+  }
+  return kGoOn;
+}
+
+// Whether `out` may be written: kGoOn when it is not there or may be
+// replaced; kExitOk when it is to be kept.
+int MayWrite(const ToolOptions& options, const std::string& out) {
+  Console& console = Console::Get();
+  if (!Exists(out)) return kGoOn;
+  switch (options.overwrite) {
+    case OverwritePolicy::All: return kGoOn;
+    case OverwritePolicy::Skip:
+      if (options.verbose) console.Raw(out + ": already exists; kept\n");
+      return kExitOk;
+    case OverwritePolicy::Ask: break;
+  }
+  const Terminal& terminal = Terminal::Get();
+  if (!terminal.Available()) {
+    console.Message(out +
+                    ": already exists (use --overwrite all or -f to replace it, "
+                    "--overwrite skip to keep it)");
+    return kExitFailed;
+  }
+  const std::optional<std::string> answer =
+      terminal.Ask(out + " already exists. Replace it? [y/N] ", false);
+  if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) {
+    return Interrupted() ? kExitInterrupted : kExitFailed;
+  }
+  return kGoOn;
+}
+
+// Writes the loaded image as `out`, a new KRN file under a new id and a
+// password typed twice.
+int Write(const ToolOptions& options, CImageObject& image, const Source& source,
+          const std::string& out, ImageTypeCode outType) {
+  PasswordKey outKey;
+  KrnFileId newId;
+  if (outType == kImageTypeKrn) {
+    const int status = ReadKey(options, "Password for " + out + ": ", true, true,
+                               out + ": a KRN file needs a password", outKey);
+    if (status != kGoOn) return status;
+    if (!newId.Generate(out, platform::OwnerName())) return Failed(out, kErrInternal);
+  }
+  const ImageError saved = image.SaveFile(out, outType, outKey, newId);
+  if (saved == kErrKrnCompress && image.GetSize().cx < kKrnMinimumWidth) {
+    const int width = image.GetSize().cx;
+    Console::Get().Message(source.name + ": the image is " + std::to_string(width) +
+                           (width == 1 ? " pixel" : " pixels") +
+                           " wide, too small for a KRN file, which needs at least " +
+                           std::to_string(kKrnMinimumWidth) + " pixels");
+    return kExitFailed;
+  }
+  if (saved != kErrNone) return Failed(out, saved);
+  return kGoOn;
+}
+
 }  // namespace
 
 int RunConvert(const ToolOptions& options) {
@@ -49,120 +146,34 @@ int RunConvert(const ToolOptions& options) {
   console.SetQuiet(options.quiet);
   const std::string& out = options.files[1];
   const ImageTypeCode outType = ImageTypeFromExtension(GetExtension(out));
-  if (!IsWritableImageType(outType)) {
-    console.Message(out + ": not a type that can be written (by its extension)");
-    return kExitUsage;
-  }
-  if (const std::string problem = SaveOptionsProblem(options, outType); !problem.empty()) {
-    console.Message(problem);
-    return kExitUsage;
-  }
-
-  // "-" is an image on standard input, known by its content alone; a file is
-  // read by its content when that shows a readable type other than its
-  // extension's.
-  const bool fromStdin = options.files[0] == "-";
-  const std::string in = fromStdin ? "standard input" : options.files[0];
-  StdinImage piped;
-  if (fromStdin) {
-    if (::isatty(STDIN_FILENO) == 1) {
-      console.Message("-: standard input is a terminal; send an image into it");
-      return kExitUsage;
-    }
-    std::string error;
-    if (!piped.Read(error)) {
-      console.Message(error);
-      return kExitFailed;
-    }
-  }
-  const std::string inPath = fromStdin ? piped.path() : in;
-  const ImageTypeCode byName =
-      fromStdin ? kImageTypeUnknown : ImageTypeFromExtension(GetExtension(in));
-  const ImageTypeCode byContent = ImageTypeFromFileContent(inPath);
-  const ImageTypeCode inType = IsReadableImageType(byContent) ? byContent : byName;
-  if (!IsReadableImageType(inType)) {
-    console.Message(in + (fromStdin || Exists(in)
-                              ? ": not an image of a type that can be read"
-                              : ": not a type that can be read (by its extension)"));
-    return kExitUsage;
-  }
-  if (byName != kImageTypeUnknown && inType != byName) {
-    console.Note(in + ": this is a " + ImageTypeNoun(inType));
-  }
-  if (Exists(out)) {
-    switch (options.overwrite) {
-      case OverwritePolicy::All: break;
-      case OverwritePolicy::Skip:
-        if (options.verbose) console.Raw(out + ": already exists; kept\n");
-        return kExitOk;
-      case OverwritePolicy::Ask: {
-        const Terminal& terminal = Terminal::Get();
-        if (!terminal.Available()) {
-          console.Message(out +
-                          ": already exists (use --overwrite all or -f to replace it, "
-                          "--overwrite skip to keep it)");
-          return kExitFailed;
-        }
-        const std::optional<std::string> answer =
-            terminal.Ask(out + " already exists. Replace it? [y/N] ", false);
-        if (!answer || answer->empty() || (answer->front() != 'y' && answer->front() != 'Y')) {
-          return Interrupted() ? kExitInterrupted : kExitFailed;
-        }
-        break;
-      }
-    }
-  }
+  int status = CheckTargetType(options, outType, IsWritableImageType(outType),
+                               out + ": not a type that can be written (by its extension)");
+  if (status != kGoOn) return status;
+  Source source;
+  if ((status = OpenSource(options.files[0], source)) != kGoOn) return status;
+  if ((status = MayWrite(options, out)) != kGoOn) return status;
   LoadSettings(options);
-  const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({inPath});
+  const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({source.path});
   SetImageProgressCallback(&ProgressPump);
 
-  std::string error;
   PasswordKey inKey;
-  if (inType == kImageTypeKrn) {
-    std::optional<std::string> password =
-        ReadPassword(options, "Password of " + in + ": ", false, true, error);
-    if (!password) {
-      console.Message(error.empty() ? in + ": a KRN file needs its password" : error);
-      return Interrupted() ? kExitInterrupted : kExitUsage;
-    }
-    inKey.SetFromText(*password);
-    protect::SecureWipe(*password);
+  if (source.type == kImageTypeKrn) {
+    status = ReadKey(options, "Password of " + source.name + ": ", false, true,
+                     source.name + ": a KRN file needs its password", inKey);
+    if (status != kGoOn) return status;
   }
   CImageObject image;
   image.SetSaveOptions(SaveOptionsFor(options));
   KrnFileId readId;
-  const ImageError loaded = image.LoadFileAs(inPath, inType, inKey, readId);
-  if (loaded != kErrNone) return Failed(in, loaded);
-
-  PasswordKey outKey;
-  KrnFileId newId;
-  if (outType == kImageTypeKrn) {
-    std::optional<std::string> password =
-        ReadPassword(options, "Password for " + out + ": ", true, true, error);
-    if (!password || password->empty()) {
-      console.Message(!error.empty() ? error : out + ": a KRN file needs a password");
-      return Interrupted() ? kExitInterrupted : kExitUsage;
-    }
-    outKey.SetFromText(*password);
-    protect::SecureWipe(*password);
-    if (!newId.Generate(out, platform::OwnerName())) return Failed(out, kErrInternal);
-  }
-  const ImageError saved = image.SaveFile(out, outType, outKey, newId);
-  if (saved == kErrKrnCompress && image.GetSize().cx < kKrnMinimumWidth) {
-    const int width = image.GetSize().cx;
-    console.Message(in + ": the image is " + std::to_string(width) +
-                    (width == 1 ? " pixel" : " pixels") +
-                    " wide, too small for a KRN file, which needs at least " +
-                    std::to_string(kKrnMinimumWidth) + " pixels");
-    return kExitFailed;
-  }
-  if (saved != kErrNone) return Failed(out, saved);
+  const ImageError loaded = image.LoadFileAs(source.path, source.type, inKey, readId);
+  if (loaded != kErrNone) return Failed(source.name, loaded);
+  if ((status = Write(options, image, source, out, outType)) != kGoOn) return status;
   if (Interrupted()) return kExitInterrupted;
   if (outType == kImageTypeKrn) {
-    const std::string note = DroppedNote(FeaturesOf(inPath, inType));
-    if (!note.empty()) console.Note(in + ": " + note);
+    const std::string note = DroppedNote(FeaturesOf(source.path, source.type));
+    if (!note.empty()) console.Note(source.name + ": " + note);
   }
-  if (options.verbose) console.Raw(in + " -> " + out + "\n");
+  if (options.verbose) console.Raw(source.name + " -> " + out + "\n");
   return kExitOk;
 }
 

@@ -2,153 +2,265 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
-#include <initializer_list>
-#include <map>
 #include <optional>
 
 namespace cli {
 namespace {
 
-bool Accepts(Command command, const std::string& option) {
-  static const std::map<std::string, std::vector<Command>> kWhere = {
-      {"--output", {Command::Encrypt, Command::Decrypt}},
-      {"--overwrite", {Command::Encrypt, Command::Decrypt, Command::Convert}},
-      {"--format", {Command::Decrypt}},
-      {"--quality", {Command::Decrypt, Command::Convert}},
-      {"--level", {Command::Decrypt, Command::Convert}},
-      {"--force", {Command::Convert}},
-      {"--login", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--add-to-manager", {Command::Encrypt}},
-      {"--use-manager", {Command::Decrypt, Command::Info}},
-      {"--create-store", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--password-file", {Command::Encrypt, Command::Decrypt, Command::Convert, Command::Info}},
-      {"--password-stdin", {Command::Encrypt, Command::Decrypt, Command::Convert, Command::Info}},
-      {"--login-password-file", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--login-password-stdin", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--ask-password", {Command::Info}},
-      {"--files-from", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--null", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--jobs", {Command::Encrypt, Command::Decrypt}},
-      {"--max-pixels", {Command::Encrypt, Command::Decrypt, Command::Convert}},
-      {"--quiet", {Command::Encrypt, Command::Decrypt, Command::Convert, Command::Info}},
-      {"--json", {Command::Encrypt, Command::Decrypt, Command::Info}},
-      {"--verbose", {Command::Encrypt, Command::Decrypt, Command::Convert}},
-  };
-  auto found = kWhere.find(option);
-  if (found == kWhere.end()) return false;
-  for (Command c : found->second) {
-    if (c == command) return true;
-  }
-  return false;
-}
+using Setter = std::function<std::string(ToolOptions&, const std::string&)>;
 
-const std::map<char, std::string>& ShortOptions() {
-  static const std::map<char, std::string> kShort = {
-      {'o', "--output"}, {'j', "--jobs"},    {'q', "--quiet"}, {'f', "--force"},
-      {'0', "--null"},   {'v', "--verbose"}, {'h', "--help"}};
-  return kShort;
-}
-
-bool TakesValue(const std::string& option) {
-  return option == "--output" || option == "--overwrite" || option == "--format" ||
-         option == "--login" || option == "--password-file" || option == "--login-password-file" ||
-         option == "--files-from" || option == "--jobs" || option == "--max-pixels" ||
-         option == "--quality" || option == "--level";
-}
-
-std::optional<Command> CommandNamed(const std::string& name) {
-  if (name == "encrypt") return Command::Encrypt;
-  if (name == "decrypt") return Command::Decrypt;
-  if (name == "convert") return Command::Convert;
-  if (name == "info") return Command::Info;
-  return std::nullopt;
-}
+constexpr Commands kEncrypt = Bit(Command::Encrypt);
+constexpr Commands kDecrypt = Bit(Command::Decrypt);
+constexpr Commands kConvert = Bit(Command::Convert);
+constexpr Commands kInfo = Bit(Command::Info);
+constexpr Commands kTool = Bit(Command::None);
+constexpr Commands kBatch = kEncrypt | kDecrypt;
+constexpr Commands kEveryCommand = kEncrypt | kDecrypt | kConvert | kInfo;
 
 // A whole number from `low` to `high`, or nothing.
-std::optional<int> NumberIn(const std::string& value, int low, int high) {
-  int number = 0;
+template <typename Number>
+std::optional<Number> NumberIn(const std::string& value, Number low, Number high) {
+  Number number = 0;
   const char* end = value.data() + value.size();
   const auto [at, error] = std::from_chars(value.data(), end, number);
   if (error != std::errc() || at != end || number < low || number > high) return std::nullopt;
   return number;
 }
 
-// Applies one option; an error text when its value is not usable.
-std::string Apply(ToolOptions& o, const std::string& option, const std::string& value) {
-  if (option == "--help") {
-    o.help = true;
-  } else if (option == "--output") {
-    o.output = value;
-  } else if (option == "--overwrite") {
-    if (value == "ask") {
-      o.overwrite = OverwritePolicy::Ask;
-    } else if (value == "all") {
-      o.overwrite = OverwritePolicy::All;
-    } else if (value == "skip") {
-      o.overwrite = OverwritePolicy::Skip;
-    } else {
-      return "--overwrite takes ask, all or skip, not '" + value + "'";
-    }
-  } else if (option == "--format") {
-    o.format = value;
-  } else if (option == "--force") {
+Setter Switch(bool ToolOptions::*field) {
+  return [field](ToolOptions& o, const std::string&) {
+    o.*field = true;
+    return std::string();
+  };
+}
+
+Setter Text(std::string ToolOptions::*field) {
+  return [field](ToolOptions& o, const std::string& value) {
+    o.*field = value;
+    return std::string();
+  };
+}
+
+// `what` is the range in words: "a number from 1 to 100".
+template <typename Number>
+Setter Whole(Number ToolOptions::*field, Number low, Number high, std::string what) {
+  return [field, low, high, what](ToolOptions& o, const std::string& value) {
+    const std::optional<Number> number = NumberIn(value, low, high);
+    if (!number) return "takes " + what + ", not '" + value + "'";
+    o.*field = *number;
+    return std::string();
+  };
+}
+
+std::string SetOverwrite(ToolOptions& o, const std::string& value) {
+  if (value == "ask") {
+    o.overwrite = OverwritePolicy::Ask;
+  } else if (value == "all") {
     o.overwrite = OverwritePolicy::All;
-  } else if (option == "--quality") {
-    const std::optional<int> quality = NumberIn(value, 1, 100);
-    if (!quality) return "--quality takes a number from 1 to 100, not '" + value + "'";
-    o.jpegQuality = *quality;
-  } else if (option == "--level") {
-    const std::optional<int> level = NumberIn(value, 0, 9);
-    if (!level) return "--level takes a number from 0 to 9, not '" + value + "'";
-    o.pngLevel = *level;
-  } else if (option == "--login") {
-    if (value.empty()) return "--login needs a user name";
-    o.login = value;
-  } else if (option == "--add-to-manager") {
-    o.addToManager = true;
-  } else if (option == "--use-manager") {
-    o.useManager = true;
-  } else if (option == "--create-store") {
-    o.createStore = true;
-  } else if (option == "--password-file") {
-    o.password.file = value;
-  } else if (option == "--password-stdin") {
-    o.password.fromStdin = true;
-  } else if (option == "--login-password-file") {
-    o.loginPassword.file = value;
-  } else if (option == "--login-password-stdin") {
-    o.loginPassword.fromStdin = true;
-  } else if (option == "--ask-password") {
-    o.askPassword = true;
-  } else if (option == "--files-from") {
-    o.filesFrom = value;
-  } else if (option == "--null") {
-    o.nullSeparated = true;
-  } else if (option == "--jobs") {
-    int jobs = 0;
-    const char* end = value.data() + value.size();
-    const auto [at, error] = std::from_chars(value.data(), end, jobs);
-    if (error != std::errc() || at != end || jobs < 1 || jobs > 1024) {
-      return "--jobs takes a number of files from 1 to 1024, not '" + value + "'";
-    }
-    o.jobs = jobs;
-  } else if (option == "--max-pixels") {
-    std::uint64_t pixels = 0;
-    const char* end = value.data() + value.size();
-    const auto [at, error] = std::from_chars(value.data(), end, pixels);
-    if (error != std::errc() || at != end || pixels < 1) {
-      return "--max-pixels takes a number of pixels of 1 or more, not '" + value + "'";
-    }
-    o.maxPixels = pixels;
-  } else if (option == "--quiet") {
-    o.quiet = true;
-  } else if (option == "--json") {
-    o.json = true;
-  } else if (option == "--verbose") {
-    o.verbose = true;
+  } else if (value == "skip") {
+    o.overwrite = OverwritePolicy::Skip;
+  } else {
+    return "takes ask, all or skip, not '" + value + "'";
   }
   return {};
+}
+
+std::vector<ToolOption> MakeTable() {
+  return {
+      {"--output",
+       'o',
+       "DIR",
+       kBatch,
+       {{kDecrypt,
+         "the folder of the converted files; - writes the one\n"
+         "converted image to standard output (not to a terminal)"},
+        {kEncrypt, "the folder of the KRN files"}},
+       Text(&ToolOptions::output)},
+      {"--format",
+       0,
+       "FORMAT",
+       kDecrypt,
+       {{kDecrypt, DecryptFormatList() + " (default: jpg)"}},
+       Text(&ToolOptions::format)},
+      {"--quality",
+       0,
+       "N",
+       kDecrypt | kConvert,
+       {{kEveryCommand, "JPEG quality of the written files, 1 to 100 (75)"}},
+       Whole(&ToolOptions::jpegQuality, 1, 100, "a number from 1 to 100")},
+      {"--level",
+       0,
+       "N",
+       kDecrypt | kConvert,
+       {{kEveryCommand, "PNG compression level of the written files, 0 to 9 (6)"}},
+       Whole(&ToolOptions::pngLevel, 0, 9, "a number from 0 to 9")},
+      {"--overwrite",
+       0,
+       "WHEN",
+       kBatch | kConvert,
+       {{kConvert, "ask (default), all or skip when OUT exists"},
+        {kBatch, "ask (default), all or skip for targets that exist"}},
+       &SetOverwrite},
+      {"--force",
+       'f',
+       "",
+       kConvert,
+       {{kConvert, "replace OUT when it exists (--overwrite all)"}},
+       [](ToolOptions& o, const std::string&) {
+         o.overwrite = OverwritePolicy::All;
+         return std::string();
+       }},
+      {"--ask-password",
+       0,
+       "",
+       kInfo,
+       {{kInfo, "read the password at the terminal"}},
+       Switch(&ToolOptions::askPassword)},
+      {"--login",
+       0,
+       "USER",
+       kBatch | kInfo,
+       {{kEveryCommand,
+         "use USER's password manager; its password is read from\n"
+         "the two options below, KRN_LOGIN_PASSWORD or the terminal"}},
+       [](ToolOptions& o, const std::string& value) {
+         if (value.empty()) return std::string("needs a user name");
+         o.login = value;
+         return std::string();
+       }},
+      {"--login-password-file",
+       0,
+       "FILE",
+       kBatch | kInfo,
+       {{kEveryCommand, "the manager's password is the first line of FILE"}},
+       [](ToolOptions& o, const std::string& value) {
+         o.loginPassword.file = value;
+         return std::string();
+       }},
+      {"--login-password-stdin",
+       0,
+       "",
+       kBatch | kInfo,
+       {{kEveryCommand, "the manager's password is the first line of standard\ninput"}},
+       [](ToolOptions& o, const std::string&) {
+         o.loginPassword.fromStdin = true;
+         return std::string();
+       }},
+      {"--add-to-manager",
+       0,
+       "",
+       kEncrypt,
+       {{kEncrypt, "remember each new file's password in the manager\n(implied by --login)"}},
+       Switch(&ToolOptions::addToManager)},
+      {"--use-manager",
+       0,
+       "",
+       kDecrypt | kInfo,
+       {{kDecrypt,
+         "take each file's password from the manager (implied\n"
+         "by --login); the password read as below is the second\n"
+         "chance for files it does not know, and may be empty"},
+        {kInfo, "look each file's password up in the manager\n(implied by --login)"}},
+       Switch(&ToolOptions::useManager)},
+      {"--create-store",
+       0,
+       "",
+       kBatch | kInfo,
+       {{kEveryCommand, "create USER's password manager when it has none"}},
+       Switch(&ToolOptions::createStore)},
+      {"--password-file",
+       0,
+       "FILE",
+       kEveryCommand,
+       {{kEveryCommand, "the password is the first line of FILE"}},
+       [](ToolOptions& o, const std::string& value) {
+         o.password.file = value;
+         return std::string();
+       }},
+      {"--password-stdin",
+       0,
+       "",
+       kEveryCommand,
+       {{kEveryCommand, "the password is the first line of standard input"}},
+       [](ToolOptions& o, const std::string&) {
+         o.password.fromStdin = true;
+         return std::string();
+       }},
+      {"--files-from",
+       0,
+       "FILE",
+       kBatch | kInfo,
+       {{kEveryCommand, "read the list of files from FILE (- for standard input)"}},
+       Text(&ToolOptions::filesFrom)},
+      {"--null",
+       '0',
+       "",
+       kBatch | kInfo,
+       {{kEveryCommand, "the list is separated by NUL characters (find -print0)"}},
+       Switch(&ToolOptions::nullSeparated)},
+      {"--jobs",
+       'j',
+       "N",
+       kBatch,
+       {{kBatch, "convert N files at once (default: one per processor)"}},
+       Whole(&ToolOptions::jobs, 1, 1024, "a number of files from 1 to 1024")},
+      {"--max-pixels",
+       0,
+       "N",
+       kBatch | kConvert,
+       {{kEveryCommand,
+         "refuse images of more than N pixels, before reading them\n"
+         "(default: the setting, else 268435456: 256 megapixels)"}},
+       Whole<std::uint64_t>(&ToolOptions::maxPixels, 1, UINT64_MAX,
+                            "a number of pixels of 1 or more")},
+      {"--quiet",
+       'q',
+       "",
+       kEveryCommand,
+       {{kBatch, "no progress bar and no summary"}, {kConvert | kInfo, "no messages but errors"}},
+       Switch(&ToolOptions::quiet)},
+      {"--json",
+       0,
+       "",
+       kBatch | kInfo,
+       {{kEveryCommand, "one JSON object per file on standard output"}},
+       Switch(&ToolOptions::json)},
+      {"--verbose",
+       'v',
+       "",
+       kBatch | kConvert,
+       {{kBatch, "name each file converted on standard output"},
+        {kConvert, "say what was converted"}},
+       Switch(&ToolOptions::verbose)},
+      {"--help",
+       'h',
+       "",
+       kTool | kEveryCommand,
+       {{kTool | kEveryCommand, "show this help"}},
+       Switch(&ToolOptions::help)},
+      {"--version", 0, "", kTool, {{kTool, "show the version"}}, Switch(&ToolOptions::version)},
+  };
+}
+
+const ToolOption* OptionNamed(const std::string& name) {
+  for (const ToolOption& option : ToolOptionTable()) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const ToolOption* OptionLettered(char letter) {
+  for (const ToolOption& option : ToolOptionTable()) {
+    if (option.letter != 0 && option.letter == letter) return &option;
+  }
+  return nullptr;
+}
+
+std::optional<Command> CommandNamed(const std::string& name) {
+  for (const ToolCommand& command : ToolCommands()) {
+    if (command.name == name) return command.command;
+  }
+  return std::nullopt;
 }
 
 std::string CheckCombination(const ToolOptions& o) {
@@ -185,25 +297,76 @@ std::string CheckCombination(const ToolOptions& o) {
   return {};
 }
 
+// Reads the option at arguments[i] (and its value, which may be the next
+// argument) for `command`, and applies it. An error text when it cannot.
+std::string TakeOption(const std::vector<std::string>& arguments, std::size_t& i, ToolOptions& o) {
+  const std::string& a = arguments[i];
+  const ToolOption* option = nullptr;
+  std::optional<std::string> value;
+  if (a.rfind("--", 0) == 0) {
+    const std::string::size_type equals = a.find('=');
+    option = OptionNamed(a.substr(0, equals));
+    if (option == nullptr) {
+      return "unknown option '" + a.substr(0, equals) + "'" +
+             (o.command == Command::None ? "" : " for this command");
+    }
+    if (equals != std::string::npos) value = a.substr(equals + 1);
+  } else {
+    option = OptionLettered(a[1]);
+    if (option == nullptr || (a.size() > 2 && !option->TakesValue())) {
+      return "unknown option '" + a + "'";
+    }
+    if (a.size() > 2) value = a.substr(2);
+  }
+  if (!option->For(o.command)) {
+    return "unknown option '" + option->name + "'" +
+           (o.command == Command::None ? "" : " for this command");
+  }
+  if (option->TakesValue()) {
+    if (!value) {
+      if (i + 1 >= arguments.size()) return option->name + " needs a value";
+      value = arguments[++i];
+    }
+  } else if (value) {
+    return option->name + " takes no value";
+  }
+  const std::string problem = option->set(o, value.value_or(""));
+  return problem.empty() ? problem : option->name + " " + problem;
+}
+
 }  // namespace
+
+const std::string& ToolOption::HelpFor(Command command) const {
+  for (const Help& text : help) {
+    if ((text.commands & Bit(command)) != 0) return text.text;
+  }
+  static const std::string kNone;
+  return kNone;
+}
+
+const std::vector<ToolOption>& ToolOptionTable() {
+  static const std::vector<ToolOption> kTable = MakeTable();
+  return kTable;
+}
+
+const std::vector<ToolCommand>& ToolCommands() {
+  static const std::vector<ToolCommand> kCommands = {{Command::Encrypt, "encrypt"},
+                                                     {Command::Decrypt, "decrypt"},
+                                                     {Command::Convert, "convert"},
+                                                     {Command::Info, "info"}};
+  return kCommands;
+}
 
 ParseResult ParseToolOptions(const std::vector<std::string>& arguments) {
   ParseResult result;
   ToolOptions& o = result.options;
   std::size_t i = 0;
-  // Options before the command: --help and --version only.
+  // Before the command, the tool's own options (--help and --version).
   for (; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (!a.empty() && a[0] == '-') {
-      result.error = "unknown option '" + a + "'";
-      return result;
-    } else {
-      break;
-    }
+    if (a.size() < 2 || a[0] != '-') break;
+    result.error = TakeOption(arguments, i, o);
+    if (!result.error.empty()) return result;
   }
   if (o.help || o.version) return result;
   if (i == arguments.size()) {
@@ -237,51 +400,12 @@ ParseResult ParseToolOptions(const std::vector<std::string>& arguments) {
     const std::string& a = arguments[i];
     if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
       o.files.push_back(a);
-      continue;
-    }
-    if (a == "--") {
+    } else if (a == "--") {
       optionsEnded = true;
-      continue;
-    }
-    std::string option;
-    std::optional<std::string> value;
-    if (a.rfind("--", 0) == 0) {
-      const std::string::size_type equals = a.find('=');
-      option = a.substr(0, equals);
-      if (equals != std::string::npos) value = a.substr(equals + 1);
     } else {
-      auto found = ShortOptions().find(a[1]);
-      if (found == ShortOptions().end()) {
-        result.error = "unknown option '" + a + "'";
-        return result;
-      }
-      option = found->second;
-      if (a.size() > 2) {
-        if (!TakesValue(option)) {
-          result.error = "unknown option '" + a + "'";
-          return result;
-        }
-        value = a.substr(2);
-      }
+      result.error = TakeOption(arguments, i, o);
+      if (!result.error.empty()) return result;
     }
-    if (option != "--help" && !Accepts(o.command, option)) {
-      result.error = "unknown option '" + option + "' for this command";
-      return result;
-    }
-    if (TakesValue(option)) {
-      if (!value) {
-        if (i + 1 >= arguments.size()) {
-          result.error = option + " needs a value";
-          return result;
-        }
-        value = arguments[++i];
-      }
-    } else if (value) {
-      result.error = option + " takes no value";
-      return result;
-    }
-    result.error = Apply(o, option, value.value_or(""));
-    if (!result.error.empty()) return result;
   }
   if (o.help) return result;
   result.error = CheckCombination(o);
@@ -291,18 +415,18 @@ ParseResult ParseToolOptions(const std::vector<std::string>& arguments) {
 namespace {
 
 struct HelpRow {
-  std::string option;
+  std::string left;
   std::string description;
 };
 
 // The rows with their descriptions in one column; "\n" in a description
 // continues it on the next line.
-std::string Rows(std::initializer_list<HelpRow> rows) {
+std::string Rows(const std::vector<HelpRow>& rows) {
   constexpr std::size_t kColumn = 26;
   std::string text;
   for (const HelpRow& row : rows) {
     std::string line = "  ";
-    line += row.option;
+    line += row.left;
     if (line.size() + 1 > kColumn) {
       line += "\n";
       line.append(kColumn, ' ');
@@ -318,28 +442,23 @@ std::string Rows(std::initializer_list<HelpRow> rows) {
   return text;
 }
 
-const HelpRow kPasswordFile{"    --password-file FILE", "the password is the first line of FILE"};
-const HelpRow kPasswordStdin{"    --password-stdin",
-                             "the password is the first line of standard input"};
-const HelpRow kLogin{"    --login USER",
-                     "use USER's password manager; its password is read from\n"
-                     "--login-password-file FILE, --login-password-stdin,\n"
-                     "KRN_LOGIN_PASSWORD or the terminal"};
-const HelpRow kCreateStore{"    --create-store", "create USER's password manager when it has none"};
+// "-j, --jobs N" or "    --format FORMAT".
+std::string Spelling(const ToolOption& option) {
+  std::string left = option.letter != 0 ? std::string("-") + option.letter + ", " : "    ";
+  left += option.name;
+  if (option.TakesValue()) left += " " + option.value;
+  return left;
+}
+
+// The rows of `command`'s options, after its operands' rows.
+std::string OptionRows(Command command, std::vector<HelpRow> rows) {
+  for (const ToolOption& option : ToolOptionTable()) {
+    if (option.For(command)) rows.push_back({Spelling(option), option.HelpFor(command)});
+  }
+  return Rows(rows);
+}
+
 const HelpRow kStdinList{"-", "read the list of files from standard input, one a line"};
-const HelpRow kFilesFrom{"    --files-from FILE",
-                         "read the list of files from FILE (- for standard input)"};
-const HelpRow kNull{"-0, --null", "the list is separated by NUL characters (find -print0)"};
-const HelpRow kJobs{"-j, --jobs N", "convert N files at once (default: one per processor)"};
-const HelpRow kMaxPixels{"    --max-pixels N",
-                         "refuse images of more than N pixels, before reading them\n"
-                         "(default: the setting, else 268435456: 256 megapixels)"};
-const HelpRow kQuiet{"-q, --quiet", "no progress bar and no summary"};
-const HelpRow kJson{"    --json", "one JSON object per file on standard output"};
-const HelpRow kVerbose{"-v, --verbose", "name each file converted on standard output"};
-const HelpRow kHelp{"-h, --help", "show this help"};
-const HelpRow kOverwrite{"    --overwrite WHEN",
-                         "ask (default), all or skip for targets that exist"};
 
 constexpr const char* kPasswords =
     "\nPasswords are never taken from the command line: they come from --password-file,\n"
@@ -362,8 +481,6 @@ constexpr const char* kInfoExits =
     "\nExit status: 0 when every file's id (and, with a password, its header) was read;\n"
     "1 when a file could not be read, is no KRN file or its password does not fit;\n"
     "2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
-const HelpRow kQuality{"    --quality N", "JPEG quality of the written files, 1 to 100 (75)"};
-const HelpRow kLevel{"    --level N", "PNG compression level of the written files, 0 to 9 (6)"};
 
 // "jpg, png, ... or tga": the extensions of `types`.
 std::string ExtensionList(const std::vector<ImageTypeCode>& types) {
@@ -400,64 +517,20 @@ std::string HelpText(Command command) {
                     "show a KRN file's id, and with its password its size,\n"
                     "bytes per pixel, date, program and author"}}) +
              "\n" +
-             Rows({{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"},
-                   {"-h, --help", "show this help"},
-                   {"    --version", "show the version"}});
+             OptionRows(Command::None,
+                        {{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"}});
     case Command::Encrypt:
       return "Usage: krn encrypt [OPTION]... FILE... -o DIR\n"
              "Convert images of any readable type into DIR/<name>.krn, all under one password\n"
              "(typed twice at the terminal). A file whose content shows another type than its\n"
              "extension is read by its content, and the tool says so.\n\n" +
-             Rows({{"-o, --output DIR", "the folder of the KRN files"},
-                   kOverwrite,
-                   kLogin,
-                   {"    --add-to-manager",
-                    "remember each new file's password in the manager\n"
-                    "(implied by --login)"},
-                   kCreateStore,
-                   kPasswordFile,
-                   kPasswordStdin,
-                   kStdinList,
-                   kFilesFrom,
-                   kNull,
-                   kJobs,
-                   kMaxPixels,
-                   kQuiet,
-                   kJson,
-                   kVerbose,
-                   kHelp}) +
-             kPasswords + kLinks + kBatchExits;
+             OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
              "Convert KRN files into DIR/<name>.<format>. When a file's password does not fit,\n"
              "its password is asked for at the terminal. New files are readable by you only\n"
              "(mode 0600), since they hold in the clear what the KRN files protect.\n\n" +
-             Rows({{"-o, --output DIR", "the folder of the converted files"},
-                   {"-o -",
-                    "write the one converted image to standard output\n"
-                    "(not to a terminal)"},
-                   {"    --format FORMAT", DecryptFormatList() + " (default: jpg)"},
-                   kQuality,
-                   kLevel,
-                   kOverwrite,
-                   kLogin,
-                   {"    --use-manager",
-                    "take each file's password from the manager (implied\n"
-                    "by --login); the password read as below is the second\n"
-                    "chance for files it does not know, and may be empty"},
-                   kCreateStore,
-                   kPasswordFile,
-                   kPasswordStdin,
-                   kStdinList,
-                   kFilesFrom,
-                   kNull,
-                   kJobs,
-                   kMaxPixels,
-                   kQuiet,
-                   kJson,
-                   kVerbose,
-                   kHelp}) +
-             kPasswords + kLinks + kBatchExits;
+             OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Convert:
       return "Usage: krn convert [OPTION]... IN OUT\n"
              "Convert one image into the type of OUT's extension (.krn, .jpg, .png, .bmp, .pcx,\n"
@@ -466,36 +539,12 @@ std::string HelpText(Command command) {
              "is readable by you only (mode 0600). IN may be - for an image on standard input.\n"
              "A file whose content shows another type than its extension is read by its\n"
              "content, and the tool says so.\n\n" +
-             Rows({{"    --overwrite WHEN", "ask (default), all or skip when OUT exists"},
-                   {"-f, --force", "replace OUT when it exists (--overwrite all)"},
-                   kQuality,
-                   kLevel,
-                   kMaxPixels,
-                   kPasswordFile,
-                   kPasswordStdin,
-                   {"-q, --quiet", "no messages but errors"},
-                   {"-v, --verbose", "say what was converted"},
-                   kHelp}) +
-             kPasswords + kLinks + kConvertExits;
+             OptionRows(command, {}) + kPasswords + kLinks + kConvertExits;
     case Command::Info:
       return "Usage: krn info [OPTION]... FILE.krn...\n"
              "Show the clear file id of KRN files; with a password, or a password manager that\n"
              "knows the file, also its size, bytes per pixel, date, program and author.\n\n" +
-             Rows({{"    --ask-password", "read the password at the terminal"},
-                   kLogin,
-                   {"    --use-manager",
-                    "look each file's password up in the manager\n"
-                    "(implied by --login)"},
-                   kCreateStore,
-                   kPasswordFile,
-                   kPasswordStdin,
-                   kStdinList,
-                   kFilesFrom,
-                   kNull,
-                   {"-q, --quiet", "no messages but errors"},
-                   kJson,
-                   kHelp}) +
-             kPasswords + kInfoExits;
+             OptionRows(command, {kStdinList}) + kPasswords + kInfoExits;
   }
   return {};
 }

@@ -1,7 +1,10 @@
-// The command line of the tool: its subcommands and their options.
+// The command line of the tool: its subcommands and their options. Every
+// option is one row of ToolOptionTable(): the parser, the help of each
+// command and the checks of the man page and the completion all read it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +14,14 @@
 
 namespace cli {
 
+// None is the tool itself, before a command is named.
 enum class Command { None, Encrypt, Decrypt, Convert, Info };
+
+// A set of commands, one bit each.
+using Commands = unsigned;
+[[nodiscard]] constexpr Commands Bit(Command command) {
+  return 1U << static_cast<unsigned>(command);
+}
 
 struct ToolOptions {
   Command command = Command::None;
@@ -48,6 +58,44 @@ struct ToolOptions {
   bool json = false;
   bool verbose = false;
 };
+
+// One option: its spellings, its value, the commands that take it, its help
+// and what it sets.
+struct ToolOption {
+  struct Help {
+    Commands commands;
+    std::string text;
+  };
+
+  // "--jobs".
+  std::string name;
+  // 'j' for -j; 0 when it has no short spelling.
+  char letter = 0;
+  // The value's placeholder in the help ("N"); empty for a switch.
+  std::string value;
+  Commands commands = 0;
+  // The first text whose commands hold the command is its help there; "\n"
+  // continues a text on the next line.
+  std::vector<Help> help;
+  // Sets the option; on a value it cannot take, what is wrong with it after
+  // the option's name ("takes a number from 1 to 100, not 'x'").
+  std::function<std::string(ToolOptions&, const std::string&)> set;
+
+  [[nodiscard]] bool TakesValue() const { return !value.empty(); }
+  [[nodiscard]] bool For(Command command) const { return (commands & Bit(command)) != 0; }
+  // Its help for `command`.
+  [[nodiscard]] const std::string& HelpFor(Command command) const;
+};
+
+// Every option, in the order of the help.
+[[nodiscard]] const std::vector<ToolOption>& ToolOptionTable();
+
+// The commands by name, in the order of the help.
+struct ToolCommand {
+  Command command;
+  std::string name;
+};
+[[nodiscard]] const std::vector<ToolCommand>& ToolCommands();
 
 struct ParseResult {
   ToolOptions options;

@@ -12,6 +12,8 @@
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
 #include "cli/console.h"
+#include "cli/image_stream.h"
+#include "cli/interrupt.h"
 #include "cli/secret_source.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
@@ -160,6 +162,44 @@ std::optional<std::string> ReadPassword(const ToolOptions& options, const std::s
   std::optional<std::string> secret = std::move(result.secret);
   if (result.secret) protect::SecureWipe(*result.secret);
   return secret;
+}
+
+int CheckTargetType(const ToolOptions& options, ImageTypeCode type, bool writable,
+                    const std::string& refusal) {
+  const std::string problem = writable ? SaveOptionsProblem(options, type) : refusal;
+  if (problem.empty()) return kGoOn;
+  Console::Get().Message(problem);
+  return kExitUsage;
+}
+
+int CheckStdoutTarget(const ToolOptions& options, const std::string& spelling) {
+  if (options.json || options.verbose) {
+    Console::Get().Message(spelling +
+                           " puts the image on standard output; --json and --verbose cannot go "
+                           "there");
+    return kExitUsage;
+  }
+  if (StdoutIsTerminal()) {
+    Console::Get().Message(spelling +
+                           ": standard output is a terminal; send it to a file or a program");
+    return kExitUsage;
+  }
+  return kGoOn;
+}
+
+int ReadKey(const ToolOptions& options, const std::string& prompt, bool confirm, bool required,
+            const std::string& missing, PasswordKey& key) {
+  std::string error;
+  std::optional<std::string> password = ReadPassword(options, prompt, confirm, true, error);
+  const bool none = !password || (confirm && password->empty());
+  if (!error.empty() || (none && (required || confirm))) {
+    if (password) protect::SecureWipe(*password);
+    Console::Get().Message(!error.empty() ? error : missing);
+    return Interrupted() ? kExitInterrupted : kExitUsage;
+  }
+  key.SetFromText(password ? std::string_view(*password) : std::string_view());
+  if (password) protect::SecureWipe(*password);
+  return kGoOn;
 }
 
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include "app/core/image/image_save_options.h"
 #include "app/core/image/image_types.h"
 #include "cli/tool_options.h"
+#include "protect/password_key.h"
 
 class PasswordManager;
 class QGuiApplication;
@@ -21,6 +22,9 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitInterrupted = 130;
+// What the steps of a command return when the command goes on; any other
+// value is the exit status it ends with, after the step told why.
+inline constexpr int kGoOn = -1;
 
 // The sources in command-line order; "-" and --files-from put their lists in
 // place. False, with the reason, when a list cannot be read.
@@ -55,5 +59,20 @@ void NoteContentTypes(const std::vector<std::string>& files);
 [[nodiscard]] std::optional<std::string> ReadPassword(const ToolOptions& options,
                                                       const std::string& prompt, bool confirm,
                                                       bool mayAskTerminal, std::string& error);
+
+// The steps the commands that write one image share.
+// The type the command writes: `writable` says whether the command can write
+// it, `refusal` what it says otherwise; --quality and --level must fit it.
+[[nodiscard]] int CheckTargetType(const ToolOptions& options, ImageTypeCode type, bool writable,
+                                  const std::string& refusal);
+// Standard output as the target (`spelling`, such as "-o -"): not a
+// terminal, and no --json or --verbose lines beside the image.
+[[nodiscard]] int CheckStdoutTarget(const ToolOptions& options, const std::string& spelling);
+// The key of a KRN password read by ReadPassword; the text is wiped once the
+// key is made. A new password (`confirm`) is typed twice and may not be
+// empty. Without `required` no password gives the key of no text; with it,
+// `missing` is said.
+[[nodiscard]] int ReadKey(const ToolOptions& options, const std::string& prompt, bool confirm,
+                          bool required, const std::string& missing, PasswordKey& key);
 
 }  // namespace cli
