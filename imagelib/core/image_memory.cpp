@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/memory_limits.h"
+
 namespace {
 
 std::atomic<std::uint64_t> g_maxPixels{kDefaultMaxImagePixels};
@@ -54,6 +56,10 @@ std::size_t ImageMemoryBudget::ShareOfPhysicalMemory(unsigned percent) {
   const long pageSize = ::sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return std::size_t{1} << 30;
   return static_cast<std::size_t>(pages) / 100 * percent * static_cast<std::size_t>(pageSize);
+}
+
+std::size_t ImageMemoryBudget::ShareOfUsableMemory(unsigned percent) {
+  return static_cast<std::size_t>(platform::UsableMemoryBytes() / 100 * percent);
 }
 
 std::size_t ImageMemoryBudget::Peak() const {

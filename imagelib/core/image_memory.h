@@ -43,6 +43,8 @@ class ImageMemoryBudget {
 
   // A share of the machine's physical memory.
   [[nodiscard]] static std::size_t ShareOfPhysicalMemory(unsigned percent);
+  // A share of the memory the process may really use (platform/memory_limits.h).
+  [[nodiscard]] static std::size_t ShareOfUsableMemory(unsigned percent);
 
  private:
   const std::size_t budget_;

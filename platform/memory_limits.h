@@ -1,0 +1,41 @@
+// How much memory this process may really use: the least of the machine's
+// physical memory, the limit of the control group it runs in (cgroup v2's
+// memory.max or v1's memory.limit_in_bytes, in its own group or any group
+// above it) and what is left of its address-space limit (RLIMIT_AS). A budget
+// from physical memory alone lets a batch in a 3 GiB container be killed by
+// the kernel, or fail allocation after allocation under a ulimit.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Where the limits are read; tests point them at files of their own.
+struct MemoryLimitSources {
+  // Lists the process's groups ("0::/path" for v2, "N:memory:/path" for v1).
+  std::string processGroups = "/proc/self/cgroup";
+  // Where the group hierarchies are mounted: v2 at the root (or under
+  // unified/ on a hybrid system), v1 under memory/.
+  std::string groupRoot = "/sys/fs/cgroup";
+  // For the address space the process already takes (VmSize).
+  std::string processStatus = "/proc/self/status";
+};
+
+struct MemoryLimits {
+  // 0 where there is no such limit, or it could not be read.
+  std::uint64_t physical = 0;
+  std::uint64_t group = 0;
+  // RLIMIT_AS less the address space already in use.
+  std::uint64_t addressSpaceLeft = 0;
+
+  // The least of the limits that are set; 0 when none is.
+  [[nodiscard]] std::uint64_t Usable() const;
+};
+
+[[nodiscard]] MemoryLimits ReadMemoryLimits(const MemoryLimitSources& sources = {});
+
+// ReadMemoryLimits().Usable(), or 1 GiB when nothing could be read.
+[[nodiscard]] std::uint64_t UsableMemoryBytes();
+
+}  // namespace platform
