@@ -87,7 +87,40 @@ std::FILE* WrapWithFault(std::FILE* inner, const char* mode) {
   return outer;
 }
 
+// The name and descriptor a CodecWriteDescriptor set up on this thread.
+struct WriteBinding {
+  const char* path = nullptr;
+  int fd = -1;
+};
+thread_local WriteBinding t_binding;
+
+// The bound descriptor, emptied, as a stream of its own; null when `path` is
+// not the bound name (errno 0), or on failure.
+std::FILE* OpenBoundForWriting(const char* path, const char* mode) {
+  errno = 0;
+  if (t_binding.path == nullptr || std::strcmp(t_binding.path, path) != 0) return nullptr;
+  const int fd = ::fcntl(t_binding.fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  std::FILE* file = nullptr;
+  if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) file = ::fdopen(fd, mode);
+  if (file == nullptr) {
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+  }
+  return file;
+}
+
 }  // namespace
+
+CodecWriteDescriptor::CodecWriteDescriptor(const char* path, int fd)
+    : previousPath_(t_binding.path), previousFd_(t_binding.fd) {
+  t_binding = WriteBinding{path, fd};
+}
+
+CodecWriteDescriptor::~CodecWriteDescriptor() {
+  t_binding = WriteBinding{previousPath_, previousFd_};
+}
 
 namespace {
 
@@ -117,7 +150,13 @@ bool CodecFile::Open(const char* path, const char* mode) {
   writeFailed_ = false;
   if (path == nullptr || mode == nullptr) return false;
   const bool reading = std::strpbrk(mode, "wa+") == nullptr;
-  std::FILE* file = reading ? OpenRegularForReading(path, mode) : std::fopen(path, mode);
+  std::FILE* file = nullptr;
+  if (reading) {
+    file = OpenRegularForReading(path, mode);
+  } else {
+    file = OpenBoundForWriting(path, mode);
+    if (file == nullptr && errno == 0) file = std::fopen(path, mode);
+  }
   if (file == nullptr) {
     NoteSystemError(errno);
     return false;

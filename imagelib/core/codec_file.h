@@ -60,6 +60,25 @@ class CodecFile {
   bool writeFailed_ = false;
 };
 
+// For the calling thread while it lives: a stream opened for writing under
+// the name `path` writes to the open descriptor `fd` instead (a duplicate of
+// it, emptied first), not to whatever file that name leads to by then. A save
+// hands its writers the temporary file it made this way, so that nobody who
+// may write the folder can swap the name for a file or a link of theirs
+// between the creation and the writes. The descriptor must be open for
+// reading and writing; it stays the caller's.
+class CodecWriteDescriptor {
+ public:
+  CodecWriteDescriptor(const char* path, int fd);
+  ~CodecWriteDescriptor();
+  CodecWriteDescriptor(const CodecWriteDescriptor&) = delete;
+  CodecWriteDescriptor& operator=(const CodecWriteDescriptor&) = delete;
+
+ private:
+  const char* previousPath_;
+  int previousFd_;
+};
+
 // Test hook, for the calling thread: streams opened from now on accept only
 // `bytes` bytes of reading (kind Read) or writing (kind Write) and then fail as
 // a full disk or an unreadable file would. A negative count turns it off.

@@ -9,54 +9,31 @@
 #include <optional>
 #include <vector>
 
-#include "platform/desktop/temporary_files.h"
+#include "platform/desktop/replacement_file.h"
 
 namespace platform {
 namespace {
 
 thread_local std::optional<std::size_t> t_faultAfterBytes;
 
-class TempFile {
- public:
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  explicit TempFile(const std::string& target) {
-    std::string::size_type slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string pattern = folder + "." + name + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    fd_ = CreateNotedTemporaryFile(buffer.data(), 0, ticket_);
-    if (fd_ >= 0) path_.assign(buffer.data());
+// The folder that holds `target`, open, and the target's name in it.
+struct TargetFolder {
+  TargetFolder(const TargetFolder&) = delete;
+  TargetFolder& operator=(const TargetFolder&) = delete;
+  explicit TargetFolder(const std::string& target) {
+    const std::string::size_type slash = target.rfind('/');
+    path = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    name = slash == std::string::npos ? target : target.substr(slash + 1);
+    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder we may write but not list still takes the file (not synced).
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
-  ~TempFile() {
-    CloseFd();
-    if (!path_.empty()) ::unlink(path_.c_str());
-    ForgetTemporaryFile(ticket_);
+  ~TargetFolder() {
+    if (fd >= 0) ::close(fd);
   }
-
-  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
-  [[nodiscard]] int fd() const { return fd_; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-
-  bool CloseFd() {
-    if (fd_ < 0) return true;
-    int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-  // After a successful rename there is nothing left to remove.
-  void Release() {
-    path_.clear();
-    ForgetTemporaryFile(ticket_);
-    ticket_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-  int ticket_ = -1;
-  std::string path_;
+  std::string path;
+  std::string name;
+  int fd = -1;
 };
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -82,24 +59,18 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-// Makes the rename itself durable.
-void SyncFolderOf(const std::string& target) {
-  std::string::size_type slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 }  // namespace
 
 AtomicWriteStatus WriteFileAtomically(const std::string& target,
                                       std::span<const std::uint8_t> bytes, mode_t mode,
                                       std::error_code& error) {
   error.clear();
-  TempFile temp(target);
+  const TargetFolder folder(target);
+  if (folder.fd < 0) {
+    error.assign(errno, std::generic_category());
+    return AtomicWriteStatus::CreateFailed;
+  }
+  ReplacementFile temp(folder.fd, folder.path, "." + folder.name + ".XXXXXX", 0);
   if (!temp.IsOpen()) {
     error.assign(errno, std::generic_category());
     return AtomicWriteStatus::CreateFailed;
@@ -111,10 +82,9 @@ AtomicWriteStatus WriteFileAtomically(const std::string& target,
   if (!WriteAll(temp.fd(), bytes)) return fail();
   if (::fchmod(temp.fd(), mode) != 0) return fail();
   if (::fsync(temp.fd()) != 0) return fail();
-  if (!temp.CloseFd()) return fail();
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail();
-  temp.Release();
-  SyncFolderOf(target);
+  if (!temp.Place(folder.name)) return fail();
+  // Makes the rename itself durable.
+  ::fsync(folder.fd);
   return AtomicWriteStatus::Ok;
 }
 

@@ -4,7 +4,9 @@
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -74,6 +76,56 @@ void RemoveAndEnd(int signalNumber) {
   raise(signalNumber);
 }
 
+// Fills the six characters at `part` with random letters and digits.
+void FillUniquePart(char* part) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char random[6] = {};
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // Without the kernel's randomness a clash only costs another try.
+    static std::atomic<unsigned> counter{0};
+    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761U + counter.fetch_add(1) +
+                    static_cast<unsigned>(::time(nullptr));
+    for (unsigned char& r : random) r = static_cast<unsigned char>(::rand_r(&seed));
+  }
+  for (int i = 0; i < 6; ++i) part[i] = kLetters[random[i] % (sizeof kLetters - 1)];
+}
+
+// Tries names from the pattern `name` (its X's kept for each try) until
+// `make` did not find one taken; notes the name made under `folderPath`.
+template <typename Make>
+int MakeUniqueNoted(const char* folderPath, char* name, int suffixLength, int& ticket, Make make) {
+  ticket = -1;
+  const CreationSection section;
+  if (CreationSection::Ending()) {
+    errno = EINTR;
+    return -1;
+  }
+  const std::size_t length = std::strlen(name);
+  if (suffixLength < 0 || length < static_cast<std::size_t>(suffixLength) + 6) {
+    errno = EINVAL;
+    return -1;
+  }
+  char* part = name + length - static_cast<std::size_t>(suffixLength) - 6;
+  if (std::memcmp(part, "XXXXXX", 6) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    FillUniquePart(part);
+    const int result = make(name);
+    if (result < 0 && errno == EEXIST) continue;
+    if (result >= 0) {
+      char path[PATH_MAX];
+      const int written = ::snprintf(path, sizeof path, "%s/%s", folderPath, name);
+      if (written > 0 && written < static_cast<int>(sizeof path)) ticket = NoteTemporaryFile(path);
+    }
+    return result;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 int NoteTemporaryFile(const char* path) {
@@ -115,6 +167,26 @@ int CreateNotedTemporaryFolder(char* pattern, int& ticket) {
   if (::mkdtemp(pattern) == nullptr) return -1;
   ticket = NoteTemporaryFile(pattern);
   return 0;
+}
+
+int CreateNotedTemporaryFileAt(int folderFd, const char* folderPath, char* name, int suffixLength,
+                               int& ticket) {
+  return MakeUniqueNoted(folderPath, name, suffixLength, ticket, [folderFd](const char* unique) {
+    return ::openat(folderFd, unique, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  });
+}
+
+int LinkNotedTemporaryFileAt(int fd, int folderFd, const char* folderPath, char* name,
+                             int suffixLength, int& ticket) {
+  char self[32];
+  (void)::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return MakeUniqueNoted(folderPath, name, suffixLength, ticket, [&](const char* unique) {
+    // Through /proc for everyone; AT_EMPTY_PATH where /proc is missing
+    // needs a privilege.
+    int linked = ::linkat(AT_FDCWD, self, folderFd, unique, AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) linked = ::linkat(fd, "", folderFd, unique, AT_EMPTY_PATH);
+    return linked;
+  });
 }
 
 void RemoveTemporaryFilesBeforeEnd() {

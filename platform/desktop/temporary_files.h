@@ -19,6 +19,17 @@ void ForgetTemporaryFile(int ticket);
 [[nodiscard]] int CreateNotedTemporaryFile(char* pattern, int suffixLength, int& ticket);
 [[nodiscard]] int CreateNotedTemporaryFolder(char* pattern, int& ticket);
 
+// As CreateNotedTemporaryFile, in the folder open at `folderFd` whose path
+// is `folderPath`: `name` is the pattern within it, and the last component is
+// never a link followed (O_EXCL, O_NOFOLLOW). The descriptor is open for
+// reading and writing, private (0600).
+[[nodiscard]] int CreateNotedTemporaryFileAt(int folderFd, const char* folderPath, char* name,
+                                             int suffixLength, int& ticket);
+// Gives the unnamed open file `fd` (made with O_TMPFILE) a unique name from
+// the pattern `name` in that folder, noted as above. 0, or -1 with errno.
+[[nodiscard]] int LinkNotedTemporaryFileAt(int fd, int folderFd, const char* folderPath, char* name,
+                                           int suffixLength, int& ticket);
+
 // Removes every temporary file noted, then every noted folder that this
 // left empty. Only async-signal-safe calls.
 void RemoveTemporaryFilesNow();

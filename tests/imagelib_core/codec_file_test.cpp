@@ -1,13 +1,26 @@
 #include "imagelib/core/codec_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/test_paths.h"
+
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
 
 TEST(CodecFile, WritesAndReadsBack) {
   testpaths::ScratchDir dir;
@@ -100,4 +113,36 @@ TEST(CodecFile, InjectedFaultsFailAfterTheByteBudget) {
   char buf[10];
   EXPECT_EQ(in.Read(buf, 10), 4u);
   ClearCodecFileFaultForTesting();
+}
+
+// A save hands its writers the descriptor of the file it made: whatever is
+// put at the name since (here a link to another file) is not written.
+TEST(CodecFile, BoundNameWritesTheDescriptorNotTheName) {
+  testpaths::ScratchDir dir;
+  const std::string made = dir.file(".out.XXXXXX");
+  const std::string moved = dir.file("moved");
+  const std::string victim = dir.file("victim");
+  std::ofstream(victim) << "keep";
+  const int fd = ::open(made.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "old bytes", 9), 9);
+  ASSERT_EQ(::rename(made.c_str(), moved.c_str()), 0);
+  ASSERT_EQ(::symlink(victim.c_str(), made.c_str()), 0);
+  {
+    const CodecWriteDescriptor bound(made.c_str(), fd);
+    for (const char* mode : {"wb", "w+b"}) {
+      CodecFile out;
+      ASSERT_TRUE(out.Open(made.c_str(), mode)) << mode;
+      EXPECT_TRUE(out.Write("new", 3));
+      EXPECT_TRUE(out.Close());
+    }
+  }
+  ::close(fd);
+  EXPECT_EQ(Contents(victim), "keep");
+  EXPECT_EQ(Contents(moved), "new");
+  // Once the binding is gone, the name is opened as names are.
+  CodecFile out;
+  ASSERT_TRUE(out.Open(made.c_str(), "wb"));
+  EXPECT_TRUE(out.Close());
+  EXPECT_EQ(Contents(victim), "");
 }
