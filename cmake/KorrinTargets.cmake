@@ -41,10 +41,6 @@ function(korrin_library name)
   target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE korrin_build_flags ${arg_PRIVATE_DEPS})
 endfunction()
 
-# korrin_test(NAME SOURCES ... [DEPS ...] [QT])
-# A GoogleTest program registered with CTest. Tests run with the offscreen Qt
-# platform, their own home and config folders, and know where the shared test
-# corpus is (KORRIN_TESTDATA; tests skip when it is absent).
 set(KORRIN_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH
     "Folder of real image files used by the tests")
 # The sanitizers' settings for every test program and the programs it starts.
@@ -54,9 +50,40 @@ set(KORRIN_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=allocator_may_return_null=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1")
+
+# korrin_test_time_limit(OUT SECONDS)
+# A test's time limit for this build: sanitized programs run about three times
+# slower than the others and get three times the limit.
+if(KORRIN_SANITIZE)
+  set(KORRIN_TEST_TIME_FACTOR 3)
+else()
+  set(KORRIN_TEST_TIME_FACTOR 1)
+endif()
+function(korrin_test_time_limit out seconds)
+  math(EXPR limit "${seconds} * ${KORRIN_TEST_TIME_FACTOR}")
+  set(${out} ${limit} PARENT_SCOPE)
+endfunction()
+# korrin_test(NAME SOURCES ... [DEPS ...] [QT] [TIMEOUT SECONDS])
+# A GoogleTest program registered with CTest. Tests run with the offscreen Qt
+# platform, their own home and config folders, and know where the shared test
+# corpus is (KORRIN_TESTDATA; tests skip when it is absent).
+# TIMEOUT is the program's time limit (default 60 s): about ten times its
+# usual time and at least a minute. A program still running shortly before
+# its limit names the test it is in and ends (tests/support/test_watchdog.cpp).
 function(korrin_test name)
-  cmake_parse_arguments(arg "QT" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${arg_SOURCES})
+  cmake_parse_arguments(arg "QT" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 60)
+  endif()
+  korrin_test_time_limit(limit ${arg_TIMEOUT})
+  # The watchdog speaks a tenth of the limit (at least 5 s) before CTest would
+  # stop the program without a word.
+  math(EXPR margin "${limit} / 10")
+  if(margin LESS 5)
+    set(margin 5)
+  endif()
+  math(EXPR watchdog "${limit} - ${margin}")
+  add_executable(${name} ${arg_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_watchdog.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   # Test code gains nothing from full optimisation and full debug information,
   # and they double its compile time; line tables keep failures traceable.
@@ -70,7 +97,7 @@ function(korrin_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KORRIN_SANITIZER_ENVIRONMENT};KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin"
-      TIMEOUT 600)
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KORRIN_SANITIZER_ENVIRONMENT};KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin;KORRIN_TEST_WATCHDOG_SECONDS=${watchdog}"
+      TIMEOUT ${limit})
   file(MAKE_DIRECTORY ${scratch})
 endfunction()
