@@ -14,7 +14,8 @@ set(layers
     "imagelib/codecs:imagelib/core,imagelib/process"
     "imagelib/render:imagelib/codecs,imagelib/process,platform/graphics"
     "protect:imagelib/core"
-    "protect/store:protect,platform/desktop"
+    "protect/sealed:imagelib/core"
+    "protect/store:protect,protect/sealed,platform/desktop"
     "app/core:imagelib/render,protect/store"
     "app/ui:app/core"
     "cli:app/core")
