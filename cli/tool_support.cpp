@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include <QGuiApplication>
 
@@ -17,6 +16,7 @@
 #include "cli/secret_source.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
+#include "platform/processors.h"
 #include "protect/secure_wipe.h"
 
 namespace cli {
@@ -109,8 +109,7 @@ bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts
 
 int JobCount(const ToolOptions& options) {
   if (options.jobs > 0) return options.jobs;
-  const unsigned processors = std::thread::hardware_concurrency();
-  return processors == 0 ? 1 : static_cast<int>(processors);
+  return platform::UsableProcessors();
 }
 
 std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files) {

@@ -138,10 +138,10 @@ ImageError KrnReader::ReadPixels(void* buffer, std::size_t bufferSize) {
   if (buffer == nullptr || !headerRead_ || bufferSize < PixelBytes()) return kErrParameter;
   if (!file_.IsOpen()) return kErrReadFile;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
-  const int threads = threads_ > 0
-                          ? std::min(threads_, height_)
-                          : rowthreads::RowThreadsFor(rowthreads::RowThreads(), height_, rowBytes);
-  if (threads > 1) return ReadRowsShared(static_cast<std::uint8_t*>(buffer), threads);
+  const rowthreads::RowShare threads = threads_ > 0
+                                           ? rowthreads::RowShare(std::min(threads_, height_))
+                                           : rowthreads::RowShareFor(height_, rowBytes);
+  if (threads.most > 1) return ReadRowsShared(static_cast<std::uint8_t*>(buffer), threads);
   platform::UniqueBlock work(platform::BlockAlloc(krn::WorkBufferBytes(rowBytes)));
   if (!work) return kErrNoMemory;
   platform::BlockLockGuard lock(work.get());
@@ -185,7 +185,7 @@ ImageError KrnReader::ReadRows(std::uint8_t* pixels, std::uint8_t* work) {
 // The calling thread reads the rows in order into a ring of buffers and helpers decipher and
 // inflate them. The error reported is that of the first row that failed, which is the row ReadRows
 // would stop at.
-ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
+ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, const rowthreads::RowShare& threads) {
   protect::InflateStream leadInflate;
   if (!leadInflate.Init()) return kErrKrnDecompress;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * bytesPerPixel_;
@@ -242,9 +242,16 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
       }
     }
   };
+  rowthreads::Helpers helpers(help);
+  helpers.Reach(threads.start - 1);
   auto lead = [&] {
     std::unique_lock<std::mutex> hold(mutex);
     for (int row = 0; row < height_ && row < failedRow; ++row) {
+      if (threads.most > threads.start && threads.Now() - 1 > helpers.Started()) {
+        hold.unlock();
+        helpers.Reach(threads.Now() - 1);
+        hold.lock();
+      }
       Record& record = ring[static_cast<std::size_t>(row % records)];
       // While the ring is full the reading thread inflates rows itself.
       while (record.busy && row < failedRow) {
@@ -273,7 +280,8 @@ ImageError KrnReader::ReadRowsShared(std::uint8_t* pixels, int threads) {
     while (taken < queued) inflateNext(hold, leadInflate);
     freed.wait(hold, [&] { return inflated == queued; });
   };
-  rowthreads::RunWithHelpers(threads - 1, help, lead);
+  lead();
+  helpers.Join();
   if (failure == kErrKrnDecompress) NoteDamagedRow(failedRow);
   return failure;
 }

@@ -9,6 +9,7 @@
 
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/image_error.h"
+#include "imagelib/core/row_threads.h"
 #include "platform/colour_types.h"
 #include "protect/blowfish.h"
 #include "protect/krn_file_id.h"
@@ -66,7 +67,8 @@ class KrnReader {
   [[nodiscard]] ImageError ReadRowRecord(std::uint8_t* work, std::uint32_t& compressed,
                                          std::uint32_t& padded);
   [[nodiscard]] ImageError ReadRows(std::uint8_t* pixels, std::uint8_t* work);
-  [[nodiscard]] ImageError ReadRowsShared(std::uint8_t* pixels, int threads);
+  [[nodiscard]] ImageError ReadRowsShared(std::uint8_t* pixels,
+                                          const rowthreads::RowShare& threads);
 
   CodecFile file_;
   PasswordKey key_;

@@ -181,10 +181,10 @@ ImageError KrnWriter::WriteRows(const std::uint8_t* pixels, std::size_t stride,
   if (!deflate_ || !work_ || pixels == nullptr) return kErrParameter;
   if (!file_.IsOpen()) return kErrWriteFile;
   const std::size_t rowBytes = RowBytes();
-  const int threads = threads_ > 0
-                          ? std::min(threads_, height_)
-                          : rowthreads::RowThreadsFor(rowthreads::RowThreads(), height_, rowBytes);
-  if (threads <= 1) {
+  const rowthreads::RowShare threads = threads_ > 0
+                                           ? rowthreads::RowShare(std::min(threads_, height_))
+                                           : rowthreads::RowShareFor(height_, rowBytes);
+  if (threads.most <= 1) {
     for (int row = 0; row < height_; ++row) {
       if (ImageError e = WriteRow(row, pixels + static_cast<std::size_t>(row) * stride);
           e != kErrNone) {

@@ -184,9 +184,10 @@ TEST(PngImageData, ReceiverEndsTheWritingWhileHelpersWork) {
 TEST(PngImageData, OneThreadWhereTheCallerIsLimitedToOneAsBatchWorkersAre) {
   const std::vector<std::uint8_t> pixels(4000 * 3 * 3000);
   const PngRows rows{pixels.data(), 4000 * 3, 3000, 3, true, -1};
-  EXPECT_EQ(PngDataThreads(rows), rowthreads::RowThreadsFor(rowthreads::RowThreads(), 3000, 12001));
+  EXPECT_EQ(PngDataThreads(rows).start,
+            rowthreads::RowThreadsFor(rowthreads::RowThreads(), 3000, 12001));
   const rowthreads::RowThreadLimit one(1);
-  EXPECT_EQ(PngDataThreads(rows), 1);
+  EXPECT_EQ(PngDataThreads(rows).most, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // byte what one thread writes, progress and stops come in row order, and a
 // damaged file read on several threads gives the error one thread gives.
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imagelib/core/row_threads.h"
 #include "platform/memory_block.h"
 #include "protect/blowfish.h"
 #include "protect/krn_format.h"
@@ -63,18 +65,19 @@ TEST(KrnRowThreads, ManyThreadsWriteTheBytesOfOne) {
   }
 }
 
-// Writes the photo-like image with `threads`, asking `goOn` after each row.
-ImageError WriteAsking(const std::string& path, int threads, const std::function<bool(int)>& goOn) {
-  const auto pixels = protectimages::GradientNoiseRgb(64, 45);
+// Writes a photo-like image with `threads`, asking `goOn` after each row.
+ImageError WriteAsking(const std::string& path, int threads, const std::function<bool(int)>& goOn,
+                       int width = 64, int height = 45) {
+  const auto pixels = protectimages::GradientNoiseRgb(width, height);
   KrnWriter writer;
   writer.SetKey(KeyOf("pw"));
   writer.SetThreads(threads);
-  if (ImageError e = writer.SetImageInfo(64, 45, 3, 0, nullptr); e != kErrNone) return e;
+  if (ImageError e = writer.SetImageInfo(width, height, 3, 0, nullptr); e != kErrNone) return e;
   if (ImageError e = writer.Open(path); e != kErrNone) return e;
   ImageError e = writer.WriteMagicAndId();
   if (e == kErrNone) e = writer.WriteHeader();
   if (e == kErrNone) e = writer.BeginRows();
-  if (e == kErrNone) e = writer.WriteRows(pixels.data(), 64 * 3, goOn);
+  if (e == kErrNone) e = writer.WriteRows(pixels.data(), static_cast<std::size_t>(width) * 3, goOn);
   static_cast<void>(writer.EndRows());
   const ImageError closed = writer.Close();
   return e != kErrNone ? e : closed;
@@ -105,6 +108,47 @@ TEST(KrnRowThreads, RowsAreReportedInOrderAndAStopLeavesTheRowsOfOneThread) {
     }
   }
   EXPECT_EQ(platform::LiveBlockCountForTesting(), blocksBefore);
+}
+
+// A batch job's share of the processors grows while its file is written and
+// read, as the other jobs run out of files; the file stays that of one thread.
+TEST(KrnRowThreads, AShareThatGrowsWhileAFileIsWrittenOrReadChangesNoByte) {
+  // 2.5 MB of rows: worth every thread the budget has.
+  constexpr int kBigWidth = 1200;
+  constexpr int kBigHeight = 700;
+  testpaths::ScratchDir dir;
+  const auto always = [](int) { return true; };
+  ASSERT_EQ(WriteAsking(dir.file("one.krn"), 1, always, kBigWidth, kBigHeight), kErrNone);
+  const auto expected = FileBytes(dir.file("one.krn"));
+  {
+    rowthreads::ThreadBudget budget(4, 4, 8);
+    const rowthreads::ThreadBudgetScope job(&budget);
+    ASSERT_EQ(rowthreads::RowThreads(), 2);
+    const ImageError e = WriteAsking(
+        dir.file("grown.krn"), 0,
+        [&](int row) {
+          // The three other jobs end, one after another.
+          if (row == 100 || row == 300 || row == 500) budget.FileDone();
+          return true;
+        },
+        kBigWidth, kBigHeight);
+    ASSERT_EQ(e, kErrNone);
+    EXPECT_EQ(rowthreads::RowThreads(), 8);
+  }
+  EXPECT_EQ(FileBytes(dir.file("grown.krn")), expected);
+
+  rowthreads::ThreadBudget budget(4, 4, 8);
+  const rowthreads::ThreadBudgetScope job(&budget);
+  std::thread others([&budget] {
+    for (int i = 0; i < 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      budget.FileDone();
+    }
+  });
+  const auto back = krnfiles::Read(dir.file("grown.krn"), KeyOf("pw"), 0);
+  others.join();
+  ASSERT_EQ(back.error, kErrNone);
+  EXPECT_EQ(back.image.pixels, protectimages::GradientNoiseRgb(kBigWidth, kBigHeight));
 }
 
 // A file of kRows rows of kWidth pixels under the password "p", in which

@@ -212,18 +212,19 @@ int RowsPerRun(const PngRows& rows) {
 
 }  // namespace
 
-int PngDataThreads(const PngRows& rows) {
-  return rowthreads::RowThreadsFor(rowthreads::RowThreads(), rows.height, rows.rowBytes + 1);
+rowthreads::RowShare PngDataThreads(const PngRows& rows) {
+  return rowthreads::RowShareFor(rows.height, rows.rowBytes + 1);
 }
 
-ImageError DeflatePngRows(const PngRows& rows, int threads, const PngDataSink& sink) {
+ImageError DeflatePngRows(const PngRows& rows, rowthreads::RowShare threads,
+                          const PngDataSink& sink) {
   if (rows.pixels == nullptr || rows.height < 1 || rows.rowBytes < 1) return kErrParameter;
   const std::size_t stride = rows.rowBytes + 1;
   const int rowsPerRun = RowsPerRun(rows);
   const int primeRows = static_cast<int>(std::min<std::size_t>(
       (kWindowBytes + stride - 1) / stride, static_cast<std::size_t>(rows.height)));
   const int runs = (rows.height - 1) / rowsPerRun + 1;
-  threads = std::clamp(threads, 1, runs);
+  threads = {std::clamp(threads.start, 1, runs), std::clamp(threads.most, 1, runs)};
 
   // Runs are deflated into a ring of buffers, each handed to the sink in
   // order.

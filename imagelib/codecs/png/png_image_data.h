@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "imagelib/core/image_error.h"
+#include "imagelib/core/row_threads.h"
 
 struct PngRows {
   const std::uint8_t* pixels;  // rows top first, `rowBytes` apart
@@ -27,9 +28,11 @@ struct PngRows {
 using PngDataSink =
     std::function<ImageError(const std::uint8_t* data, std::size_t size, int rowsDone)>;
 
-// The threads the rows of `rows` are worth on this thread (rowthreads::RowThreads()).
-[[nodiscard]] int PngDataThreads(const PngRows& rows);
+// The threads the rows of `rows` are worth on this thread (rowthreads::RowShareFor).
+[[nodiscard]] rowthreads::RowShare PngDataThreads(const PngRows& rows);
 
 // Filters and deflates every row on `threads` threads and hands the stream to
-// `sink`. Returns kErrNone, the sink's error, or kErrNoMemory.
-ImageError DeflatePngRows(const PngRows& rows, int threads, const PngDataSink& sink);
+// `sink`; the stream is the same on any number of them. Returns kErrNone, the
+// sink's error, or kErrNoMemory.
+ImageError DeflatePngRows(const PngRows& rows, rowthreads::RowShare threads,
+                          const PngDataSink& sink);
