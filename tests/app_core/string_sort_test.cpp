@@ -22,4 +22,21 @@ TEST(StringSortTest, StringsEqualButForCaseKeepTheirOrder) {
   EXPECT_LT(CompareNoCase("photo", "photos"), 0);
 }
 
+TEST(StringSortTest, EveryLetterFoldsAndTheSignsBetweenTheCasesSortBeforeLetters) {
+  for (char upper = 'A'; upper <= 'Z'; ++upper) {
+    const char lower = static_cast<char>(upper - 'A' + 'a');
+    EXPECT_EQ(CompareNoCase(std::string(1, upper), std::string(1, lower)), 0) << upper;
+    if (upper > 'A') {
+      // The letter before sorts first in either case.
+      EXPECT_LT(CompareNoCase(std::string(1, upper - 1), std::string(1, lower)), 0) << upper;
+      EXPECT_LT(CompareNoCase(std::string(1, lower - 1), std::string(1, upper)), 0) << upper;
+    }
+  }
+  // '[' to '`' lie between the upper and the lower case letters: folded, they
+  // come before every letter, 'Z' included.
+  Strings s = {"zeta", "_draft", "Zulu", "[1]", "apple", "`x", "Alpha", "^up"};
+  SortStrings(s, false);
+  EXPECT_EQ(s, (Strings{"[1]", "^up", "_draft", "`x", "Alpha", "apple", "zeta", "Zulu"}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/core/image/image_types.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,48 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
             "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF")
       << "a save names the extension it writes";
   EXPECT_EQ(texts(ImageFileDialog::Open).size(), 11u);
+}
+
+TEST(ImageTypesTest, ContentSignaturesNameEveryTypeAndNearMissesNone) {
+  struct Case {
+    std::string head;
+    ImageTypeCode type;
+  };
+  const std::string z(1, '\0');
+  const Case cases[] = {
+      {"KRN\x01", kImageTypeKrn},
+      {"KR", kImageTypeUnknown},
+      {"\xFF\xD8\xFF\xE0", kImageTypeJpeg},
+      {"\xFF\xD8\x00", kImageTypeUnknown},
+      {"\x89PNG\r\n\x1A\n", kImageTypePng},
+      {"\x89PNG\r\n\x1A", kImageTypeUnknown},
+      {"\x89PNG\n\n\x1A\n", kImageTypeUnknown},
+      {"GIF87a", kImageTypeGif},
+      {"GIF89a", kImageTypeGif},
+      {"GIF88a", kImageTypeUnknown},
+      {"BM", kImageTypeBmp},
+      {"II*" + z, kImageTypeTiff},
+      {"MM" + z + "*", kImageTypeTiff},
+      {"MM*" + z, kImageTypeUnknown},
+      {"II" + z + "*", kImageTypeUnknown},
+      {"MM" + z, kImageTypeUnknown},
+      {"\xD7\xCD\xC6\x9A", kImageTypeMetafile},
+      {"\x01" + z + "\x09" + z, kImageTypeMetafile},
+      {"\x02" + z + "\x09" + z, kImageTypeMetafile},
+      {"\x03" + z + "\x09" + z, kImageTypeUnknown},
+      {"\x0A\x05\x01", kImageTypePcx},
+      {"\x0A" + z + "\x01", kImageTypePcx},
+      {"\x0A\x01\x01", kImageTypeUnknown},
+      {"\x0A\x05" + z, kImageTypeUnknown},
+      // TGA has no signature.
+      {z + z + "\x02" + z + z + z + z + z, kImageTypeUnknown},
+      {"", kImageTypeUnknown},
+  };
+  for (const Case& c : cases) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.head.data());
+    EXPECT_EQ(ImageTypeFromContent(std::span<const std::uint8_t>(bytes, c.head.size())), c.type)
+        << testing::PrintToString(c.head);
+  }
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
       {{"encrypt", a, "-o", Dir("out"), "--add-to-manager"}, "need --login USER"},
       {{"encrypt", a, "-o", Dir("out")}, "You must enter a password for these files"},
       {{"convert", a}, "convert takes an input file and an output file"},
+      {{"convert", a, Out("c.bmp"), Out("d.bmp")},
+       "convert takes an input file and an output file"},
       {{"convert", a, Out("a.wmf")}, "not a type that can be written"},
   };
   for (const auto& c : cases) {

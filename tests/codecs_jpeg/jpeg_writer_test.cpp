@@ -65,6 +65,37 @@ TEST_F(JpegWriter, ColourAndGreyBaselineAndProgressive) {
   }
 }
 
+TEST_F(JpegWriter, TheDensityAskedForIsTheDensityReadBack) {
+  const int w = 16, h = 8;
+  const auto rgb = jpttest::TestPicture(w, h);
+  LibraryThreadState& state = ThreadState();
+  struct Case {
+    int unit, x, y;
+  };
+  for (const Case c : {Case{1, 300, 150}, Case{2, 118, 47}, Case{0, 1, 1}}) {
+    SCOPED_TRACE(c.unit);
+    state.jpegWriteDensityUnit = c.unit;
+    state.jpegWriteDensityX = c.x;
+    state.jpegWriteDensityY = c.y;
+    const std::string path = dir_.file("dense.jpg");
+    ASSERT_EQ(Write(path, rgb, w, h), 1);
+    const auto peer = libjpegpeer::Decode(path);
+    ASSERT_TRUE(peer.ok);
+    EXPECT_EQ(peer.densityUnit, c.unit);
+    EXPECT_EQ(peer.densityX, c.x);
+    EXPECT_EQ(peer.densityY, c.y);
+    ASSERT_EQ(jpttest::Read(ReadJPEG, path).error, kErrNone);
+    int x = 0, y = 0, unit = -1;
+    ASSERT_EQ(GetJPEGDensity(&x, &y, &unit), 1);
+    EXPECT_EQ(unit, c.unit);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+  state.jpegWriteDensityUnit = 0;
+  state.jpegWriteDensityX = 1;
+  state.jpegWriteDensityY = 1;
+}
+
 TEST_F(JpegWriter, GreyUsesTheWeightedSumTruncated) {
   struct Case {
     std::vector<std::uint8_t> rgb;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/codecs/tiff/tiff_reader.h"
+#include "imagelib/core/library_state.h"
 #include "tests/codecs_tiff/libtiff_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
 #include "tests/support/test_paths.h"
@@ -66,6 +67,38 @@ TEST_F(TiffWriter, RgbFileHoldsItsTagsAndRows) {
   const auto back = jpttest::Read(ReadTIFF, path);
   ASSERT_EQ(back.error, kErrNone);
   EXPECT_EQ(back.rgb, rgb);
+}
+
+TEST_F(TiffWriter, TheResolutionAskedForIsTheResolutionReadBack) {
+  const int w = 16, h = 8;
+  const auto rgb = jpttest::TestPicture(w, h);
+  LibraryThreadState& state = ThreadState();
+  struct Case {
+    int unit, x, y;
+  };
+  for (const Case c : {Case{RESUNIT_INCH, 300, 150}, Case{RESUNIT_CENTIMETER, 118, 47},
+                       Case{RESUNIT_NONE, 1, 1}}) {
+    SCOPED_TRACE(c.unit);
+    state.tiffWriteResUnit = c.unit;
+    state.tiffWriteResX = c.x;
+    state.tiffWriteResY = c.y;
+    const std::string path = dir_.file("dense.tif");
+    ASSERT_EQ(WriteTIFF24(path.c_str(), rgb.data(), w, h), 1);
+    const auto t = libtiffpeer::Inspect(path);
+    ASSERT_TRUE(t.has_value());
+    EXPECT_EQ(t->resolutionUnit, c.unit);
+    EXPECT_FLOAT_EQ(t->xResolution, static_cast<float>(c.x));
+    EXPECT_FLOAT_EQ(t->yResolution, static_cast<float>(c.y));
+    ASSERT_EQ(jpttest::Read(ReadTIFF, path).error, kErrNone);
+    int x = 0, y = 0, unit = -1;
+    ASSERT_EQ(GetTIFFResolution(&x, &y, &unit), 1);
+    EXPECT_EQ(unit, c.unit);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+  state.tiffWriteResUnit = 1;
+  state.tiffWriteResX = 1;
+  state.tiffWriteResY = 1;
 }
 
 TEST_F(TiffWriter, PaletteFileHoldsTheScaledColourMap) {
