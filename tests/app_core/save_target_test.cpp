@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/second_user.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -41,6 +42,21 @@ TEST(MayFollowLinkTest, OnlyOurOwnLinksOutsideSharedStickyFolders) {
   for (const Case& c : cases) {
     EXPECT_EQ(MayFollowLink(Stat(c.linkOwner, S_IFLNK | 0777), Stat(kMe, c.folderMode), kMe),
               c.follow)
+        << c.what;
+  }
+  // A folder's owner's own links, where nobody else may write (the system's
+  // links in its folders), lead as far as the folder does.
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    bool follow;
+  } owners[] = {
+      {"root's link in root's 0755 folder", S_IFDIR | 0755, true},
+      {"root's link in a folder its group may write", S_IFDIR | 0775, false},
+      {"root's link in a folder all may write", S_IFDIR | 0777, false},
+  };
+  for (const auto& c : owners) {
+    EXPECT_EQ(MayFollowLink(Stat(0, S_IFLNK | 0777), Stat(0, c.folderMode), kMe), c.follow)
         << c.what;
   }
 }
@@ -86,6 +102,42 @@ TEST_F(ResolveSaveTargetTest, ALinkInASharedStickyFolderIsNotFollowed) {
     EXPECT_EQ(ResolveSaveTarget(target, resolved), kErrUnsafeLink) << target;
     EXPECT_EQ(resolved, target);
   }
+}
+
+// The rule holds for the folders on the way too, not only for the last
+// component: "-o shared/sub" where sub is a link to a folder elsewhere.
+TEST_F(ResolveSaveTargetTest, AFolderLinkOnTheWayIsCheckedAsTheLastOneIs) {
+  fs::create_directory(Path("shared"));
+  fs::permissions(Path("shared"), fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(Path("Docs"));
+  fs::create_symlink(Path("Docs"), Path("shared/sub"));
+  fs::create_symlink(Path("Docs"), Path("mine"));
+  std::string resolved;
+  EXPECT_EQ(ResolveSaveTarget(Path("shared/sub/out.krn"), resolved), kErrUnsafeLink);
+  EXPECT_EQ(ResolveSaveTarget(Path("shared/sub/../sub/out.krn"), resolved), kErrUnsafeLink);
+  // Our own folder link outside a shared folder is followed, to the real folder.
+  EXPECT_EQ(ResolveSaveTarget(Path("mine/out.krn"), resolved), kErrNone);
+  EXPECT_EQ(resolved, (fs::canonical(Path("Docs")) / "out.krn").string());
+  // A folder on the way that is missing, or no folder, is no place to save.
+  std::ofstream(Path("file")) << "x";
+  EXPECT_EQ(ResolveSaveTarget(Path("file/out.krn"), resolved), kErrOpenFile);
+  EXPECT_EQ(ResolveSaveTarget(Path("none/out.krn"), resolved), kErrOpenFile);
+}
+
+// As another user would do it: their link in a sticky folder, to a folder
+// of ours.
+TEST_F(ResolveSaveTargetTest, AnotherUsersFolderLinkInAStickyFolderIsNotFollowed) {
+  const testusers::SecondUser other;
+  if (!other.Available()) GTEST_SKIP() << "needs root to make a second user";
+  fs::create_directory(Path("shared"));
+  fs::permissions(Path("shared"), fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directory(Path("Docs"));
+  const std::string docs = Path("Docs");
+  const std::string link = Path("shared/sub");
+  ASSERT_EQ(other.Run([&] { return ::symlink(docs.c_str(), link.c_str()) == 0 ? 0 : 1; }), 0);
+  std::string resolved;
+  EXPECT_EQ(ResolveSaveTarget(Path("shared/sub/out.krn"), resolved), kErrUnsafeLink);
+  EXPECT_FALSE(fs::exists(Path("Docs/out.krn")));
 }
 
 TEST_F(ResolveSaveTargetTest, AnotherUsersLinkIsNotFollowed) {

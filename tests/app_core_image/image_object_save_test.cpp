@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop/replacement_file.h"
 #include "tests/app_core_image/image_object_fixture.h"
 
 namespace {
@@ -87,31 +88,70 @@ int StopAtFirstRow(unsigned, int total) {
   return 0;
 }
 
+// Where the file system has unnamed files (O_TMPFILE) the file being written
+// is not in the folder at all; elsewhere it is a hidden one beside the target
+// with the target's extension.
 TEST_F(ImageObjectSaveTest, AStoppedSaveLeavesTheOldFileAndNoTemporaryFile) {
-  for (const WrittenType& t : kWrittenTypes) {
-    SCOPED_TRACE(t.name);
-    testpaths::ScratchDir dir;
-    const std::string target = dir.file(t.name);
-    WriteBytes(target, kOriginal);
-    CImageObject image;
-    imagetest::Fill(image, kSide, kSide, imagetest::Gradient);
+  for (const bool named : {false, true}) {
+    platform::SetReplacementFilesNamedForTesting(named);
+    for (const WrittenType& t : kWrittenTypes) {
+      SCOPED_TRACE(std::string(t.name) + (named ? " named" : " unnamed"));
+      testpaths::ScratchDir dir;
+      const std::string target = dir.file(t.name);
+      WriteBytes(target, kOriginal);
+      CImageObject image;
+      imagetest::Fill(image, kSide, kSide, imagetest::Gradient);
 
-    g_seen = {dir.path(), {}, 0};
-    SetImageProgressCallback(StopAtFirstRow);
-    const ImageError code = image.SaveFile(target, t.type, noKey_, noId_);
-    SetImageProgressCallback(nullptr);
-    EXPECT_EQ(code, kErrCancelled);
-    EXPECT_EQ(ReadBytes(target), kOriginal);
-    EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{t.name});
+      g_seen = {dir.path(), {}, 0};
+      SetImageProgressCallback(StopAtFirstRow);
+      const ImageError code = image.SaveFile(target, t.type, noKey_, noId_);
+      SetImageProgressCallback(nullptr);
+      EXPECT_EQ(code, kErrCancelled);
+      EXPECT_EQ(ReadBytes(target), kOriginal);
+      EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{t.name});
+      if (!named) {
+        EXPECT_LE(g_seen.entries.size(), 2u);
+        continue;
+      }
+      ASSERT_EQ(g_seen.entries.size(), 2u);
+      const std::string& temporary = g_seen.entries[0];
+      const std::string extension = fs::path(t.name).extension().string();
+      EXPECT_EQ(temporary.rfind(".old.", 0), 0u) << temporary;
+      EXPECT_EQ(temporary.size(), std::string(".old.XXXXXX").size() + extension.size())
+          << temporary;
+      EXPECT_TRUE(temporary.ends_with(extension)) << temporary;
+    }
+  }
+  platform::SetReplacementFilesNamedForTesting(false);
+}
 
-    // While it ran, the file being written was a hidden one beside the
-    // target with the target's extension.
-    ASSERT_EQ(g_seen.entries.size(), 2u);
-    const std::string& temporary = g_seen.entries[0];
-    const std::string extension = fs::path(t.name).extension().string();
-    EXPECT_EQ(temporary.rfind(".old.", 0), 0u) << temporary;
-    EXPECT_EQ(temporary.size(), std::string(".old.XXXXXX").size() + extension.size()) << temporary;
-    EXPECT_TRUE(temporary.ends_with(extension)) << temporary;
+// Another user who may write the folder swaps the hidden name for a file of
+// theirs just before the rename: the save fails, writes nothing of theirs
+// and leaves the target as it was.
+std::string g_swapFolder;
+void SwapForTheirFile(int /*folderFd*/, const char* hiddenName) {
+  const fs::path hidden = fs::path(g_swapFolder) / hiddenName;
+  fs::rename(hidden, fs::path(g_swapFolder) / "moved");
+  WriteBytes(hidden, {'t', 'h', 'e', 'i', 'r', 's'});
+}
+
+TEST_F(ImageObjectSaveTest, ANameSwappedBeforeTheRenameFailsTheSave) {
+  CImageObject image;
+  imagetest::Fill(image, 9, 9, imagetest::Gradient);
+  const std::string target = scratch_.file("out.bmp");
+  WriteBytes(target, kOriginal);
+  g_swapFolder = scratch_.path().string();
+  platform::SetReplacementSwapHookForTesting(&SwapForTheirFile);
+  const ImageError code = image.SaveFile(target, kImageTypeBmp, noKey_, noId_);
+  platform::SetReplacementSwapHookForTesting(nullptr);
+  EXPECT_EQ(code, kErrWriteFile);
+  EXPECT_EQ(GetSystemError(), ESTALE);
+  EXPECT_EQ(ReadBytes(target), kOriginal);
+  for (const std::string& name : FolderEntries(scratch_.path())) {
+    if (name.starts_with(".out.")) {
+      EXPECT_EQ(ReadBytes(scratch_.file(name)),
+                (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "app/ui/dialogs/password_dialogs.h"
 #include "app/ui/shell/batch_commands.h"
 #include "app/ui/shell/command_ids.h"
+#include "platform/desktop/replacement_file.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
@@ -403,6 +404,8 @@ TEST_P(BatchCancelTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
   uitest::WriteImageFile(big, 1600, 2400, kImageTypeBmp);
   uitest::WriteImageFile(after, 8, 6, kImageTypeBmp);
   WriteText(out_ / "big.krn", "old");
+  // A named temporary file, so that the test sees the write under way.
+  platform::SetReplacementFilesNamedForTesting(true);
 
   // Once the new big.krn is being written (its temporary file is there),
   // press the busy dialog's Cancel; the timer runs whenever the batch lets
@@ -426,6 +429,7 @@ TEST_P(BatchCancelTest, CancelDuringALargeWriteEndsItAndKeepsTheOldTarget) {
   dialogActions_.push_back(AnswerOverwrite(OverwriteAnswer::Overwrite));
   Trigger(cmd::kBatchToKrn);
   presser.stop();
+  platform::SetReplacementFilesNamedForTesting(false);
 
   EXPECT_TRUE(pressed);
   EXPECT_EQ(ReadAll(out_ / "big.krn"), "old");

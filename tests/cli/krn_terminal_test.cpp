@@ -1,5 +1,7 @@
 // The tool at a terminal: passwords typed without echo, its questions, and
 // Ctrl+C or a termination signal in the middle of a batch.
+#include <fcntl.h>
+
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -187,34 +189,42 @@ TEST_F(KrnToolTerminalTest, APasswordPromptRunsWithoutCoreFiles) {
   EXPECT_EQ(session.Wait(), 128 + SIGTERM);
 }
 
-TEST_F(KrnToolTerminalTest, SigtermMidWriteLeavesNoTemporaryFile) {
+// Ended mid-batch, by a signal it handles or by SIGKILL, which runs no
+// handler: no temporary file (part of a clear picture) stays behind. The
+// files under way have no name where the file system allows it; elsewhere
+// the handler removes them.
+TEST_F(KrnToolTerminalTest, EndedMidBatchLeavesNoTemporaryFile) {
   const std::string first = Bmp(In("big0.bmp"), 7, 2400, 1600);
-  std::vector<std::string> args = {
-      "decrypt", "-o", Dir("back"), "--password-file", File("pw"), "--format", "png", "-j", "2"};
   ASSERT_EQ(Tool({"encrypt", first, "-o", Dir("out"), "--password-file", File("pw")}).status, 0);
-  for (int i = 0; i < 20; ++i) {
-    const std::string link = Out("big" + std::to_string(i) + ".krn");
-    if (i > 0) fs::create_hard_link(Out("big0.krn"), link);
-    args.push_back(link);
+  for (int i = 1; i < 20; ++i) {
+    fs::create_hard_link(Out("big0.krn"), Out("big" + std::to_string(i) + ".krn"));
   }
-  fs::create_directories(Dir("back"));
-  TerminalSession session(args, env_);
-  // Waits for a clear image under way in a hidden temporary file.
-  auto hiddenFile = [this] {
-    for (const std::string& name : Listing(Dir("back"))) {
-      if (name.front() == '.') return true;
+  for (const int signalNumber : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signalNumber);
+    const std::string back = Dir("back" + std::to_string(signalNumber));
+    fs::create_directories(back);
+    if (signalNumber == SIGKILL) {
+      const int probe = ::open(back.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+      if (probe < 0) GTEST_SKIP() << "no unnamed files on this file system";
+      ::close(probe);
     }
-    return false;
-  };
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!hiddenFile() && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(hiddenFile());
-  session.Signal(SIGTERM);
-  EXPECT_EQ(session.Wait(), 128 + SIGTERM) << session.Screen();
-  for (const std::string& name : Listing(Dir("back"))) {
-    EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
+    std::vector<std::string> args = {
+        "decrypt", "-o", back, "--password-file", File("pw"), "--format", "png", "-j", "4"};
+    for (int i = 0; i < 20; ++i) args.push_back(Out("big" + std::to_string(i) + ".krn"));
+    TerminalSession session(args, env_);
+    // Waits for the batch to be under way: a first picture written, others
+    // being written.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Listing(back).empty() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(Listing(back).empty());
+    session.Signal(signalNumber);
+    EXPECT_EQ(session.Wait(), 128 + signalNumber) << session.Screen();
+    EXPECT_LT(Listing(back).size(), 20U) << "ended before the batch was done";
+    for (const std::string& name : Listing(back)) {
+      EXPECT_NE(name.front(), '.') << "temporary file left: " << name;
+    }
   }
 }
 

@@ -38,7 +38,10 @@ ImageError SaveStaged(BatchJob& job, CImageObject& image, ImageTypeCode type,
   ImageError code = job.staging->status();
   // The staged file is the temporary file: it is written here, put on disk
   // by a flushing thread, and only the rename waits for the file's turn.
-  if (code == kErrNone) code = image.WriteFile(job.staging->path(), type, key, fileId);
+  if (code == kErrNone) {
+    const CodecWriteDescriptor writing = job.staging->WriteThrough();
+    code = image.WriteFile(job.staging->path(), type, key, fileId);
+  }
   job.saveSystemError = GetSystemError();
   return code;
 }

@@ -344,7 +344,11 @@ ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
   if (path.empty()) return kErrOpenFile;
   TemporarySaveFile temporary(path, SavesPrivately(type));
   if (temporary.status() != kErrNone) return temporary.status();
-  ImageError code = WriteByType(temporary.path(), type, key, fileId);
+  ImageError code = kErrNone;
+  {
+    const CodecWriteDescriptor writing = temporary.WriteThrough();
+    code = WriteByType(temporary.path(), type, key, fileId);
+  }
   // Any code but 0 is a failure, the GIF writer's stop included, which
   // reports success for the shortened file it completed.
   if (code != kErrNone) return code;

@@ -6,17 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-
 #include <string_view>
-#include <vector>
-#include "imagelib/core/library_state.h"
 
-#include "app/core/image/save_target.h"
-#include "platform/desktop/temporary_files.h"
+#include "imagelib/core/library_state.h"
+#include "platform/desktop/replacement_file.h"
 
 namespace {
 
@@ -52,6 +47,21 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The hidden name of the file beside `name`, with six X's to make unique
+// and the extension last, so writers see the target's extension; kept within
+// what the file system takes, the extension dropped only when it alone would
+// not fit. `extensionLength` is set to the extension's length.
+std::string HiddenName(const std::string& name, int& extensionLength) {
+  const std::string::size_type dot = name.rfind('.');
+  std::string title = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+  if (1 + kUniquePart.size() + extension.size() > kMaxNameLength) extension.clear();
+  const std::size_t roomForTitle = kMaxNameLength - 1 - kUniquePart.size() - extension.size();
+  if (title.size() > roomForTitle) title.resize(roomForTitle);
+  extensionLength = static_cast<int>(extension.size());
+  return "." + title + std::string(kUniquePart) + extension;
+}
+
 }  // namespace
 
 void SetSaveStepHookForTesting(SaveStepHook hook) { StepHook() = std::move(hook); }
@@ -69,92 +79,75 @@ void SyncFolderOf(const std::string& path) {
 TemporarySaveFile::TemporarySaveFile(const std::string& target, bool privateNewFile)
     : privateNewFile_(privateNewFile) {
   if (target.empty()) return;
-  status_ = ResolveSaveTarget(target, target_);
+  status_ = OpenSaveTarget(target, place_);
   if (status_ != kErrNone) return;
   status_ = kErrOpenFile;
+  const int folder = place_.folderFd();
+  const char* name = place_.name().c_str();
   struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0) {
+  // A link here leads to nothing (see save_target.h) and is replaced itself.
+  if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(info.st_mode)) {
     // Renaming would replace what opening for writing refuses: a folder, or a
     // file the user may not write (renaming needs only the folder's rights).
     if (!S_ISREG(info.st_mode)) {
       NoteSystemError(EISDIR);
       return;
     }
-    if (::access(target_.c_str(), W_OK) != 0) {
+    if (::faccessat(folder, name, W_OK, 0) != 0) {
       NoteSystemError(errno);
       return;
     }
     targetExists_ = true;
     targetMode_ = info.st_mode & 07777;
+    targetUid_ = info.st_uid;
     targetGid_ = info.st_gid;
   }
-
-  const std::string::size_type slash = target_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  const std::string::size_type dot = name.rfind('.');
-  std::string title = dot == std::string::npos ? name : name.substr(0, dot);
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-  // Keep the name within what the file system takes; the extension goes
-  // last, only when it alone would not fit.
-  if (1 + kUniquePart.size() + extension.size() > kMaxNameLength) extension.clear();
-  const std::size_t roomForTitle = kMaxNameLength - 1 - kUniquePart.size() - extension.size();
-  if (title.size() > roomForTitle) title.resize(roomForTitle);
-
-  std::string pattern = folder + "." + title + std::string(kUniquePart) + extension;
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  int fd = platform::CreateNotedTemporaryFile(buffer.data(), static_cast<int>(extension.size()),
-                                              ticket_);
-  if (fd < 0) {
+  int extensionLength = 0;
+  const std::string hidden = HiddenName(place_.name(), extensionLength);
+  file_ =
+      std::make_unique<platform::ReplacementFile>(folder, place_.folder(), hidden, extensionLength);
+  if (!file_->IsOpen()) {
     NoteSystemError(errno);
+    file_.reset();
     return;
   }
-  ::close(fd);
-  path_.assign(buffer.data());
+  path_ = place_.folder() == "/" ? "/" + hidden : place_.folder() + "/" + hidden;
   status_ = kErrNone;
 }
 
 TemporarySaveFile::~TemporarySaveFile() { Remove(); }
 
-void TemporarySaveFile::Remove() {
-  if (!path_.empty()) ::unlink(path_.c_str());
-  path_.clear();
-  platform::ForgetTemporaryFile(ticket_);
-  ticket_ = -1;
+CodecWriteDescriptor TemporarySaveFile::WriteThrough() const {
+  return CodecWriteDescriptor(path_.c_str(), file_ != nullptr ? file_->fd() : -1);
 }
 
+void TemporarySaveFile::Remove() { file_.reset(); }
+
 bool TemporarySaveFile::Seal() {
-  if (status_ != kErrNone || path_.empty()) return false;
-  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    NoteSystemError(errno);
-    Remove();
-    return false;
-  }
-  bool ok = true;
-  if (targetExists_) {
-    // Keeps the group of a shared file where we may; the owner can only be
-    // kept by its owner, which we then are.
-    (void)!::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(targetGid_));
-    ok = ::fchmod(fd, static_cast<mode_t>(targetMode_)) == 0;
+  if (status_ != kErrNone || file_ == nullptr) return false;
+  const int fd = file_->fd();
+  mode_t mode = 0;
+  if (privateNewFile_) {
+    // A file of the user's own that was already as private keeps its mode;
+    // anything wider becomes the owner's alone.
+    const bool narrow = targetExists_ && targetUid_ == ::geteuid() && (targetMode_ & ~0600U) == 0;
+    mode = narrow ? static_cast<mode_t>(targetMode_) : 0600;
   } else {
-    const mode_t mode = NewFileMode();
-    ok = ::fchmod(fd, privateNewFile_ ? (mode & 0600) : mode) == 0;
+    mode = targetExists_ ? static_cast<mode_t>(targetMode_) : NewFileMode();
   }
+  // Keeps the group of a shared file where we may; the owner can only be
+  // kept by its owner, which we then are.
+  if (targetExists_) (void)!::fchown(fd, static_cast<uid_t>(-1), static_cast<gid_t>(targetGid_));
+  bool ok = ::fchmod(fd, mode) == 0;
   // The new file must be on disk before it takes the old one's name, or a
   // crash could leave an empty file where the old image was.
   if (ok) {
-    const int injected = InjectedFailure(SaveStep::Seal, target_);
+    const int injected = InjectedFailure(SaveStep::Seal, target());
     ok = injected == 0 && ::fsync(fd) == 0;
     if (injected != 0) errno = injected;
   }
-  if (!ok) NoteSystemError(errno);
-  if (::close(fd) != 0) {
-    NoteSystemError(errno);
-    ok = false;
-  }
   if (!ok) {
+    NoteSystemError(errno);
     Remove();
     return false;
   }
@@ -164,16 +157,20 @@ bool TemporarySaveFile::Seal() {
 
 bool TemporarySaveFile::Commit(bool syncFolder) {
   if (!sealed_ && !Seal()) return false;
-  if (status_ != kErrNone || path_.empty()) return false;
-  const int injected = InjectedFailure(SaveStep::Rename, target_);
-  if (injected != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) {
+  if (status_ != kErrNone || file_ == nullptr) return false;
+  const int injected = InjectedFailure(SaveStep::Rename, target());
+  if (injected != 0 || !file_->Place(place_.name())) {
     NoteSystemError(injected != 0 ? injected : errno);
     Remove();
     return false;
   }
-  path_.clear();
-  platform::ForgetTemporaryFile(ticket_);
-  ticket_ = -1;
-  if (syncFolder) SyncFolderOf(target_);
+  file_.reset();
+  if (syncFolder) {
+    const int fd = ::openat(place_.folderFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
+  }
   return true;
 }
