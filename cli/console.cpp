@@ -12,12 +12,33 @@
 
 namespace cli {
 
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char escape[8];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0U;
+    if (byte < 0x20 || byte == 0x7f) {
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    } else if (byte == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      std::snprintf(escape, sizeof escape, "\\u%04X", next);
+      out += escape;
+      ++i;
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
 std::string OneLine(std::string_view text) {
   std::string line(text);
   for (char& c : line) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  return line;
+  return Printable(line);
 }
 
 Console& Console::Get() {
@@ -52,7 +73,7 @@ void Console::Raw(std::string_view text) {
 void Console::Progress(int done, int total, std::string_view file) {
   done_ = done;
   total_ = total;
-  file_ = std::string(file);
+  file_ = Printable(file);
   if (!quiet_ && barWanted_ && total_ > 0) Draw();
 }
 

@@ -54,7 +54,13 @@ inline constexpr int kKrnMinimumWidth = 3;
 // True for the reasons that mean the disk (or the user's quota) is full.
 [[nodiscard]] bool IsNoSpace(int systemError);
 
-// A message text on one line.
+// A message text on one line, Printable.
 [[nodiscard]] std::string OneLine(std::string_view text);
+
+// `text` as it may go to a terminal: control characters (C0, DEL and the
+// C1 range in UTF-8), which could move the cursor, retitle or clear the
+// terminal, become \xNN (\u0080 to \u009F for C1). For what comes from
+// files: names, and the texts a file's header holds.
+[[nodiscard]] std::string Printable(std::string_view text);
 
 }  // namespace cli

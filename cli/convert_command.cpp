@@ -95,7 +95,7 @@ int MayWrite(const ToolOptions& options, const std::string& out) {
   switch (options.overwrite) {
     case OverwritePolicy::All: return kGoOn;
     case OverwritePolicy::Skip:
-      if (options.verbose) console.Raw(out + ": already exists; kept\n");
+      if (options.verbose) console.Raw(Printable(out) + ": already exists; kept\n");
       return kExitOk;
     case OverwritePolicy::Ask: break;
   }
@@ -173,7 +173,7 @@ int RunConvert(const ToolOptions& options) {
     const std::string note = DroppedNote(FeaturesOf(source.path, source.type));
     if (!note.empty()) console.Note(source.name + ": " + note);
   }
-  if (options.verbose) console.Raw(source.name + " -> " + out + "\n");
+  if (options.verbose) console.Raw(Printable(source.name) + " -> " + Printable(out) + "\n");
   return kExitOk;
 }
 

@@ -100,7 +100,8 @@ void Print(const std::string& path, const FileInfo& info, bool json) {
     return;
   }
   if (!info.idRead) return;
-  std::cout << path << '\n' << "  id:              " << Hex(info.id).substr(0, 64) << '\n';
+  std::cout << Printable(path) << '\n'
+            << "  id:              " << Hex(info.id).substr(0, 64) << '\n';
   for (std::size_t at = 64; at < 2 * KrnFileId::kSize; at += 64) {
     std::cout << "                   " << Hex(info.id).substr(at, 64) << '\n';
   }
@@ -108,8 +109,8 @@ void Print(const std::string& path, const FileInfo& info, bool json) {
     std::cout << "  size:            " << info.width << " x " << info.height << '\n'
               << "  bytes per pixel: " << info.bytesPerPixel << '\n'
               << "  date:            " << DateText(info) << '\n'
-              << "  program:         " << info.program << '\n'
-              << "  author:          " << info.author << '\n';
+              << "  program:         " << Printable(info.program) << '\n'
+              << "  author:          " << Printable(info.author) << '\n';
   }
 }
 

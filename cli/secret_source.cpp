@@ -1,5 +1,7 @@
 #include "cli/secret_source.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,16 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
     if (in == nullptr) {
       result.error = source.file + ": " + std::strerror(errno);
       return result;
+    }
+    // As other tools that read secrets do: the password is used, but its
+    // owner hears that others may read it too.
+    struct stat info {};
+    if (::fstat(::fileno(in), &info) == 0 && S_ISREG(info.st_mode) &&
+        (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+      result.warning = source.file + " may be read by other users (mode " + mode +
+                       "); make it private with chmod 600";
     }
     // Our own buffer, so that the copy of the file that reading makes is
     // wiped too.

@@ -30,6 +30,9 @@ struct SecretResult {
   std::optional<std::string> secret;
   // Why there is none; empty when none was given anywhere.
   std::string error;
+  // Something the user should hear of though the secret was read: a
+  // password file that other users may read.
+  std::string warning;
 };
 
 [[nodiscard]] SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request);

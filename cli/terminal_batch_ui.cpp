@@ -97,7 +97,8 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
                   result.renamedFrom + " was written by this run";
         Console::Get().Message(message);
       }
-      if (verbose_) std::cout << result.source << " -> " << result.target << '\n';
+      if (verbose_)
+        std::cout << Printable(result.source) << " -> " << Printable(result.target) << '\n';
       break;
     case BatchFileStatus::Skipped:
       if (prompts_.SkippedUnasked(result.target)) {

@@ -83,6 +83,7 @@ bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts
   request.environment = "KRN_LOGIN_PASSWORD";
   request.prompt = "Password manager password for " + options.login + ": ";
   SecretResult password = ReadSecret(options.loginPassword, request);
+  if (!password.warning.empty()) Console::Get().Message("warning: " + password.warning);
   if (!password.secret) {
     Console::Get().Message(password.error.empty()
                                ? "no password manager password given (use "
@@ -91,14 +92,16 @@ bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts
                                : password.error);
     return false;
   }
-  // The store's folder was made private when it was found; where that was
-  // not possible, its owner should hear of it.
+  // The store's folder is made private when it is found, and refused where
+  // others could read it or swap it for a folder of theirs.
   std::error_code why;
-  const std::string folder = platform::AppDataFolder(why);
-  if (!folder.empty() && !platform::MakeFolderPrivate(folder, why)) {
-    Console::Get().Message("warning: " + folder +
-                           " is open to other users and could not be made private (" +
-                           why.message() + ")");
+  if (platform::AppDataFolder(why).empty()) {
+    protect::SecureWipe(*password.secret);
+    Console::Get().Message(platform::AppDataFolderPath() + ": cannot hold the password stores (" +
+                           why.message() +
+                           "); they need a folder of the user's own, closed to others, in a "
+                           "folder that others may not change");
+    return false;
   }
   if (options.createStore) prompts.PresetYesNo(MessageAnswer::Yes);
   const bool in = manager.LoginAs(options.login, *password.secret, prompts);
@@ -157,6 +160,7 @@ std::optional<std::string> ReadPassword(const ToolOptions& options, const std::s
   request.confirm = confirm;
   request.terminal = mayAskTerminal;
   SecretResult result = ReadSecret(options.password, request);
+  if (!result.warning.empty()) Console::Get().Message("warning: " + result.warning);
   error = result.error;
   std::optional<std::string> secret = std::move(result.secret);
   if (result.secret) protect::SecureWipe(*result.secret);

@@ -22,6 +22,22 @@ std::string WithoutTrailingSlashes(std::string path) {
   return path;
 }
 
+// Whether `folder` is the effective user's and lies in a folder that only
+// its owner (or root) may change, or a sticky one.
+bool OwnedAndSheltered(const std::string& folder, const std::string& parent) {
+  struct stat own {};
+  struct stat above {};
+  if (::lstat(folder.c_str(), &own) != 0 || !S_ISDIR(own.st_mode) || own.st_uid != ::geteuid()) {
+    return false;
+  }
+  if (::stat(parent.empty() ? "." : parent.c_str(), &above) != 0) return false;
+  if ((above.st_mode & S_ISVTX) != 0) return true;
+  const bool othersWrite = (above.st_mode & S_IWOTH) != 0;
+  const bool foreignGroupWrites =
+      (above.st_mode & S_IWGRP) != 0 && above.st_uid != ::geteuid() && above.st_uid != 0;
+  return !othersWrite && !foreignGroupWrites;
+}
+
 }  // namespace
 
 std::string HomeFolder() {
@@ -64,8 +80,13 @@ std::string AppDataFolder(std::error_code& error) {
     if (!error) error = std::make_error_code(std::errc::not_a_directory);
     return {};
   }
+  // The folder holds keys: it must be the user's own, closed to others, and
+  // in a folder that nobody else may rename it out of and put theirs in.
   std::error_code notPrivate;
-  (void)MakeFolderPrivate(folder, notPrivate);
+  if (!MakeFolderPrivate(folder, notPrivate) || !OwnedAndSheltered(folder, parent.string())) {
+    error = std::make_error_code(std::errc::permission_denied);
+    return {};
+  }
   return folder;
 }
 

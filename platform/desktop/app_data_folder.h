@@ -10,8 +10,11 @@ namespace platform {
 // KORRIN_HOME when it is set, else $XDG_CONFIG_HOME/korrin, else
 // ~/.config/korrin. A missing folder is created with mode 0700 (its parents
 // with the usual mode); an existing one that others may enter is narrowed to
-// 0700 where we may (MakeFolderPrivate says why not). No trailing "/".
-// Empty, with the reason in `error`, when the folder cannot be made.
+// 0700 where we may. No trailing "/". Empty, with the reason in `error`,
+// when the folder cannot be made, or may not hold keys: it is another
+// user's, stays open to others (MakeFolderPrivate says why), or lies in a
+// folder that others may write without the sticky bit (where they could
+// swap it for a folder of theirs).
 [[nodiscard]] std::string AppDataFolder(std::error_code& error);
 [[nodiscard]] std::string AppDataFolder();
 

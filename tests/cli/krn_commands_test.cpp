@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/core/settings/settings_store.h"
 #include "protect/krn_reader.h"
 #include "tests/cli/tool_fixture.h"
 
@@ -61,6 +62,33 @@ TEST_F(KrnToolCommandTest, ConvertGoesThroughKrnAndKeepsExistingFilesUnlessForce
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("Double-check your password"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(Out("c.png")));
+}
+
+// A header's author text and file names are the file's, not ours: what could
+// retitle or clear the terminal is shown escaped.
+TEST_F(KrnToolCommandTest, ControlCharactersOfAFileAreShownEscaped) {
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J\xc2\x9b";
+  theSettings.SetAuthor("Ann" + hostile);
+  PasswordKey key;
+  key.SetFromText("batch password");
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(4, 3), kErrNone);
+  const std::string krn = Out("a" + hostile + ".krn");
+  ASSERT_EQ(image.SaveFile(krn, kImageTypeKrn, key, KrnFileId{}), kErrNone);
+  theSettings.SetAuthor("");
+  const std::string shown = Out("a\\x1B]0;owned\\x07\\x1B[2J\\u009B.krn");
+  ToolRun run = Tool({"info", krn, "--password-file", File("pw")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("author:          Ann\\x1B]0;owned\\x07\\x1B[2J\\u009B\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(shown + "\n"), std::string::npos) << run.out;
+  run = Tool({"decrypt", krn, "-o", Dir("out"), "--password-file", File("pw"), "-v"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& text : {run.out, run.err}) {
+    EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  }
+  EXPECT_NE(run.out.find(shown + " -> "), std::string::npos) << run.out;
 }
 
 TEST_F(KrnToolCommandTest, InfoShowsTheClearIdAndWithThePasswordTheHeader) {

@@ -67,6 +67,8 @@ class ToolTest : public ::testing::Test {
     fs::create_directories(Dir("in"));
     fs::create_directories(Dir("out"));
     WriteText(File("pw"), "batch password\n");
+    // As a user keeps a password file: readable by its owner only.
+    fs::permissions(File("pw"), fs::perms::owner_read | fs::perms::owner_write);
     env_ = {{"KORRIN_HOME", Dir("home")}};
   }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/platform_desktop_env_override.h"
+#include "tests/support/second_user.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -77,6 +78,37 @@ TEST(AppDataFolderTest, FileInTheWayIsAnError) {
   env.Set("KORRIN_HOME", scratch.file("korrin").c_str());
   std::error_code error;
   EXPECT_EQ(platform::AppDataFolder(error), "");
+  EXPECT_TRUE(error);
+}
+
+// The folder holds keys: where others could swap it for a folder of theirs,
+// or it is theirs, it is refused, not used with a warning.
+TEST(AppDataFolderTest, AFolderOthersControlIsRefused) {
+  testpaths::ScratchDir scratch;
+  fs::create_directory(scratch.path() / "open");
+  fs::permissions(scratch.path() / "open", fs::perms::all);
+  fs::create_directory(scratch.path() / "sticky");
+  fs::permissions(scratch.path() / "sticky", fs::perms::all | fs::perms::sticky_bit);
+  EnvOverride env;
+  std::error_code error;
+  env.Set("KORRIN_HOME", (scratch.path() / "open/korrin").c_str());
+  EXPECT_EQ(platform::AppDataFolder(error), "") << "in a folder all may write";
+  EXPECT_EQ(error, std::errc::permission_denied);
+  env.Set("KORRIN_HOME", (scratch.path() / "sticky/korrin").c_str());
+  EXPECT_EQ(platform::AppDataFolder(error), (scratch.path() / "sticky/korrin").string())
+      << "in a sticky folder nobody else may rename it";
+
+  const testusers::SecondUser other;
+  if (!other.Available()) GTEST_SKIP() << "needs root to make a second user";
+  const fs::path theirs = scratch.path() / "theirs";
+  fs::create_directory(theirs);
+  fs::permissions(theirs, fs::perms::all);
+  ASSERT_EQ(::chown(theirs.c_str(), other.uid(), other.gid()), 0);
+  env.Set("KORRIN_HOME", (theirs / "korrin").c_str());
+  EXPECT_EQ(platform::AppDataFolder(error), "") << "in another user's 0777 folder";
+  EXPECT_TRUE(error);
+  env.Set("KORRIN_HOME", theirs.c_str());
+  EXPECT_EQ(platform::AppDataFolder(error), "") << "another user's folder itself";
   EXPECT_TRUE(error);
 }
 
