@@ -27,18 +27,63 @@ function(korrin_publish_headers name scope)
   target_include_directories(${name} ${scope} ${root})
 endfunction()
 
-# korrin_library(NAME [ROOMS] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
-# A static library of the calling folder's sources and headers; ROOMS for a
-# component whose files live in folders inside it.
+# korrin_library(NAME [ROOMS] [SOURCES ...] [EXCLUDE ...] [DEPS ...] [PRIVATE_DEPS ...])
+# A static library of the calling folder's headers and .cpp files (with ROOMS,
+# also those of the folders inside it), less the files EXCLUDE names relative
+# to the folder, plus any SOURCES that are not .cpp files of the folder (a
+# resource file, a generated source). A library of our own that it links must
+# be one its row of the layer table reaches (docs/ARCHITECTURE.md).
+include(${CMAKE_CURRENT_LIST_DIR}/KorrinLayers.cmake)
+korrin_read_layers(${PROJECT_SOURCE_DIR}/docs/ARCHITECTURE.md)
 function(korrin_library name)
-  cmake_parse_arguments(arg "ROOMS" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} STATIC ${arg_SOURCES})
+  cmake_parse_arguments(arg "ROOMS" "" "SOURCES;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  if(arg_ROOMS)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  foreach(excluded IN LISTS arg_EXCLUDE)
+    if(NOT excluded IN_LIST sources)
+      message(FATAL_ERROR "korrin_library(${name}): EXCLUDE names ${excluded}, which is not a source of the folder")
+    endif()
+    list(REMOVE_ITEM sources ${excluded})
+  endforeach()
+  add_library(${name} STATIC ${sources} ${arg_SOURCES})
   if(arg_ROOMS)
     korrin_publish_headers(${name} PUBLIC ROOMS)
   else()
     korrin_publish_headers(${name} PUBLIC)
   endif()
+  korrin_set_component(${name})
+  korrin_check_links(${name} ${arg_DEPS} ${arg_PRIVATE_DEPS})
   target_link_libraries(${name} PUBLIC ${arg_DEPS} PRIVATE korrin_build_flags ${arg_PRIVATE_DEPS})
+endfunction()
+
+# korrin_set_component(TARGET): notes the component of the calling folder on
+# TARGET, for the link check of the libraries that link it.
+function(korrin_set_component name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  korrin_component_of("${folder}" component)
+  if(component STREQUAL "")
+    message(FATAL_ERROR "${name}: ${folder} is in no row of the layer table (docs/ARCHITECTURE.md)")
+  endif()
+  set_target_properties(${name} PROPERTIES KORRIN_COMPONENT "${component}")
+endfunction()
+
+# korrin_check_links(TARGET DEPS...): fails when TARGET would link a library
+# of a component that its row of the layer table does not reach.
+function(korrin_check_links name)
+  get_target_property(own ${name} KORRIN_COMPONENT)
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep})
+      get_target_property(target ${dep} KORRIN_COMPONENT)
+      if(target AND NOT target IN_LIST korrin_reach_${own})
+        message(FATAL_ERROR "${name} (${own}) may not link ${dep} (${target}): see the layer table of docs/ARCHITECTURE.md")
+      endif()
+    endif()
+  endforeach()
 endfunction()
 
 set(KORRIN_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH
@@ -63,6 +108,7 @@ function(korrin_test_time_limit out seconds)
   math(EXPR limit "${seconds} * ${KORRIN_TEST_TIME_FACTOR}")
   set(${out} ${limit} PARENT_SCOPE)
 endfunction()
+
 # korrin_test(NAME SOURCES ... [DEPS ...] [QT] [TIMEOUT SECONDS])
 # A GoogleTest program registered with CTest. Tests run with the offscreen Qt
 # platform, their own home and config folders, and know where the shared test

@@ -1,86 +1,33 @@
 # Fails when a source file includes a header of a component that its own
-# component may not use, or a Qt header that its folder may not include.
-#   cmake -DSOURCE_DIR=<tree> -P cmake/check_layers.cmake
+# component may not use, or a Qt header that its folder may not include; when
+# one codec includes another (each folder of imagelib/codecs is a room of its
+# own, sharing only the headers of imagelib/codecs itself); and when cli/
+# would read a file format's bytes itself (a format library's header, or the
+# byte-order helpers: the codecs' probes answer what the tool asks of a file).
+#   cmake -DSOURCE_DIR=<tree> [-DLAYER_DOC=<guide>] -P cmake/check_layers.cmake
 #
-# The components, lowest first, each with the components it may include
-# directly (and through them whatever those may include): the layer table of
-# the architecture guide. A component always includes its own headers.
-set(layers
-    "platform:"
-    "platform/graphics:platform"
-    "platform/desktop:platform"
-    "imagelib/core:platform"
-    "imagelib/process:imagelib/core"
-    "imagelib/codecs:imagelib/core,imagelib/process"
-    "imagelib/render:imagelib/codecs,imagelib/process,platform/graphics"
-    "protect:imagelib/core"
-    "protect/sealed:imagelib/core"
-    "protect/store:protect,protect/sealed,platform/desktop"
-    "app/core:imagelib/render,protect/store"
-    "app/ui:app/core"
-    "cli:app/core")
-# Where Qt may be included, by the Qt modules of each folder; anywhere else in
-# the components no Qt header is included. "app/core/*.cpp": the sources of
-# app/core and its rooms may use QtCore, its headers include no Qt.
-set(qt_rules
-    "platform/graphics:QtCore,QtGui"
-    "imagelib/render:QtCore,QtGui"
-    "app/core/*.cpp:QtCore"
-    "app/ui:QtCore,QtGui,QtWidgets,QtPrintSupport"
-    "cli:QtCore,QtGui")
-
+# The layers come from the table of docs/ARCHITECTURE.md (cmake/KorrinLayers.cmake),
+# or of LAYER_DOC when given.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/KorrinLayers.cmake)
+if(NOT LAYER_DOC)
+  set(LAYER_DOC ${SOURCE_DIR}/docs/ARCHITECTURE.md)
+endif()
+korrin_read_layers(${LAYER_DOC})
 
-set(component_folders "")
-foreach(entry IN LISTS layers)
-  string(REGEX MATCH "^([^:]*):(.*)$" _ "${entry}")
-  set(folder "${CMAKE_MATCH_1}")
-  string(REPLACE "," ";" direct "${CMAKE_MATCH_2}")
-  set(reach "${folder}")
-  foreach(dep IN LISTS direct)
-    if(NOT DEFINED reach_${dep})
-      message(FATAL_ERROR "the layer ${folder} names ${dep}, which is not below it")
-    endif()
-    list(APPEND reach ${reach_${dep}})
-  endforeach()
-  list(REMOVE_DUPLICATES reach)
-  set(reach_${folder} "${reach}")
-  list(APPEND component_folders "${folder}")
-endforeach()
+# Headers through which a program reads or writes an image format's bytes.
+set(format_header_pattern
+    "^(png|pngconf|jpeglib|jerror|turbojpeg|tiff|tiffio|gif_lib|zlib|libdeflate|lcms2|webp/.*|libheif/.*|avif/.*|jxl/.*|libexif/.*|exiv2/.*)\\.h$")
 
-# The component `path` (relative to the tree) lies in: the longest matching
-# folder; empty for none.
-function(component_of path out)
-  set(best "")
-  set(bestLength 0)
-  foreach(folder IN LISTS component_folders)
-    string(LENGTH "${folder}" length)
-    if(path MATCHES "^${folder}/" AND length GREATER bestLength)
-      set(best "${folder}")
-      set(bestLength ${length})
-    endif()
-  endforeach()
-  set(${out} "${best}" PARENT_SCOPE)
-endfunction()
-
-function(qt_allowed path out)
+function(qt_allowed path own out)
   set(allowed "")
-  foreach(rule IN LISTS qt_rules)
-    string(REGEX MATCH "^([^:]*):(.*)$" _ "${rule}")
-    set(pattern "${CMAKE_MATCH_1}")
-    string(REPLACE "," ";" modules "${CMAKE_MATCH_2}")
-    if(pattern MATCHES "^(.*)/\\*\\.cpp$")
-      if(path MATCHES "^${CMAKE_MATCH_1}/.+\\.cpp$")
-        set(allowed ${modules})
-      endif()
-    elseif(path MATCHES "^${pattern}/")
-      set(allowed ${modules})
-    endif()
-  endforeach()
+  if(NOT korrin_qt_sources_${own} OR path MATCHES "\\.cpp$")
+    set(allowed ${korrin_qt_${own}})
+  endif()
   set(${out} "${allowed}" PARENT_SCOPE)
 endfunction()
 
@@ -107,30 +54,46 @@ endfunction()
 
 set(checked 0)
 set(violations 0)
-foreach(folder IN LISTS component_folders)
+macro(violation text)
+  message(SEND_ERROR "${file}: ${text}")
+  math(EXPR violations "${violations} + 1")
+endmacro()
+foreach(folder IN LISTS korrin_layer_folders)
   file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h"
        "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file IN LISTS files)
-    component_of("${file}" own)
+    korrin_component_of("${file}" own)
     if(NOT own STREQUAL folder)
       continue()  # checked with the component it belongs to
     endif()
     math(EXPR checked "${checked} + 1")
-    qt_allowed("${file}" qtAllowed)
+    qt_allowed("${file}" "${own}" qtAllowed)
+    set(codec "")
+    if(file MATCHES "^imagelib/codecs/([^/]+)/")
+      set(codec "${CMAKE_MATCH_1}")
+    endif()
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
       if(line MATCHES "include[ \t]*\"([^\"]+)\"")
         set(header "${CMAKE_MATCH_1}")
-        component_of("${header}" target)
-        if(NOT target STREQUAL "" AND NOT target IN_LIST reach_${own})
-          message(SEND_ERROR "${file}: includes \"${header}\": ${own} may not use ${target}")
-          math(EXPR violations "${violations} + 1")
+        korrin_component_of("${header}" target)
+        if(NOT target STREQUAL "" AND NOT target IN_LIST korrin_reach_${own})
+          violation("includes \"${header}\": ${own} may not use ${target}")
+        elseif(NOT codec STREQUAL "" AND header MATCHES "^imagelib/codecs/([^/]+)/"
+               AND NOT CMAKE_MATCH_1 STREQUAL codec)
+          violation("includes \"${header}\": the ${codec} codec may not use the ${CMAKE_MATCH_1} codec")
+        elseif(own STREQUAL "cli" AND header MATCHES "/byte_order\\.h$")
+          violation("includes \"${header}\": cli reads no file format's bytes (ask the codecs' probes)")
         endif()
       elseif(line MATCHES "include[ \t]*<(Q[A-Za-z/]+[A-Za-z.]*)>")
         qt_module_of("${CMAKE_MATCH_1}" module)
         if(NOT module IN_LIST qtAllowed)
-          message(SEND_ERROR "${file}: includes <${CMAKE_MATCH_1}>: ${module} is not for this folder")
-          math(EXPR violations "${violations} + 1")
+          violation("includes <${CMAKE_MATCH_1}>: ${module} is not for this folder")
+        endif()
+      elseif(own STREQUAL "cli" AND line MATCHES "include[ \t]*<([^>]+)>")
+        set(header "${CMAKE_MATCH_1}")
+        if(header MATCHES "${format_header_pattern}")
+          violation("includes <${header}>: cli reads no file format's bytes (ask the codecs' probes)")
         endif()
       endif()
     endforeach()
