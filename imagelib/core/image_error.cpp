@@ -35,6 +35,12 @@ std::string ImageErrorText(ImageError code) {
              "written through";
     case kErrTooManyPixels: return "The image has more pixels than the pixel limit allows";
     case kErrNotRegularFile: return "Not a regular file";
+    case kErrInvalidWebp: return "Invalid WebP file";
+    case kErrInvalidHeif: return "Invalid HEIF file";
+    case kErrInvalidAvif: return "Invalid AVIF file";
+    case kErrInvalidJxl: return "Invalid JPEG XL file";
+    case kErrUnsupportedFeature:
+      return "The file uses a compression or feature that this version cannot decode";
     // These have never had a text of their own.
     case kErrCompatibleBitmap:
     case kErrTooManyRows:

@@ -44,6 +44,14 @@ enum ImageError : int {
   kErrTooManyPixels = 61,
   // A FIFO, device or folder where a file was expected.
   kErrNotRegularFile = 62,
+  // Files of the formats read through their own libraries that the library
+  // refuses.
+  kErrInvalidWebp = 70,
+  kErrInvalidHeif = 71,
+  kErrInvalidAvif = 72,
+  kErrInvalidJxl = 73,
+  // A well-formed file that uses a coding or feature the library cannot decode.
+  kErrUnsupportedFeature = 74,
 };
 
 using ImageErrorCode = ImageError;

@@ -1,0 +1,1 @@
+korrin_fuzzer(avif DEPS korrin_codec_avif SEEDS tests/fixtures/modern)

@@ -1,0 +1,1 @@
+korrin_fuzzer(jxl DEPS korrin_codec_jxl SEEDS tests/fixtures/modern)

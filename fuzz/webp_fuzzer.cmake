@@ -1,0 +1,1 @@
+korrin_fuzzer(webp DEPS korrin_codec_webp SEEDS tests/fixtures/modern)
