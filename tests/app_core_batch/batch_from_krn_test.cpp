@@ -8,6 +8,7 @@
 
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/password_manager.h"
+#include "imagelib/core/row_threads.h"
 #include "tests/app_core_batch/batch_test_files.h"
 #include "tests/app_core_batch/save_step_faults.h"
 #include "tests/support/batch_scripted_ui.h"
@@ -284,6 +285,59 @@ TEST_P(BatchFromKrnTest, AFileThatCannotBePutOnDiskIsThatFilesSaveErrorAndLeaves
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"k0.png", "k2.png", "k3.png"}));
   EXPECT_EQ(Read(Out("k3.png")), Pattern(3));
+}
+
+// The threads a file's rows get depend on how many of the batch's jobs still
+// have files: all of them for a batch of one file, one each while every job
+// is busy, more for the last files. None of that changes a byte written.
+TEST_P(BatchFromKrnTest, TheThreadsOfAFilesJobNeverChangeTheBytesItWrites) {
+  // 2.5 MB of rows, worth many threads.
+  constexpr int kBigWidth = 1200;
+  constexpr int kBigHeight = 700;
+  const std::string big = (in_ / "big.krn").string();
+  {
+    CImageObject image;
+    ASSERT_EQ(image.CreateBlank(kBigWidth, kBigHeight), kErrNone);
+    std::uint8_t* px = image.LockPixels();
+    for (std::size_t i = 0; i < std::size_t{kBigWidth} * kBigHeight * 3; ++i) {
+      px[i] = static_cast<std::uint8_t>((i * 7 + (i / 3600) * 13 + (i * i) % 251) & 0xFF);
+    }
+    image.UnlockPixels();
+    PasswordKey key;
+    key.SetFromText("pw");
+    KrnFileId id;
+    ASSERT_TRUE(id.Generate(big, "tester"));
+    ASSERT_EQ(image.SaveFile(big, kImageTypeKrn, key, id), kErrNone);
+  }
+  const std::string expected = (scratch_.path() / "one thread.png").string();
+  {
+    const rowthreads::RowThreadLimit one(1);
+    CImageObject image;
+    PasswordKey key;
+    key.SetFromText("pw");
+    KrnFileId id;
+    ASSERT_EQ(image.LoadFile(big, key, id), kErrNone);
+    ASSERT_EQ(image.SaveFile(expected, kImageTypePng, {}, id), kErrNone);
+  }
+  const std::string bytes = batchfiles::Bytes(expected);
+  ASSERT_FALSE(bytes.empty());
+
+  const BatchOutcome alone = Run({big}, "pw");
+  EXPECT_EQ(alone.files[0].status, BatchFileStatus::Converted);
+  EXPECT_EQ(batchfiles::Bytes(Out("big.png")) == bytes, true) << "a batch of one file";
+
+  std::vector<std::string> files{Krn("small.krn", 1, "pw")};
+  for (int i = 0; i < 5; ++i) {
+    const std::string copy = (in_ / ("big" + std::to_string(i) + ".krn")).string();
+    fs::copy_file(big, copy);
+    files.push_back(copy);
+  }
+  ui_ = ScriptedBatchUi();
+  const BatchOutcome many = Run(files, "pw");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(many.files[static_cast<std::size_t>(i) + 1].status, BatchFileStatus::Converted);
+    EXPECT_EQ(batchfiles::Bytes(Out("big" + std::to_string(i) + ".png")) == bytes, true) << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, BatchFromKrnTest, ::testing::Values(1, 4));

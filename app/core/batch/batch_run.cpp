@@ -59,6 +59,7 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
       reported_(files.size(), false),
       runningFlag_(options.runningFlag),
       jobs_(options.jobs < 1 ? 1 : options.jobs),
+      threads_(jobs_, files.size()),
       readByContent_(options.readByContent),
       previousCallback_(ThreadState().progressCallback) {
   outcome_.files.resize(files.size());
@@ -68,7 +69,7 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
   ui_.CreateBusy();
   SetImageProgressCallback(&ProgressPump);
   if (Parallel() && !files.empty())
-    workers_ = std::make_unique<BatchWorkers>(jobs_, options.memoryBudget);
+    workers_ = std::make_unique<BatchWorkers>(jobs_, threads_, options.memoryBudget);
 }
 
 bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError,
@@ -146,10 +147,20 @@ void BatchRun::Submit(BatchJob& job, BatchWorkers::Task task) {
   job.done = job.finished.get_future();
   BatchJob* work = &job;
   BatchWorkers* workers = workers_.get();
-  (void)workers->Submit([work, workers, task = std::move(task)](CImageObject& image) {
+  rowthreads::ThreadBudget* threads = &threads_;
+  (void)workers->Submit([work, workers, threads, task = std::move(task)](CImageObject& image) {
     bool handedOver = false;
+    // Once the file is written its job needs no processor while the disk
+    // takes it: the other jobs' files may have it.
+    struct Written {
+      rowthreads::ThreadBudget* threads;
+      ~Written() { threads->FileDone(); }
+    };
     try {
-      task(image);
+      {
+        const Written written{threads};
+        task(image);
+      }
       if (work->saveCode == kErrNone && work->staging != nullptr) {
         workers->SubmitFlush([work] {
           try {
@@ -172,7 +183,11 @@ void BatchRun::Submit(BatchJob& job, BatchWorkers::Task task) {
 }
 
 bool BatchRun::Enqueue(std::unique_ptr<BatchJob> job, BatchWorkers::Task task) {
-  if (task) Submit(*job, std::move(task));
+  if (task) {
+    Submit(*job, std::move(task));
+  } else {
+    threads_.FileDone();
+  }
   underWay_.push_back(std::move(job));
   while (underWay_.size() > static_cast<std::size_t>(jobs_ * kUnderWayPerWorker)) {
     if (!CommitFront()) return false;

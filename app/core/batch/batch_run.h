@@ -153,12 +153,13 @@ class BatchRun {
   void DiscardAll();
   void SyncRenamedFolders();
 
-  // A run of one job keeps to the calling thread, as its workers do.
-  rowthreads::RowThreadLimit rowThreads_{1};
   BatchOutcome outcome_;
   std::vector<bool> reported_;
   bool* runningFlag_;
   int jobs_;
+  // The processors the rows of the files share; a run of one job, on the
+  // calling thread, has all of them.
+  rowthreads::ThreadBudget threads_;
   bool readByContent_;
   bool waitCursorAtEnd_ = false;
   ImageProgressCallback previousCallback_;

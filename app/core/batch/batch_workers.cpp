@@ -13,10 +13,12 @@ constexpr unsigned kBudgetPercentOfMemory = 50;
 
 }  // namespace
 
-BatchWorkers::BatchWorkers(int count, ImageMemoryBudget* budget)
+BatchWorkers::BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
+                           ImageMemoryBudget* budget)
     : ownBudget_(
           budget != nullptr ? 0 : ImageMemoryBudget::ShareOfPhysicalMemory(kBudgetPercentOfMemory)),
-      budget_(budget != nullptr ? *budget : ownBudget_) {
+      budget_(budget != nullptr ? *budget : ownBudget_),
+      processors_(threads) {
   threads_.reserve(static_cast<std::size_t>(count));
   flushThreads_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < 2 * count; ++i) wakers_.push_back(std::make_unique<std::binary_semaphore>(0));
@@ -99,8 +101,8 @@ void BatchWorkers::RunFlushes(std::binary_semaphore& woken) {
 void BatchWorkers::Run(std::binary_semaphore& woken) {
   ::pthread_setname_np(::pthread_self(), "batch worker");
   SetImageProgressCallback(&ProgressPump);
-  // The batch's jobs are its threads: a file's rows stay on its worker.
-  const rowthreads::RowThreadLimit oneThreadPerFile(1);
+  // A file's rows get the worker's part of the run's processors.
+  const rowthreads::ThreadBudgetScope part(&processors_);
   SetThreadImageMemoryBudget(&budget_);
   {
     CImageObject image;

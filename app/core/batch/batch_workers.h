@@ -3,7 +3,10 @@
 // request stops the library call it is in. The images they decode at once
 // share one memory budget: a thread whose next image would exceed it waits
 // until others have finished theirs. Their image objects keep the memory of
-// one image for the next (see CImageObject::SetGivesMemoryBack).
+// one image for the next (see CImageObject::SetGivesMemoryBack). The rows of
+// their files share the run's processors (rowthreads::ThreadBudget): one
+// thread each while every worker has a file, more for a run of fewer files
+// than workers and for the last files of a run.
 //
 // Beside them run as many flushing threads, which only wait for the disk: a
 // worker hands its written file over to them and takes its next file at once,
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "imagelib/core/image_memory.h"
+#include "imagelib/core/row_threads.h"
 
 class CImageObject;
 
@@ -29,8 +33,10 @@ class BatchWorkers {
   using Task = std::function<void(CImageObject& image)>;
   using FlushTask = std::function<void()>;
 
-  // `budget` null: half of the machine's physical memory.
-  explicit BatchWorkers(int count, ImageMemoryBudget* budget = nullptr);
+  // The files' rows share the processors of `threads`. `budget` null: half
+  // of the machine's physical memory.
+  BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
+               ImageMemoryBudget* budget = nullptr);
   BatchWorkers(const BatchWorkers&) = delete;
   BatchWorkers& operator=(const BatchWorkers&) = delete;
   // Runs the tasks already queued, then ends the threads.
@@ -71,6 +77,7 @@ class BatchWorkers {
 
   ImageMemoryBudget ownBudget_;
   ImageMemoryBudget& budget_;
+  const rowthreads::ThreadBudget& processors_;
   TaskQueue<std::packaged_task<void(CImageObject&)>> tasks_;
   TaskQueue<FlushTask> flushes_;
   // One for each thread; they outlive the threads, so that a release never

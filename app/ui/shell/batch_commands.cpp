@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QMetaObject>
@@ -16,6 +15,7 @@
 #include "app/ui/dialogs/widget_batch_ui.h"
 #include "app/ui/dialogs/widget_prompts.h"
 #include "app/ui/shell/shell_services.h"
+#include "platform/processors.h"
 #include "protect/secure_wipe.h"
 
 namespace {
@@ -62,8 +62,7 @@ void AfterBatch(WidgetBatchUi& ui, QWidget* owner) {
 
 int BatchJobCount() {
   if (JobCountForTesting() > 0) return JobCountForTesting();
-  const int processors = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(processors, 1, kMaxBatchJobs);
+  return std::clamp(platform::UsableProcessors(), 1, kMaxBatchJobs);
 }
 
 void SetBatchJobCountForTesting(int jobs) { JobCountForTesting() = jobs; }
