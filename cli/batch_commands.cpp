@@ -13,6 +13,7 @@
 #include "cli/console.h"
 #include "cli/image_stream.h"
 #include "cli/interrupt.h"
+#include "cli/sealed_commands.h"
 #include "cli/secret_source.h"
 #include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
@@ -89,8 +90,13 @@ int Finish(const TerminalBatchUi& ui, const BatchOutcome& outcome, const ToolOpt
 }  // namespace
 
 int RunEncrypt(const ToolOptions& options) {
+  if (options.sealed && (options.addToManager || !options.login.empty())) {
+    Console::Get().Message("--sealed files are not kept in the password manager yet");
+    return kExitUsage;
+  }
   Prepared p = Prepare(options, options.output);
   if (p.status >= 0) return p.status;
+  if (options.sealed) return SealSources(options, p.sources);
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
   if (!options.login.empty() && !LogIn(options, manager, prompts)) return kExitFailed;
@@ -133,20 +139,50 @@ int RunDecrypt(const ToolOptions& options) {
     Console::Get().Message("-o - takes one KRN file");
     return kExitUsage;
   }
+  // Sealed files (known by their content) are restored by a loop of their
+  // own, under the same password, which is read once for both kinds.
+  std::vector<std::string> sealedSources;
+  std::erase_if(p.sources, [&sealedSources](const std::string& source) {
+    if (!IsSealedFile(source)) return false;
+    sealedSources.push_back(source);
+    return true;
+  });
+  if (toStdout && !sealedSources.empty()) {
+    Console::Get().Message("-o - takes a KRN file; restore sealed files into a folder");
+    return kExitUsage;
+  }
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
-  const bool useManager = !options.login.empty();
+  const bool useManager = !options.login.empty() && !p.sources.empty();
   if (useManager && !LogIn(options, manager, prompts)) return kExitFailed;
 
   // Without a password of its own the second chance is the key of no text.
   PasswordKey key;
-  status = ReadKey(
-      options,
-      useManager ? "Second-chance password for files the manager does not know (Enter for none): "
-                 : "Password of the KRN files: ",
-      false, !useManager,
-      "no password given (use --password-file, --password-stdin or KRN_PASSWORD)", key);
-  if (status != kGoOn) return status;
+  if (sealedSources.empty()) {
+    status = ReadKey(
+        options,
+        useManager ? "Second-chance password for files the manager does not know (Enter for none): "
+                   : "Password of the KRN files: ",
+        false, !useManager,
+        "no password given (use --password-file, --password-stdin or KRN_PASSWORD)", key);
+    if (status != kGoOn) return status;
+  } else {
+    std::optional<std::string> password =
+        ReadPassword(options, "Password of the files: ", false, true, error);
+    if (!password) {
+      Console::Get().Message(!error.empty() ? error
+                                            : "no password given (use --password-file, "
+                                              "--password-stdin or KRN_PASSWORD)");
+      return Interrupted() ? kExitInterrupted : kExitUsage;
+    }
+    const int sealedStatus = RestoreSealedSources(
+        options, sealedSources, folder, *password,
+        options.formatGiven ? std::optional<ImageTypeCode>(type) : std::nullopt);
+    key.SetFromText(*password);
+    protect::SecureWipe(*password);
+    if (p.sources.empty() || sealedStatus == kExitInterrupted) return sealedStatus;
+    status = sealedStatus;
+  }
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   BatchOptions batch;
   batch.jobs = JobCount(options);
@@ -157,7 +193,10 @@ int RunDecrypt(const ToolOptions& options) {
       ConvertFromKrn(ui, &manager, p.sources, folder, key, useManager, true, type, batch);
   protect::SecureWipe(&key, sizeof key);
   if (toStdout && outcome.files.size() == 1) scratch.Keep(outcome.files[0].target);
+  // With sealed files restored first, the worse of the two statuses.
+  const int sealedStatus = status;
   status = Finish(ui, outcome, options);
+  if (sealedStatus == kExitFailed && status == kExitOk) status = kExitFailed;
   if (toStdout && status == kExitOk && outcome.files.size() == 1 &&
       outcome.files[0].status == BatchFileStatus::Converted &&
       !CopyToStdout(outcome.files[0].target, error)) {

@@ -13,6 +13,7 @@
 #include "cli/console.h"
 #include "cli/image_stream.h"
 #include "cli/interrupt.h"
+#include "cli/sealed_commands.h"
 #include "cli/secret_source.h"
 #include "cli/source_features.h"
 #include "cli/terminal.h"
@@ -145,6 +146,9 @@ int RunConvert(const ToolOptions& options) {
   Console& console = Console::Get();
   console.SetQuiet(options.quiet);
   const std::string& out = options.files[1];
+  if (GetExtension(out) == "." + std::string(kSealedExtension) || IsSealedFile(options.files[0])) {
+    return ConvertSealed(options, options.files[0], out);
+  }
   const ImageTypeCode outType = ImageTypeFromExtension(GetExtension(out));
   int status = CheckTargetType(options, outType, IsWritableImageType(outType),
                                out + ": not a type that can be written (by its extension)");

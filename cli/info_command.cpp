@@ -9,6 +9,7 @@
 #include "cli/console.h"
 #include "cli/interrupt.h"
 #include "cli/json_text.h"
+#include "cli/sealed_commands.h"
 #include "cli/secret_source.h"
 #include "cli/terminal_prompts.h"
 #include "cli/tool_support.h"
@@ -150,6 +151,10 @@ int RunInfo(const ToolOptions& options) {
   int status = kExitOk;
   for (const std::string& file : files) {
     if (Interrupted()) return kExitInterrupted;
+    if (IsSealedFile(file)) {
+      if (!PrintSealedInfo(file, options.json)) status = kExitFailed;
+      continue;
+    }
     std::optional<PasswordKey> fileKey = key;
     PasswordKey found;
     if (manager.IsLoggedIn() && manager.LookupPassword(file, found)) fileKey = found;

@@ -80,8 +80,21 @@ std::vector<ToolOption> MakeTable() {
        0,
        "FORMAT",
        kDecrypt,
-       {{kDecrypt, DecryptFormatList() + " (default: jpg)"}},
-       Text(&ToolOptions::format)},
+       {{kDecrypt, DecryptFormatList() + " (default: jpg); sealed files are\n"
+                                         "restored as they were sealed unless it is given"}},
+       [](ToolOptions& o, const std::string& value) {
+         o.format = value;
+         o.formatGiven = true;
+         return std::string();
+       }},
+      {"--sealed",
+       0,
+       "",
+       kEncrypt,
+       {{kEncrypt,
+         "write Korrin sealed files (DIR/<name>.krs): the files' own\n"
+         "bytes, any type, under a key derived from the password"}},
+       Switch(&ToolOptions::sealed)},
       {"--quality",
        0,
        "N",
@@ -510,12 +523,16 @@ std::string HelpText(Command command) {
       return "Usage: krn COMMAND [OPTION]... [FILE]...\n"
              "Protect images in KRN files and convert them back, without the viewer.\n\n"
              "Commands:\n" +
-             Rows({{"encrypt FILE... -o DIR", "convert images into KRN files under one password"},
-                   {"decrypt FILE... -o DIR", "convert KRN files into " + DecryptFormatList()},
+             Rows({{"encrypt FILE... -o DIR",
+                    "convert images into KRN files under one password,\n"
+                    "or with --sealed seal any files as Korrin sealed files"},
+                   {"decrypt FILE... -o DIR", "convert KRN files into " + DecryptFormatList() +
+                                                  ",\nand restore Korrin sealed files"},
                    {"convert IN OUT", "convert one file into the type of OUT's extension"},
                    {"info FILE.krn...",
                     "show a KRN file's id, and with its password its size,\n"
-                    "bytes per pixel, date, program and author"}}) +
+                    "bytes per pixel, date, program and author; a sealed\n"
+                    "file's clear header"}}) +
              "\n" +
              OptionRows(Command::None,
                         {{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"}});
@@ -523,19 +540,28 @@ std::string HelpText(Command command) {
       return "Usage: krn encrypt [OPTION]... FILE... -o DIR\n"
              "Convert images of any readable type into DIR/<name>.krn, all under one password\n"
              "(typed twice at the terminal). A file whose content shows another type than its\n"
-             "extension is read by its content, and the tool says so.\n\n" +
+             "extension is read by its content, and the tool says so.\n"
+             "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\n"
+             "file: its bytes unchanged, with its name, type and author, enciphered and\n"
+             "authenticated under a key derived from the password (Argon2id), so a changed\n"
+             "file is refused and guessing the password is slow.\n\n" +
              OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
              "Convert KRN files into DIR/<name>.<format>. When a file's password does not fit,\n"
              "its password is asked for at the terminal. New files are readable by you only\n"
-             "(mode 0600), since they hold in the clear what the KRN files protect.\n\n" +
+             "(mode 0600), since they hold in the clear what the KRN files protect.\n"
+             "Korrin sealed files (known by their content) are restored as DIR/<the name they\n"
+             "were sealed with>, byte for byte, or with --format converted into that type; a\n"
+             "damaged or altered sealed file is refused and nothing of it is written.\n\n" +
              OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Convert:
       return "Usage: krn convert [OPTION]... IN OUT\n"
-             "Convert one image into the type of OUT's extension (.krn, .jpg, .png, .bmp, .pcx,\n"
-             ".tif, .gif, .tga). A KRN file on either side needs a password; a new KRN file's\n"
-             "password is typed twice at the terminal. A new clear file made from a KRN file\n"
+             "Convert one image into the type of OUT's extension (.krn, .krs, .jpg, .png, .bmp,\n"
+             ".pcx, .tif, .gif, .tga). A KRN or sealed file on either side needs a password; a\n"
+             "new one's password is typed twice at the terminal. OUT.krs seals IN as it is,\n"
+             "whatever its type; IN.krs is opened in memory and converted. A new clear file made "
+             "from a KRN file\n"
              "is readable by you only (mode 0600). IN may be - for an image on standard input.\n"
              "A file whose content shows another type than its extension is read by its\n"
              "content, and the tool says so.\n\n" +
@@ -543,7 +569,9 @@ std::string HelpText(Command command) {
     case Command::Info:
       return "Usage: krn info [OPTION]... FILE.krn...\n"
              "Show the clear file id of KRN files; with a password, or a password manager that\n"
-             "knows the file, also its size, bytes per pixel, date, program and author.\n\n" +
+             "knows the file, also its size, bytes per pixel, date, program and author. For a\n"
+             "Korrin sealed file, what its clear header says (no password needed): the key\n"
+             "derivation's cost and salt, the chunks and the sealed size.\n\n" +
              OptionRows(command, {kStdinList}) + kPasswords + kInfoExits;
   }
   return {};

@@ -36,6 +36,9 @@ struct ToolOptions {
   std::string output;
   OverwritePolicy overwrite = OverwritePolicy::Ask;
   std::string format = "jpg";
+  bool formatGiven = false;
+  // krn encrypt writes sealed files.
+  bool sealed = false;
   // JPEG quality (1 to 100) and PNG compression level (0 to 9) of what is
   // written; -1 leaves the writer's default.
   int jpegQuality = -1;

@@ -2,6 +2,7 @@
 // and however many threads seal and open them.
 #include <gtest/gtest.h>
 
+#include "protect/sealed/sealed_key_ring.h"
 #include "tests/protect_sealed/sealed_test_support.h"
 
 namespace {
@@ -106,6 +107,32 @@ TEST(SealedCost, RefusesACostPastTheCeilingBeforeDeriving) {
     EXPECT_EQ(sealed::MasterKey::Derive("pw", {}, cost, key), Status::CostTooHigh);
   }
   EXPECT_FALSE(key.IsSet());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SealedKeyRing, DerivesOncePerSaltAndKeepsOnlyKeysThatOpen) {
+  const sealed::MasterKey batch = sealedtest::Key("run password");
+  const Bytes a = sealedtest::Seal(batch, sealedtest::Pattern(10), kPhoto);
+  const Bytes b = sealedtest::Seal(batch, sealedtest::Pattern(20), kPhoto);
+  sealed::Header ha, hb;
+  ASSERT_EQ(sealed::DecodeHeader(a.data(), a.size(), ha), Status::Ok);
+  ASSERT_EQ(sealed::DecodeHeader(b.data(), b.size(), hb), Status::Ok);
+
+  sealed::KeyRing ring;
+  const sealed::MasterKey* key = nullptr;
+  EXPECT_EQ(ring.KeyFor(ha, "another password", key), Status::WrongPassword);
+  EXPECT_TRUE(ring.Empty());
+  ASSERT_EQ(ring.KeyFor(ha, "run password", key), Status::Ok);
+  const sealed::MasterKey* first = key;
+  // The second file of the run needs no password: the ring's key opens it.
+  EXPECT_EQ(ring.Find(hb), first);
+  ASSERT_EQ(ring.KeyFor(hb, "", key), Status::Ok);
+  EXPECT_EQ(key, first);
+  ring.Clear();
+  EXPECT_EQ(ring.Find(hb), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// The tool's work on Korrin sealed files (.krs): sealing files as they are,
+// restoring them under their own names or converting them, and showing what
+// their clear header says.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/image/image_types.h"
+#include "cli/tool_options.h"
+
+namespace cli {
+
+inline constexpr std::string_view kSealedExtension = "krs";
+
+// True when the file starts as a sealed file does (by content, never by name).
+[[nodiscard]] bool IsSealedFile(const std::string& path);
+
+// krn encrypt --sealed: every source sealed as it is into
+// "<folder>/<name>.krs", under one key derived once from one password.
+[[nodiscard]] int SealSources(const ToolOptions& options, const std::vector<std::string>& sources);
+
+// The sealed sources of krn decrypt, under `password`: each restored into
+// `folder` under the name it was sealed with, or with `format` decoded and
+// written as that type under that name's title. Returns the exit status.
+[[nodiscard]] int RestoreSealedSources(const ToolOptions& options,
+                                       const std::vector<std::string>& sources,
+                                       const std::string& folder, std::string_view password,
+                                       std::optional<ImageTypeCode> format);
+
+// krn info of a sealed file: its clear header, no password needed. False
+// after telling why the header cannot be read.
+[[nodiscard]] bool PrintSealedInfo(const std::string& path, bool json);
+
+// krn convert where the source or the target is a sealed file: `in` opened
+// from memory and written as `out`'s type, or `in` (any file) sealed as `out`.
+[[nodiscard]] int ConvertSealed(const ToolOptions& options, const std::string& in,
+                                const std::string& out);
+
+}  // namespace cli

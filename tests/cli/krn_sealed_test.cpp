@@ -1,0 +1,117 @@
+// Sealed files through the tool: every type the project reads, and a file it
+// cannot decode, sealed and restored byte for byte under their names; wrong
+// passwords and altered files refused with nothing written; conversions in
+// and out by extension.
+#include <sys/stat.h>
+
+#include "tests/cli/tool_fixture.h"
+
+namespace tooltest {
+namespace {
+
+using KrnSealedTest = ToolTest;
+
+const char* const kEveryReadType[] = {
+    "bmp/bmpsuite-g-rgb24.bmp",    "png/pngsuite-basn3p08.png", "tga/imagers-top_left.tga",
+    "pcx/kde-rgb-gimp-2.8.10.pcx", "tiff/imagers-planar.tiff",  "gif/giflib-porsche.gif",
+    "jpeg/pillow-hopper.jpg",      "wmf/libwmf-2doorvan.wmf",
+};
+
+unsigned Mode(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+}
+
+TEST_F(KrnSealedTest, EveryTypeAndUndecodableBytesComeBackIdenticalUnderTheirNames) {
+  KORRIN_REQUIRE_TESTDATA();
+  std::vector<std::string> sources;
+  for (const char* file : kEveryReadType) sources.push_back(Corpus(file));
+  sources.push_back(In("notes.bin"));
+  WriteText(sources.back(), std::string("\x00\x01 not a picture \xff", 19));
+  sources.push_back(In("empty"));
+  WriteText(sources.back(), "");
+
+  std::vector<std::string> args = {"encrypt",  "--sealed",        "-o",
+                                   Dir("out"), "--password-file", File("pw")};
+  args.insert(args.end(), sources.begin(), sources.end());
+  ToolRun run = Tool(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& source : sources) {
+    const std::string sealed = Out(fs::path(source).filename().string() + ".krs");
+    ASSERT_TRUE(fs::exists(sealed)) << sealed;
+    // The header, one tag and the texts: the same size plus a little.
+    EXPECT_LT(fs::file_size(sealed) - fs::file_size(source), 256u) << sealed;
+  }
+
+  fs::create_directories(Dir("back"));
+  args = {"decrypt", "-o", Dir("back"), "--password-file", File("pw")};
+  for (const std::string& source : sources) {
+    args.push_back(Out(fs::path(source).filename().string() + ".krs"));
+  }
+  run = Tool(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const std::string& source : sources) {
+    const std::string back = Dir("back") + "/" + fs::path(source).filename().string();
+    EXPECT_EQ(Bytes(back), Bytes(source)) << back;
+    EXPECT_EQ(Mode(back), 0600u) << back;
+  }
+}
+
+TEST_F(KrnSealedTest, WrongPasswordsAndAlteredFilesAreRefusedWithNothingWritten) {
+  const std::string source = In("letter.txt");
+  WriteText(source, std::string(300000, 'x'));
+  ASSERT_EQ(
+      Tool({"encrypt", "--sealed", "-o", Dir("out"), "--password-file", File("pw"), source}).status,
+      0);
+  const std::string sealed = Out("letter.txt.krs");
+  const std::string bytes = Bytes(sealed);
+  std::string flipped = bytes;
+  flipped[flipped.size() - 5] ^= 1;  // in the second chunk: the first is whole
+  WriteText(In("flipped.krs"), flipped);
+  WriteText(In("cut.krs"), bytes.substr(0, 104 + 262144 + 16));
+  WriteText(File("wrong"), "not the password\n");
+
+  fs::create_directories(Dir("back"));
+  ToolRun run = Tool({"decrypt", "-o", Dir("back"), "--password-file", File("wrong"), sealed});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("letter.txt.krs: wrong password"), std::string::npos) << run.err;
+  run = Tool({"decrypt", "-o", Dir("back"), "--password-file", File("pw"), In("flipped.krs"),
+              In("cut.krs")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("flipped.krs: the sealed file is damaged or altered"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("cut.krs: the sealed file is damaged or altered"), std::string::npos)
+      << run.err;
+  EXPECT_TRUE(Listing(Dir("back")).empty());
+
+  // The clear header reads without a password.
+  run = Tool({"info", "--json", sealed});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"format\":\"sealed\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"memoryKiB\":131072"), std::string::npos) << run.out;
+  EXPECT_EQ(Tool({"info", In("cut.krs")}).status, 1);
+}
+
+TEST_F(KrnSealedTest, ConvertSealsAnyFileAndOpensSealedOnesByExtension) {
+  KORRIN_REQUIRE_TESTDATA();
+  const std::string jpeg = Corpus("jpeg/pillow-hopper.jpg", "photo.jpg");
+  env_["KRN_PASSWORD"] = "convert password";
+  ToolRun run = Tool({"convert", jpeg, Out("photo.krs")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Into its own type: the bytes as they were sealed; into another: decoded.
+  ASSERT_EQ(Tool({"convert", Out("photo.krs"), Out("same.jpg")}).status, 0);
+  EXPECT_EQ(Bytes(Out("same.jpg")), Bytes(jpeg));
+  run = Tool({"convert", Out("photo.krs"), Out("photo.png")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Decode(Out("photo.png")).rgb, Decode(jpeg).rgb);
+  EXPECT_EQ(Mode(Out("photo.png")), 0600u);
+  // A KRN file's password is not asked for a sealed source.
+  env_["KRN_PASSWORD"] = "wrong";
+  run = Tool({"convert", Out("photo.krs"), Out("wrong.png")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("wrong password"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Out("wrong.png")));
+}
+
+}  // namespace
+}  // namespace tooltest
