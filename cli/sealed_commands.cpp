@@ -146,7 +146,8 @@ class Report {
     switch (outcome) {
       case Outcome::Converted:
         ++counts_.converted;
-        if (options_.verbose && !options_.json) std::cout << source << " -> " << target << '\n';
+        if (options_.verbose && !options_.json)
+          std::cout << Printable(source) << " -> " << Printable(target) << '\n';
         break;
       case Outcome::Skipped:
         ++counts_.skipped;
@@ -691,7 +692,7 @@ bool PrintSealedInfo(const std::string& path, bool json) {
     }
     std::cout << ",\"message\":" << JsonString(ok ? "" : error) << "}\n";
   } else if (ok) {
-    std::cout << path << '\n'
+    std::cout << Printable(path) << '\n'
               << "  format:          Korrin sealed file, version " << int{sealed::kVersion} << '\n'
               << "  key derivation:  Argon2id, " << header.cost.ops << " passes over "
               << header.cost.memoryKiB / 1024 << " MiB"
@@ -807,7 +808,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
   }
   switch (outcome) {
     case Outcome::Converted:
-      if (options.verbose) console.Raw(in + " -> " + target + "\n");
+      if (options.verbose) console.Raw(Printable(in) + " -> " + Printable(target) + "\n");
       return kExitOk;
     case Outcome::Skipped: return kExitOk;
     case Outcome::Stopped: return Interrupted() ? kExitInterrupted : kExitFailed;
