@@ -25,7 +25,7 @@ packages=(
   libheif-examples libavif-bin webp libjxl-tools
   libexif-dev libturbojpeg0-dev
   qt6-l10n-tools
-  weston
+  weston qt6-wayland libwayland-dev
   lintian
   fonts-noto-core
 )

@@ -13,6 +13,7 @@
 #include "app/ui/desktop/bitmap_resources.h"
 #include "app/ui/dialogs/dialog_exec.h"
 #include "app/ui/dialogs/widget_prompts.h"
+#include "app/ui/shell/startup_trace.h"
 #include "protect/password_key.h"
 #include "protect/secure_wipe.h"
 
@@ -142,6 +143,11 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDial
   setWindowTitle(QString::fromLatin1(notFound ? kNotFoundCaption : kCaption));
   password_->setFocus(Qt::OtherFocusReason);
   password_->selectAll();
+}
+
+void CFilePasswordDialog::showEvent(QShowEvent* event) {
+  NoteTraceStep("file password asked");
+  QDialog::showEvent(event);
 }
 
 void CFilePasswordDialog::accept() {

@@ -62,6 +62,10 @@ class CFilePasswordDialog : public QDialog {
   // message and the focus goes back to the box.
   void accept() override;
 
+ protected:
+  // Notes the prompt in the start-up trace (KORRIN_STARTUP_TRACE).
+  void showEvent(QShowEvent* event) override;
+
  private:
   QLineEdit* password_ = nullptr;
   QCheckBox* remember_ = nullptr;

@@ -10,6 +10,7 @@
 #include "app/core/files/file_version_info.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/ui/desktop/file_type_registration.h"
+#include "app/ui/desktop/wayland_seat.h"
 #include "app/ui/dialogs/about_dialog.h"
 #include "app/ui/shell/command_line.h"
 #include "app/ui/shell/korrin_app.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   if (early.action == CommandLineInfo::Action::OpenFile) {
     prefetcher->Want({QFileInfo(early.fileName).absoluteFilePath().toStdString()});
   }
+  (void)AvoidInputMethodWithoutSeat();
   CKorrinApp app(argc, argv);
   app.AdoptPrefetcher(std::move(prefetcher));
   return app.Run();
