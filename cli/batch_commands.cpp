@@ -90,16 +90,12 @@ int Finish(const TerminalBatchUi& ui, const BatchOutcome& outcome, const ToolOpt
 }  // namespace
 
 int RunEncrypt(const ToolOptions& options) {
-  if (options.sealed && (options.addToManager || !options.login.empty())) {
-    Console::Get().Message("--sealed files are not kept in the password manager yet");
-    return kExitUsage;
-  }
   Prepared p = Prepare(options, options.output);
   if (p.status >= 0) return p.status;
-  if (options.sealed) return SealSources(options, p.sources);
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
   if (!options.login.empty() && !LogIn(options, manager, prompts)) return kExitFailed;
+  if (options.sealed) return SealSources(options, p.sources, manager);
 
   PasswordKey key;
   const int status = ReadKey(options, "Password for the new KRN files: ", true, true,
@@ -153,7 +149,7 @@ int RunDecrypt(const ToolOptions& options) {
   }
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
-  const bool useManager = !options.login.empty() && !p.sources.empty();
+  const bool useManager = !options.login.empty();
   if (useManager && !LogIn(options, manager, prompts)) return kExitFailed;
 
   // Without a password of its own the second chance is the key of no text.
@@ -167,8 +163,13 @@ int RunDecrypt(const ToolOptions& options) {
         "no password given (use --password-file, --password-stdin or KRN_PASSWORD)", key);
     if (status != kGoOn) return status;
   } else {
-    std::optional<std::string> password =
-        ReadPassword(options, "Password of the files: ", false, true, error);
+    // With the manager, files it does not know get the second chance.
+    std::optional<std::string> password = ReadPassword(
+        options,
+        useManager ? "Second-chance password for files the manager does not know (Enter for none): "
+                   : "Password of the files: ",
+        false, true, error);
+    if (!password && useManager && error.empty()) password.emplace();
     if (!password) {
       Console::Get().Message(!error.empty() ? error
                                             : "no password given (use --password-file, "
@@ -176,7 +177,7 @@ int RunDecrypt(const ToolOptions& options) {
       return Interrupted() ? kExitInterrupted : kExitUsage;
     }
     const int sealedStatus = RestoreSealedSources(
-        options, sealedSources, folder, *password,
+        options, sealedSources, folder, *password, manager,
         options.formatGiven ? std::optional<ImageTypeCode>(type) : std::nullopt);
     key.SetFromText(*password);
     protect::SecureWipe(*password);

@@ -23,6 +23,7 @@
 
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
+#include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"
@@ -525,8 +526,11 @@ Outcome WriteConverted(platform::MemoryFile& memory, const sealed::Metadata& met
 // cost it meets.
 class RunKeys {
  public:
-  explicit RunKeys(std::string_view password) : password_(password) {}
+  // `known`: the password manager's keys, tried first; may be null.
+  RunKeys(std::string_view password, const sealed::KeyRing* known)
+      : password_(password), known_(known) {}
   sealed::Status KeyFor(const sealed::Header& header, const sealed::MasterKey*& key) {
+    if (known_ != nullptr && (key = known_->Find(header)) != nullptr) return sealed::Status::Ok;
     for (const auto& [salt, cost] : refused_) {
       if (salt == header.salt && cost == header.cost) return sealed::Status::WrongPassword;
     }
@@ -537,6 +541,7 @@ class RunKeys {
 
  private:
   std::string_view password_;
+  const sealed::KeyRing* known_;
   sealed::KeyRing ring_;
   std::vector<std::pair<sealed::Salt, sealed::Cost>> refused_;
 };
@@ -598,7 +603,8 @@ bool IsSealedFile(const std::string& path) {
          std::equal(sealed::kMagic.begin(), sealed::kMagic.end(), head);
 }
 
-int SealSources(const ToolOptions& options, const std::vector<std::string>& sources) {
+int SealSources(const ToolOptions& options, const std::vector<std::string>& sources,
+                PasswordManager& manager) {
   Console& console = Console::Get();
   OutputFolder folder(options.output, options.overwrite);
   if (!folder.IsOpen()) {
@@ -621,6 +627,12 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
     console.Message(std::string("cannot derive the key: ") + sealed::StatusText(derived));
     return kExitFailed;
   }
+  if (options.addToManager && manager.IsLoggedIn()) {
+    std::string why;
+    if (manager.AddSealedKey(key, &why) == AddPasswordResult::NotStored) {
+      console.Message("the password manager could not keep the key of these files: " + why);
+    }
+  }
   Report report(options, static_cast<int>(sources.size()));
   for (const std::string& source : sources) {
     if (Interrupted()) {
@@ -637,7 +649,7 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
 
 int RestoreSealedSources(const ToolOptions& options, const std::vector<std::string>& sources,
                          const std::string& folderPath, std::string_view password,
-                         std::optional<ImageTypeCode> format) {
+                         const PasswordManager& manager, std::optional<ImageTypeCode> format) {
   OutputFolder folder(folderPath, options.overwrite);
   if (!folder.IsOpen()) {
     Console::Get().Message(folderPath + ": " + SystemText(folder.error()));
@@ -651,7 +663,7 @@ int RestoreSealedSources(const ToolOptions& options, const std::vector<std::stri
     static char* argv[] = {name, nullptr};
     graphics = std::make_unique<QGuiApplication>(argc, argv);
   }
-  RunKeys keys(password);
+  RunKeys keys(password, manager.IsLoggedIn() ? &manager.SealedKeys() : nullptr);
   Report report(options, static_cast<int>(sources.size()));
   for (const std::string& source : sources) {
     if (Interrupted()) {

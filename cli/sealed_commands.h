@@ -11,6 +11,8 @@
 #include "app/core/image/image_types.h"
 #include "cli/tool_options.h"
 
+class PasswordManager;
+
 namespace cli {
 
 inline constexpr std::string_view kSealedExtension = "krs";
@@ -19,15 +21,19 @@ inline constexpr std::string_view kSealedExtension = "krs";
 [[nodiscard]] bool IsSealedFile(const std::string& path);
 
 // krn encrypt --sealed: every source sealed as it is into
-// "<folder>/<name>.krs", under one key derived once from one password.
-[[nodiscard]] int SealSources(const ToolOptions& options, const std::vector<std::string>& sources);
+// "<folder>/<name>.krs", under one key derived once from one password. With
+// --add-to-manager the run's key goes into the logged-in manager's store.
+[[nodiscard]] int SealSources(const ToolOptions& options, const std::vector<std::string>& sources,
+                              PasswordManager& manager);
 
 // The sealed sources of krn decrypt, under `password`: each restored into
 // `folder` under the name it was sealed with, or with `format` decoded and
-// written as that type under that name's title. Returns the exit status.
+// written as that type under that name's title. Files whose keys the
+// logged-in manager holds need no password. Returns the exit status.
 [[nodiscard]] int RestoreSealedSources(const ToolOptions& options,
                                        const std::vector<std::string>& sources,
                                        const std::string& folder, std::string_view password,
+                                       const PasswordManager& manager,
                                        std::optional<ImageTypeCode> format);
 
 // krn info of a sealed file: its clear header, no password needed. False

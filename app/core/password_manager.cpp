@@ -87,6 +87,7 @@ bool PasswordManager::LoginAs(const std::string& userName, const std::string& pa
   if (store.StoreExists(login)) {
     if (store.ReadStore(login, records_)) {
       loggedIn_ = true;
+      OpenSealedStore(prompts);
       return true;
     }
     prompts.ShowMessage(kAccessDenied, MessageButtons::Ok, MessageIcon::Stop);
@@ -105,11 +106,68 @@ bool PasswordManager::LoginAs(const std::string& userName, const std::string& pa
     return false;
   }
   loggedIn_ = store.CreateStore(login);
+  if (loggedIn_) OpenSealedStore(prompts);
   return loggedIn_;
+}
+
+void PasswordManager::OpenSealedStore(Prompts& prompts) {
+  sealedKeys_.Clear();
+  sealedStore_ = SealedKeyStore();
+  sealedStoreProblem_.clear();
+  const std::string krnStore = Store().StoreFileName(LoginString());
+  const std::string path =
+      SealedKeyStore::PathFor(krnStore.substr(0, krnStore.rfind('/')), userName_);
+  SealedKeyStore::Result result = SealedKeyStore::Open(path, password_, sealedStore_);
+  if (result == SealedKeyStore::Result::NoStore) {
+    std::error_code error;
+    result = SealedKeyStore::Create(path, password_, sealed::kDefaultCost, sealedStore_, error);
+    if (result == SealedKeyStore::Result::WriteFailed && error) {
+      sealedStoreProblem_ =
+          path + ": " + SealedKeyStore::ResultText(result) + " (" + error.message() + ")";
+    }
+  } else if (result == SealedKeyStore::Result::Ok) {
+    std::size_t damaged = 0;
+    result = sealedStore_.ReadKeys(sealedKeys_, damaged);
+    if (result == SealedKeyStore::Result::Damaged && damaged > 0) {
+      sealedStoreProblem_ = path + ": " + std::to_string(damaged) +
+                            (damaged == 1 ? " record is" : " records are") +
+                            " damaged or altered; the others are read";
+    }
+  }
+  if (result != SealedKeyStore::Result::Ok && sealedStoreProblem_.empty()) {
+    sealedStoreProblem_ = path + ": " + SealedKeyStore::ResultText(result);
+    if (result == SealedKeyStore::Result::WrongPassword) {
+      sealedStoreProblem_ += " (it was made under another password of " + userName_ +
+                             "); sealed files are not remembered in this login";
+    }
+  }
+  if (!sealedStoreProblem_.empty()) {
+    prompts.ShowMessage(sealedStoreProblem_, MessageButtons::Ok, MessageIcon::Exclamation);
+  }
+}
+
+AddPasswordResult PasswordManager::AddSealedKey(const sealed::MasterKey& key,
+                                                std::string* storeError) {
+  if (!loggedIn_) return AddPasswordResult::NotLoggedIn;
+  if (sealedKeys_.Holds(key)) return AddPasswordResult::AlreadyKnown;
+  sealed::MasterKey copy;
+  if (key.CopyTo(copy) != sealed::Status::Ok) return AddPasswordResult::NotStored;
+  sealedKeys_.Add(std::move(copy));
+  std::error_code error;
+  const SealedKeyStore::Result result =
+      sealedStore_.IsOpen() ? sealedStore_.Add(key, error) : SealedKeyStore::Result::NoStore;
+  if (result == SealedKeyStore::Result::Ok) return AddPasswordResult::Added;
+  if (storeError != nullptr) {
+    *storeError = SealedKeyStore::ResultText(result);
+    if (error) *storeError += " (" + error.message() + ")";
+  }
+  return AddPasswordResult::NotStored;
 }
 
 void PasswordManager::Logout() {
   loggedIn_ = false;
+  sealedKeys_.Clear();
+  sealedStore_ = SealedKeyStore();
   for (StoredPassword& record : records_) protect::SecureWipe(&record.key, sizeof record.key);
   records_.clear();
 }

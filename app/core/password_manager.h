@@ -10,7 +10,9 @@
 
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"
+#include "protect/sealed/sealed_key_ring.h"
 #include "protect/store/password_store_file.h"
+#include "protect/store/sealed_key_store.h"
 #include "protect/store/stored_password.h"
 
 class Prompts;
@@ -60,6 +62,17 @@ class PasswordManager {
   AddPasswordResult AddPassword(const std::string& path, const PasswordKey& key,
                                 const KrnFileId& fileId, std::string* storeError = nullptr);
 
+  // The keys of sealed files recorded for this user (read at login from the
+  // store of sealed-file keys beside the KRN store); empty when not logged in.
+  [[nodiscard]] const sealed::KeyRing& SealedKeys() const { return sealedKeys_; }
+  // Records the key of a sealed batch run or file (never a password). For
+  // NotStored, `storeError` (when given) says why the store could not be
+  // written; the key is then held for this login only.
+  AddPasswordResult AddSealedKey(const sealed::MasterKey& key, std::string* storeError = nullptr);
+  // Why the store of sealed-file keys could not be opened at the last login
+  // (told to the user then); empty when it was.
+  [[nodiscard]] const std::string& SealedStoreProblem() const { return sealedStoreProblem_; }
+
   [[nodiscard]] const std::vector<StoredPassword>& Records() const { return records_; }
   [[nodiscard]] const std::string& UserName() const { return userName_; }
   // The store file of the current login texts; empty when there is no folder.
@@ -68,9 +81,14 @@ class PasswordManager {
  private:
   [[nodiscard]] PasswordStoreFile Store() const;
   void WipeTexts();
+  // Opens (or makes) the store of sealed-file keys of the login just made.
+  void OpenSealedStore(Prompts& prompts);
 
   bool loggedIn_ = false;
   std::vector<StoredPassword> records_;
+  SealedKeyStore sealedStore_;
+  sealed::KeyRing sealedKeys_;
+  std::string sealedStoreProblem_;
   std::string userName_;
   std::string password_;
   std::optional<std::string> storePrefix_;

@@ -1,5 +1,7 @@
 #include "protect/sealed/sealed_key_ring.h"
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -26,6 +28,13 @@ Status KeyRing::KeyFor(const Header& header, std::string_view password, const Ma
   keys_.push_back(std::move(derived));
   key = &keys_.back();
   return Status::Ok;
+}
+
+bool KeyRing::Holds(const MasterKey& key) const {
+  return std::any_of(keys_.begin(), keys_.end(), [&key](const MasterKey& held) {
+    return held.salt() == key.salt() && held.cost() == key.cost() &&
+           sodium_memcmp(held.bytes(), key.bytes(), kKeyBytes) == 0;
+  });
 }
 
 void KeyRing::Add(MasterKey key) {

@@ -21,6 +21,8 @@ class KeyRing {
   // out stay where they are until Clear.
   [[nodiscard]] Status KeyFor(const Header& header, std::string_view password,
                               const MasterKey*& key);
+  // True when the ring has this very key (salt, cost and bytes).
+  [[nodiscard]] bool Holds(const MasterKey& key) const;
   // Keeps a key made elsewhere (a sealing run's, the store's).
   void Add(MasterKey key);
   [[nodiscard]] bool Empty() const { return keys_.empty(); }

@@ -113,5 +113,44 @@ TEST_F(KrnSealedTest, ConvertSealsAnyFileAndOpensSealedOnesByExtension) {
   EXPECT_FALSE(fs::exists(Out("wrong.png")));
 }
 
+TEST_F(KrnSealedTest, ThePasswordManagerKeepsTheRunsKeyNotItsPassword) {
+  const std::string a = In("a.txt"), b = In("b.txt");
+  WriteText(a, "first");
+  WriteText(b, "second");
+  WriteText(File("login"), "manager password\n");
+  const std::vector<std::string> login = {"--login", "ann", "--login-password-file", File("login")};
+  std::vector<std::string> args = {
+      "encrypt",        "--sealed",         "-o", Dir("out"), "--password-file", File("pw"),
+      "--create-store", "--add-to-manager", a,    b};
+  args.insert(args.end(), login.begin(), login.end());
+  ToolRun run = Tool(args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Its own store, whose name tells nothing of the password, holding a key
+  // and not the password's text.
+  std::string store;
+  for (const auto& e : fs::directory_iterator(Dir("home"))) {
+    if (e.path().extension() == ".kss") store = e.path().string();
+  }
+  ASSERT_FALSE(store.empty());
+  EXPECT_EQ(Mode(store), 0600u);
+  EXPECT_EQ(Bytes(store).find("batch password"), std::string::npos);
+
+  // No password: the manager opens both.
+  fs::create_directories(Dir("back"));
+  args = {"decrypt", "-o", Dir("back"), Out("a.txt.krs"), Out("b.txt.krs")};
+  args.insert(args.end(), login.begin(), login.end());
+  run = Tool(args, "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Bytes(Dir("back") + "/b.txt"), "second");
+
+  // Another manager password opens neither and says so.
+  WriteText(File("login"), "not the manager password\n");
+  fs::remove_all(Dir("back"));
+  fs::create_directories(Dir("back"));
+  run = Tool(args, "\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Listing(Dir("back")).empty());
+}
+
 }  // namespace
 }  // namespace tooltest

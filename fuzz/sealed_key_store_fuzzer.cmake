@@ -1,0 +1,1 @@
+korrin_fuzzer(sealed_key_store DEPS korrin_protect_store SEEDS tests/fixtures/sealed_key_store)
