@@ -32,7 +32,7 @@ std::string VersionText() {
   CFileVersionInfo info;
   std::string text = "krn (Korrin)";
   if (info.Load(platform::ExecutablePath())) {
-    text += " " + info.GetFileVersionText();
+    text += " " + info.GetProductVersionText();
     const std::string special = info.GetString("SpecialBuild");
     if (!special.empty()) text += " " + special;
   }

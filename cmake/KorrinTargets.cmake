@@ -134,6 +134,10 @@ function(korrin_test name)
   # Test code gains nothing from full optimisation and full debug information,
   # and they double its compile time; line tables keep failures traceable.
   target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1> -g1)
+  # A test may leave the result of a call it sets up with unread (a link it
+  # then checks for); the checked functions of the hardened build would make
+  # that an error.
+  target_compile_options(${name} PRIVATE -Wno-unused-result)
   if(arg_QT)
     target_link_libraries(${name} PRIVATE ${arg_DEPS} korrin_build_flags)
   else()

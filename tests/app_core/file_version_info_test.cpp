@@ -14,6 +14,7 @@ TEST(FileVersionInfoTest, ReadsTheBlockTheBuildEmbedded) {
   CFileVersionInfo info;
   ASSERT_TRUE(info.Load(KORRIN_VERSION_PROBE));
   EXPECT_EQ(info.GetFileVersionText(), "1.0.0.3");
+  EXPECT_EQ(info.GetProductVersionText(), "1.0.0.3");
   EXPECT_EQ(info.GetTranslation(), kUsEnglishUtf8);
   EXPECT_EQ(info.GetString("SpecialBuild"), "Beta");
   EXPECT_EQ(info.GetString("SpecialBuild", kUsEnglishUtf8), "Beta");

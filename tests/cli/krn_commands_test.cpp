@@ -134,11 +134,9 @@ TEST_F(KrnToolCommandTest, InfoShowsTheClearIdAndWithThePasswordTheHeader) {
 TEST_F(KrnToolCommandTest, VersionComesFromTheEmbeddedBlockAndEveryCommandHasHelp) {
   const ToolRun version = Tool({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("krn (Korrin) ", 0), 0U) << version.out;
-  // Four numbers from the version block, then the end of the line.
-  const std::string numbers = version.out.substr(13);
-  EXPECT_EQ(std::count(numbers.begin(), numbers.end(), '.'), 3) << version.out;
-  EXPECT_EQ(numbers.find_first_not_of("0123456789.\n"), std::string::npos) << version.out;
+  // The version as released, from the version block's ProductVersion (its
+  // fixed part has four numbers, which users are not shown).
+  EXPECT_EQ(version.out, "krn (Korrin) " KORRIN_PROJECT_VERSION "\n");
   for (const char* command : {"encrypt", "decrypt", "convert", "info"}) {
     const ToolRun help = Tool({command, "--help"});
     EXPECT_EQ(help.status, 0);

@@ -23,3 +23,8 @@ std::string CFileVersionInfo::GetFileVersionText() const {
   return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
          std::to_string(v[3]);
 }
+
+std::string CFileVersionInfo::GetProductVersionText() const {
+  std::string text = GetString("ProductVersion");
+  return text.empty() ? GetFileVersionText() : text;
+}

@@ -23,6 +23,11 @@ class CFileVersionInfo {
   // "major.minor.build.revision" of the fixed file version; empty without one.
   [[nodiscard]] std::string GetFileVersionText() const;
 
+  // The version users are shown: the ProductVersion string of the first
+  // translation ("1.0.0" as released, where the fixed part says 1.0.0.0),
+  // else the fixed file version.
+  [[nodiscard]] std::string GetProductVersionText() const;
+
   // The file's first translation; 0 when nothing is loaded.
   [[nodiscard]] std::uint32_t GetTranslation() const { return translation_; }
   [[nodiscard]] bool IsLoaded() const { return block_.has_value(); }

@@ -48,7 +48,7 @@ CAboutDialog::CAboutDialog(QWidget* parent, const QString& executablePath) : QDi
       executablePath.isEmpty() ? platform::ExecutablePath() : executablePath.toStdString();
   version.Load(path);
   versionLine_ =
-      new QLabel(AboutVersionLine(QString::fromStdString(version.GetFileVersionText()),
+      new QLabel(AboutVersionLine(QString::fromStdString(version.GetProductVersionText()),
                                   QString::fromStdString(version.GetString("SpecialBuild"))),
                  this);
   versionLine_->setObjectName(QStringLiteral("versionLine"));

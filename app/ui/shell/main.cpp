@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     CFileVersionInfo version;
     version.Load(platform::ExecutablePath());
     const QString line =
-        AboutVersionLine(QString::fromStdString(version.GetFileVersionText()),
+        AboutVersionLine(QString::fromStdString(version.GetProductVersionText()),
                          QString::fromStdString(version.GetString("SpecialBuild")));
     std::printf("%s\n", qPrintable(line.trimmed()));
     return 0;
