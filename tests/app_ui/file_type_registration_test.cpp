@@ -1,6 +1,8 @@
 // Registering the .krn file type for the user: the files, their idempotence,
 // the quoting of the program's path, and failures that stay harmless.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/ui/desktop/file_type_registration.h"
 #include "tests/support/app_ui_fixture.h"
@@ -44,6 +46,59 @@ TEST(FileTypeRegistration, WritesOnceAndThenLeavesTheFilesAlone) {
   EXPECT_TRUE(UnregisterFileType(home));
   EXPECT_FALSE(QFile::exists(files.mimePackage));
   EXPECT_FALSE(QFile::exists(files.desktopEntry));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes = "x") {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// The files the desktop's tools make of a registration, written by hand so
+// that no tool still running touches them.
+void WriteRegistrationAndCaches(const QString& home) {
+  const FileTypeFiles files = FileTypeFilesIn(home);
+  for (const QString& path : {files.mimePackage, files.desktopEntry, files.printEntry}) {
+    WriteFile(path);
+  }
+  for (const char* cache : {"/mime/mime.cache", "/mime/globs2", "/mime/magic", "/mime/version",
+                            "/mime/application/x-korrin.xml", "/applications/mimeinfo.cache"}) {
+    WriteFile(home + QLatin1String(cache));
+  }
+}
+
+TEST(FileTypeRegistration, UnregisteringTheLastTypeRemovesTheCachesMadeForIt) {
+  testpaths::ScratchDir dir;
+  const QString home = QString::fromStdString(dir.path().string());
+  WriteRegistrationAndCaches(home);
+  WriteFile(home + QStringLiteral("/icons/hicolor/48x48/apps/other.png"));
+  EXPECT_TRUE(UnregisterFileType(home));
+  EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/mime")));
+  EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/applications")));
+  EXPECT_TRUE(QFileInfo::exists(home + QStringLiteral("/icons/hicolor/48x48/apps/other.png")));
+}
+
+TEST(FileTypeRegistration, UnregisteringLeavesOtherTypesAndEntriesWithTheirCaches) {
+  testpaths::ScratchDir dir;
+  const QString home = QString::fromStdString(dir.path().string());
+  WriteRegistrationAndCaches(home);
+  const QString otherType = home + QStringLiteral("/mime/packages/other.xml");
+  const QString otherEntry = home + QStringLiteral("/applications/sub/other.desktop");
+  WriteFile(otherType);
+  WriteFile(otherEntry);
+  // No tool to run, so that what is left stays as it was.
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray("/nonexistent"));
+  EXPECT_TRUE(UnregisterFileType(home));
+  qputenv("PATH", path);
+  const FileTypeFiles files = FileTypeFilesIn(home);
+  EXPECT_FALSE(QFile::exists(files.mimePackage));
+  EXPECT_FALSE(QFile::exists(files.desktopEntry));
+  EXPECT_TRUE(QFile::exists(otherType));
+  EXPECT_TRUE(QFile::exists(otherEntry));
+  EXPECT_TRUE(QFile::exists(home + QStringLiteral("/mime/mime.cache")));
+  EXPECT_TRUE(QFile::exists(home + QStringLiteral("/applications/mimeinfo.cache")));
 }
 
 TEST(FileTypeRegistration, ProgramPathIsQuotedForTheExecKey) {

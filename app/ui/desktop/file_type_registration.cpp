@@ -1,6 +1,7 @@
 #include "app/ui/desktop/file_type_registration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -187,6 +188,15 @@ RegistrationResult RegisterFileType(const FileTypeRegistration& reg, const QStri
                                        : RegistrationResult::Unchanged;
 }
 
+namespace {
+
+bool HoldsFiles(const QString& folder, const QStringList& patterns) {
+  QDirIterator it(folder, patterns, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  return it.hasNext();
+}
+
+}  // namespace
+
 bool UnregisterFileType(const QString& dataHome) {
   const FileTypeFiles files = FileTypeFilesIn(dataHome);
   bool ok = true;
@@ -194,12 +204,23 @@ bool UnregisterFileType(const QString& dataHome) {
        {files.mimePackage, files.desktopEntry, files.printEntry, files.icon}) {
     if (QFile::exists(path) && !QFile::remove(path)) ok = false;
   }
-  if (QFileInfo::exists(dataHome + QStringLiteral("/mime/packages"))) {
-    RunIfInstalled(QStringLiteral("update-mime-database"), {dataHome + QStringLiteral("/mime")});
+  // The caches that registering had the desktop's tools make: brought up to
+  // date while other packages and entries remain, removed with the folders
+  // they fill when ours were the last (everything in a MIME folder but its
+  // packages/ is made by update-mime-database). A cache that a tool still
+  // running writes again is only a cache; the registration is gone.
+  const QString mime = dataHome + QStringLiteral("/mime");
+  if (HoldsFiles(mime + QStringLiteral("/packages"), {QStringLiteral("*.xml")})) {
+    RunIfInstalled(QStringLiteral("update-mime-database"), {mime});
+  } else if (QFileInfo::exists(mime)) {
+    QDir(mime).removeRecursively();
   }
-  if (QFileInfo::exists(dataHome + QStringLiteral("/applications"))) {
-    RunIfInstalled(QStringLiteral("update-desktop-database"),
-                   {dataHome + QStringLiteral("/applications")});
+  const QString applications = dataHome + QStringLiteral("/applications");
+  if (HoldsFiles(applications, {QStringLiteral("*.desktop")})) {
+    RunIfInstalled(QStringLiteral("update-desktop-database"), {applications});
+  } else {
+    QFile::remove(applications + QStringLiteral("/mimeinfo.cache"));
+    QDir().rmdir(applications);  // only when nothing else is in it
   }
   return ok;
 }
