@@ -134,6 +134,24 @@ TEST_F(SlideShowTest, ShowCyclesThroughTheFolderAndStopKeepsItsPlace) {
   EXPECT_EQ(Steps(6), (QStringList{"b.gif", "-", "f.tga", "sub/d.png", "sub/deep/e.bmp", "a.JPG"}));
 }
 
+TEST_F(SlideShowTest, FolderSteppingWaitsUntilTheShowEnds) {
+  Trigger("slideShowBegin");
+  ASSERT_EQ(Shown(), P("a.JPG"));
+  // What a key does when it reaches the window before its actions are brought
+  // up to date: the rules are asked again and the show keeps its picture.
+  for (int id :
+       {cmd::kViewNextImage, cmd::kViewPreviousImage, cmd::kViewFirstImage, cmd::kViewLastImage}) {
+    EXPECT_FALSE(Frame()->RouteCommand(id)) << id;
+    EXPECT_EQ(Shown(), P("a.JPG")) << id;
+  }
+  EXPECT_FALSE(Enabled("viewNextImage"));
+  Trigger("slideShowStop");
+  ASSERT_TRUE(Enabled("viewNextImage"));
+  EXPECT_TRUE(Frame()->RouteCommand(cmd::kViewNextImage));
+  RunIdle();
+  EXPECT_EQ(Shown(), P("b.gif"));
+}
+
 TEST_F(SlideShowTest, ScanShowsItsProgressAndAnEmptyFolderDoesNotStart) {
   QStringList texts;
   auto* pane = Frame()->StatusTextPane();

@@ -252,6 +252,13 @@ QAction* CMainFrame::Action(int commandId) const {
 }
 
 bool CMainFrame::RouteCommand(int commandId) {
+  // A key can reach an action before the window has caught up with what just
+  // changed (a slide show begun by a timer, a picture still coming in): the
+  // rules decide again, now.
+  if (!router_.Update(commandId).enabled) {
+    UpdateCommandUI();
+    return false;
+  }
   const bool handled = router_.Route(commandId);
   UpdateCommandUI();
   return handled;
