@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -306,6 +307,18 @@ TEST_F(BatchSetupDialogTest, ToKrnRefusesStartUntilPasswordsAndFolderAreGiven) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), r.focus);
   }
+
+  // A plain file typed where the folder goes is no folder either.
+  testpaths::ScratchDir scratch;
+  const QString file = QString::fromStdString(scratch.file("plain.png"));
+  QFile(file).open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFileInfo(file).isFile());
+  messages_.clear();
+  dialog.SetOutputFolder(file);
+  dialog.StartButton()->click();
+  EXPECT_EQ(messages_, QStringList{"The output folder " + file + " does not exist"});
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.focusWidget(), dialog.OutputFolderEdit());
 
   // An empty list is allowed and converts nothing.
   messages_.clear();
