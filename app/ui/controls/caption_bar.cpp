@@ -112,13 +112,25 @@ void CaptionBar::mouseReleaseEvent(QMouseEvent* event) {
   pushed_.reset();
   pushedInside_ = false;
   update();
-  if (!inside) return;
+  if (inside) Press(button);
+}
+
+void CaptionBar::Press(CaptionButton button) {
   switch (button) {
     case CaptionButton::Close: emit closeClicked(); break;
     case CaptionButton::Maximize:
     case CaptionButton::Restore: emit maximizeClicked(); break;
     case CaptionButton::Minimize: emit minimizeClicked(); break;
   }
+}
+
+std::vector<CaptionButton> CaptionBar::Buttons() const {
+  const CaptionContent content = content_();
+  std::vector<CaptionButton> buttons{CaptionButton::Close};
+  if (content.maximizeBox)
+    buttons.push_back(content.maximized ? CaptionButton::Restore : CaptionButton::Maximize);
+  if (content.minimizeBox) buttons.push_back(CaptionButton::Minimize);
+  return buttons;
 }
 
 void CaptionBar::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QPoint>
 #include <QWidget>
@@ -25,6 +26,12 @@ class CaptionBar : public QWidget {
 
   // The button under `pos` (caption coordinates), if any.
   [[nodiscard]] std::optional<CaptionButton> ButtonAt(QPoint pos) const;
+
+  // The buttons the caption shows now, from the right: close, then maximise
+  // or restore, then minimise, as far as the window has them.
+  [[nodiscard]] std::vector<CaptionButton> Buttons() const;
+  // Does what a click on `button` does (keyboards and screen readers).
+  void Press(CaptionButton button);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include "app/ui/desktop/system_metrics.h"
 #include "app/ui/dialogs/widget_prompts.h"
@@ -33,7 +35,9 @@ void CLinkControl::Init() {
   setCursor(Qt::PointingHandCursor);
   setMouseTracking(true);
   setFont(LinkFont());
-  setFocusPolicy(Qt::NoFocus);
+  // Reached with Tab, so that a keyboard opens it too; never by a click,
+  // which opens it at once.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 QFont CLinkControl::LinkFont() const {
@@ -85,6 +89,11 @@ void CLinkControl::paintEvent(QPaintEvent*) {
   p.setFont(font());
   p.setPen(CurrentColour());
   p.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, text());
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+  }
 }
 
 void CLinkControl::SetOver(bool over) {
@@ -114,6 +123,15 @@ void CLinkControl::mouseReleaseEvent(QMouseEvent* event) {
     OpenTarget();
   }
   QLabel::mouseReleaseEvent(event);
+}
+
+void CLinkControl::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: OpenTarget(); return;
+    default: QLabel::keyPressEvent(event);
+  }
 }
 
 void CLinkControl::changeEvent(QEvent* event) {

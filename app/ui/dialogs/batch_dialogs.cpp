@@ -29,6 +29,8 @@ QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setBuddy(buddy);
   label->setWordWrap(true);
+  // Item views do not take their name from a buddy label as other controls do.
+  if (buddy->accessibleName().isEmpty()) buddy->setAccessibleName(label->text());
   return label;
 }
 

@@ -35,6 +35,7 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
   newName_ = new QLineEdit(fileName, this);
   newName_->setObjectName(DialogItemName(kNewNameId));
   newName_->setMinimumWidth(420);
+  explanation->setBuddy(newName_);
 
   auto* buttons = new QGridLayout;
   struct Answer {
