@@ -4,15 +4,17 @@
 Makes 200 photographs by scaling and cropping the real photos of the test
 corpus, then times, in one run and on the same files:
   krn encrypt (JPEG to KRN) and krn decrypt --format png (KRN to PNG, or the
-  --format given), each with -j 1, -j 4 and -j equal to the processor count,
-  with the processors they kept busy (processor time over wall time), their
-  page faults and the times their threads went to sleep (waiting for the
-  disk, a lock or work);
+  --format given), each with -j 1, -j 4 and -j equal to the processors this
+  process may use (its affinity mask), and with -j 1 pinned to one processor
+  (one file at a time on one thread: the floor the speed-ups are taken
+  over), with the processors they kept busy (processor time over wall time),
+  their page faults and the times their threads went to sleep (waiting for
+  the disk, a lock or work);
   the disk's floor for the decrypt with the most jobs: as many threads write
   files of the sizes that decrypt wrote, put each on disk (fsync) and rename
   it into place in order, as krn must;
-  ImageMagick's mogrify -format png on the JPEG files, with its own threads
-  and with one thread.
+  ImageMagick's mogrify -format FORMAT (that of decrypt) on the JPEG files,
+  with its own threads and with one thread.
 Each figure is the median of --repeat runs. Needs Pillow for /usr/bin/python3
 and ImageMagick (scripts/install-deps.sh --bench).
 
@@ -63,11 +65,16 @@ faults = {}
 sleeps = {}
 
 
-def timed(command, env=None, cwd=None, name=None):
+def pin_to_one():
+    os.sched_setaffinity(0, {min(os.sched_getaffinity(0))})
+
+
+def timed(command, env=None, cwd=None, name=None, one_processor=False):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     result = subprocess.run(command, env=env, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
+                            stderr=subprocess.PIPE,
+                            preexec_fn=pin_to_one if one_processor else None)
     elapsed = time.perf_counter() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if result.returncode != 0:
@@ -122,8 +129,9 @@ def main():
     parser.add_argument("--format", default="png", help="what decrypt writes")
     parser.add_argument("--no-mogrify", action="store_true")
     args = parser.parse_args()
-    processors = os.cpu_count() or 1
+    processors = len(os.sched_getaffinity(0))
     job_counts = sorted({1, min(4, processors), processors})
+    floor_label = "-j 1 on 1 processor"
 
     work = tempfile.mkdtemp(prefix="krn-bench-")
     try:
@@ -142,6 +150,15 @@ def main():
             times.setdefault(name, []).append(seconds)
 
         for _ in range(args.repeat):
+            krn = fresh(os.path.join(work, "krn-one"))
+            name = "encrypt " + floor_label
+            record(name, timed([args.krn, "encrypt", "-o", krn, "-j", "1"] + pw + jpegs, env,
+                               name=name, one_processor=True))
+            back = fresh(os.path.join(work, "out-one"))
+            krns = sorted(os.path.join(krn, n) for n in os.listdir(krn))
+            name = "decrypt " + floor_label
+            record(name, timed([args.krn, "decrypt", "-o", back, "--format", args.format, "-j",
+                                "1"] + pw + krns, env, name=name, one_processor=True))
             for jobs in job_counts:
                 krn = fresh(os.path.join(work, "krn%d" % jobs))
                 name = "encrypt -j %d" % jobs
@@ -164,11 +181,14 @@ def main():
                 for p in jpegs:
                     shutil.copy(p, copy)
                 names = sorted(os.listdir(copy))
-                record(label, timed([MOGRIFY] + extra + ["-format", "png"] + names, cwd=copy))
+                record(label, timed([MOGRIFY] + extra + ["-format", args.format] + names,
+                                    cwd=copy))
 
         median = {name: statistics.median(values) for name, values in times.items()}
-        print("%d photos, %.1f megapixels in all, %d processors, decrypt to %s, median of %d runs" %
-              (args.count, megapixels, processors, args.format, args.repeat))
+        print("%d photos, %.1f megapixels in all, %d processors in the affinity mask (of %d), "
+              "decrypt to %s, median of %d runs" %
+              (args.count, megapixels, processors, os.cpu_count() or 1, args.format.upper(),
+               args.repeat))
         print("load average (1 min) %.1f at the start, %.1f at the end" %
               (load_at_start, os.getloadavg()[0]))
         for name, seconds in median.items():
@@ -177,14 +197,17 @@ def main():
                 extra = " %5.1f processors busy %7d page faults %6d sleeps" % (
                     statistics.median(busy[name]), statistics.median(faults[name]),
                     statistics.median(sleeps[name]))
-            print("  %-24s %7.2f s  %7.1f files/s%s" % (name, seconds, args.count / seconds, extra))
+            print("  %-28s %7.2f s  %7.1f files/s%s" % (name, seconds, args.count / seconds, extra))
         one, many = "-j 1", "-j %d" % processors
-        for step in ("encrypt", "decrypt"):
-            for jobs in job_counts[1:]:
-                ratios = [a / b for a, b in zip(times["%s %s" % (step, one)],
+        steps = {"encrypt": "encrypt (JPEG to KRN)",
+                 "decrypt": "decrypt (KRN to %s)" % args.format.upper()}
+        for step, what in steps.items():
+            for jobs in job_counts:
+                ratios = [a / b for a, b in zip(times["%s %s" % (step, floor_label)],
                                                 times["%s -j %d" % (step, jobs)])]
-                print("  %s speed-up -j %d over %s: median %.2fx (min %.2f, max %.2f)" %
-                      (step, jobs, one, statistics.median(ratios), min(ratios), max(ratios)))
+                print("  %s speed-up of -j %d over %s: median %.2fx (min %.2f, max %.2f)" %
+                      (what, jobs, floor_label, statistics.median(ratios), min(ratios),
+                       max(ratios)))
         floor = "disk floor -j %d" % processors
         ratios = [a / b for a, b in zip(times["decrypt -j %d" % processors], times[floor])]
         print("  decrypt -j %d over the disk's floor for its files: median %.2fx (min %.2f, max %.2f)" %
@@ -193,11 +216,12 @@ def main():
             return
         for jobs in (one, many):
             round_trip = median["encrypt " + jobs] + median["decrypt " + jobs]
-            print("  JPEG to KRN and back to PNG %s: %.1f files/s" % (jobs, args.count / round_trip))
-        for label in ("mogrify (own threads)", "mogrify (1 thread)"):
-            print("  krn decrypt %s against %s: %.2fx the files per second" %
-                  (many if "own" in label else one, label,
-                   median[label] / median["decrypt " + (many if "own" in label else one)]))
+            print("  JPEG to KRN and back to %s %s: %.1f files/s" %
+                  (args.format.upper(), jobs, args.count / round_trip))
+        for label, jobs in (("mogrify (own threads)", many), ("mogrify (1 thread)", floor_label)):
+            print("  krn decrypt (KRN to %s) %s against %s (JPEG to %s): %.2fx the files per "
+                  "second" % (args.format.upper(), jobs, label, args.format.upper(),
+                              median[label] / median["decrypt " + jobs]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

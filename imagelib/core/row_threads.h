@@ -148,11 +148,13 @@ void RunWithHelpers(int helpers, const std::function<void()>& help,
                     const std::function<void()>& lead);
 
 // Encodes items 0 to count - 1 on `threads` threads (more as its share
-// grows) and hands each on, in order, on the calling thread. Item i is encoded into slot i mod
-// `slots` (the buffers of a RowRing) once item i - slots has been handed on. Helpers each make
-// their own Worker (`makeWorker`; null: the helper does not start); the calling thread encodes with
-// `lead` whenever the next item to hand on is one no helper has taken yet, so it finishes the work
-// alone if it has to. `encode(worker, item)` returns the item's Outcome; `handOn(item, outcome)`
+// grows) and hands each on, in order, on the calling thread. Item i is
+// encoded into slot i mod `slots` (the buffers of a RowRing) once item
+// i - slots has been handed on. Helpers each make their own Worker
+// (`makeWorker`; null: the helper does not start); while the calling thread
+// waits for the next item to hand on, it encodes with `lead` the items no
+// helper has taken yet, so it finishes the work alone if it has to.
+// `encode(worker, item)` returns the item's Outcome; `handOn(item, outcome)`
 // returns false to stop, and then no later item is handed on.
 template <class Worker, class Outcome>
 void EncodeInOrder(int count, const RowShare& threads, int slots,
@@ -198,13 +200,19 @@ void EncodeInOrder(int count, const RowShare& threads, int slots,
       Slot& slot = ring[static_cast<std::size_t>(item % slots)];
       {
         std::unique_lock<std::mutex> hold(mutex);
-        if (next == item) {
-          ++next;
-          hold.unlock();
-          work(lead, item);
-          hold.lock();
+        // Until the item is encoded, the calling thread takes the next items
+        // no helper has taken, rather than wait for a helper the system
+        // holds back.
+        while (!slot.done) {
+          if (next < count && next - handed < slots) {
+            const int taken = next++;
+            hold.unlock();
+            work(lead, taken);
+            hold.lock();
+          } else {
+            finished.wait(hold);
+          }
         }
-        finished.wait(hold, [&] { return slot.done; });
       }
       if (!handOn(item, slot.outcome)) break;
       {
