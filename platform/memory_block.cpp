@@ -21,6 +21,12 @@ std::atomic<int> g_failCountdown{0};
 std::atomic<long> g_liveBlocks{0};
 std::atomic<std::size_t> g_sizeLimit{0};
 
+thread_local BlockMeter t_meter = nullptr;
+
+void Meter(std::size_t bytes) {
+  if (t_meter != nullptr && bytes > 0) t_meter(bytes);
+}
+
 bool OverLimit(std::size_t size) {
   std::size_t limit = g_sizeLimit.load();
   return limit != 0 && size > limit;
@@ -50,6 +56,7 @@ void PreferHugePages(unsigned char* data, std::size_t size) {
 
 BlockHandle BlockAlloc(std::size_t size) {
   if (InjectedFailure() || OverLimit(size)) return nullptr;
+  Meter(size);
   auto* record = new (std::nothrow) MemoryBlockRecord;
   if (record == nullptr) return nullptr;
   // calloc of 0 bytes may return null; keep one byte so a valid block always has storage.
@@ -83,6 +90,7 @@ std::size_t BlockSize(BlockHandle block) { return block == nullptr ? 0 : block->
 BlockHandle BlockRealloc(BlockHandle block, std::size_t size) {
   if (block == nullptr) return BlockAlloc(size);
   if (block->lockCount > 0 || InjectedFailure() || OverLimit(size)) return nullptr;
+  if (size > block->size) Meter(size - block->size);
   auto* grown = static_cast<unsigned char*>(std::realloc(block->data, size == 0 ? 1 : size));
   if (grown == nullptr) return nullptr;
   if (size > block->size) std::memset(grown + block->size, 0, size - block->size);
@@ -97,6 +105,8 @@ void BlockFree(BlockHandle block) {
   delete block;
   g_liveBlocks.fetch_sub(1);
 }
+
+void SetThreadBlockMeter(BlockMeter meter) { t_meter = meter; }
 
 void FailNthBlockAllocationForTesting(int n) { g_failCountdown.store(n < 0 ? 0 : n); }
 

@@ -33,6 +33,12 @@ std::size_t BlockSize(BlockHandle block);
 // Releases the block whatever its lock count; a null handle is ignored.
 void BlockFree(BlockHandle block);
 
+// For the calling thread: `meter` hears of every block allocated or grown on
+// it, with the bytes added, before the memory is taken (it may wait there).
+// Null removes it. The image memory budget counts a task's blocks this way.
+using BlockMeter = void (*)(std::size_t bytes);
+void SetThreadBlockMeter(BlockMeter meter);
+
 // Test hook: the `n`th allocation or reallocation from now on (1 = the next one)
 // fails. 0 turns the hook off. Each failure is counted once.
 void FailNthBlockAllocationForTesting(int n);

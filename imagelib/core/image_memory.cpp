@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
+#include "platform/memory_block.h"
 #include "platform/memory_limits.h"
 
 namespace {
@@ -12,9 +14,28 @@ namespace {
 std::atomic<std::uint64_t> g_maxPixels{kDefaultMaxImagePixels};
 
 thread_local ImageMemoryBudget* t_budget = nullptr;
+// What this thread's task took from the budget, and what its blocks came to.
 thread_local std::size_t t_taken = 0;
+thread_local std::size_t t_used = 0;
+
+// Takes for this thread's task until it holds `bytes`.
+void TakeUpTo(std::size_t bytes) {
+  if (t_budget == nullptr || bytes <= t_taken) return;
+  const std::size_t more = bytes - t_taken;
+  t_budget->Take(more, t_taken);
+  t_taken = bytes;
+}
+
+void MeterBlock(std::size_t bytes) {
+  t_used += bytes;
+  TakeUpTo(t_used);
+}
 
 }  // namespace
+
+std::size_t DecodeCost(std::size_t imageBytes) {
+  return imageBytes > SIZE_MAX / 2 ? SIZE_MAX : 2 * imageBytes;
+}
 
 void SetMaxImagePixels(std::uint64_t pixels) { g_maxPixels.store(pixels); }
 
@@ -31,11 +52,55 @@ ImageError CheckImagePixels(std::int64_t width, std::int64_t height) {
   return pixels > limit ? kErrTooManyPixels : kErrNone;
 }
 
-void ImageMemoryBudget::Take(std::size_t bytes) {
+void ImageMemoryBudget::Take(std::size_t bytes, std::size_t held) {
   std::unique_lock<std::mutex> guard(lock_);
-  freed_.wait(guard, [&] { return taken_ == 0 || bytes <= budget_ - std::min(taken_, budget_); });
+  const std::uint64_t ticket = nextTicket_++;
+  waiting_.push_back(ticket);
+  waitingHeld_ += held;
+  // Others may now all be waiting.
+  freed_.notify_all();
+  freed_.wait(guard, [&] {
+    if (waitingAlone_ > 0 || alone_) return false;
+    const bool fits = bytes <= budget_ - std::min(taken_, budget_);
+    // Nobody would give anything back: the oldest request goes.
+    const bool allWait = taken_ <= waitingHeld_ && waiting_.front() == ticket;
+    return fits || allWait;
+  });
+  waiting_.erase(std::find(waiting_.begin(), waiting_.end(), ticket));
+  waitingHeld_ -= held;
   taken_ += bytes;
   peak_ = std::max(peak_, taken_);
+  guard.unlock();
+  freed_.notify_all();
+}
+
+void ImageMemoryBudget::TakeAll() {
+  std::unique_lock<std::mutex> guard(lock_);
+  ++waitingAlone_;
+  freed_.wait(guard, [&] { return !alone_ && taken_ <= waitingHeld_; });
+  --waitingAlone_;
+  alone_ = true;
+}
+
+void ImageMemoryBudget::GiveAll() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    alone_ = false;
+  }
+  freed_.notify_all();
+}
+
+void ImageMemoryBudget::SetBudget(std::size_t bytes) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    budget_ = bytes;
+  }
+  freed_.notify_all();
+}
+
+std::size_t ImageMemoryBudget::budget() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return budget_;
 }
 
 void ImageMemoryBudget::Give(std::size_t bytes) {
@@ -51,13 +116,6 @@ std::size_t ImageMemoryBudget::Taken() const {
   return taken_;
 }
 
-std::size_t ImageMemoryBudget::ShareOfPhysicalMemory(unsigned percent) {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return std::size_t{1} << 30;
-  return static_cast<std::size_t>(pages) / 100 * percent * static_cast<std::size_t>(pageSize);
-}
-
 std::size_t ImageMemoryBudget::ShareOfUsableMemory(unsigned percent) {
   return static_cast<std::size_t>(platform::UsableMemoryBytes() / 100 * percent);
 }
@@ -70,15 +128,28 @@ std::size_t ImageMemoryBudget::Peak() const {
 void SetThreadImageMemoryBudget(ImageMemoryBudget* budget) {
   GiveBackThreadImageMemory();
   t_budget = budget;
+  platform::SetThreadBlockMeter(budget != nullptr ? &MeterBlock : nullptr);
 }
 
-void TakeThreadImageMemory(std::size_t bytes) {
-  if (t_budget == nullptr) return;
-  t_budget->Take(bytes);
-  t_taken += bytes;
-}
+void TakeThreadImageMemory(std::size_t bytes) { TakeUpTo(t_used + bytes); }
 
 void GiveBackThreadImageMemory() {
   if (t_budget != nullptr && t_taken > 0) t_budget->Give(t_taken);
   t_taken = 0;
+  t_used = 0;
+}
+
+AloneWithImageMemory::AloneWithImageMemory() : budget_(t_budget) {
+  if (budget_ == nullptr) return;
+  GiveBackThreadImageMemory();
+  budget_->TakeAll();
+  t_budget = nullptr;
+  platform::SetThreadBlockMeter(nullptr);
+}
+
+AloneWithImageMemory::~AloneWithImageMemory() {
+  if (budget_ == nullptr) return;
+  budget_->GiveAll();
+  t_budget = budget_;
+  platform::SetThreadBlockMeter(&MeterBlock);
 }

@@ -78,7 +78,7 @@ class ReaderImageBlock {
   }
   static platform::BlockHandle Allocate(std::optional<std::size_t> bytes) {
     if (!bytes) return nullptr;
-    TakeThreadImageMemory(*bytes);
+    TakeThreadImageMemory(DecodeCost(*bytes));
     return platform::BlockAlloc(*bytes);
   }
 

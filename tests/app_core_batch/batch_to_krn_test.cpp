@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include "app/core/password_manager.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/memory_block.h"
 #include "tests/app_core_batch/batch_test_files.h"
 #include "tests/app_core_batch/save_step_faults.h"
 #include "tests/support/batch_scripted_ui.h"
@@ -324,18 +330,100 @@ TEST_P(BatchToKrnTest, AStoreThatCannotBeWrittenIsToldForEveryFileAndKeepsItsLen
 
 TEST_P(BatchToKrnTest, ParallelJobsKeepTheImagesInFlightWithinTheMemoryBudget) {
   if (GetParam() == 1) GTEST_SKIP() << "one job decodes one image at a time";
+  // Pictures whose images outweigh the small blocks of a conversion.
+  constexpr int kSide = 256;
   std::vector<std::string> files;
-  for (int i = 0; i < 8; ++i) files.push_back(Source("m" + std::to_string(i) + ".bmp", i));
-  // Room for one decoded image and a half: never two at once.
-  const std::size_t image = static_cast<std::size_t>(batchfiles::kWidth) * batchfiles::kHeight * 3;
-  ImageMemoryBudget budget(image + image / 2);
-  const BatchOutcome outcome = Run(files, nullptr, false, {}, &budget);
+  for (int i = 0; i < 8; ++i) {
+    CImageObject picture;
+    ASSERT_EQ(picture.CreateBlank(kSide, kSide), kErrNone);
+    files.push_back((in_ / ("m" + std::to_string(i) + ".bmp")).string());
+    ASSERT_EQ(picture.SaveFile(files.back(), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  }
+  // With no room at all the files go one at a time: the peak is what one
+  // file takes (its image reckoned at its decode cost, and every block it
+  // allocates beyond that).
+  ImageMemoryBudget none(1);
+  (void)Run(files, nullptr, false, {}, &none);
+  const std::size_t oneFile = none.Peak();
+  const std::size_t image = std::size_t{kSide} * kSide * 3;
+  EXPECT_GE(oneFile, DecodeCost(image));
+  // Room for one file and a half: never two images at once.
+  ui_ = ScriptedBatchUi();
+  fs::create_directories(scratch_.path() / "again");
+  ImageMemoryBudget budget(oneFile + oneFile / 2);
+  const BatchOutcome outcome =
+      Run(files, nullptr, false, (scratch_.path() / "again").string() + "/", &budget);
   for (std::size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted) << i;
-    EXPECT_EQ(Read(outcome.files[i].target, kPassword), Pattern(static_cast<int>(i))) << i;
   }
-  EXPECT_EQ(budget.Peak(), image);
+  EXPECT_GE(budget.Peak(), oneFile);
+  EXPECT_LT(budget.Peak(), oneFile + image);
   EXPECT_EQ(budget.Taken(), 0U);
+}
+
+// A file that meets "not enough memory" beside the others is tried again
+// alone once they have given theirs back, and only then fails.
+TEST_P(BatchToKrnTest, AFileOutOfMemoryIsTriedAgainAlone) {
+  if (GetParam() == 1) GTEST_SKIP() << "a single job has nobody to wait for";
+  std::vector<std::string> files;
+  std::vector<std::string> targets;
+  MakeFiles(8, files, targets);
+  platform::FailNthBlockAllocationForTesting(6);
+  const BatchOutcome outcome = Run(files);
+  platform::FailNthBlockAllocationForTesting(0);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted) << i;
+    EXPECT_EQ(Read(targets[i], kPassword), Pattern(static_cast<int>(i))) << i;
+  }
+  EXPECT_TRUE(ui_.prompts.messages.empty());
+}
+
+// Under an address-space limit that does not hold fifteen pictures at once
+// (a ulimit, or a container's memory), a batch of fifteen at fifteen jobs
+// converts every one: its budget is what is left under the limit, not half
+// of the machine.
+TEST_P(BatchToKrnTest, FifteenPicturesUnderALowAddressSpaceLimitAllConvert) {
+  if (GetParam() == 1) GTEST_SKIP() << "fifteen jobs at once";
+  constexpr int kSide = 2048;
+  constexpr int kCount = 15;
+  std::vector<std::string> files;
+  for (int i = 0; i < kCount; ++i) {
+    CImageObject picture;
+    ASSERT_EQ(picture.CreateBlank(kSide, kSide), kErrNone);
+    files.push_back((in_ / ("big" + std::to_string(i) + ".bmp")).string());
+    ASSERT_EQ(picture.SaveFile(files.back(), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The threads' stacks are reserved before the budget is read; room for
+    // a few pictures beyond them, far from fifteen.
+    constexpr std::uint64_t kStacks = 2 * kCount * (std::uint64_t{9} << 20);
+    constexpr std::uint64_t kRoom = std::uint64_t{320} << 20;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::uint64_t inUse = 0;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmSize:", 0) == 0) inUse = std::stoull(line.substr(7)) * 1024;
+    }
+    const rlimit cap{inUse + kStacks + kRoom, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(100);
+    BatchOptions options;
+    options.jobs = kCount;
+    options.runningFlag = &running_;
+    options.ownerName = "Owner";
+    const BatchOutcome outcome =
+        ConvertToKrn(ui_, nullptr, files, out_.string() + "/", kPassword, false, options);
+    int converted = 0;
+    for (const BatchFileResult& file : outcome.files) {
+      converted += file.status == BatchFileStatus::Converted ? 1 : 0;
+    }
+    ::_exit(converted);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), kCount);
 }
 
 TEST_P(BatchToKrnTest, CancelStopsAtTheNextCheckAndKeepsWhatWasWritten) {

@@ -90,13 +90,15 @@ TEST(ImageMemoryBudgetTest, AThreadGivesBackWhatItsBlocksTook) {
       ReaderImageBlock image(call, 10, 10, 3);
       EXPECT_TRUE(image);
     }
-    EXPECT_EQ(budget.Taken(), 600U);
+    // Each image is reckoned at its decode cost (itself and one copy) on
+    // top of what the task's blocks took before it.
+    EXPECT_EQ(budget.Taken(), 300U + DecodeCost(300));
     GiveBackThreadImageMemory();
     EXPECT_EQ(budget.Taken(), 0U);
     SetThreadImageMemoryBudget(nullptr);
   });
   worker.join();
-  EXPECT_EQ(budget.Peak(), 600U);
+  EXPECT_EQ(budget.Peak(), 300U + DecodeCost(300));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/core/batch/batch_run.h"
 
+#include <cerrno>
 #include <exception>
 #include <mutex>
 
@@ -17,6 +18,11 @@ namespace {
 // the workers without files. This bounds the written files that are not yet
 // in place.
 constexpr int kUnderWayPerWorker = 4;
+
+bool RanOutOfMemory(const BatchJob& job) {
+  return job.loadCode == kErrNoMemory || job.saveCode == kErrNoMemory ||
+         job.loadSystemError == ENOMEM || job.saveSystemError == ENOMEM;
+}
 
 }  // namespace
 
@@ -160,6 +166,17 @@ void BatchRun::Submit(BatchJob& job, BatchWorkers::Task task) {
       {
         const Written written{threads};
         task(image);
+        if (RanOutOfMemory(*work) && !IsCancelRequested()) {
+          // Beside the other files it did not fit: once they have given
+          // their memory back, it is tried again alone before it fails.
+          image.Clear();
+          const AloneWithImageMemory alone;
+          work->staging.reset();
+          work->loadCode = work->saveCode = kErrNone;
+          work->loadSystemError = work->saveSystemError = 0;
+          work->loadDamagedRow = -1;
+          task(image);
+        }
       }
       if (work->saveCode == kErrNone && work->staging != nullptr) {
         workers->SubmitFlush([work] {

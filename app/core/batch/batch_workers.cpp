@@ -15,10 +15,7 @@ constexpr unsigned kBudgetPercentOfMemory = 50;
 
 BatchWorkers::BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
                            ImageMemoryBudget* budget)
-    : ownBudget_(
-          budget != nullptr ? 0 : ImageMemoryBudget::ShareOfPhysicalMemory(kBudgetPercentOfMemory)),
-      budget_(budget != nullptr ? *budget : ownBudget_),
-      processors_(threads) {
+    : ownBudget_(0), budget_(budget != nullptr ? *budget : ownBudget_), processors_(threads) {
   threads_.reserve(static_cast<std::size_t>(count));
   flushThreads_.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < 2 * count; ++i) wakers_.push_back(std::make_unique<std::binary_semaphore>(0));
@@ -30,6 +27,10 @@ BatchWorkers::BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
     flushThreads_.emplace_back(
         [this, &woken = *wakers_[static_cast<std::size_t>(i)]] { RunFlushes(woken); });
   }
+  // Read once the threads have their stacks: under an address-space limit
+  // those count against what is left for the images.
+  if (budget == nullptr)
+    ownBudget_.SetBudget(ImageMemoryBudget::ShareOfUsableMemory(kBudgetPercentOfMemory));
 }
 
 // The workers end first: the files they write last are still flushed.

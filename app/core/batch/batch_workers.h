@@ -34,7 +34,7 @@ class BatchWorkers {
   using FlushTask = std::function<void()>;
 
   // The files' rows share the processors of `threads`. `budget` null: half
-  // of the machine's physical memory.
+  // of the memory the process may really use (platform/memory_limits.h).
   BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
                ImageMemoryBudget* budget = nullptr);
   BatchWorkers(const BatchWorkers&) = delete;

@@ -9,6 +9,7 @@
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
 #include "imagelib/core/decoded_rows.h"
+#include "platform/memory_limits.h"
 
 namespace {
 
@@ -46,10 +47,7 @@ std::size_t ImagePrefetcher::DefaultBudget(std::uint64_t physicalBytes) {
 }
 
 std::size_t ImagePrefetcher::DefaultBudget() {
-  const long pages = ::sysconf(_SC_PHYS_PAGES);
-  const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return 0;
-  return DefaultBudget(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize));
+  return DefaultBudget(platform::UsableMemoryBytes());
 }
 
 ImagePrefetcher::ImagePrefetcher(std::size_t budgetBytes)

@@ -26,6 +26,7 @@ class ImagePrefetcher {
   // The budget a computer of `physicalBytes` of memory gives: a quarter of
   // it, at most 1 GiB.
   [[nodiscard]] static std::size_t DefaultBudget(std::uint64_t physicalBytes);
+  // The budget of the memory this process may really use.
   [[nodiscard]] static std::size_t DefaultBudget();
 
   explicit ImagePrefetcher(std::size_t budgetBytes);
