@@ -23,6 +23,7 @@
 
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
+#include "app/core/image/sealed_image_io.h"
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
 #include "cli/console.h"
@@ -285,17 +286,6 @@ std::string MediaTypeOf(const std::string& path) {
                                                     : "application/octet-stream";
 }
 
-// The readable type of restored bytes: their recorded media type, their
-// content, then the extension of their name.
-ImageTypeCode ImageTypeOfRestored(const sealed::Metadata& metadata, const std::string& path) {
-  for (const ImageTypeInfo& info : ImageTypes()) {
-    if (info.readable && info.mimeType == metadata.type) return info.code;
-  }
-  const ImageTypeCode byContent = ImageTypeFromFileContent(path);
-  if (IsReadableImageType(byContent)) return byContent;
-  return ImageTypeFromExtension(DotExtension(metadata.name));
-}
-
 sealed::Options RunOptions() {
   sealed::Options options;
   options.goOn = [](std::uint64_t, std::uint64_t) { return !Interrupted(); };
@@ -477,7 +467,7 @@ Outcome WriteConverted(platform::MemoryFile& memory, const sealed::Metadata& met
     message = source + ": " + SystemText(errno);
     return Outcome::Failed;
   }
-  const ImageTypeCode type = ImageTypeOfRestored(metadata, memory.path());
+  const ImageTypeCode type = ImageTypeOfSealedContent(metadata, memory.path());
   if (!IsReadableImageType(type)) {
     message = source + ": holds " + metadata.name +
               ", not a picture of a type that can be read; restore it without --format";
@@ -593,15 +583,6 @@ std::string Hex(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
-
-bool IsSealedFile(const std::string& path) {
-  std::string error;
-  const Descriptor fd = OpenSource(path, error);
-  if (!fd.IsOpen()) return false;
-  std::uint8_t head[sealed::kMagic.size()] = {};
-  return ::pread(fd.get(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
-         std::equal(sealed::kMagic.begin(), sealed::kMagic.end(), head);
-}
 
 int SealSources(const ToolOptions& options, const std::vector<std::string>& sources,
                 PasswordManager& manager) {
@@ -804,7 +785,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     const sealed::FileSource bytes(fromSealed ? restored.memory().fd() : source.get());
     outcome = SealBytesTo(key, metadata, bytes, folder, name, in, target, message);
   } else if (fromSealed &&
-             ImageTypeOfRestored(restored.metadata(), restored.memory().path()) == outType) {
+             ImageTypeOfSealedContent(restored.metadata(), restored.memory().path()) == outType) {
     // Into its own type: the bytes as they were sealed, not decoded again.
     outcome = CopyTo(restored.memory().fd(), folder, name, in, target, message);
   } else if (fromSealed) {

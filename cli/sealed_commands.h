@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/image/image_types.h"
+#include "app/core/image/sealed_image_io.h"
 #include "cli/tool_options.h"
 
 class PasswordManager;
@@ -16,9 +17,6 @@ class PasswordManager;
 namespace cli {
 
 inline constexpr std::string_view kSealedExtension = "krs";
-
-// True when the file starts as a sealed file does (by content, never by name).
-[[nodiscard]] bool IsSealedFile(const std::string& path);
 
 // krn encrypt --sealed: every source sealed as it is into
 // "<folder>/<name>.krs", under one key derived once from one password. With

@@ -167,6 +167,7 @@ AddPasswordResult PasswordManager::AddSealedKey(const sealed::MasterKey& key,
 void PasswordManager::Logout() {
   loggedIn_ = false;
   sealedKeys_.Clear();
+  sessionKeys_.Clear();
   sealedStore_ = SealedKeyStore();
   for (StoredPassword& record : records_) protect::SecureWipe(&record.key, sizeof record.key);
   records_.clear();

@@ -69,6 +69,10 @@ class PasswordManager {
   // NotStored, `storeError` (when given) says why the store could not be
   // written; the key is then held for this login only.
   AddPasswordResult AddSealedKey(const sealed::MasterKey& key, std::string* storeError = nullptr);
+  // The keys of sealed files derived from passwords typed in this session,
+  // logged in or not, so that the files of one run open with one password;
+  // in locked memory, wiped at logout and when the manager goes.
+  [[nodiscard]] sealed::KeyRing& SessionSealedKeys() { return sessionKeys_; }
   // Why the store of sealed-file keys could not be opened at the last login
   // (told to the user then); empty when it was.
   [[nodiscard]] const std::string& SealedStoreProblem() const { return sealedStoreProblem_; }
@@ -88,6 +92,7 @@ class PasswordManager {
   std::vector<StoredPassword> records_;
   SealedKeyStore sealedStore_;
   sealed::KeyRing sealedKeys_;
+  sealed::KeyRing sessionKeys_;
   std::string sealedStoreProblem_;
   std::string userName_;
   std::string password_;

@@ -13,6 +13,7 @@
 #include "app/core/image/image_error_box.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/core/image/image_types.h"
+#include "app/core/image/sealed_image_io.h"
 #include "app/core/password_manager.h"
 #include "app/core/prompts.h"
 #include "app/core/settings/settings_store.h"
@@ -86,6 +87,8 @@ PasswordManager* CKorrinDoc::LoggedInManager() const {
 
 bool CKorrinDoc::OpenImageFile(const QString& path) {
   const std::string file = path.toStdString();
+  // A sealed file is known by its content, whatever its name.
+  if (IsSealedFile(file)) return OpenSealedFile(path);
   const ImageTypeCode type = TypeOfPath(file);
   PasswordKey key;
 
@@ -143,6 +146,59 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   } else {
     Status(QString());
   }
+  return true;
+}
+
+bool CKorrinDoc::OpenSealedFile(const QString& path) {
+  const std::string file = path.toStdString();
+  PasswordManager& manager = services_.GetPasswordManager();
+  const bool useManager = !services_.IsPasswordManagerDisabled() && manager.IsLoggedIn();
+  OpenedSealedFile opened;
+  bool asked = false;
+  const sealed::Status status = ::OpenSealedFile(
+      file, useManager ? &manager.SealedKeys() : nullptr, manager.SessionSealedKeys(),
+      [&](std::string& password) {
+        const bool notFound = useManager && !asked;
+        asked = true;
+        return services_.GetPrompts().AskFilePassword(notFound, password);
+      },
+      opened);
+  if (status == sealed::Status::Cancelled) return false;
+  std::optional<WaitCursor> wait(std::in_place);
+  ImageError code = kErrNone;
+  if (status == sealed::Status::Ok) {
+    Status(QStringLiteral("Reading image : ") + path);
+    const ImageTypeCode type = ImageTypeOfSealedContent(opened.metadata, opened.memory.path());
+    KrnFileId fileId;
+    code = IsReadableImageType(type)
+               ? m_image.LoadFileAs(opened.memory.path(), type, PasswordKey(), fileId)
+               : kErrParameter;
+    if (code == kErrNone) code = RebuildDisplayBitmap();
+    if (code != kErrNone) m_image.Clear();
+    Status(QString());
+  }
+  if (status != sealed::Status::Ok || code != kErrNone) {
+    wait.reset();
+    if (!(m_slideShowRunning && services_.GetSettings().GetSlideShowNoErrors())) {
+      const std::string why = status != sealed::Status::Ok ? sealed::StatusText(status)
+                              : code == kErrParameter
+                                  ? "it holds " + opened.metadata.name + ", not a picture"
+                                  : ImageErrorText(code);
+      services_.GetPrompts().ShowMessage(file + ": " + why, MessageButtons::Ok, MessageIcon::Stop);
+    }
+    return false;
+  }
+  SetPathName(path);
+  if (opened.keyFromPassword && useManager) {
+    std::string why;
+    if (manager.AddSealedKey(*opened.key, &why) == AddPasswordResult::NotStored) {
+      services_.GetPrompts().ShowMessage("The key of " + file + " was not remembered: " + why + ".",
+                                         MessageButtons::Ok, MessageIcon::Exclamation);
+    }
+  }
+  Status(QString::fromStdString(
+      "Sealed: " + opened.metadata.name +
+      (opened.metadata.author.empty() ? std::string() : ", by " + opened.metadata.author)));
   return true;
 }
 

@@ -141,6 +141,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // document is empty, the picture shows at its own size and in its own
   // colours.
   [[nodiscard]] bool MayShowRowsEarly(const std::string& file) const;
+  // Opens a sealed file: decoded from memory, its key from the password
+  // manager, the session's keys or a password asked for.
+  bool OpenSealedFile(const QString& path);
   // The password manager when a user is logged in, else null.
   [[nodiscard]] PasswordManager* LoggedInManager() const;
 
