@@ -9,6 +9,7 @@
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_types.h"
 #include "app/core/settings/window_colour.h"
+#include "imagelib/codecs/jpeg/jpeg_metadata.h"
 #include "imagelib/codecs/jpeg/jpeg_writer.h"
 #include "imagelib/codecs/png/png_reader.h"
 #include "imagelib/codecs/png/png_writer.h"
@@ -287,6 +288,53 @@ TEST_F(ImageObjectIoTest, ResolutionComesFromTheFile) {
     ASSERT_EQ(image.LoadFile(path, noKey_, noId_), kErrNone) << path;
     EXPECT_EQ(image.GetResolution(), expected) << path;
   }
+}
+
+// Save As keeps a photo's physical size in every type that can state one,
+// and an image whose file stated none is written as before: no unit, 1 x 1.
+TEST_F(ImageObjectIoTest, SavedCopiesKeepTheResolutionTheFileStated) {
+  CImageObject photo;
+  const std::string source =
+      (testpaths::Fixtures() / "orientation" / "orientation_6_density.jpg").string();
+  ASSERT_EQ(photo.LoadFile(source, noKey_, noId_), kErrNone);
+  ASSERT_EQ(photo.GetResolution(), (ImageSize{200, 100}));
+  CImageObject plain;
+  Fill(plain, 8, 8, Gradient);
+  const struct {
+    ImageTypeCode type;
+    const char* name;
+    ImageSize photo;
+  } cases[] = {
+      {kImageTypeJpeg, "copy.jpg", {200, 100}},
+      {kImageTypeTiff, "copy.tif", {200, 100}},
+      {kImageTypePng, "copy.png", {200, 100}},
+      {kImageTypeBmp, "copy.bmp", {96, 96}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool fromPhoto : {true, false}) {
+      const std::string path = scratch_.file(std::string(fromPhoto ? "photo-" : "plain-") + c.name);
+      ASSERT_EQ((fromPhoto ? photo : plain).SaveFile(path, c.type, noKey_, noId_), kErrNone);
+      CImageObject back;
+      ASSERT_EQ(back.LoadFile(path, noKey_, noId_), kErrNone);
+      EXPECT_EQ(back.GetResolution(), fromPhoto ? c.photo : (ImageSize{96, 96})) << fromPhoto;
+    }
+  }
+  // The plain image's JPEG says no unit and a square aspect; the library's
+  // defaults are as they were after every save.
+  ASSERT_EQ(plain.LoadFile(scratch_.file("plain-copy.jpg"), noKey_, noId_), kErrNone);
+  int x = 0, y = 0, unit = -1;
+  ASSERT_EQ(GetJPEGDensity(&x, &y, &unit), 1);
+  EXPECT_EQ(unit, 0);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 1);
+  const LibraryThreadState& state = ThreadState();
+  EXPECT_EQ(state.jpegWriteDensityUnit, 0);
+  EXPECT_EQ(state.jpegWriteDensityX, 1);
+  EXPECT_EQ(state.tiffWriteResUnit, 1);
+  EXPECT_EQ(state.tiffWriteResX, 1);
+  EXPECT_EQ(state.pngWriteResUnit, 0);
+  EXPECT_EQ(state.pngWriteResX, 1u);
 }
 
 // A photo stored turned, with an EXIF or TIFF orientation, loads upright

@@ -6,6 +6,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -30,6 +31,7 @@
 #include "imagelib/codecs/tga/tga_writer.h"
 #include "imagelib/codecs/tiff/tiff_reader.h"
 #include "imagelib/codecs/tiff/tiff_writer.h"
+#include "imagelib/core/library_state.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/color_reduction.h"
 #include "imagelib/process/resample.h"
@@ -104,6 +106,66 @@ int TruncatedDpi(double value) {
   }
   return static_cast<int>(value);
 }
+
+// The resolution a saved copy states in the types that can say one: the
+// image's, while the writes in its scope last. An image whose file stated
+// none (96 x 96) is written as the library writes by default: no unit and a
+// square aspect. PNG counts pixels per metre, rounded up so that reading
+// the file back truncates to the same dots per inch.
+class WrittenResolution {
+ public:
+  explicit WrittenResolution(ImageSize dpi) : state_(ThreadState()), saved_(state_) {
+    if (dpi.cx == CImageObject::kDefaultResolution && dpi.cy == CImageObject::kDefaultResolution) {
+      return;
+    }
+    const auto jfif = [](int value) { return std::min(value, 65535); };
+    state_.jpegWriteDensityUnit = 1;
+    state_.jpegWriteDensityX = jfif(dpi.cx);
+    state_.jpegWriteDensityY = jfif(dpi.cy);
+    state_.tiffWriteResUnit = 2;
+    state_.tiffWriteResX = dpi.cx;
+    state_.tiffWriteResY = dpi.cy;
+    const auto perMetre = [](int value) {
+      return static_cast<std::uint32_t>((static_cast<std::uint64_t>(value) * 10000 + 253) / 254);
+    };
+    state_.pngWriteResUnit = 1;
+    state_.pngWriteResX = perMetre(dpi.cx);
+    state_.pngWriteResY = perMetre(dpi.cy);
+  }
+  ~WrittenResolution() {
+    state_.jpegWriteDensityUnit = saved_.jpegWriteDensityUnit;
+    state_.jpegWriteDensityX = saved_.jpegWriteDensityX;
+    state_.jpegWriteDensityY = saved_.jpegWriteDensityY;
+    state_.tiffWriteResUnit = saved_.tiffWriteResUnit;
+    state_.tiffWriteResX = saved_.tiffWriteResX;
+    state_.tiffWriteResY = saved_.tiffWriteResY;
+    state_.pngWriteResUnit = saved_.pngWriteResUnit;
+    state_.pngWriteResX = saved_.pngWriteResX;
+    state_.pngWriteResY = saved_.pngWriteResY;
+  }
+  WrittenResolution(const WrittenResolution&) = delete;
+  WrittenResolution& operator=(const WrittenResolution&) = delete;
+
+ private:
+  struct Saved {
+    explicit Saved(const LibraryThreadState& s)
+        : jpegWriteDensityUnit(s.jpegWriteDensityUnit),
+          jpegWriteDensityX(s.jpegWriteDensityX),
+          jpegWriteDensityY(s.jpegWriteDensityY),
+          tiffWriteResUnit(s.tiffWriteResUnit),
+          tiffWriteResX(s.tiffWriteResX),
+          tiffWriteResY(s.tiffWriteResY),
+          pngWriteResUnit(s.pngWriteResUnit),
+          pngWriteResX(s.pngWriteResX),
+          pngWriteResY(s.pngWriteResY) {}
+    std::int32_t jpegWriteDensityUnit, jpegWriteDensityX, jpegWriteDensityY;
+    std::int32_t tiffWriteResUnit, tiffWriteResX, tiffWriteResY;
+    std::int32_t pngWriteResUnit;
+    std::uint32_t pngWriteResX, pngWriteResY;
+  };
+  LibraryThreadState& state_;
+  const Saved saved_;
+};
 
 }  // namespace
 
@@ -383,6 +445,7 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
     PixelLock lock(pixels_);
     const std::uint8_t* pixels = lock.data();
     if (pixels == nullptr) return kErrNoMemory;
+    const WrittenResolution resolution(resolution_);
     const char* name = path.c_str();
     switch (type) {
       case kImageTypeJpeg: code = SaveJpeg(path, pixels); break;
