@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include <QGuiApplication>
 
 #include "app/core/batch/batch_from_krn.h"
 #include "app/core/batch/batch_to_krn.h"
+#include "app/core/files/path_helpers.h"
 #include "app/core/password_manager.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -22,11 +24,6 @@
 
 namespace cli {
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The batch's threads each decode an image of megabytes, free it and decode
 // the next. By default the allocator maps each such image on its own and
@@ -50,24 +47,48 @@ void KeepHeapsForTheNextImage() {
 struct Prepared {
   int status = -1;
   std::vector<std::string> sources;
+  // When not empty, the folder of each source's target.
+  std::vector<std::string> targetFolders;
   std::unique_ptr<QGuiApplication> graphics;
 };
 
-// `folder` is where the converted files go.
+// `folder` is where the converted files go: made when it is missing, as are
+// the folders -r mirrors under it; empty for each source's own folder. New
+// folders that will hold clear images are the owner's only.
 Prepared Prepare(const ToolOptions& options, const std::string& folder) {
   Prepared p;
   Console& console = Console::Get();
   console.SetQuiet(options.quiet);
   std::string error;
-  if (!CollectSources(options, p.sources, error)) {
+  std::vector<std::string> mirrored;
+  if (!CollectSources(options, p.sources, error, &mirrored)) {
     console.Message(error);
     p.status = kExitUsage;
     return p;
   }
-  if (!IsFolder(folder)) {
-    console.Message(folder + ": no such folder");
-    p.status = kExitUsage;
+  const unsigned mode = options.command == Command::Decrypt ? 0700 : 0777;
+  if (!folder.empty() && !MakeFolders(folder, mode, error)) {
+    console.Message(error);
+    p.status = kExitFailed;
     return p;
+  }
+  if (folder.empty() || options.recursive) {
+    for (std::size_t i = 0; i < p.sources.size(); ++i) {
+      if (folder.empty()) {
+        const std::string own = GetFolder(p.sources[i]);
+        p.targetFolders.push_back(own.empty() ? "." : own);
+      } else {
+        p.targetFolders.push_back(mirrored[i].empty() ? folder : folder + "/" + mirrored[i]);
+      }
+    }
+    std::set<std::string> made;
+    for (const std::string& target : p.targetFolders) {
+      if (made.insert(target).second && !MakeFolders(target, mode, error)) {
+        console.Message(error);
+        p.status = kExitFailed;
+        return p;
+      }
+    }
   }
   NoteContentTypes(p.sources);
   LoadSettings(options);
@@ -106,6 +127,8 @@ int RunEncrypt(const ToolOptions& options) {
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.readByContent = true;
+  batch.names = BatchNames::Exclusive;
+  batch.targetFolders = p.targetFolders;
   const BatchOutcome outcome =
       ConvertToKrn(ui, &manager, p.sources, options.output, key, !options.login.empty(), batch);
   protect::SecureWipe(&key, sizeof key);
@@ -190,6 +213,8 @@ int RunDecrypt(const ToolOptions& options) {
   batch.save = SaveOptionsFor(options);
   batch.readByContent = true;
   batch.retryOnlyUnreadHeaders = true;
+  batch.names = BatchNames::Exclusive;
+  batch.targetFolders = p.targetFolders;
   const BatchOutcome outcome =
       ConvertFromKrn(ui, &manager, p.sources, folder, key, useManager, true, type, batch);
   protect::SecureWipe(&key, sizeof key);

@@ -98,6 +98,9 @@ int MayWrite(const ToolOptions& options, const std::string& out) {
     case OverwritePolicy::Skip:
       if (options.verbose) console.Raw(Printable(out) + ": already exists; kept\n");
       return kExitOk;
+    case OverwritePolicy::NewName:
+      console.Message("--overwrite new-name is for encrypt and decrypt; convert writes OUT");
+      return kExitUsage;
     case OverwritePolicy::Ask: break;
   }
   const Terminal& terminal = Terminal::Get();

@@ -33,6 +33,17 @@ std::string FileErrorText(ImageError code, const BatchFileResult& result) {
   return text;
 }
 
+std::string TerminalBatchUi::MovedFrom(const BatchFileResult& result) const {
+  // --overwrite new-name moved it first; the batch may have moved it on.
+  const std::string byPolicy = prompts_.MovedAwayFrom(result.target);
+  if (!byPolicy.empty()) return byPolicy;
+  if (!result.renamedFrom.empty()) {
+    const std::string before = prompts_.MovedAwayFrom(result.renamedFrom);
+    return before.empty() ? result.renamedFrom : before;
+  }
+  return {};
+}
+
 void TerminalBatchUi::HideBusy() { Console::Get().ClearProgress(); }
 
 void TerminalBatchUi::CloseBusy() { Console::Get().ClearProgress(); }
@@ -92,9 +103,12 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
         break;
       }
       ++counts_.converted;
-      if (!result.renamedFrom.empty()) {
-        message = result.source + ": written as " + result.target + ", since " +
-                  result.renamedFrom + " was written by this run";
+      if (const std::string from = MovedFrom(result); !from.empty()) {
+        message = result.source + ": written as " + result.target + ", since " + from +
+                  (!result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun
+                       ? " was written by this run"
+                   : !result.renamedFrom.empty() ? " was made by another program meanwhile"
+                                                 : " exists");
         Console::Get().Message(message);
       }
       if (verbose_)
@@ -137,6 +151,9 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     std::cout << "{\"source\":" << JsonString(result.source)
               << ",\"target\":" << JsonString(result.target) << ",\"status\":\"" << status
               << "\",\"error\":" << result.error << ",\"message\":" << JsonString(OneLine(message));
+    if (const std::string from = MovedFrom(result); !from.empty()) {
+      std::cout << ",\"renamedFrom\":" << JsonString(from);
+    }
     if (noteDropped_) std::cout << ",\"dropped\":" << DroppedJson(dropped);
     std::cout << "}\n";
     std::cout.flush();

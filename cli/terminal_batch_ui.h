@@ -49,6 +49,9 @@ class TerminalBatchUi : public BatchUi {
   [[nodiscard]] std::string Summary() const;
 
  private:
+  // The name `result`'s target was moved away from, as the message names it.
+  [[nodiscard]] std::string MovedFrom(const BatchFileResult& result) const;
+
   TerminalPrompts& prompts_;
   bool json_;
   bool verbose_;

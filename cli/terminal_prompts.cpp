@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "app/core/files/path_helpers.h"
 
 #include "cli/console.h"
@@ -88,6 +90,22 @@ OverwriteAnswer TerminalPrompts::AskOverwrite(const std::string& existing, std::
   switch (overwrite_) {
     case OverwritePolicy::All: return OverwriteAnswer::OverwriteAll;
     case OverwritePolicy::Skip: return OverwriteAnswer::SkipAll;
+    case OverwritePolicy::NewName: {
+      // The batch makes the name exclusively, going on to the next when
+      // another process takes it first.
+      const std::string::size_type slash = existing.rfind('/');
+      const std::string::size_type dot = existing.rfind('.');
+      const bool hasExtension =
+          dot != std::string::npos && (slash == std::string::npos || dot > slash);
+      const std::string stem = hasExtension ? existing.substr(0, dot) : existing;
+      const std::string extension = hasExtension ? existing.substr(dot) : std::string();
+      for (unsigned n = 2;; ++n) {
+        newName = stem + "-" + std::to_string(n) + extension;
+        if (::access(newName.c_str(), F_OK) != 0 && errno == ENOENT) break;
+      }
+      movedFrom_[newName] = existing;
+      return OverwriteAnswer::UseNewName;
+    }
     case OverwritePolicy::Ask: break;
   }
   Console& console = Console::Get();
@@ -95,8 +113,8 @@ OverwriteAnswer TerminalPrompts::AskOverwrite(const std::string& existing, std::
   if (!terminal.Available()) {
     skippedUnasked_.insert(existing);
     console.Message(existing +
-                    ": already exists; not replaced (no terminal to ask: use --overwrite all "
-                    "or --overwrite skip)");
+                    ": already exists; not replaced (no terminal to ask: use --overwrite all, "
+                    "skip or new-name)");
     return OverwriteAnswer::SkipThisFile;
   }
   console.ClearProgress();

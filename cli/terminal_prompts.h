@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 
@@ -10,7 +11,9 @@
 
 namespace cli {
 
-enum class OverwritePolicy { Ask, All, Skip };
+// NewName: a target that exists is kept, and the source is written under the
+// first free "<title>-<n>.<ext>".
+enum class OverwritePolicy { Ask, All, Skip, NewName };
 
 // The target a name typed at the overwrite question names: a name that is
 // not absolute is in the folder of `existing`, and without an extension it
@@ -30,6 +33,13 @@ class TerminalPrompts : public Prompts {
     return skippedUnasked_.count(target) != 0;
   }
 
+  // The target that --overwrite new-name wrote in place of `target`; empty
+  // when it did not move it.
+  [[nodiscard]] std::string MovedAwayFrom(const std::string& target) const {
+    auto found = movedFrom_.find(target);
+    return found == movedFrom_.end() ? std::string() : found->second;
+  }
+
   MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
                             MessageIcon icon) override;
   bool AskFilePassword(bool notFound, std::string& password) override;
@@ -41,6 +51,7 @@ class TerminalPrompts : public Prompts {
   OverwritePolicy overwrite_;
   std::deque<MessageAnswer> presetYesNo_;
   std::set<std::string> skippedUnasked_;
+  std::map<std::string, std::string> movedFrom_;
 };
 
 }  // namespace cli

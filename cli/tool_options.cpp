@@ -59,8 +59,10 @@ std::string SetOverwrite(ToolOptions& o, const std::string& value) {
     o.overwrite = OverwritePolicy::All;
   } else if (value == "skip") {
     o.overwrite = OverwritePolicy::Skip;
+  } else if (value == "new-name") {
+    o.overwrite = OverwritePolicy::NewName;
   } else {
-    return "takes ask, all or skip, not '" + value + "'";
+    return "takes ask, all, skip or new-name, not '" + value + "'";
   }
   return {};
 }
@@ -72,10 +74,24 @@ std::vector<ToolOption> MakeTable() {
        "DIR",
        kBatch,
        {{kDecrypt,
-         "the folder of the converted files; - writes the one\n"
-         "converted image to standard output (not to a terminal)"},
-        {kEncrypt, "the folder of the KRN files"}},
+         "the folder of the converted files, made when missing; -\n"
+         "writes the one converted image to standard output (not to\n"
+         "a terminal)"},
+        {kEncrypt,
+         "the folder of the KRN files, made when missing (default:\n"
+         "each file's own folder)"}},
        Text(&ToolOptions::output)},
+      {"--recursive",
+       'r',
+       "",
+       kBatch,
+       {{kEncrypt,
+         "convert the images in the folders given, and in their\n"
+         "folders, into the same folders under -o DIR"},
+        {kDecrypt,
+         "convert the KRN files in the folders given, and in their\n"
+         "folders, into the same folders under -o DIR"}},
+       Switch(&ToolOptions::recursive)},
       {"--format",
        0,
        "FORMAT",
@@ -112,7 +128,9 @@ std::vector<ToolOption> MakeTable() {
        "WHEN",
        kBatch | kConvert,
        {{kConvert, "ask (default), all or skip when OUT exists"},
-        {kBatch, "ask (default), all or skip for targets that exist"}},
+        {kBatch,
+         "ask (default), all, skip or new-name for targets that\n"
+         "exist (new-name writes <name>-2 and so on beside them)"}},
        &SetOverwrite},
       {"--force",
        'f',
@@ -294,9 +312,10 @@ std::string CheckCombination(const ToolOptions& o) {
     return "the password manager options need --login USER";
   }
   switch (o.command) {
-    case Command::Encrypt:
     case Command::Decrypt:
       if (o.output.empty()) return "an output folder is needed (-o DIR)";
+      [[fallthrough]];
+    case Command::Encrypt:
       if (o.files.empty() && o.filesFrom.empty()) return "no files given";
       break;
     case Command::Convert:
@@ -537,14 +556,29 @@ std::string HelpText(Command command) {
              OptionRows(Command::None,
                         {{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"}});
     case Command::Encrypt:
-      return "Usage: krn encrypt [OPTION]... FILE... -o DIR\n"
-             "Convert images of any readable type into DIR/<name>.krn, all under one password\n"
-             "(typed twice at the terminal). A file whose content shows another type than its\n"
-             "extension is read by its content, and the tool says so.\n"
-             "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\n"
-             "file: its bytes unchanged, with its name, type and author, enciphered and\n"
-             "authenticated under a key derived from the password (Argon2id), so a changed\n"
-             "file is refused and guessing the password is slow.\n\n" +
+      return "Usage: krn encrypt [OPTION]... FILE... [-o DIR]
+"
+             "Convert images of any readable type into DIR/<name>.krn (without -o, beside each
+"
+             "image), all under one password (typed twice at the terminal). The images stay
+"
+             "as they are. A file whose content shows another type than its extension is
+"
+             "read by its content, and the tool says so. A name that is taken, by a file this
+"
+             "run wrote or one another program made meanwhile, becomes <name>-2.krn and so
+"
+             "on, and the tool says so.
+"
+             "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed
+"
+             "file: its bytes unchanged, with its name, type and author, enciphered and
+"
+             "authenticated under a key derived from the password (Argon2id), so a changed
+"
+             "file is refused and guessing the password is slow.
+
+" +
              OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"

@@ -34,6 +34,9 @@ struct ToolOptions {
   bool nullSeparated = false;
 
   std::string output;
+  // -r: folders among the sources are walked, and their files' targets
+  // mirror the folders under the output folder.
+  bool recursive = false;
   OverwritePolicy overwrite = OverwritePolicy::Ask;
   std::string format = "jpg";
   bool formatGiven = false;

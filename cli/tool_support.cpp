@@ -1,8 +1,12 @@
 #include "cli/tool_support.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include <QGuiApplication>
 
@@ -39,20 +43,64 @@ bool ReadList(std::FILE* in, char separator, std::vector<std::string>& sources) 
 
 }  // namespace
 
+namespace {
+
+// The files a command takes from a folder it walks.
+bool Taken(Command command, const std::string& path) {
+  const ImageTypeCode type = ImageTypeOfFile(path);
+  if (command == Command::Encrypt) return IsReadableImageType(type) && type != kImageTypeKrn;
+  return type == kImageTypeKrn;
+}
+
+// Adds the files under `folder` in name order, each with the folder it
+// mirrors, `mirror` being the folder's own.
+bool Walk(Command command, const std::filesystem::path& folder, const std::string& mirror,
+          std::vector<std::string>& sources, std::vector<std::string>& mirrored,
+          std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code why;
+  std::vector<fs::path> entries;
+  for (fs::directory_iterator it(folder, why), end; !why && it != end; it.increment(why)) {
+    if (it->path().filename().string().rfind('.', 0) != 0) entries.push_back(it->path());
+  }
+  if (why) {
+    error = folder.string() + ": " + why.message();
+    return false;
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& entry : entries) {
+    const std::string name = entry.filename().string();
+    // Links to folders are not followed: a walk never goes round in a circle.
+    if (fs::is_directory(fs::symlink_status(entry, why))) {
+      if (!Walk(command, entry, mirror.empty() ? name : mirror + "/" + name, sources, mirrored,
+                error)) {
+        return false;
+      }
+    } else if (fs::is_regular_file(entry, why) && Taken(command, entry.string())) {
+      sources.push_back(entry.string());
+      mirrored.push_back(mirror);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CollectSources(const ToolOptions& options, std::vector<std::string>& sources,
-                    std::string& error) {
+                    std::string& error, std::vector<std::string>* mirrored) {
+  std::vector<std::string> named;
   const char separator = options.nullSeparated ? '\0' : '\n';
   for (const std::string& file : options.files) {
     if (file != "-") {
-      sources.push_back(file);
-    } else if (!ReadList(stdin, separator, sources)) {
+      named.push_back(file);
+    } else if (!ReadList(stdin, separator, named)) {
       error = "cannot read the list of files from standard input";
       return false;
     }
   }
   if (!options.filesFrom.empty()) {
     if (options.filesFrom == "-") {
-      if (!ReadList(stdin, separator, sources)) {
+      if (!ReadList(stdin, separator, named)) {
         error = "cannot read the list of files from standard input";
         return false;
       }
@@ -62,13 +110,50 @@ bool CollectSources(const ToolOptions& options, std::vector<std::string>& source
         error = options.filesFrom + ": " + std::strerror(errno);
         return false;
       }
-      const bool read = ReadList(in, separator, sources);
+      const bool read = ReadList(in, separator, named);
       std::fclose(in);
       if (!read) {
         error = options.filesFrom + ": cannot be read";
         return false;
       }
     }
+  }
+  std::vector<std::string> folders;
+  for (const std::string& file : named) {
+    std::error_code why;
+    if (options.recursive && std::filesystem::is_directory(file, why)) {
+      // The folder's own name is mirrored, as cp -r copies it; "." and "/"
+      // have none, and their files go into the output folder itself.
+      const std::filesystem::path folder = std::filesystem::path(file).lexically_normal();
+      std::string own = folder.has_filename() ? folder.filename().string()
+                                              : folder.parent_path().filename().string();
+      if (own == "." || own == ".." || own == "/") own.clear();
+      if (!Walk(options.command, file, own, sources, folders, error)) return false;
+    } else {
+      sources.push_back(file);
+      folders.emplace_back();
+    }
+  }
+  if (mirrored != nullptr) *mirrored = std::move(folders);
+  return true;
+}
+
+bool MakeFolders(const std::string& folder, unsigned mode, std::string& error) {
+  std::string path;
+  std::string::size_type at = 0;
+  while (at != std::string::npos) {
+    at = folder.find('/', at + 1);
+    path = folder.substr(0, at);
+    if (path.empty() || path == "/") continue;
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      error = path + ": the folder cannot be made (" + std::strerror(errno) + ")";
+      return false;
+    }
+  }
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    error = folder + ": not a folder";
+    return false;
   }
   return true;
 }

@@ -28,8 +28,17 @@ inline constexpr int kGoOn = -1;
 
 // The sources in command-line order; "-" and --files-from put their lists in
 // place. False, with the reason, when a list cannot be read.
+// With -r a folder among them is walked, in name order, for the files the
+// command takes (images for encrypt, KRN files otherwise), leaving out
+// hidden ones; `mirrored`, when given, gets for each source the folder its
+// target mirrors ("photos/2024" for photos/2024/x.jpg found under photos,
+// empty for a file named as it is).
 [[nodiscard]] bool CollectSources(const ToolOptions& options, std::vector<std::string>& sources,
-                                  std::string& error);
+                                  std::string& error, std::vector<std::string>* mirrored = nullptr);
+
+// Makes `folder` and the folders above it that are missing, the new ones of
+// `mode` (less the umask). False, with the reason, when that fails.
+[[nodiscard]] bool MakeFolders(const std::string& folder, unsigned mode, std::string& error);
 
 // Reads the settings file (author name, store prefix, pixel limit) and puts
 // --max-pixels in force; the tool never writes it.

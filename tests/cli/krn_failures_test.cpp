@@ -131,10 +131,9 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
   } cases[] = {
       {{}, "no command given"},
       {{"frobnicate"}, "unknown command 'frobnicate'"},
-      {{"encrypt", a}, "an output folder is needed"},
+      {{"decrypt", a}, "an output folder is needed"},
       {{"encrypt", "-o", Dir("out")}, "no files given"},
       {{"encrypt", a, "-o", Dir("out"), "--password", "secret"}, "unknown option '--password'"},
-      {{"encrypt", a, "-o", Dir("nowhere"), "--password-file", File("pw")}, "no such folder"},
       {{"encrypt", a, "-o", Dir("out"), "-j", "0"}, "--jobs takes a number"},
       {{"encrypt", "-", "-o", Dir("out"), "--password-stdin"}, "standard input can give only one"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "wmf"}, "--format takes bmp, jpg"},

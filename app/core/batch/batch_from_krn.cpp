@@ -32,6 +32,8 @@ class FromKrnRun : public BatchRun {
     secondChance_.CopyFrom(secondChanceKey);
     image_.SetSaveOptions(save_);
     image_.SetGivesMemoryBack(false);
+    // Its files come out of KRN files: clear ones are the owner's only.
+    overwrite_.SetPrivateFiles(outputType_ != kImageTypeKrn);
     ShowWaitCursorAtEnd();
     StripTrailingFolderSeparator(folder_);
     ui_.SetRange(static_cast<int>(2 * FileCount()));
@@ -74,7 +76,6 @@ class FromKrnRun : public BatchRun {
   ImageTypeCode outputType_;
   ImageSaveOptions save_;
   std::string folder_;
-  BatchOverwriteRules overwrite_;
   // Loads again after a retry prompt, on this thread.
   CImageObject image_;
 };
@@ -153,9 +154,9 @@ void FromKrnRun::RunInOrder() {
       Stop(BatchStop::Cancelled);
       return;
     }
-    std::string target = BatchTargetPath(folder_, source, ExtensionFromImageType(outputType_));
+    std::string target = TargetOf(i, folder_, ExtensionFromImageType(outputType_));
     const BatchOverwriteRules::Decision decision =
-        overwrite_.Apply(ui_, target, &Result(i).renamedFrom);
+        overwrite_.Apply(ui_, target, &Result(i).renamedFrom, &Result(i).takenBy);
     Result(i).target = target;
     switch (decision) {
       case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;
@@ -191,8 +192,7 @@ void FromKrnRun::RunInOrder() {
 
 void FromKrnRun::RunInParallel() {
   for (std::size_t i = 0; i < FileCount(); ++i) {
-    ParallelStart start =
-        StartParallelJob(i, folder_, ExtensionFromImageType(outputType_), overwrite_);
+    ParallelStart start = StartParallelJob(i, folder_, ExtensionFromImageType(outputType_));
     if (start.outcome == ParallelStart::Outcome::BatchEnded) return;
     if (start.outcome == ParallelStart::Outcome::Settled) continue;
     std::unique_ptr<BatchJob> job = std::move(start.job);

@@ -11,6 +11,20 @@
 
 class ImageMemoryBudget;
 
+// How a batch claims the names of its targets.
+enum class BatchNames {
+  // The names the run decided to write are remembered; a later source with
+  // one of them is not asked about and gets the next free "<title>-<n>.<ext>".
+  InRun,
+  // As InRun, and each new target is created exclusively when it is decided
+  // on, so that two processes writing into one folder never take the same
+  // name; a file that is not written gives its name back.
+  Exclusive,
+};
+
+// Who holds a name that a target was moved away from.
+enum class BatchNameTaken { ByThisRun, ByAnother };
+
 // How one source of a batch ended.
 enum class BatchFileStatus {
   // Written to its target.
@@ -38,6 +52,8 @@ struct BatchFileResult {
   // The name the target would have had, when the run had written that name
   // already (two sources with one title); empty otherwise.
   std::string renamedFrom;
+  // Who holds renamedFrom (Exclusive names only; this run otherwise).
+  BatchNameTaken takenBy = BatchNameTaken::ByThisRun;
   BatchFileStatus status = BatchFileStatus::NotReached;
   ImageError error = kErrNone;
   // The system's reason (an errno value) when reading or writing the file
@@ -94,4 +110,10 @@ struct BatchOptions {
   // not (code 53) is damaged, and fails as such. Otherwise both are asked
   // about, as a wrong password may let the header pass by chance.
   bool retryOnlyUnreadHeaders = false;
+  // How target names are claimed.
+  BatchNames names = BatchNames::InRun;
+  // When not empty, one per source: the folder its target goes into, in
+  // place of the output folder (mirrored source folders, or each source's
+  // own). The folders must exist.
+  std::vector<std::string> targetFolders;
 };

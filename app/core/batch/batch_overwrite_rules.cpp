@@ -1,10 +1,15 @@
 #include "app/core/batch/batch_overwrite_rules.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "app/core/batch/batch_targets.h"
 #include "app/core/batch/batch_ui.h"
 #include "app/core/image/save_target.h"
+#include "platform/desktop/temporary_files.h"
 
 namespace {
 
@@ -15,22 +20,73 @@ bool Exists(const std::string& path) {
 
 }  // namespace
 
+BatchOverwriteRules::~BatchOverwriteRules() {
+  // Names decided on and never settled: their files were not written.
+  while (!reserved_.empty()) Settle(reserved_.begin()->first, false);
+}
+
 BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::string& target,
-                                                         std::string* renamedFrom) {
+                                                         std::string* renamedFrom,
+                                                         BatchNameTaken* takenBy) {
   if (renamedFrom != nullptr) renamedFrom->clear();
+  if (takenBy != nullptr) *takenBy = BatchNameTaken::ByThisRun;
   // The question and the messages name the file that would be replaced; a
   // link that may not be followed stays as it is, and its save fails.
   std::string resolved;
   if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
-  const Decision decision = Claimed(target) ? Decision::Write : Ask(ui, target);
+  const bool claimed = Claimed(target);
+  const bool existed = !claimed && Exists(target);
+  const Decision decision = claimed ? Decision::Write : Ask(ui, target);
   if (decision != Decision::Write) return decision;
   // Also for Use New Name: the edited name may be one written already.
   if (Claimed(target)) {
     if (renamedFrom != nullptr) *renamedFrom = target;
     target = DistinctName(target);
   }
+  // A file replaced as asked is there already; a new one is made here.
+  if (names_ == BatchNames::Exclusive && !(existed && Exists(target))) {
+    CreateExclusively(target, renamedFrom, takenBy);
+  }
   claimed_.insert(BatchPathKey(target));
   return Decision::Write;
+}
+
+void BatchOverwriteRules::CreateExclusively(std::string& target, std::string* renamedFrom,
+                                            BatchNameTaken* takenBy) {
+  const int mode = privateFiles_ ? 0600 : 0666;
+  for (;;) {
+    const int fd =
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      ::close(fd);
+      reserved_[BatchPathKey(target)] = platform::NoteTemporaryFile(target.c_str());
+      return;
+    }
+    // Any other failure is the save's to report.
+    if (errno != EEXIST) return;
+    if (renamedFrom != nullptr && renamedFrom->empty()) {
+      *renamedFrom = target;
+      if (takenBy != nullptr) *takenBy = BatchNameTaken::ByAnother;
+    }
+    target = DistinctName(target);
+  }
+}
+
+void BatchOverwriteRules::Settle(const std::string& target, bool written) {
+  const std::string key = BatchPathKey(target);
+  auto found = reserved_.find(key);
+  if (found == reserved_.end()) return;
+  platform::ForgetTemporaryFile(found->second);
+  reserved_.erase(found);
+  if (written) return;
+  // Only the empty file made for it goes; a file that took its place stays.
+  // Nothing writes into the target itself: saves rename a finished file
+  // over it, on this thread.
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    (void)::unlink(target.c_str());
+  }
+  claimed_.erase(key);
 }
 
 bool BatchOverwriteRules::Claimed(const std::string& target) const {

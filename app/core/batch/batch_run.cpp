@@ -62,12 +62,14 @@ void SealStaged(BatchJob& job) {
 
 BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const BatchOptions& options)
     : ui_(ui),
+      overwrite_(options.names),
       reported_(files.size(), false),
       runningFlag_(options.runningFlag),
       jobs_(options.jobs < 1 ? 1 : options.jobs),
       threads_(jobs_, files.size()),
       readByContent_(options.readByContent),
-      previousCallback_(ThreadState().progressCallback) {
+      previousCallback_(ThreadState().progressCallback),
+      targetFolders_(options.targetFolders) {
   outcome_.files.resize(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) outcome_.files[i].source = files[i];
   ClearCancelRequest();
@@ -130,6 +132,8 @@ void BatchRun::Finish(std::size_t i, BatchFileStatus status, ImageError error) {
   BatchFileResult& result = outcome_.files[i];
   result.status = status;
   result.error = error;
+  if (!result.target.empty())
+    overwrite_.Settle(result.target, status == BatchFileStatus::Converted);
   if (!reported_[i]) {
     reported_[i] = true;
     ui_.FileFinished(result);
@@ -254,9 +258,16 @@ void BatchRun::DiscardAll() {
   underWay_.clear();
 }
 
+std::string BatchRun::TargetOf(std::size_t i, const std::string& folder,
+                               std::string_view extension) const {
+  if (i >= targetFolders_.size()) return BatchTargetPath(folder, Source(i), extension);
+  std::string own = targetFolders_[i];
+  StripTrailingFolderSeparator(own);
+  return BatchTargetPath(own, Source(i), extension);
+}
+
 BatchRun::ParallelStart BatchRun::StartParallelJob(std::size_t i, const std::string& folder,
-                                                   const std::string& extension,
-                                                   BatchOverwriteRules& overwrite) {
+                                                   const std::string& extension) {
   using Outcome = ParallelStart::Outcome;
   const std::string& source = Source(i);
   if (IsCancelRequested()) {
@@ -264,14 +275,14 @@ BatchRun::ParallelStart BatchRun::StartParallelJob(std::size_t i, const std::str
     Stop(BatchStop::Cancelled);
     return {Outcome::BatchEnded, nullptr};
   }
-  std::string target = BatchTargetPath(folder, source, extension);
+  std::string target = TargetOf(i, folder, extension);
   Result(i).target = target;
   if (!CommitThrough(source, target)) return {Outcome::BatchEnded, nullptr};
   auto job = std::make_unique<BatchJob>();
   job->index = i;
   job->source = source;
   const BatchOverwriteRules::Decision decision =
-      overwrite.Apply(ui_, target, &Result(i).renamedFrom);
+      overwrite_.Apply(ui_, target, &Result(i).renamedFrom, &Result(i).takenBy);
   Result(i).target = target;
   switch (decision) {
     case BatchOverwriteRules::Decision::Skip:

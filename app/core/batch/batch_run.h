@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/batch/batch_outcome.h"
@@ -140,10 +141,15 @@ class BatchRun {
   // check, its target in `folder` with `extension`, the work under way that
   // touches either file, and the overwrite rules.
   [[nodiscard]] ParallelStart StartParallelJob(std::size_t i, const std::string& folder,
-                                               const std::string& extension,
-                                               BatchOverwriteRules& overwrite);
+                                               const std::string& extension);
+  // The target file `i` would have in `folder` (or in its own folder of
+  // BatchOptions::targetFolders) before the overwrite rules.
+  [[nodiscard]] std::string TargetOf(std::size_t i, const std::string& folder,
+                                     std::string_view extension) const;
 
   BatchUi& ui_;
+  // The names the run claims; a file's name is settled when it finishes.
+  BatchOverwriteRules overwrite_;
 
  private:
   // Runs `task` on a worker and hands the file it wrote on to a flushing
@@ -167,4 +173,5 @@ class BatchRun {
   // For each folder files were renamed into and not yet synced, one of them.
   std::map<std::string, std::string> renamedFolders_;
   std::unique_ptr<BatchWorkers> workers_;
+  std::vector<std::string> targetFolders_;
 };

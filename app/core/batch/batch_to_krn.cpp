@@ -51,7 +51,6 @@ class ToKrnRun : public BatchRun {
   std::string owner_;
   std::string folder_;
   PasswordKey key_;
-  BatchOverwriteRules overwrite_;
 };
 
 // A fresh id for the file; a random source that cannot be read fails the
@@ -69,9 +68,9 @@ void ToKrnRun::RunInOrder() {
       Stop(BatchStop::Cancelled);
       return;
     }
-    std::string target = BatchTargetPath(folder_, source, kKrnExtension);
+    std::string target = TargetOf(i, folder_, kKrnExtension);
     const BatchOverwriteRules::Decision decision =
-        overwrite_.Apply(ui_, target, &Result(i).renamedFrom);
+        overwrite_.Apply(ui_, target, &Result(i).renamedFrom, &Result(i).takenBy);
     Result(i).target = target;
     switch (decision) {
       case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;
@@ -143,7 +142,7 @@ bool ToKrnRun::AfterSave(std::size_t i, const std::string& target, ImageError sa
 
 void ToKrnRun::RunInParallel() {
   for (std::size_t i = 0; i < FileCount(); ++i) {
-    ParallelStart start = StartParallelJob(i, folder_, kKrnExtension, overwrite_);
+    ParallelStart start = StartParallelJob(i, folder_, kKrnExtension);
     if (start.outcome == ParallelStart::Outcome::BatchEnded) return;
     if (start.outcome == ParallelStart::Outcome::Settled) continue;
     std::unique_ptr<BatchJob> job = std::move(start.job);
