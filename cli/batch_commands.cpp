@@ -111,6 +111,10 @@ int Finish(const TerminalBatchUi& ui, const BatchOutcome& outcome, const ToolOpt
 }  // namespace
 
 int RunEncrypt(const ToolOptions& options) {
+  if (options.sealed && (options.output.empty() || options.recursive)) {
+    Console::Get().Message("--sealed needs -o DIR and does not walk folders (-r) yet");
+    return kExitUsage;
+  }
   Prepared p = Prepare(options, options.output);
   if (p.status >= 0) return p.status;
   TerminalPrompts prompts(options.overwrite);
@@ -161,11 +165,14 @@ int RunDecrypt(const ToolOptions& options) {
   // Sealed files (known by their content) are restored by a loop of their
   // own, under the same password, which is read once for both kinds.
   std::vector<std::string> sealedSources;
-  std::erase_if(p.sources, [&sealedSources](const std::string& source) {
-    if (!IsSealedFile(source)) return false;
-    sealedSources.push_back(source);
-    return true;
-  });
+  for (std::size_t i = p.sources.size(); i-- > 0;) {
+    if (!IsSealedFile(p.sources[i])) continue;
+    sealedSources.insert(sealedSources.begin(), p.sources[i]);
+    p.sources.erase(p.sources.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!p.targetFolders.empty()) {
+      p.targetFolders.erase(p.targetFolders.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
   if (toStdout && !sealedSources.empty()) {
     Console::Get().Message("-o - takes a KRN file; restore sealed files into a folder");
     return kExitUsage;

@@ -556,29 +556,17 @@ std::string HelpText(Command command) {
              OptionRows(Command::None,
                         {{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"}});
     case Command::Encrypt:
-      return "Usage: krn encrypt [OPTION]... FILE... [-o DIR]
-"
-             "Convert images of any readable type into DIR/<name>.krn (without -o, beside each
-"
-             "image), all under one password (typed twice at the terminal). The images stay
-"
-             "as they are. A file whose content shows another type than its extension is
-"
-             "read by its content, and the tool says so. A name that is taken, by a file this
-"
-             "run wrote or one another program made meanwhile, becomes <name>-2.krn and so
-"
-             "on, and the tool says so.
-"
-             "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed
-"
-             "file: its bytes unchanged, with its name, type and author, enciphered and
-"
-             "authenticated under a key derived from the password (Argon2id), so a changed
-"
-             "file is refused and guessing the password is slow.
-
-" +
+      return "Usage: krn encrypt [OPTION]... FILE... [-o DIR]\n"
+             "Convert images of any readable type into DIR/<name>.krn (without -o, beside each\n"
+             "image), all under one password (typed twice at the terminal). The images stay\n"
+             "as they are. A file whose content shows another type than its extension is\n"
+             "read by its content, and the tool says so. A name that is taken, by a file this\n"
+             "run wrote or one another program made meanwhile, becomes <name>-2.krn and so\n"
+             "on, and the tool says so.\n"
+             "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\n"
+             "file: its bytes unchanged, with its name, type and author, enciphered and\n"
+             "authenticated under a key derived from the password (Argon2id), so a changed\n"
+             "file is refused and guessing the password is slow.\n\n" +
              OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
