@@ -96,7 +96,7 @@ std::vector<ToolOption> MakeTable() {
        0,
        "FORMAT",
        kDecrypt,
-       {{kDecrypt, DecryptFormatList() + " (default: jpg); sealed files are\n"
+       {{kDecrypt, DecryptFormatList() + " (default: png); sealed files are\n"
                                          "restored as they were sealed unless it is given"}},
        [](ToolOptions& o, const std::string& value) {
          o.format = value;

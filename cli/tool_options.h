@@ -38,7 +38,8 @@ struct ToolOptions {
   // mirror the folders under the output folder.
   bool recursive = false;
   OverwritePolicy overwrite = OverwritePolicy::Ask;
-  std::string format = "jpg";
+  // decrypt writes a lossless type unless told otherwise.
+  std::string format = "png";
   bool formatGiven = false;
   // krn encrypt writes sealed files.
   bool sealed = false;

@@ -88,8 +88,8 @@ TEST_F(KrnToolVocabularyTest, DecryptWritesTiffAndTheWritersTakeQualityAndLevel)
   decrypt("tif", {"--format", "tif"});
   EXPECT_EQ(Decode(Dir("tif") + "/a.tif").rgb, Decode(a).rgb);
 
-  decrypt("q10", {"--quality", "10"});
-  decrypt("q95", {"--quality", "95"});
+  decrypt("q10", {"--format", "jpg", "--quality", "10"});
+  decrypt("q95", {"--format", "jpg", "--quality", "95"});
   EXPECT_LT(fs::file_size(Dir("q10") + "/a.jpg") * 2, fs::file_size(Dir("q95") + "/a.jpg"));
 
   decrypt("l0", {"--format", "png", "--level", "0", "-j", "1"});
