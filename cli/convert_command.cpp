@@ -148,17 +148,35 @@ int Write(const ToolOptions& options, CImageObject& image, const Source& source,
 int RunConvert(const ToolOptions& options) {
   Console& console = Console::Get();
   console.SetQuiet(options.quiet);
-  const std::string& out = options.files[1];
+  std::string out = options.files[1];
   if (GetExtension(out) == "." + std::string(kSealedExtension) || IsSealedFile(options.files[0])) {
     return ConvertSealed(options, options.files[0], out);
   }
-  const ImageTypeCode outType = ImageTypeFromExtension(GetExtension(out));
-  int status = CheckTargetType(options, outType, IsWritableImageType(outType),
-                               out + ": not a type that can be written (by its extension)");
+  // OUT -: the image is written in a private folder and copied out.
+  const bool toStdout = out == "-";
+  const ImageTypeCode outType =
+      ImageTypeFromExtension(toStdout ? "." + options.format : GetExtension(out));
+  int status = CheckTargetType(
+      options, outType, IsWritableImageType(outType) && (!toStdout || options.formatGiven),
+      !toStdout ? out + ": not a type that can be written (by its extension)"
+      : options.formatGiven
+          ? "--format takes a type that can be written, not '" + options.format + "'"
+          : "OUT - needs --format to name the type written to standard output");
   if (status != kGoOn) return status;
+  ScratchFolder scratch;
+  if (toStdout) {
+    if ((status = CheckStdoutTarget(options, "OUT -")) != kGoOn) return status;
+    std::string error;
+    if (!scratch.Make(error)) {
+      console.Message(error);
+      return kExitFailed;
+    }
+    out = scratch.path() + "/stdout." + ExtensionFromImageType(outType);
+    scratch.Keep(out);
+  }
   Source source;
   if ((status = OpenSource(options.files[0], source)) != kGoOn) return status;
-  if ((status = MayWrite(options, out)) != kGoOn) return status;
+  if (!toStdout && (status = MayWrite(options, out)) != kGoOn) return status;
   LoadSettings(options);
   const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({source.path});
   SetImageProgressCallback(&ProgressPump);
@@ -181,6 +199,11 @@ int RunConvert(const ToolOptions& options) {
     if (!note.empty()) console.Note(source.name + ": " + note);
   }
   if (options.verbose) console.Raw(Printable(source.name) + " -> " + Printable(out) + "\n");
+  std::string error;
+  if (toStdout && !CopyToStdout(out, error)) {
+    console.Message(error);
+    return kExitFailed;
+  }
   return kExitOk;
 }
 

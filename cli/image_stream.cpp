@@ -42,7 +42,8 @@ StdinImage::~StdinImage() {
 }
 
 bool StdinImage::Read(std::string& error) {
-  std::string name = TemporaryFolder() + "/krn-stdin.XXXXXX";
+  // Named "stdin.<unique part>", so that a batch names its target stdin.<ext>.
+  std::string name = TemporaryFolder() + "/stdin.XXXXXX";
   const int fd = platform::CreateNotedTemporaryFile(name.data(), 0, ticket_);
   if (fd < 0) {
     error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";

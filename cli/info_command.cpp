@@ -159,9 +159,9 @@ int RunInfo(const ToolOptions& options) {
     PasswordKey found;
     if (manager.IsLoggedIn() && manager.LookupPassword(file, found)) fileKey = found;
     const FileInfo info = Inspect(file, fileKey ? &*fileKey : nullptr);
-    Print(file, info, options.json);
+    Print(ShownName(file), info, options.json);
     if (info.error != kErrNone) {
-      console.Message(file + ": " + ErrorText(info.error, info.systemError));
+      console.Message(ShownName(file) + ": " + ErrorText(info.error, info.systemError));
       status = kExitFailed;
     }
   }

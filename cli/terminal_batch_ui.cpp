@@ -1,5 +1,6 @@
 #include "cli/terminal_batch_ui.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -7,6 +8,7 @@
 #include "cli/interrupt.h"
 #include "cli/json_text.h"
 #include "cli/source_features.h"
+#include "cli/tool_support.h"
 
 namespace cli {
 
@@ -72,7 +74,7 @@ bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
   // A file cut short by Ctrl+C needs no message of its own.
   if (code == kErrCancelled && Interrupted()) return false;
   Console& console = Console::Get();
-  console.Message(file + ": " + FileErrorText(code, result));
+  console.Message(ShownName(file) + ": " + FileErrorText(code, result));
   if (!IsNoSpace(result.systemError)) return false;
   diskFull_ = true;
   console.Message(
@@ -82,13 +84,14 @@ bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
 }
 
 void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
+  const std::string source = ShownName(result.source);
   std::string message;
   bool failed = false;
   SourceFeatures dropped;
   if (noteDropped_ && result.status == BatchFileStatus::Converted) {
     dropped = FeaturesOf(result.source, ImageTypeOfFile(result.source));
     if (const std::string note = DroppedNote(dropped); !note.empty()) {
-      Console::Get().Note(result.source + ": " + note);
+      Console::Get().Note(source + ": " + note);
     }
   }
   const char* status = StatusName(result.status);
@@ -104,39 +107,40 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       }
       ++counts_.converted;
       if (const std::string from = MovedFrom(result); !from.empty()) {
-        message = result.source + ": written as " + result.target + ", since " + from +
+        message = source + ": written as " + result.target + ", since " + from +
                   (!result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun
                        ? " was written by this run"
                    : !result.renamedFrom.empty() ? " was made by another program meanwhile"
                                                  : " exists");
         Console::Get().Message(message);
       }
-      if (verbose_)
-        std::cout << Printable(result.source) << " -> " << Printable(result.target) << '\n';
+      if (verbose_) std::cout << Printable(source) << " -> " << Printable(result.target) << '\n';
       break;
     case BatchFileStatus::Skipped:
       if (prompts_.SkippedUnasked(result.target)) {
+        // Not skipped as asked: nobody could be asked.
         message = result.target + ": already exists";
+        status = "exists";
         failed = true;
       } else {
         ++counts_.skipped;
       }
       break;
     case BatchFileStatus::NotKrn:
-      message = result.source + ": not a KRN file (by its extension); passed over";
+      message = source + ": not a KRN file (by its extension); passed over";
       Console::Get().Message(message);
       failed = true;
       break;
     case BatchFileStatus::PasswordRefused:
-      message = result.source + ": " + ImageErrorText(result.error);
-      Console::Get().Message(result.source + ": the password does not fit; passed over");
+      message = source + ": " + ImageErrorText(result.error);
+      Console::Get().Message(source + ": the password does not fit; passed over");
       failed = true;
       break;
     case BatchFileStatus::LoadFailed:
     case BatchFileStatus::SaveFailed:
       // Told already by the error box.
-      message = (result.status == BatchFileStatus::LoadFailed ? result.source : result.target) +
-                ": " + FileErrorText(result.error, result);
+      message = (result.status == BatchFileStatus::LoadFailed ? source : result.target) + ": " +
+                FileErrorText(result.error, result);
       failed = true;
       break;
     case BatchFileStatus::Stopped:
@@ -146,11 +150,18 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       break;
   }
   if (failed) ++counts_.failed;
+  auto word = std::find_if(counts_.byStatus.begin(), counts_.byStatus.end(),
+                           [&](const auto& counted) { return counted.first == status; });
+  if (word == counts_.byStatus.end()) {
+    counts_.byStatus.emplace_back(status, 1);
+  } else {
+    ++word->second;
+  }
   if (json_) {
     Console::Get().ClearProgress();
-    std::cout << "{\"source\":" << JsonString(result.source)
-              << ",\"target\":" << JsonString(result.target) << ",\"status\":\"" << status
-              << "\",\"error\":" << result.error << ",\"message\":" << JsonString(OneLine(message));
+    std::cout << "{\"source\":" << JsonString(source) << ",\"target\":" << JsonString(result.target)
+              << ",\"status\":\"" << status << "\",\"error\":" << result.error
+              << ",\"message\":" << JsonString(OneLine(message));
     if (const std::string from = MovedFrom(result); !from.empty()) {
       std::cout << ",\"renamedFrom\":" << JsonString(from);
     }
@@ -164,9 +175,9 @@ std::string TerminalBatchUi::Summary() const {
   const int total = counts_.converted + counts_.skipped + counts_.failed + counts_.notDone;
   std::string text = std::to_string(total) + (total == 1 ? " file: " : " files: ") +
                      std::to_string(counts_.converted) + " converted";
-  if (counts_.skipped > 0) text += ", " + std::to_string(counts_.skipped) + " skipped";
-  if (counts_.failed > 0) text += ", " + std::to_string(counts_.failed) + " failed";
-  if (counts_.notDone > 0) text += ", " + std::to_string(counts_.notDone) + " not converted";
+  for (const auto& [word, count] : counts_.byStatus) {
+    if (word != std::string("converted")) text += ", " + std::to_string(count) + " " + word;
+  }
   return text;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/core/batch/batch_ui.h"
 #include "cli/terminal_prompts.h"
@@ -15,6 +17,9 @@ struct BatchCounts {
   int skipped = 0;
   int failed = 0;
   int notDone = 0;
+  // How many files ended with each status word, in the order of the words'
+  // first use.
+  std::vector<std::pair<std::string, int>> byStatus;
 };
 
 class TerminalBatchUi : public BatchUi {
@@ -45,7 +50,7 @@ class TerminalBatchUi : public BatchUi {
   // Converting into KRN: each file says what of it the KRN file does not
   // keep, and the JSON objects carry a "dropped" list.
   void NoteWhatKrnDrops() { noteDropped_ = true; }
-  // "10 files: 9 converted, 1 failed".
+  // "10 files: 8 converted, 1 skipped, 1 read-failed": the words of --json.
   [[nodiscard]] std::string Summary() const;
 
  private:

@@ -95,9 +95,10 @@ std::vector<ToolOption> MakeTable() {
       {"--format",
        0,
        "FORMAT",
-       kDecrypt,
+       kDecrypt | kConvert,
        {{kDecrypt, DecryptFormatList() + " (default: png); sealed files are\n"
-                                         "restored as they were sealed unless it is given"}},
+                                         "restored as they were sealed unless it is given"},
+        {kConvert, "the type written when OUT is - (standard output)"}},
        [](ToolOptions& o, const std::string& value) {
          o.format = value;
          o.formatGiven = true;
@@ -295,11 +296,16 @@ std::optional<Command> CommandNamed(const std::string& name) {
 }
 
 std::string CheckCombination(const ToolOptions& o) {
-  const bool readsStdinList = o.filesFrom == "-" || std::find(o.files.begin(), o.files.end(),
-                                                              std::string("-")) != o.files.end();
-  const int stdinUsers = (readsStdinList ? 1 : 0) + (o.password.fromStdin ? 1 : 0) +
-                         (o.loginPassword.fromStdin ? 1 : 0);
-  if (stdinUsers > 1) return "standard input can give only one of the file list and the passwords";
+  // The inputs among the files: convert's second one is its output.
+  const auto inputsEnd =
+      o.command == Command::Convert && !o.files.empty() ? o.files.begin() + 1 : o.files.end();
+  const auto stdinFiles = std::count(o.files.begin(), inputsEnd, std::string("-"));
+  const int stdinUsers = (o.filesFrom == "-" ? 1 : 0) + (stdinFiles > 0 ? 1 : 0) +
+                         (o.password.fromStdin ? 1 : 0) + (o.loginPassword.fromStdin ? 1 : 0);
+  if (stdinUsers > 1) {
+    return "standard input can give only one of a file (-), the file list and the passwords";
+  }
+  if (stdinFiles > 1) return "- names standard input, which can be read only once";
   if (!o.password.file.empty() && o.password.fromStdin) {
     return "--password-file and --password-stdin exclude each other";
   }
@@ -490,7 +496,7 @@ std::string OptionRows(Command command, std::vector<HelpRow> rows) {
   return Rows(rows);
 }
 
-const HelpRow kStdinList{"-", "read the list of files from standard input, one a line"};
+const HelpRow kStdinList{"-", "the file on standard input (its target is named stdin)"};
 
 constexpr const char* kPasswords =
     "\nPasswords are never taken from the command line: they come from --password-file,\n"
@@ -584,7 +590,8 @@ std::string HelpText(Command command) {
              "new one's password is typed twice at the terminal. OUT.krs seals IN as it is,\n"
              "whatever its type; IN.krs is opened in memory and converted. A new clear file made "
              "from a KRN file\n"
-             "is readable by you only (mode 0600). IN may be - for an image on standard input.\n"
+             "is readable by you only (mode 0600). IN may be - for an image on standard input,\n"
+             "OUT - for standard output, with --format naming the type.\n"
              "A file whose content shows another type than its extension is read by its\n"
              "content, and the tool says so.\n\n" +
              OptionRows(command, {}) + kPasswords + kLinks + kConvertExits;

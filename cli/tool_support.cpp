@@ -1,6 +1,7 @@
 #include "cli/tool_support.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,10 +94,11 @@ bool CollectSources(const ToolOptions& options, std::vector<std::string>& source
   for (const std::string& file : options.files) {
     if (file != "-") {
       named.push_back(file);
-    } else if (!ReadList(stdin, separator, named)) {
-      error = "cannot read the list of files from standard input";
-      return false;
+      continue;
     }
+    const std::string& piped = StandardInputFile(error);
+    if (piped.empty()) return false;
+    named.push_back(piped);
   }
   if (!options.filesFrom.empty()) {
     if (options.filesFrom == "-") {
@@ -136,6 +138,45 @@ bool CollectSources(const ToolOptions& options, std::vector<std::string>& source
   }
   if (mirrored != nullptr) *mirrored = std::move(folders);
   return true;
+}
+
+namespace {
+
+// Standard input, once it was asked for.
+struct PipedInput {
+  StdinImage file;
+  bool read = false;
+  std::string failure;
+};
+
+PipedInput& Piped() {
+  static PipedInput piped;
+  return piped;
+}
+
+}  // namespace
+
+const std::string& StandardInputFile(std::string& error) {
+  PipedInput& piped = Piped();
+  if (!piped.read) {
+    piped.read = true;
+    if (::isatty(STDIN_FILENO) == 1) {
+      piped.failure = "-: standard input is a terminal; send a file into it";
+    } else if (!piped.file.Read(piped.failure)) {
+      piped.failure = "-: " + piped.failure;
+    }
+  }
+  static const std::string kNone;
+  if (!piped.failure.empty()) {
+    error = piped.failure;
+    return kNone;
+  }
+  return piped.file.path();
+}
+
+std::string ShownName(const std::string& path) {
+  const PipedInput& piped = Piped();
+  return piped.read && !path.empty() && path == piped.file.path() ? std::string("-") : path;
 }
 
 bool MakeFolders(const std::string& folder, unsigned mode, std::string& error) {
@@ -217,7 +258,7 @@ void NoteContentTypes(const std::vector<std::string>& files) {
     const ImageTypeCode byName = ImageTypeFromExtension(GetExtension(file));
     const ImageTypeCode byContent = ImageTypeFromFileContent(file);
     if (byName != kImageTypeUnknown && IsReadableImageType(byContent) && byContent != byName) {
-      Console::Get().Note(file + ": this is a " + ImageTypeNoun(byContent));
+      Console::Get().Note(ShownName(file) + ": this is a " + ImageTypeNoun(byContent));
     }
   }
 }

@@ -26,8 +26,10 @@ inline constexpr int kExitInterrupted = 130;
 // value is the exit status it ends with, after the step told why.
 inline constexpr int kGoOn = -1;
 
-// The sources in command-line order; "-" and --files-from put their lists in
-// place. False, with the reason, when a list cannot be read.
+// The sources in command-line order; "-" is the image (or KRN file) on
+// standard input, kept in a private temporary file (StandardInputFile), and
+// --files-from puts its list at the end. False, with the reason, when a list
+// or standard input cannot be read.
 // With -r a folder among them is walked, in name order, for the files the
 // command takes (images for encrypt, KRN files otherwise), leaving out
 // hidden ones; `mirrored`, when given, gets for each source the folder its
@@ -39,6 +41,14 @@ inline constexpr int kGoOn = -1;
 // Makes `folder` and the folders above it that are missing, the new ones of
 // `mode` (less the umask). False, with the reason, when that fails.
 [[nodiscard]] bool MakeFolders(const std::string& folder, unsigned mode, std::string& error);
+
+// The private file that holds standard input, read the first time it is
+// asked for and removed when the tool ends; empty, with the reason, when
+// standard input is a terminal or cannot be read.
+[[nodiscard]] const std::string& StandardInputFile(std::string& error);
+
+// A source as messages name it: "-" for the file of standard input.
+[[nodiscard]] std::string ShownName(const std::string& path);
 
 // Reads the settings file (author name, store prefix, pixel limit) and puts
 // --max-pixels in force; the tool never writes it.

@@ -27,7 +27,8 @@ TEST_F(KrnToolCommandTest, SourcesComeFromStandardInputAndFromListFiles) {
   const std::string b = Bmp(In("b.bmp"), 2);
   const std::string c = Bmp(In("c.bmp"), 3);
   ToolRun run =
-      Tool({"encrypt", "-", "-o", Dir("out"), "--password-file", File("pw")}, a + "\n" + b + "\n");
+      Tool({"encrypt", "--files-from", "-", "-o", Dir("out"), "--password-file", File("pw")},
+           a + "\n" + b + "\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Listing(Dir("out")), (std::vector<std::string>{"a b.krn", "b.krn"}));
 

@@ -44,7 +44,7 @@ TEST_F(KrnToolFailureTest, MissingAndDamagedSourcesAreNamedAndTheOthersConverted
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(Has(run.err, In("missing.bmp") + ": Unable to open file")) << run.err;
   EXPECT_TRUE(Has(run.err, In("damaged.png") + ": Invalid PNG file")) << run.err;
-  EXPECT_TRUE(Has(run.err, "3 files: 1 converted, 2 failed")) << run.err;
+  EXPECT_TRUE(Has(run.err, "3 files: 1 converted, 2 read-failed")) << run.err;
   EXPECT_EQ(Listing(Dir("out")), std::vector<std::string>{"good.krn"});
 
   // A KRN file cut short is reported, not half converted.

@@ -55,7 +55,7 @@ TEST_F(KrnToolFullDiskTest, ARecordThatDoesNotFitFailsTheFileAndLeavesTheStoreWh
   const ToolRun full = Encrypt({SmallBmp("late.bmp", 40)});
   EXPECT_EQ(full.status, 1);
   EXPECT_TRUE(Has(full.err, Out("late.krn") + ": its password was not remembered")) << full.err;
-  EXPECT_TRUE(Has(full.err, "1 file: 0 converted, 1 failed")) << full.err;
+  EXPECT_TRUE(Has(full.err, "1 file: 0 converted, 1 not-remembered")) << full.err;
   EXPECT_TRUE(Has(full.out, "\"status\":\"not-remembered\"")) << full.out;
   EXPECT_EQ(fs::file_size(StoreFile()), 10U + 28 * 144U);
 

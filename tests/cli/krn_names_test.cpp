@@ -59,6 +59,18 @@ TEST_F(KrnToolNameTest, ANameThatIsTakenGoesToTheNextFreeNameAndTheToolSaysSo) {
   EXPECT_EQ(Decode(Out("x-2.krn"), "batch password").rgb, Decode(second).rgb);
 }
 
+TEST_F(KrnToolNameTest, TheJsonAndTheSummaryGiveEachOutcomeOneWord) {
+  const std::string a = Picture(In("a.png"), kImageTypePng, 2);
+  WriteText(In("b.png"), "no picture");
+  WriteText(Out("a.krn"), "kept");
+  const ToolRun run = Tool({"encrypt", a, In("b.png"), "-o", Dir("out"), "--password-file",
+                            File("pw"), "--json", "-j", "1"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Has(run.out, "\"status\":\"exists\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"status\":\"read-failed\"")) << run.out;
+  EXPECT_TRUE(Has(run.err, "2 files: 0 converted, 1 exists, 1 read-failed")) << run.err;
+}
+
 TEST_F(KrnToolNameTest, ProcessesWritingOneNameAtOnceEachKeepTheirFile) {
   // Sources of one title in folders of their own, each converted by its own
   // process into one folder at the same moment, as a parallel recipe runs.

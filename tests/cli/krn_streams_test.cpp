@@ -36,6 +36,29 @@ TEST_F(KrnToolStreamTest, ImagesRoundTripThroughStandardInputAndOutput) {
   EXPECT_EQ(Listing(Dir("out")), (std::vector<std::string>{"a.krn", "back.png"}))
       << "nothing else is left behind";
 
+  // - is the file on standard input for every command, and an output of -
+  // is standard output.
+  run = Tool({"encrypt", "-", "-o", Dir("piped"), "--password-file", File("pw"), "--json"},
+             Bytes(png));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.out, "\"source\":\"-\"")) << run.out;
+  EXPECT_EQ(Decode(Dir("piped") + "/stdin.krn", "batch password").rgb, Decode(png).rgb);
+  run = Tool({"decrypt", "-", "-o", Dir("piped"), "--password-file", File("pw")},
+             Bytes(Out("a.krn")));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Decode(Dir("piped") + "/stdin.png").rgb, Decode(png).rgb);
+  run = Tool({"info", "-"}, Bytes(Out("a.krn")));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("-\n  id:", 0), 0U) << run.out;
+  run = Tool({"convert", png, "-", "--format", "bmp"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  WriteText(Out("piped.bmp"), run.out);
+  EXPECT_EQ(Decode(Out("piped.bmp")).rgb, Decode(png).rgb);
+  run = Tool({"convert", "-", "-", "--format", "krn", "--password-file", File("pw")}, Bytes(png));
+  ASSERT_EQ(run.status, 0) << run.err;
+  WriteText(Out("piped.krn"), run.out);
+  EXPECT_EQ(Decode(Out("piped.krn"), "batch password").rgb, Decode(png).rgb);
+
   // What standard input cannot give, and what -o - cannot take.
   const struct {
     const char* name;
@@ -56,6 +79,8 @@ TEST_F(KrnToolStreamTest, ImagesRoundTripThroughStandardInputAndOutput) {
        "",
        2,
        "--json and --verbose cannot go there"},
+      {"no type", {"convert", png, "-"}, "", 2, "OUT - needs --format"},
+      {"two stdins", {"info", "-", "-"}, "", 2, "can be read only once"},
   };
   for (const auto& c : cases) {
     run = Tool(c.args, c.input);

@@ -146,7 +146,7 @@ TEST_F(KrnToolTerminalTest, CtrlCStopsTheBatchReportsAndExitsWith130) {
   session.Interrupt();
   EXPECT_EQ(session.Wait(), 130) << session.Screen();
   EXPECT_NE(session.Screen().find("interrupted"), std::string::npos) << session.Screen();
-  EXPECT_NE(session.Screen().find("not converted"), std::string::npos) << session.Screen();
+  EXPECT_NE(session.Screen().find("not-started"), std::string::npos) << session.Screen();
   const std::vector<std::string> written = Listing(Dir("out"));
   EXPECT_LT(written.size(), 40U);
   for (const std::string& name : written) {
