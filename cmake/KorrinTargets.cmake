@@ -147,7 +147,7 @@ function(korrin_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KORRIN_SANITIZER_ENVIRONMENT};KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin;KORRIN_TEST_WATCHDOG_SECONDS=${watchdog}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANGUAGE=en;${KORRIN_SANITIZER_ENVIRONMENT};KORRIN_TESTDATA=${KORRIN_TESTDATA_DIR};KORRIN_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;HOME=${scratch};XDG_CONFIG_HOME=${scratch}/config;XDG_DATA_HOME=${scratch}/data;XDG_DATA_DIRS=${scratch}/system-data;KORRIN_HOME=${scratch}/korrin;KORRIN_TEST_WATCHDOG_SECONDS=${watchdog}"
       TIMEOUT ${limit})
   file(MAKE_DIRECTORY ${scratch})
 endfunction()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace {
@@ -40,10 +41,10 @@ void CFormatCheckList::ClearAll() { SetEveryCheck(*this, Qt::Unchecked); }
 QMenu* CFormatCheckList::MakeContextMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("formatListMenu"));
-  QAction* setAll = menu->addAction(QStringLiteral("Set All"));
+  QAction* setAll = menu->addAction(QCoreApplication::translate("FormatList", "Set All"));
   setAll->setObjectName(QStringLiteral("setAll"));
   connect(setAll, &QAction::triggered, this, &CFormatCheckList::SetAll);
-  QAction* clearAll = menu->addAction(QStringLiteral("Clear All"));
+  QAction* clearAll = menu->addAction(QCoreApplication::translate("FormatList", "Clear All"));
   clearAll->setObjectName(QStringLiteral("clearAll"));
   connect(clearAll, &QAction::triggered, this, &CFormatCheckList::ClearAll);
   return menu;

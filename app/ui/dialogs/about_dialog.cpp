@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/about_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ constexpr std::string_view kDefaultProductPage = "https://korrin.invalid/";
 }  // namespace
 
 QString AboutVersionLine(const QString& fileVersion, const QString& specialBuild) {
-  QString line = QStringLiteral("Korrin Version ") + fileVersion;
+  QString line = QCoreApplication::translate("AboutDialog", "Korrin Version ") + fileVersion;
   if (!specialBuild.isEmpty()) line += QLatin1Char(' ') + specialBuild;
   return line;
 }
@@ -35,7 +36,7 @@ QString SupportMailTarget(const QString& address, const QString& versionLine) {
 
 CAboutDialog::CAboutDialog(QWidget* parent, const QString& executablePath) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutDialog"));
-  setWindowTitle(QStringLiteral("About Korrin"));
+  setWindowTitle(QCoreApplication::translate("AboutDialog", "About Korrin"));
   setModal(true);
 
   auto* icon = new QLabel(this);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -16,17 +17,23 @@
 
 namespace {
 
-constexpr const char* kToKrnCaption = "Setup to Convert To Krn Format";
-constexpr const char* kFromKrnCaption = "Batch Convert Files From Krn";
-constexpr const char* kBrowseTitle = "Choose a Destination Folder for the Converted Images";
-constexpr const char* kNeedPassword = "You must enter a password for these files";
-constexpr const char* kPasswordsDiffer =
-    "The two passwords do not match. Type the same password in both boxes";
-constexpr const char* kNeedOutputFolder = "You must enter an output folder for these files";
-constexpr const char* kNoSuchFolder = "The output folder %1 does not exist";
+constexpr const char* kToKrnCaption =
+    QT_TRANSLATE_NOOP("BatchDialogs", "Setup to Convert To Krn Format");
+constexpr const char* kFromKrnCaption =
+    QT_TRANSLATE_NOOP("BatchDialogs", "Batch Convert Files From Krn");
+constexpr const char* kBrowseTitle =
+    QT_TRANSLATE_NOOP("BatchDialogs", "Choose a Destination Folder for the Converted Images");
+constexpr const char* kNeedPassword =
+    QT_TRANSLATE_NOOP("BatchDialogs", "You must enter a password for these files");
+constexpr const char* kPasswordsDiffer = QT_TRANSLATE_NOOP(
+    "BatchDialogs", "The two passwords do not match. Type the same password in both boxes");
+constexpr const char* kNeedOutputFolder =
+    QT_TRANSLATE_NOOP("BatchDialogs", "You must enter an output folder for these files");
+constexpr const char* kNoSuchFolder =
+    QT_TRANSLATE_NOOP("BatchDialogs", "The output folder %1 does not exist");
 
 QLabel* Caption(const char* text, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  auto* label = new QLabel(QCoreApplication::translate("BatchDialogs", text), parent);
   label->setBuddy(buddy);
   label->setWordWrap(true);
   // Item views do not take their name from a buddy label as other controls do.
@@ -43,7 +50,7 @@ QLineEdit* MaskedEdit(int id, QWidget* parent) {
 }
 
 QCheckBox* CheckBox(const char* text, int id, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+  auto* box = new QCheckBox(QCoreApplication::translate("BatchDialogs", text), parent);
   box->setObjectName(DialogItemName(id));
   return box;
 }
@@ -59,9 +66,11 @@ CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive,
   list_ = new CBatchFileList(this);
   list_->setObjectName(DialogItemName(kFileListId));
   list_->setMinimumSize(360, 260);
-  add_ = new QPushButton(QStringLiteral("<<   Add Files to Batch List ..."), this);
+  add_ = new QPushButton(
+      QCoreApplication::translate("BatchDialogs", "<<   Add Files to Batch List ..."), this);
   add_->setObjectName(DialogItemName(kAddFilesId));
-  remove_ = new QPushButton(QStringLiteral(">>   Remove Selected Files from List"), this);
+  remove_ = new QPushButton(
+      QCoreApplication::translate("BatchDialogs", ">>   Remove Selected Files from List"), this);
   remove_->setObjectName(DialogItemName(kRemoveId));
   for (QPushButton* button : {add_, remove_}) button->setAutoDefault(false);
   connect(add_, &QPushButton::clicked, this, &CBatchSetupDialog::AddFiles);
@@ -76,10 +85,10 @@ CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive,
   browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
   connect(browse_, &QPushButton::clicked, this, &CBatchSetupDialog::BrowseOutputFolder);
 
-  start_ = new QPushButton(QStringLiteral("Start"), this);
+  start_ = new QPushButton(QCoreApplication::translate("BatchDialogs", "Start"), this);
   start_->setObjectName(DialogItemName(1));
   start_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QCoreApplication::translate("BatchDialogs", "Cancel"), this);
   cancel_->setObjectName(DialogItemName(2));
   cancel_->setAutoDefault(false);
   connect(start_, &QPushButton::clicked, this, &CBatchSetupDialog::accept);
@@ -88,7 +97,8 @@ CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive,
 
 void CBatchSetupDialog::FinishLayout() {
   auto* listColumn = new QVBoxLayout;
-  listColumn->addWidget(Caption("Files to be Converted", list_, this));
+  listColumn->addWidget(
+      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Files to be Converted"), list_, this));
   listColumn->addWidget(list_, 1);
 
   auto* folderRow = new QHBoxLayout;
@@ -105,7 +115,8 @@ void CBatchSetupDialog::FinishLayout() {
   controls->addSpacing(12);
   controls->addLayout(fields_);
   controls->addSpacing(6);
-  controls->addWidget(Caption("Output Folder", outputFolder_, this));
+  controls->addWidget(
+      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Output Folder"), outputFolder_, this));
   controls->addLayout(folderRow);
   controls->addStretch(1);
   controls->addLayout(buttons);
@@ -141,13 +152,14 @@ void CBatchSetupDialog::AddFiles() {
 
 void CBatchSetupDialog::BrowseOutputFolder() {
   QString folder = OutputFolder();
-  if (BrowseForFolder(QString::fromLatin1(kBrowseTitle), folder, this, folder)) {
+  if (BrowseForFolder(QCoreApplication::translate("BatchDialogs", kBrowseTitle), folder, this,
+                      folder)) {
     SetOutputFolder(folder);
   }
 }
 
 void CBatchSetupDialog::Refuse(const char* text, QWidget* field) {
-  Refuse(QString::fromLatin1(text), field);
+  Refuse(QCoreApplication::translate("BatchDialogs", text), field);
 }
 
 void CBatchSetupDialog::Refuse(const QString& text, QWidget* field) {
@@ -164,7 +176,8 @@ void CBatchSetupDialog::accept() {
   }
   // Said once here rather than in an error box for every file.
   if (!QFileInfo(OutputFolder()).isDir()) {
-    Refuse(QString::fromLatin1(kNoSuchFolder).arg(OutputFolder()), outputFolder_);
+    Refuse(QCoreApplication::translate("BatchDialogs", kNoSuchFolder).arg(OutputFolder()),
+           outputFolder_);
     return;
   }
   files_ = list_->Entries();
@@ -174,14 +187,18 @@ void CBatchSetupDialog::accept() {
 // ---- into KRN ------------------------------------------------------------------
 
 CBatchToKrnDialog::CBatchToKrnDialog(bool managerActive, QWidget* parent)
-    : CBatchSetupDialog(QString::fromLatin1(kToKrnCaption), managerActive, parent) {
+    : CBatchSetupDialog(QCoreApplication::translate("BatchDialogs", kToKrnCaption), managerActive,
+                        parent) {
   setObjectName(QStringLiteral("batchToKrnDialog"));
   password_ = MaskedEdit(kPasswordId, this);
   confirm_ = MaskedEdit(kConfirmPasswordId, this);
-  addToManager_ = CheckBox("Add to Active Password Manager", kManagerId, this);
-  Fields()->addWidget(Caption("Password for all Files in Batch", password_, this));
+  addToManager_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Add to Active Password Manager"),
+                           kManagerId, this);
+  Fields()->addWidget(Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Password for all Files in Batch"),
+                              password_, this));
   Fields()->addWidget(password_);
-  Fields()->addWidget(Caption("Confirm Password", confirm_, this));
+  Fields()->addWidget(
+      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Confirm Password"), confirm_, this));
   Fields()->addWidget(confirm_);
   Fields()->addWidget(addToManager_);
   FinishLayout();
@@ -218,9 +235,11 @@ bool CBatchToKrnDialog::CheckFields() {
 // ---- out of KRN ----------------------------------------------------------------
 
 CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
-    : CBatchSetupDialog(QString::fromLatin1(kFromKrnCaption), managerActive, parent) {
+    : CBatchSetupDialog(QCoreApplication::translate("BatchDialogs", kFromKrnCaption), managerActive,
+                        parent) {
   setObjectName(QStringLiteral("batchFromKrnDialog"));
-  useManager_ = CheckBox("Use Active Password Manager", kManagerId, this);
+  useManager_ =
+      CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Use Active Password Manager"), kManagerId, this);
   password_ = MaskedEdit(kPasswordId, this);
   format_ = new QComboBox(this);
   format_->setObjectName(DialogItemName(kOutputFormatId));
@@ -230,18 +249,23 @@ CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
                      static_cast<int>(type));
   }
   format_->setCurrentIndex(0);
-  prompt_ = CheckBox("Prompt for Passwords", kPromptForPasswordsId, this);
+  prompt_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Prompt for Passwords"),
+                     kPromptForPasswordsId, this);
   prompt_->setToolTip(
-      QStringLiteral("Ask for the password of a file whose password does not fit; when off, such "
-                     "a file is reported like any file that cannot be read"));
+      QCoreApplication::translate("BatchDialogs",
+                                  "Ask for the password of a file whose password does not fit; "
+                                  "when off, such a file is reported like any file that cannot be "
+                                  "read"));
   prompt_->setChecked(true);
 
   Fields()->addWidget(useManager_);
-  Fields()->addWidget(
-      Caption("Second-chance Password to Use for Files not Found in the Active Password Manager",
-              password_, this));
+  Fields()->addWidget(Caption(
+      QT_TRANSLATE_NOOP(
+          "BatchDialogs",
+          "Second-chance Password to Use for Files not Found in the Active Password Manager"),
+      password_, this));
   Fields()->addWidget(password_);
-  Fields()->addWidget(Caption("Output Format", format_, this));
+  Fields()->addWidget(Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Output Format"), format_, this));
   Fields()->addWidget(format_);
   Fields()->addWidget(prompt_);
   FinishLayout();

@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/busy_dialog.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,14 +12,14 @@
 
 namespace {
 
-constexpr const char* kCaption = "Korrin is Busy...";
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("BusyDialog", "Korrin is Busy...");
 constexpr int kTextWidth = 420;
 
 }  // namespace
 
 CBusyDialog::CBusyDialog(QWidget* owner) : QDialog(owner), owner_(owner) {
   setObjectName(QStringLiteral("busyDialog"));
-  setWindowTitle(QString::fromLatin1(kCaption));
+  setWindowTitle(QCoreApplication::translate("BusyDialog", kCaption));
   setModal(false);
 }
 
@@ -34,7 +35,7 @@ bool CBusyDialog::Create() {
   progress_ = new CPercentProgressCtrl(this);
   progress_->setObjectName(DialogItemName(kProgressId));
   progress_->SetShowText(true);
-  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  cancel_ = new QPushButton(QCoreApplication::translate("BusyDialog", "Cancel"), this);
   cancel_->setObjectName(DialogItemName(2));
   cancel_->setDefault(true);
   connect(cancel_, &QPushButton::clicked, this, &CBusyDialog::reject);

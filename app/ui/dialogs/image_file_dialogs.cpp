@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/image_file_dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -20,13 +21,14 @@ std::vector<FileFilter> OpenFilters() {
 
 const std::vector<FileFilter>& BatchKrnFilters() {
   static const std::vector<FileFilter> filters = {
-      {QStringLiteral("KRN Files (krn)"), QStringLiteral("*.KRN")},
-      {QStringLiteral("All files (*.*)"), QStringLiteral("*.*")},
+      {QCoreApplication::translate("FileDialogs", "KRN Files (krn)"), QStringLiteral("*.KRN")},
+      {QCoreApplication::translate("FileDialogs", "All files (*.*)"), QStringLiteral("*.*")},
   };
   return filters;
 }
 
-constexpr const char* kAddFilesTitle = "Add Files to Conversion List";
+constexpr const char* kAddFilesTitle =
+    QT_TRANSLATE_NOOP("FileDialogs", "Add Files to Conversion List");
 
 QString ChosenPath(QFileDialog& dialog) {
   if (ExecModalDialog(dialog) != QDialog::Accepted) return QString();
@@ -45,26 +47,26 @@ std::vector<FileFilter> ImageDialogFilters(ImageFileDialog dialog) {
 }
 
 FileDialogRequest OpenImageRequest(const QString& folder) {
-  return {QStringLiteral("Load image file"), folder, OpenFilters()};
+  return {QCoreApplication::translate("FileDialogs", "Load image file"), folder, OpenFilters()};
 }
 
 FileDialogRequest SaveImageRequest(const QString& folder) {
-  return {QStringLiteral("Save current image to this file"), folder,
+  return {QCoreApplication::translate("FileDialogs", "Save current image to this file"), folder,
           ImageDialogFilters(ImageFileDialog::Save)};
 }
 
 FileDialogRequest SaveKrnRequest(const QString& folder) {
-  return {QStringLiteral("Save the image as a Korrin file"), folder,
+  return {QCoreApplication::translate("FileDialogs", "Save the image as a Korrin file"), folder,
           ImageDialogFilters(ImageFileDialog::SaveKrn)};
 }
 
 FileDialogRequest AddBatchSourcesRequest(const QString& folder) {
-  return {QString::fromLatin1(kAddFilesTitle), folder,
+  return {QCoreApplication::translate("FileDialogs", kAddFilesTitle), folder,
           ImageDialogFilters(ImageFileDialog::BatchSources)};
 }
 
 FileDialogRequest AddBatchKrnRequest(const QString& folder) {
-  return {QString::fromLatin1(kAddFilesTitle), folder, BatchKrnFilters()};
+  return {QCoreApplication::translate("FileDialogs", kAddFilesTitle), folder, BatchKrnFilters()};
 }
 
 QString QtNameFilter(const FileFilter& filter) {

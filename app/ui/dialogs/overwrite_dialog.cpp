@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/overwrite_dialog.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -13,16 +14,17 @@
 
 namespace {
 
-constexpr const char* kCaption = "Overwrite Confirmation";
-constexpr const char* kExplanation =
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite Confirmation");
+constexpr const char* kExplanation = QT_TRANSLATE_NOOP(
+    "OverwriteDialog",
     "A file with this name already exists. Enter a new name or press Overwrite to overwrite this "
-    "file.";
+    "file.");
 
 }  // namespace
 
 COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("overwriteDialog"));
-  setWindowTitle(QString::fromLatin1(kCaption));
+  setWindowTitle(QCoreApplication::translate("OverwriteDialog", kCaption));
   // No close box: the answers are the ways out.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -30,7 +32,8 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
   fileName_->setObjectName(DialogItemName(kFileNameId));
   fileName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   fileName_->setWordWrap(true);
-  auto* explanation = new QLabel(QString::fromLatin1(kExplanation), this);
+  auto* explanation =
+      new QLabel(QCoreApplication::translate("OverwriteDialog", kExplanation), this);
   explanation->setWordWrap(true);
   newName_ = new QLineEdit(fileName, this);
   newName_->setObjectName(DialogItemName(kNewNameId));
@@ -44,13 +47,18 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
     OverwriteAnswer answer;
     int row, column;
   };
-  for (const Answer& a :
-       {Answer{"Use New Name", kUseNewNameId, OverwriteAnswer::UseNewName, 0, 0},
-        Answer{"Overwrite", kOverwriteId, OverwriteAnswer::Overwrite, 0, 1},
-        Answer{"Skip This File", kSkipThisFileId, OverwriteAnswer::SkipThisFile, 0, 2},
-        Answer{"Overwrite All", kOverwriteAllId, OverwriteAnswer::OverwriteAll, 1, 0},
-        Answer{"Skip All", kSkipAllId, OverwriteAnswer::SkipAll, 1, 1},
-        Answer{"Abort", kAbortId, OverwriteAnswer::Abort, 1, 2}}) {
+  for (const Answer& a : {Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Use New Name"),
+                                 kUseNewNameId, OverwriteAnswer::UseNewName, 0, 0},
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite"), kOverwriteId,
+                                 OverwriteAnswer::Overwrite, 0, 1},
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Skip This File"),
+                                 kSkipThisFileId, OverwriteAnswer::SkipThisFile, 0, 2},
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite All"),
+                                 kOverwriteAllId, OverwriteAnswer::OverwriteAll, 1, 0},
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Skip All"), kSkipAllId,
+                                 OverwriteAnswer::SkipAll, 1, 1},
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Abort"), kAbortId,
+                                 OverwriteAnswer::Abort, 1, 2}}) {
     buttons->addWidget(AddAnswer(a.text, a.id, a.answer), a.row, a.column);
   }
   QPushButton* useNewName = Button(OverwriteAnswer::UseNewName);
@@ -69,7 +77,7 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
 }
 
 QPushButton* COverwriteDialog::AddAnswer(const char* text, int id, OverwriteAnswer answer) {
-  auto* button = new QPushButton(QString::fromLatin1(text), this);
+  auto* button = new QPushButton(QCoreApplication::translate("OverwriteDialog", text), this);
   button->setObjectName(DialogItemName(id));
   button->setAutoDefault(false);
   connect(button, &QPushButton::clicked, this, [this, answer] {

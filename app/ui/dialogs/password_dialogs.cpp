@@ -1,6 +1,7 @@
 #include "app/ui/dialogs/password_dialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,10 +20,14 @@
 
 namespace {
 
-constexpr const char* kLoginCaption = "Password Manager Login";
-constexpr const char* kNeedUserName = "You must enter a user name";
-constexpr const char* kNeedPassword = "You must enter a password";
-constexpr const char* kNeedFilePassword = "You must enter a password, or Cancel";
+constexpr const char* kLoginCaption =
+    QT_TRANSLATE_NOOP("PasswordDialogs", "Password Manager Login");
+constexpr const char* kNeedUserName =
+    QT_TRANSLATE_NOOP("PasswordDialogs", "You must enter a user name");
+constexpr const char* kNeedPassword =
+    QT_TRANSLATE_NOOP("PasswordDialogs", "You must enter a password");
+constexpr const char* kNeedFilePassword =
+    QT_TRANSLATE_NOOP("PasswordDialogs", "You must enter a password, or Cancel");
 constexpr int kIconSize = 32;
 
 // The picture at the dialog's left: the application's icon.
@@ -54,7 +59,8 @@ QDialogButtonBox* MakeButtons(QDialog* dialog, QPushButton*& ok) {
 }
 
 void Refuse(QWidget* dialog, const char* text, QLineEdit* edit) {
-  ShowAppMessageBox(dialog, QString::fromLatin1(text), MessageButtons::Ok, MessageIcon::None);
+  ShowAppMessageBox(dialog, QCoreApplication::translate("PasswordDialogs", text),
+                    MessageButtons::Ok, MessageIcon::None);
   edit->setFocus(Qt::OtherFocusReason);
   edit->selectAll();
 }
@@ -69,7 +75,7 @@ QWidget* ParentOrMainWindow(QWidget* parent) {
 
 CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("loginDialog"));
-  setWindowTitle(QString::fromLatin1(kLoginCaption));
+  setWindowTitle(QCoreApplication::translate("PasswordDialogs", kLoginCaption));
   setWindowIcon(LoadIconResource(resource::kMainIcon));
 
   userName_ = new QLineEdit(this);
@@ -78,9 +84,10 @@ CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
   password_ = MakePasswordEdit(this, "passwordEdit");
 
   auto* fields = new QGridLayout;
-  auto* userLabel = new QLabel(QStringLiteral("User name"), this);
+  auto* userLabel = new QLabel(QCoreApplication::translate("PasswordDialogs", "User name"), this);
   userLabel->setBuddy(userName_);
-  auto* passwordLabel = new QLabel(QStringLiteral("Password"), this);
+  auto* passwordLabel =
+      new QLabel(QCoreApplication::translate("PasswordDialogs", "Password"), this);
   passwordLabel->setBuddy(password_);
   fields->addWidget(userLabel, 0, 0);
   fields->addWidget(userName_, 0, 1);
@@ -118,11 +125,12 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDial
   setWindowIcon(LoadIconResource(resource::kMainIcon));
 
   password_ = MakePasswordEdit(this, "passwordEdit");
-  remember_ = new QCheckBox(QStringLiteral("Remember this password"), this);
+  remember_ =
+      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "Remember this password"), this);
   remember_->setObjectName(QStringLiteral("rememberCheck"));
 
   auto* fields = new QGridLayout;
-  auto* label = new QLabel(QStringLiteral("Password"), this);
+  auto* label = new QLabel(QCoreApplication::translate("PasswordDialogs", "Password"), this);
   label->setBuddy(password_);
   fields->addWidget(label, 0, 0);
   fields->addWidget(password_, 0, 1);
@@ -140,7 +148,8 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDial
   if (!rememberPassword) protect::SecureWipe(rememberedPassword);
   password_->setText(QString::fromStdString(rememberedPassword));
   remember_->setChecked(rememberPassword);
-  setWindowTitle(QString::fromLatin1(notFound ? kNotFoundCaption : kCaption));
+  setWindowTitle(
+      QCoreApplication::translate("PasswordDialogs", notFound ? kNotFoundCaption : kCaption));
   password_->setFocus(Qt::OtherFocusReason);
   password_->selectAll();
 }
@@ -168,7 +177,7 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
     : QDialog(parent) {
   setObjectName(QStringLiteral("retryPasswordDialog"));
   setWindowIcon(LoadIconResource(resource::kMainIcon));
-  setWindowTitle(QString::fromLatin1(CFilePasswordDialog::kCaption));
+  setWindowTitle(QCoreApplication::translate("PasswordDialogs", CFilePasswordDialog::kCaption));
 
   // The busy dialog is hidden while this is asked: the file is named here.
   auto* fileLabel = new QLabel(file, this);
@@ -177,12 +186,13 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
   fileLabel->setWordWrap(true);
   password_ = MakePasswordEdit(this, "passwordEdit");
   password_->setText(password);
-  remember_ = new QCheckBox(QStringLiteral("Remember this password"), this);
+  remember_ =
+      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "Remember this password"), this);
   remember_->setObjectName(QStringLiteral("rememberCheck"));
   remember_->setChecked(rememberPassword);
 
   auto* fields = new QGridLayout;
-  auto* label = new QLabel(QStringLiteral("Password"), this);
+  auto* label = new QLabel(QCoreApplication::translate("PasswordDialogs", "Password"), this);
   label->setBuddy(password_);
   fields->addWidget(fileLabel, 0, 0, 1, 2);
   fields->addWidget(label, 1, 0);
@@ -193,7 +203,8 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
   top->addWidget(MakeIconLabel(this));
   top->addLayout(fields, 1);
   QDialogButtonBox* buttons = MakeButtons(this, ok_);
-  abort_ = buttons->addButton(QStringLiteral("Abort"), QDialogButtonBox::DestructiveRole);
+  abort_ = buttons->addButton(QCoreApplication::translate("PasswordDialogs", "Abort"),
+                              QDialogButtonBox::DestructiveRole);
   abort_->setObjectName(QStringLiteral("abortButton"));
   connect(abort_, &QPushButton::clicked, this, [this] { done(kAbortResult); });
   auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QtGlobal>
 
 #include "app/core/prompts.h"
 
@@ -47,8 +48,10 @@ class CFilePasswordDialog : public QDialog {
   Q_OBJECT
 
  public:
-  static constexpr const char* kCaption = "Enter the File's Password";
-  static constexpr const char* kNotFoundCaption = "Password Not Found by Pwd Manager";
+  static constexpr const char* kCaption =
+      QT_TRANSLATE_NOOP("PasswordDialogs", "Enter the File's Password");
+  static constexpr const char* kNotFoundCaption =
+      QT_TRANSLATE_NOOP("PasswordDialogs", "Password Not Found by Pwd Manager");
 
   // `notFound` replaces the caption by the note that the password manager
   // did not know the file.

@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/preferences_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -14,20 +15,22 @@
 CPreferencesDialog::CPreferencesDialog(const QString& author, COLORREF colour, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("preferencesDialog"));
-  setWindowTitle(QStringLiteral("General Preferences"));
+  setWindowTitle(QCoreApplication::translate("PreferencesDialog", "General Preferences"));
 
   author_ = new QLineEdit(author, this);
   author_->setObjectName(DialogItemName(kAuthorId));
   // KRN files keep no more of the name than this.
   author_->setMaxLength(static_cast<int>(krn::kMaxTextLength));
   author_->setMinimumWidth(220);
-  auto* authorLabel = new QLabel(QStringLiteral("KRN image author name"), this);
+  auto* authorLabel =
+      new QLabel(QCoreApplication::translate("PreferencesDialog", "KRN image author name"), this);
   authorLabel->setBuddy(author_);
 
   colour_ = new CColourPicker(this);
   colour_->setObjectName(DialogItemName(kColourId));
   colour_->SetColour(colour);
-  auto* colourLabel = new QLabel(QStringLiteral("Background color"), this);
+  auto* colourLabel =
+      new QLabel(QCoreApplication::translate("PreferencesDialog", "Background color"), this);
   colourLabel->setBuddy(colour_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,6 +1,7 @@
 #include "app/ui/dialogs/prev_file_dlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -49,7 +50,7 @@ CPrevFileDlg::CPrevFileDlg(QWidget* parent) : QFileDialog(parent) {
   sizeText_ = new QLabel(panel);
   sizeText_->setObjectName(QStringLiteral("previewSize"));
   sizeText_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  sizeText_->setText(QStringLiteral("No Image"));
+  sizeText_->setText(QCoreApplication::translate("OpenDialog", "No Image"));
   // Room for two lines, so the panel keeps its height whatever it says.
   sizeText_->setMinimumHeight(2 * fontMetrics().height() + 4);
   column->addWidget(previewBox_);
@@ -101,8 +102,10 @@ void CPrevFileDlg::OnPreviewClicked(bool checked) {
 void CPrevFileDlg::UpdateSizeText() {
   const QSize size = preview_->FullImageSize();
   if (size.width() <= 0 || size.height() <= 0) {
-    sizeText_->setText(QStringLiteral("No Image"));
+    sizeText_->setText(QCoreApplication::translate("OpenDialog", "No Image"));
   } else {
-    sizeText_->setText(QStringLiteral("%1 x %2\nPixels").arg(size.width()).arg(size.height()));
+    sizeText_->setText(QCoreApplication::translate("OpenDialog", "%1 x %2\nPixels")
+                           .arg(size.width())
+                           .arg(size.height()));
   }
 }

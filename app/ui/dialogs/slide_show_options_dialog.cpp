@@ -1,6 +1,7 @@
 #include "app/ui/dialogs/slide_show_options_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +18,7 @@
 CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options, QWidget* parent)
     : QDialog(parent), options_(options) {
   setObjectName(QStringLiteral("slideShowOptionsDialog"));
-  setWindowTitle(QStringLiteral("Slide Show Options"));
+  setWindowTitle(QCoreApplication::translate("SlideShowOptionsDialog", "Slide Show Options"));
 
   formats_ = new CFormatCheckList(this);
   formats_->setObjectName(DialogItemName(kFormatListId));
@@ -31,7 +32,8 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
   // Tall enough for every format, and no taller.
   formats_->setFixedHeight(formats_->sizeHintForRow(0) * formats_->count() +
                            2 * formats_->frameWidth() + 4);
-  auto* group = new QGroupBox(QStringLiteral("Show files with these formats"), this);
+  auto* group = new QGroupBox(
+      QCoreApplication::translate("SlideShowOptionsDialog", "Show files with these formats"), this);
   formats_->setAccessibleName(group->title());
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(formats_);
@@ -40,13 +42,18 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
   delay_->setObjectName(DialogItemName(kDelayId));
   delay_->setMaxLength(10);
   delay_->setMaximumWidth(80);
-  auto* delayLabel = new QLabel(QStringLiteral("Delay (seconds)"), this);
+  auto* delayLabel =
+      new QLabel(QCoreApplication::translate("SlideShowOptionsDialog", "Delay (seconds)"), this);
   delayLabel->setBuddy(delay_);
 
-  noErrors_ = new QCheckBox(QStringLiteral("No error boxes during slide show"), this);
+  noErrors_ = new QCheckBox(
+      QCoreApplication::translate("SlideShowOptionsDialog", "No error boxes during slide show"),
+      this);
   noErrors_->setObjectName(DialogItemName(kNoErrorsId));
   noErrors_->setChecked(options_.noErrors);
-  recurse_ = new QCheckBox(QStringLiteral("Scan source sub-folders for images"), this);
+  recurse_ = new QCheckBox(
+      QCoreApplication::translate("SlideShowOptionsDialog", "Scan source sub-folders for images"),
+      this);
   recurse_->setObjectName(DialogItemName(kRecurseId));
   recurse_->setChecked(options_.recurse);
 
@@ -75,10 +82,12 @@ void CSlideShowOptionsDialog::accept() {
   bool isNumber = false;
   const int delay = delay_->text().trimmed().toInt(&isNumber);
   if (!isNumber || delay < kMinDelay || delay > kMaxDelay) {
-    ShowAppMessageBox(
-        this,
-        QStringLiteral("Please enter an integer between %1 and %2.").arg(kMinDelay).arg(kMaxDelay),
-        MessageButtons::Ok, MessageIcon::Exclamation);
+    ShowAppMessageBox(this,
+                      QCoreApplication::translate("SlideShowOptionsDialog",
+                                                  "Please enter an integer between %1 and %2.")
+                          .arg(kMinDelay)
+                          .arg(kMaxDelay),
+                      MessageButtons::Ok, MessageIcon::Exclamation);
     delay_->setFocus(Qt::OtherFocusReason);
     delay_->selectAll();
     return;

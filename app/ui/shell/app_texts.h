@@ -2,6 +2,7 @@
 // template.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The application title (caption of message boxes, start of the window text).
@@ -19,4 +20,4 @@ struct DocumentTemplateTexts {
 };
 
 // The title of a document without a name.
-inline QString UntitledTitle() { return QStringLiteral("Untitled"); }
+inline QString UntitledTitle() { return QCoreApplication::translate("Document", "Untitled"); }

@@ -1,77 +1,121 @@
 #include "app/ui/shell/command_table.h"
 
 #include <array>
+#include <string>
+
+#include <QtGlobal>
 
 #include "app/ui/shell/command_ids.h"
+#include "app/ui/shell/translations.h"
 
 namespace {
 
 constexpr std::array kCommands{
-    CommandInfo{cmd::kFileNew, "fileNew", "", "Create a new document\nNew"},
-    CommandInfo{cmd::kFileOpen, "fileOpen", "&Open...\tCtrl+O",
-                "Open an existing image file\nOpen"},
-    CommandInfo{cmd::kFileClose, "fileClose", "", "Close the current image\nClose"},
-    CommandInfo{cmd::kFileSave, "fileSave", "&Save\tCtrl+S", "Save the current imaget\nSave"},
-    CommandInfo{cmd::kFileSaveAs, "fileSaveAs", "Save &As...",
-                "Save the current image with a new name\nSave As"},
-    CommandInfo{cmd::kFileSaveAsKrn, "fileSaveAsKrn", "Sav&e As Krn...",
-                "Save current image in Korrin (KRN) format\nSave as KRN"},
-    CommandInfo{cmd::kBatchToKrn, "batchToKrn", "Batch Convert &to Krn...",
-                "Convert multiple files to KRN format\nBatch Convert to KRN"},
-    CommandInfo{cmd::kBatchFromKrn, "batchFromKrn", "Batch Convert &from Krn...",
-                "Convert KRN files to other formats\nBatch Convert from KRN"},
-    CommandInfo{cmd::kFilePrint, "filePrint", "&Print...\tCtrl+P",
-                "Print the current image\nPrint"},
-    CommandInfo{cmd::kFilePrintPreview, "filePrintPreview", "Print Pre&view",
-                "Display full pages\nPrint Preview"},
-    CommandInfo{cmd::kFilePrintSetup, "filePrintSetup", "P&rint Setup...",
-                "Change the printer and printing options\nPrint Setup"},
-    CommandInfo{cmd::kAppExit, "appExit", "E&xit",
-                "Quit the application; prompts to save documents\nExit"},
-    CommandInfo{cmd::kPasswordManagerDisable, "passwordManagerDisable", "&Disable",
-                "Disable the password manager.\nDisable Pwd Manager"},
-    CommandInfo{cmd::kPasswordManagerEnable, "passwordManagerEnable", "&Enable",
-                "Enable the password manager\nEnable Pwd Manager"},
-    CommandInfo{cmd::kSlideShowOptions, "slideShowOptions", "&Options...",
-                "Configure slide show options\nSlide Show Options"},
-    CommandInfo{cmd::kSlideShowSetFolder, "slideShowSetFolder", "Set Source &Folder...",
-                "Specify the image source folder for the slide show\nSet Slide Show Files"},
-    CommandInfo{cmd::kSlideShowBegin, "slideShowBegin", "&Begin",
-                "Start slide show\nStart Slide Show"},
-    CommandInfo{cmd::kSlideShowStop, "slideShowStop", "&Stop", "Stop slide show\nStop Slide Show"},
-    CommandInfo{cmd::kViewToolbar, "viewToolbar", "&Toolbar",
-                "Show or hide the toolbar\nToggle ToolBar"},
-    CommandInfo{cmd::kViewStatusBar, "viewStatusBar", "&Status Bar",
-                "Show or hide the status bar\nToggle StatusBar"},
-    CommandInfo{cmd::kViewFullScreen, "viewFullScreen", "F&ull Screen\tF11",
-                "Show the image on the whole screen; Esc ends it\nFull Screen"},
-    CommandInfo{cmd::kViewFitToWindow, "viewFitToWindow", "&Fit to Window\tCtrl+0",
-                "Shrink large images to fit the window\nFit to Window"},
-    CommandInfo{cmd::kViewActualSize, "viewActualSize", "&Actual Size\tCtrl+1",
-                "Show the image at its own size\nActual Size"},
-    CommandInfo{cmd::kViewZoomIn, "viewZoomIn", "Zoom &In\tCtrl++", "Enlarge the image\nZoom In"},
-    CommandInfo{cmd::kViewZoomOut, "viewZoomOut", "Zoom &Out\tCtrl+-",
-                "Reduce the image\nZoom Out"},
-    CommandInfo{cmd::kViewNextImage, "viewNextImage", "&Next Image\tPage Down",
-                "Show the next image of the folder\nNext Image"},
-    CommandInfo{cmd::kViewPreviousImage, "viewPreviousImage", "&Previous Image\tPage Up",
-                "Show the previous image of the folder\nPrevious Image"},
-    CommandInfo{cmd::kViewFirstImage, "viewFirstImage", "Fi&rst Image\tHome",
-                "Show the first image of the folder\nFirst Image"},
-    CommandInfo{cmd::kViewLastImage, "viewLastImage", "&Last Image\tEnd",
-                "Show the last image of the folder\nLast Image"},
-    CommandInfo{cmd::kPreferences, "preferences", "Preferences...",
-                "View and edit program settings\nPreferences"},
-    CommandInfo{cmd::kAppAbout, "appAbout", "&About Korrin...",
-                "Display program information, version number and copyright\nAbout"},
-    CommandInfo{cmd::kEditCopy, "editCopy", "",
-                "Copy the selection and put it on the Clipboard\nCopy"},
-    CommandInfo{cmd::kEditCut, "editCut", "", "Cut the selection and put it on the Clipboard\nCut"},
-    CommandInfo{cmd::kEditPaste, "editPaste", "", "Insert Clipboard contents\nPaste"},
-    CommandInfo{cmd::kEditUndo, "editUndo", "", "Undo the last action\nUndo"},
-    CommandInfo{cmd::kNextPane, "nextPane", "", "Switch to the next window pane\nNext Pane"},
-    CommandInfo{cmd::kPrevPane, "prevPane", "",
-                "Switch back to the previous window pane\nPrevious Pane"},
+    CommandInfo{cmd::kFileNew, "fileNew", "",
+                QT_TRANSLATE_NOOP("Commands", "Create a new document\nNew")},
+    CommandInfo{cmd::kFileOpen, "fileOpen", QT_TRANSLATE_NOOP("Commands", "&Open...\tCtrl+O"),
+                QT_TRANSLATE_NOOP("Commands", "Open an existing image file\nOpen")},
+    CommandInfo{cmd::kFileClose, "fileClose", "",
+                QT_TRANSLATE_NOOP("Commands", "Close the current image\nClose")},
+    CommandInfo{cmd::kFileSave, "fileSave", QT_TRANSLATE_NOOP("Commands", "&Save\tCtrl+S"),
+                QT_TRANSLATE_NOOP("Commands", "Save the current imaget\nSave")},
+    CommandInfo{cmd::kFileSaveAs, "fileSaveAs", QT_TRANSLATE_NOOP("Commands", "Save &As..."),
+                QT_TRANSLATE_NOOP("Commands", "Save the current image with a new name\nSave As")},
+    CommandInfo{
+        cmd::kFileSaveAsKrn, "fileSaveAsKrn", QT_TRANSLATE_NOOP("Commands", "Sav&e As Krn..."),
+        QT_TRANSLATE_NOOP("Commands", "Save current image in Korrin (KRN) format\nSave as KRN")},
+    CommandInfo{cmd::kBatchToKrn, "batchToKrn",
+                QT_TRANSLATE_NOOP("Commands", "Batch Convert &to Krn..."),
+                QT_TRANSLATE_NOOP("Commands",
+                                  "Convert multiple files to KRN format\nBatch Convert to KRN")},
+    CommandInfo{cmd::kBatchFromKrn, "batchFromKrn",
+                QT_TRANSLATE_NOOP("Commands", "Batch Convert &from Krn..."),
+                QT_TRANSLATE_NOOP("Commands",
+                                  "Convert KRN files to other formats\nBatch Convert from KRN")},
+    CommandInfo{cmd::kFilePrint, "filePrint", QT_TRANSLATE_NOOP("Commands", "&Print...\tCtrl+P"),
+                QT_TRANSLATE_NOOP("Commands", "Print the current image\nPrint")},
+    CommandInfo{cmd::kFilePrintPreview, "filePrintPreview",
+                QT_TRANSLATE_NOOP("Commands", "Print Pre&view"),
+                QT_TRANSLATE_NOOP("Commands", "Display full pages\nPrint Preview")},
+    CommandInfo{
+        cmd::kFilePrintSetup, "filePrintSetup", QT_TRANSLATE_NOOP("Commands", "P&rint Setup..."),
+        QT_TRANSLATE_NOOP("Commands", "Change the printer and printing options\nPrint Setup")},
+    CommandInfo{
+        cmd::kAppExit, "appExit", QT_TRANSLATE_NOOP("Commands", "E&xit"),
+        QT_TRANSLATE_NOOP("Commands", "Quit the application; prompts to save documents\nExit")},
+    CommandInfo{
+        cmd::kPasswordManagerDisable, "passwordManagerDisable",
+        QT_TRANSLATE_NOOP("Commands", "&Disable"),
+        QT_TRANSLATE_NOOP("Commands", "Disable the password manager.\nDisable Pwd Manager")},
+    CommandInfo{cmd::kPasswordManagerEnable, "passwordManagerEnable",
+                QT_TRANSLATE_NOOP("Commands", "&Enable"),
+                QT_TRANSLATE_NOOP("Commands", "Enable the password manager\nEnable Pwd Manager")},
+    CommandInfo{cmd::kSlideShowOptions, "slideShowOptions",
+                QT_TRANSLATE_NOOP("Commands", "&Options..."),
+                QT_TRANSLATE_NOOP("Commands", "Configure slide show options\nSlide Show Options")},
+    CommandInfo{cmd::kSlideShowSetFolder, "slideShowSetFolder",
+                QT_TRANSLATE_NOOP("Commands", "Set Source &Folder..."),
+                QT_TRANSLATE_NOOP(
+                    "Commands",
+                    "Specify the image source folder for the slide show\nSet Slide Show Files")},
+    CommandInfo{cmd::kSlideShowBegin, "slideShowBegin", QT_TRANSLATE_NOOP("Commands", "&Begin"),
+                QT_TRANSLATE_NOOP("Commands", "Start slide show\nStart Slide Show")},
+    CommandInfo{cmd::kSlideShowStop, "slideShowStop", QT_TRANSLATE_NOOP("Commands", "&Stop"),
+                QT_TRANSLATE_NOOP("Commands", "Stop slide show\nStop Slide Show")},
+    CommandInfo{cmd::kViewToolbar, "viewToolbar", QT_TRANSLATE_NOOP("Commands", "&Toolbar"),
+                QT_TRANSLATE_NOOP("Commands", "Show or hide the toolbar\nToggle ToolBar")},
+    CommandInfo{cmd::kViewStatusBar, "viewStatusBar", QT_TRANSLATE_NOOP("Commands", "&Status Bar"),
+                QT_TRANSLATE_NOOP("Commands", "Show or hide the status bar\nToggle StatusBar")},
+    CommandInfo{cmd::kViewFullScreen, "viewFullScreen",
+                QT_TRANSLATE_NOOP("Commands", "F&ull Screen\tF11"),
+                QT_TRANSLATE_NOOP("Commands",
+                                  "Show the image on the whole screen; Esc ends it\nFull Screen")},
+    CommandInfo{
+        cmd::kViewFitToWindow, "viewFitToWindow",
+        QT_TRANSLATE_NOOP("Commands", "&Fit to Window\tCtrl+0"),
+        QT_TRANSLATE_NOOP("Commands", "Shrink large images to fit the window\nFit to Window")},
+    CommandInfo{cmd::kViewActualSize, "viewActualSize",
+                QT_TRANSLATE_NOOP("Commands", "&Actual Size\tCtrl+1"),
+                QT_TRANSLATE_NOOP("Commands", "Show the image at its own size\nActual Size")},
+    CommandInfo{cmd::kViewZoomIn, "viewZoomIn", QT_TRANSLATE_NOOP("Commands", "Zoom &In\tCtrl++"),
+                QT_TRANSLATE_NOOP("Commands", "Enlarge the image\nZoom In")},
+    CommandInfo{cmd::kViewZoomOut, "viewZoomOut",
+                QT_TRANSLATE_NOOP("Commands", "Zoom &Out\tCtrl+-"),
+                QT_TRANSLATE_NOOP("Commands", "Reduce the image\nZoom Out")},
+    CommandInfo{cmd::kViewNextImage, "viewNextImage",
+                QT_TRANSLATE_NOOP("Commands", "&Next Image\tPage Down"),
+                QT_TRANSLATE_NOOP("Commands", "Show the next image of the folder\nNext Image")},
+    CommandInfo{
+        cmd::kViewPreviousImage, "viewPreviousImage",
+        QT_TRANSLATE_NOOP("Commands", "&Previous Image\tPage Up"),
+        QT_TRANSLATE_NOOP("Commands", "Show the previous image of the folder\nPrevious Image")},
+    CommandInfo{cmd::kViewFirstImage, "viewFirstImage",
+                QT_TRANSLATE_NOOP("Commands", "Fi&rst Image\tHome"),
+                QT_TRANSLATE_NOOP("Commands", "Show the first image of the folder\nFirst Image")},
+    CommandInfo{cmd::kViewLastImage, "viewLastImage",
+                QT_TRANSLATE_NOOP("Commands", "&Last Image\tEnd"),
+                QT_TRANSLATE_NOOP("Commands", "Show the last image of the folder\nLast Image")},
+    CommandInfo{cmd::kPreferences, "preferences", QT_TRANSLATE_NOOP("Commands", "Preferences..."),
+                QT_TRANSLATE_NOOP("Commands", "View and edit program settings\nPreferences")},
+    CommandInfo{
+        cmd::kAppAbout, "appAbout", QT_TRANSLATE_NOOP("Commands", "&About Korrin..."),
+        QT_TRANSLATE_NOOP("Commands",
+                          "Display program information, version number and copyright\nAbout")},
+    CommandInfo{
+        cmd::kEditCopy, "editCopy", "",
+        QT_TRANSLATE_NOOP("Commands", "Copy the selection and put it on the Clipboard\nCopy")},
+    CommandInfo{
+        cmd::kEditCut, "editCut", "",
+        QT_TRANSLATE_NOOP("Commands", "Cut the selection and put it on the Clipboard\nCut")},
+    CommandInfo{cmd::kEditPaste, "editPaste", "",
+                QT_TRANSLATE_NOOP("Commands", "Insert Clipboard contents\nPaste")},
+    CommandInfo{cmd::kEditUndo, "editUndo", "",
+                QT_TRANSLATE_NOOP("Commands", "Undo the last action\nUndo")},
+    CommandInfo{cmd::kNextPane, "nextPane", "",
+                QT_TRANSLATE_NOOP("Commands", "Switch to the next window pane\nNext Pane")},
+    CommandInfo{
+        cmd::kPrevPane, "prevPane", "",
+        QT_TRANSLATE_NOOP("Commands", "Switch back to the previous window pane\nPrevious Pane")},
 };
 
 constexpr std::array kFileItems{cmd::kFileOpen,         cmd::kFileSave,       cmd::kFileSaveAs,
@@ -100,11 +144,11 @@ constexpr std::array kViewItems{cmd::kViewToolbar,
 constexpr std::array kHelpItems{cmd::kAppAbout};
 
 const std::array kMenu{
-    MenuPopup{"&File", kFileItems},
-    MenuPopup{"&Password Manager", kPasswordItems},
-    MenuPopup{"&Slide Show", kSlideShowItems},
-    MenuPopup{"&View", kViewItems},
-    MenuPopup{"&Help", kHelpItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Commands", "&File"), kFileItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Commands", "&Password Manager"), kPasswordItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Commands", "&Slide Show"), kSlideShowItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Commands", "&View"), kViewItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Commands", "&Help"), kHelpItems},
 };
 
 constexpr std::array kToolbar{cmd::kFileOpen,
@@ -161,14 +205,27 @@ const CommandInfo* FindCommand(int id) {
   return nullptr;
 }
 
-std::string_view PromptText(const CommandInfo& info) {
-  return info.prompt.substr(0, info.prompt.find('\n'));
+namespace {
+
+QString Translated(std::string_view text) {
+  return TranslatedText("Commands", std::string(text).c_str());
 }
 
-std::string_view TooltipText(const CommandInfo& info) {
-  const size_t nl = info.prompt.find('\n');
-  return nl == std::string_view::npos ? std::string_view{} : info.prompt.substr(nl + 1);
+}  // namespace
+
+QString MenuText(const CommandInfo& info) {
+  return info.menuText.empty() ? TooltipText(info) : Translated(info.menuText);
 }
+
+QString PromptText(const CommandInfo& info) {
+  return Translated(info.prompt).section(QLatin1Char('\n'), 0, 0);
+}
+
+QString TooltipText(const CommandInfo& info) {
+  return Translated(info.prompt).section(QLatin1Char('\n'), 1);
+}
+
+QString MenuTitle(const MenuPopup& popup) { return Translated(popup.title); }
 
 std::span<const MenuPopup> MainMenu() { return kMenu; }
 std::span<const int> ToolbarButtons() { return kToolbar; }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include <QString>
+
 struct CommandInfo {
   int id;
   std::string_view objectName;
@@ -18,9 +20,12 @@ std::span<const CommandInfo> AllCommands();
 // Null when `id` is not one of them.
 const CommandInfo* FindCommand(int id);
 
-// The status-bar prompt (before the new line) and the tooltip (after it).
-std::string_view PromptText(const CommandInfo& info);
-std::string_view TooltipText(const CommandInfo& info);
+// The texts of a command in the user's language: its menu entry (the tooltip
+// for a command without one), its status-bar prompt (before the new line of
+// `prompt`) and its tooltip (after it).
+QString MenuText(const CommandInfo& info);
+QString PromptText(const CommandInfo& info);
+QString TooltipText(const CommandInfo& info);
 
 inline constexpr int kSeparator = 0;
 
@@ -29,6 +34,8 @@ struct MenuPopup {
   std::span<const int> items;  // command ids; kSeparator for a separator
 };
 std::span<const MenuPopup> MainMenu();
+// A popup's title in the user's language.
+QString MenuTitle(const MenuPopup& popup);
 
 // Toolbar buttons left to right, kSeparator for a separator. The toolbar bitmap
 // holds one picture per command, in this order without the separators.

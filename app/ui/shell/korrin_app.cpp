@@ -1,5 +1,6 @@
 #include "app/ui/shell/korrin_app.h"
 #include "app/ui/controls/control_accessibility.h"
+#include "app/ui/shell/translations.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,7 @@ CKorrinApp::CKorrinApp(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QStringLiteral("korrin"));
   setDesktopFileName(QStringLiteral("korrin"));
   InstallControlAccessibility();
+  (void)InstallTranslations(*this);
   // What Qt's own widgets remember (the file dialog its recent folders, which
   // name where private pictures are) stays in the viewer's own folder, not
   // in the settings every Qt program of the desktop shares.

@@ -1,7 +1,9 @@
 #include "app/ui/shell/korrin_doc.h"
+#include "app/ui/shell/app_texts.h"
 
 #include <optional>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -34,8 +36,6 @@
 
 namespace {
 
-const QString kDefaultTitle = QStringLiteral("Untitled");
-
 ImageTypeCode TypeOfPath(const std::string& path) {
   return ImageTypeFromExtension(GetExtension(path));
 }
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> ShownColourProfile(const std::string& path, ImageTypeC
 }  // namespace
 
 CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
-    : QObject(parent), services_(services), title_(kDefaultTitle) {
+    : QObject(parent), services_(services), title_(UntitledTitle()) {
   setObjectName(QStringLiteral("document"));
   m_slideFolder = QString::fromStdString(services_.GetSettings().GetSlideShowDir());
 }
@@ -94,7 +94,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
 
   if (type == kImageTypeKrn) {
     if (!services_.IsPasswordManagerDisabled()) {
-      Status(QStringLiteral("Looking for password..."));
+      Status(QCoreApplication::translate("Document", "Looking for password..."));
       const bool found = services_.GetPasswordManager().LookupPassword(file, key);
       if (!found && !PromptForFilePassword(key, true)) {
         Status(QString());
@@ -108,7 +108,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
 
   std::optional<WaitCursor> wait(std::in_place);
   NoteTraceStep("open start");
-  Status(QStringLiteral("Reading image : ") + path);
+  Status(QCoreApplication::translate("Document", "Reading image : ") + path);
   KrnFileId fileId;
   // A picture read ahead (never a KRN file) is taken as it is.
   const bool readAhead = type != kImageTypeKrn && prefetcher_ != nullptr && TakeReadAhead(file);
@@ -116,7 +116,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   Status(QString());
   NoteTraceStep("image read");
 
-  Status(QStringLiteral("Formatting for display"));
+  Status(QCoreApplication::translate("Document", "Formatting for display"));
   const ImageError displayCode = RebuildDisplayBitmap();
   Status(QString());
   NoteTraceStep("display bitmap made");
@@ -138,7 +138,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   if (type == kImageTypeKrn) {
     Status(GetCreatedByText());
     if (PasswordManager* manager = LoggedInManager()) {
-      Status(QStringLiteral("Adding password to manager..."));
+      Status(QCoreApplication::translate("Document", "Adding password to manager..."));
       RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);
     }
     // The file's author stays in the status bar while the image is shown.
@@ -266,7 +266,7 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     }
     if (!PromptForFilePassword(key, false)) return false;
     if (PasswordManager* manager = LoggedInManager()) {
-      Status(QStringLiteral("Adding password to manager"));
+      Status(QCoreApplication::translate("Document", "Adding password to manager"));
       RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);
       Status(QString());
     }
@@ -284,7 +284,7 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
 
   ImageError code = kErrNone;
   {
-    Status(QStringLiteral("Saving image"));
+    Status(QCoreApplication::translate("Document", "Saving image"));
     ClearCancelRequest();
     WaitCursor wait;
     code = m_image.SaveFile(file, type, key, fileId);
@@ -302,7 +302,7 @@ QString CKorrinDoc::GetCreatedByText() const {
   const std::string author = m_image.GetAuthor();
   const std::string program = m_image.GetProgram();
   if (author.empty() || program.empty()) return QString();
-  return QStringLiteral("Created by %1, using %2")
+  return QCoreApplication::translate("Document", "Created by %1, using %2")
       .arg(QString::fromStdString(author), QString::fromStdString(program));
 }
 
@@ -344,7 +344,7 @@ void CKorrinDoc::SetTitle(const QString& title) {
 
 void CKorrinDoc::OnNewDocument() {
   pathName_.clear();
-  SetTitle(kDefaultTitle);
+  SetTitle(UntitledTitle());
 }
 
 void CKorrinDoc::UpdateAllViews(int hint) { emit viewsUpdated(hint); }

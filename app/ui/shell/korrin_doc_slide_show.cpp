@@ -22,11 +22,11 @@ void CKorrinDoc::OnSlideShowBegin() {
   bool complete = true;
   {
     WaitCursor wait;
-    Status(QStringLiteral("Scanning for image files..."));
+    Status(QCoreApplication::translate("Document", "Scanning for image files..."));
     complete = ListSlideShowImages(
         m_slideFolder.toStdString(), settings.GetSlideShowFormats(), settings.GetSlideShowRecurse(),
         files, [this](std::string_view extension, size_t found) {
-          Status(QStringLiteral("Scanning for %1 files... Found : %2")
+          Status(QCoreApplication::translate("Document", "Scanning for %1 files... Found : %2")
                      .arg(QString::fromUtf8(extension.data(), static_cast<int>(extension.size())))
                      .arg(found));
           // A large folder takes a while: the window keeps painting, while
@@ -56,12 +56,12 @@ void CKorrinDoc::ShowNextSlide() {
   // gets the normal one.
   m_slideStepBusy = true;
   const bool shown = OpenImageFile(path);
-  Status(shown ? path : QStringLiteral("Invalid Image : ") + path);
+  Status(shown ? path : QCoreApplication::translate("Document", "Invalid Image : ") + path);
   m_slideStepBusy = false;
 }
 
 void CKorrinDoc::OnSlideShowStop() {
-  Status(QStringLiteral("Stopping"));
+  Status(QCoreApplication::translate("Document", "Stopping"));
   UpdateAllViews(HINT_SLIDESHOW_STOP);
   m_slideShowRunning = false;
   Status(QString());
@@ -69,7 +69,8 @@ void CKorrinDoc::OnSlideShowStop() {
 
 void CKorrinDoc::OnSlideShowSetFolder() {
   QString folder;
-  if (!BrowseForFolder(QStringLiteral("Choose a source folder for the slide show images"),
+  if (!BrowseForFolder(QCoreApplication::translate(
+                           "Document", "Choose a source folder for the slide show images"),
                        m_slideFolder, DefaultDialogParent(), folder)) {
     return;
   }

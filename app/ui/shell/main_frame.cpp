@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -43,7 +44,8 @@ QString Q(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-const QString kIdleMessage = QStringLiteral("Ready");
+// The message pane's text while nothing is going on.
+QString IdleMessage() { return QCoreApplication::translate("MainFrame", "Ready"); }
 
 // Reading the keyboard lights costs a round trip to the display; idle time
 // comes often while the mouse moves.
@@ -93,11 +95,11 @@ bool CMainFrame::Create() {
 
 bool CMainFrame::CreateActions() {
   for (const CommandInfo& info : AllCommands()) {
-    auto* action = new QAction(Q(info.menuText.empty() ? TooltipText(info) : info.menuText), this);
+    auto* action = new QAction(MenuText(info), this);
     action->setObjectName(Q(info.objectName));
     action->setData(info.id);
-    action->setStatusTip(Q(PromptText(info)));
-    action->setToolTip(Q(TooltipText(info)));
+    action->setStatusTip(PromptText(info));
+    action->setToolTip(TooltipText(info));
     const int id = info.id;
     connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
     actions_[id] = action;
@@ -133,7 +135,7 @@ bool CMainFrame::CreateMenu() {
   menuBar_->setObjectName(QStringLiteral("menuBar"));
   menuBar_->setNativeMenuBar(false);
   for (const MenuPopup& popup : MainMenu()) {
-    QMenu* menu = menuBar_->addMenu(Q(popup.title));
+    QMenu* menu = menuBar_->addMenu(MenuTitle(popup));
     // The recent files go above the File menu's Exit.
     if (std::find(popup.items.begin(), popup.items.end(), cmd::kAppExit) != popup.items.end()) {
       fileMenu_ = menu;
@@ -175,7 +177,7 @@ bool CMainFrame::CreateToolBar() {
   const QList<QIcon> icons = LoadToolbarIcons(pictures);
   if (icons.size() != pictures) return false;
 
-  toolBar_ = new QToolBar(QStringLiteral("Standard"), this);
+  toolBar_ = new QToolBar(QCoreApplication::translate("MainFrame", "Standard"), this);
   toolBar_->setObjectName(QStringLiteral("toolBar"));
   toolBar_->setIconSize(QSize(kToolbarButtonSize, kToolbarButtonSize));
   toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
@@ -213,7 +215,7 @@ bool CMainFrame::CreateStatusBar() {
     return label;
   };
   messagePane_ = makePane(QStringLiteral("messagePane"));
-  messagePane_->setText(kIdleMessage);
+  messagePane_->setText(IdleMessage());
   messagePane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   messagePane_->setMinimumWidth(250);
   statusPane_ = makePane(QStringLiteral("statusTextPane"));
@@ -226,9 +228,10 @@ bool CMainFrame::CreateStatusBar() {
   viewInfoPane_->setVisible(false);
   bar->addPermanentWidget(viewInfoPane_);
 
-  const std::pair<int, QString> indicators[] = {{pane::kIndicatorCaps, QStringLiteral("CAP")},
-                                                {pane::kIndicatorNum, QStringLiteral("NUM")},
-                                                {pane::kIndicatorScroll, QStringLiteral("SCRL")}};
+  const std::pair<int, QString> indicators[] = {
+      {pane::kIndicatorCaps, QCoreApplication::translate("MainFrame", "CAP")},
+      {pane::kIndicatorNum, QCoreApplication::translate("MainFrame", "NUM")},
+      {pane::kIndicatorScroll, QCoreApplication::translate("MainFrame", "SCRL")}};
   for (const auto& [id, text] : indicators) {
     QLabel* label = makePane(QStringLiteral("indicator%1").arg(id));
     label->setAlignment(Qt::AlignCenter);
@@ -455,7 +458,7 @@ bool CMainFrame::event(QEvent* event) {
     case QEvent::StatusTip: {
       // Prompts go to the message pane; the other panes stay in place.
       const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-      if (messagePane_ != nullptr) messagePane_->setText(tip.isEmpty() ? kIdleMessage : tip);
+      if (messagePane_ != nullptr) messagePane_->setText(tip.isEmpty() ? IdleMessage() : tip);
       return true;
     }
     case QEvent::WindowTitleChange:

@@ -1,0 +1,72 @@
+// The viewer speaks the user's language: in German the menus, the commands'
+// prompts, the dialogs and the document's texts are German, with their
+// mnemonics, shortcuts and arguments in place, and every text of the German
+// catalogue is translated. Without a translation the texts are the English
+// ones the other tests hold them to.
+#include <QCheckBox>
+#include <QFile>
+#include <QMenuBar>
+#include <QTranslator>
+
+#include "app/ui/dialogs/overwrite_dialog.h"
+#include "app/ui/dialogs/password_dialogs.h"
+#include "app/ui/shell/app_texts.h"
+#include "app/ui/shell/command_table.h"
+#include "app/ui/shell/translations.h"
+#include "tests/support/app_ui_fixture.h"
+
+namespace {
+
+class TranslationsTest : public AppUiTest {
+ protected:
+  void TearDown() override {
+    for (QTranslator* t : app_->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+    AppUiTest::TearDown();
+  }
+};
+
+TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
+  EXPECT_EQ(UntitledTitle(), QStringLiteral("Untitled")) << "no translation before";
+  ASSERT_EQ(InstallTranslations(*app_, QLocale(QLocale::German, QLocale::Germany)),
+            QStringLiteral("de"));
+
+  QStringList titles;
+  for (const MenuPopup& popup : MainMenu()) titles << MenuTitle(popup);
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Passwort-Manager"),
+                                 QStringLiteral("Dia&schau"), QStringLiteral("&Ansicht"),
+                                 QStringLiteral("&Hilfe")}));
+  const CommandInfo* open = nullptr;
+  for (const CommandInfo& info : AllCommands())
+    if (info.objectName == "fileOpen") open = &info;
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(MenuText(*open), QStringLiteral("Ö&ffnen...\tCtrl+O")) << "mnemonic and shortcut";
+  EXPECT_EQ(PromptText(*open), QStringLiteral("Eine vorhandene Bilddatei öffnen"));
+  EXPECT_EQ(TooltipText(*open), QStringLiteral("Öffnen"));
+  EXPECT_EQ(UntitledTitle(), QStringLiteral("Unbenannt"));
+
+  CFilePasswordDialog password;
+  EXPECT_EQ(password.windowTitle(), QStringLiteral("Passwort der Datei eingeben"));
+  EXPECT_EQ(password.RememberBox()->text(), QStringLiteral("Dieses Passwort merken"));
+  COverwriteDialog overwrite(QStringLiteral("a.krn"));
+  EXPECT_EQ(overwrite.windowTitle(), QStringLiteral("Überschreiben bestätigen"));
+
+  // The main window made now carries the German menus.
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  QStringList shown;
+  for (QAction* menu : Frame()->findChild<QMenuBar*>()->actions()) shown << menu->text();
+  EXPECT_EQ(shown, titles);
+}
+
+TEST_F(TranslationsTest, TheGermanCatalogueIsComplete) {
+  QFile ts(QStringLiteral(KORRIN_TRANSLATIONS "/korrin_de.ts"));
+  ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+  const QByteArray text = ts.readAll();
+  EXPECT_GT(text.count("<message>"), 100);
+  EXPECT_EQ(text.count("type=\"unfinished\""), 0)
+      << "texts without German: run translations/fill_de.py after adding them there";
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+"""Fills the German catalogue: for every source text of translations/korrin_de.ts
+that has a German text below, writes it in as finished. Run after lupdate has
+added new texts; texts without a German one stay unfinished, and
+translations_test lists them.
+    /usr/bin/python3 translations/fill_de.py
+"""
+import html
+import pathlib
+import re
+
+GERMAN = {
+    # About
+    "Korrin Version ": "Korrin Version ",
+    "About Korrin": "Über Korrin",
+    # Batch dialogs
+    "Setup to Convert To Krn Format": "Einrichtung der Umwandlung ins Krn-Format",
+    "Batch Convert Files From Krn": "Stapelumwandlung von Dateien aus Krn",
+    "Choose a Destination Folder for the Converted Images":
+        "Wählen Sie einen Zielordner für die umgewandelten Bilder",
+    "You must enter a password for these files": "Sie müssen ein Passwort für diese Dateien eingeben",
+    "The two passwords do not match. Type the same password in both boxes":
+        "Die beiden Passwörter stimmen nicht überein. Geben Sie in beide Felder dasselbe Passwort ein",
+    "You must enter an output folder for these files":
+        "Sie müssen einen Ausgabeordner für diese Dateien eingeben",
+    "The output folder %1 does not exist": "Der Ausgabeordner %1 existiert nicht",
+    "<<   Add Files to Batch List ...": "<<   Dateien zur Stapelliste hinzufügen ...",
+    ">>   Remove Selected Files from List": ">>   Ausgewählte Dateien aus der Liste entfernen",
+    "Start": "Start",
+    "Cancel": "Abbrechen",
+    "Files to be Converted": "Umzuwandelnde Dateien",
+    "Output Folder": "Ausgabeordner",
+    "Add to Active Password Manager": "Zum aktiven Passwort-Manager hinzufügen",
+    "Password for all Files in Batch": "Passwort für alle Dateien des Stapels",
+    "Confirm Password": "Passwort bestätigen",
+    "Use Active Password Manager": "Aktiven Passwort-Manager verwenden",
+    "Prompt for Passwords": "Nach Passwörtern fragen",
+    "Ask for the password of a file whose password does not fit; when off, such a file is "
+    "reported like any file that cannot be read":
+        "Nach dem Passwort einer Datei fragen, deren Passwort nicht passt; ausgeschaltet wird "
+        "eine solche Datei wie jede Datei gemeldet, die nicht gelesen werden kann",
+    "Second-chance Password to Use for Files not Found in the Active Password Manager":
+        "Ersatzpasswort für Dateien, die der aktive Passwort-Manager nicht kennt",
+    "Output Format": "Ausgabeformat",
+    # Busy
+    "Korrin is Busy...": "Korrin ist beschäftigt...",
+    # Commands
+    "Create a new document\nNew": "Ein neues Dokument anlegen\nNeu",
+    "&Open...\tCtrl+O": "Ö&ffnen...\tCtrl+O",
+    "Open an existing image file\nOpen": "Eine vorhandene Bilddatei öffnen\nÖffnen",
+    "Close the current image\nClose": "Das aktuelle Bild schließen\nSchließen",
+    "&Save\tCtrl+S": "&Speichern\tCtrl+S",
+    "Save the current imaget\nSave": "Das aktuelle Bild speichern\nSpeichern",
+    "Save &As...": "Speichern &unter...",
+    "Save the current image with a new name\nSave As":
+        "Das aktuelle Bild unter einem neuen Namen speichern\nSpeichern unter",
+    "Sav&e As Krn...": "Als &Krn speichern...",
+    "Save current image in Korrin (KRN) format\nSave as KRN":
+        "Das aktuelle Bild im Korrin-Format (KRN) speichern\nAls KRN speichern",
+    "Batch Convert &to Krn...": "Stapelumwandlung &nach Krn...",
+    "Convert multiple files to KRN format\nBatch Convert to KRN":
+        "Mehrere Dateien ins KRN-Format umwandeln\nStapelumwandlung nach KRN",
+    "Batch Convert &from Krn...": "Stapelumwandlung &aus Krn...",
+    "Convert KRN files to other formats\nBatch Convert from KRN":
+        "KRN-Dateien in andere Formate umwandeln\nStapelumwandlung aus KRN",
+    "&Print...\tCtrl+P": "&Drucken...\tCtrl+P",
+    "Print the current image\nPrint": "Das aktuelle Bild drucken\nDrucken",
+    "Print Pre&view": "Druck&vorschau",
+    "Display full pages\nPrint Preview": "Ganze Seiten anzeigen\nDruckvorschau",
+    "P&rint Setup...": "Drucker&einrichtung...",
+    "Change the printer and printing options\nPrint Setup":
+        "Den Drucker und die Druckoptionen ändern\nDruckereinrichtung",
+    "E&xit": "&Beenden",
+    "Quit the application; prompts to save documents\nExit":
+        "Das Programm beenden; fragt, ob Dokumente gespeichert werden sollen\nBeenden",
+    "&Disable": "&Ausschalten",
+    "Disable the password manager.\nDisable Pwd Manager":
+        "Den Passwort-Manager ausschalten.\nPasswort-Manager ausschalten",
+    "&Enable": "&Einschalten",
+    "Enable the password manager\nEnable Pwd Manager":
+        "Den Passwort-Manager einschalten\nPasswort-Manager einschalten",
+    "&Options...": "&Optionen...",
+    "Configure slide show options\nSlide Show Options":
+        "Die Optionen der Diaschau einstellen\nOptionen der Diaschau",
+    "Set Source &Folder...": "&Quellordner festlegen...",
+    "Specify the image source folder for the slide show\nSet Slide Show Files":
+        "Den Ordner der Bilder für die Diaschau festlegen\nDateien der Diaschau festlegen",
+    "&Begin": "&Beginnen",
+    "Start slide show\nStart Slide Show": "Die Diaschau beginnen\nDiaschau beginnen",
+    "&Stop": "&Anhalten",
+    "Stop slide show\nStop Slide Show": "Die Diaschau anhalten\nDiaschau anhalten",
+    "&Toolbar": "&Werkzeugleiste",
+    "Show or hide the toolbar\nToggle ToolBar":
+        "Die Werkzeugleiste zeigen oder ausblenden\nWerkzeugleiste ein/aus",
+    "&Status Bar": "&Statusleiste",
+    "Show or hide the status bar\nToggle StatusBar":
+        "Die Statusleiste zeigen oder ausblenden\nStatusleiste ein/aus",
+    "F&ull Screen\tF11": "&Vollbild\tF11",
+    "Show the image on the whole screen; Esc ends it\nFull Screen":
+        "Das Bild auf dem ganzen Bildschirm zeigen; Esc beendet es\nVollbild",
+    "&Fit to Window\tCtrl+0": "An &Fenster anpassen\tCtrl+0",
+    "Shrink large images to fit the window\nFit to Window":
+        "Große Bilder auf die Fenstergröße verkleinern\nAn Fenster anpassen",
+    "&Actual Size\tCtrl+1": "&Originalgröße\tCtrl+1",
+    "Show the image at its own size\nActual Size": "Das Bild in seiner eigenen Größe zeigen\nOriginalgröße",
+    "Zoom &In\tCtrl++": "Ver&größern\tCtrl++",
+    "Enlarge the image\nZoom In": "Das Bild vergrößern\nVergrößern",
+    "Zoom &Out\tCtrl+-": "Ver&kleinern\tCtrl+-",
+    "Reduce the image\nZoom Out": "Das Bild verkleinern\nVerkleinern",
+    "&Next Image\tPage Down": "&Nächstes Bild\tPage Down",
+    "Show the next image of the folder\nNext Image": "Das nächste Bild des Ordners zeigen\nNächstes Bild",
+    "&Previous Image\tPage Up": "&Vorheriges Bild\tPage Up",
+    "Show the previous image of the folder\nPrevious Image":
+        "Das vorherige Bild des Ordners zeigen\nVorheriges Bild",
+    "Fi&rst Image\tHome": "&Erstes Bild\tHome",
+    "Show the first image of the folder\nFirst Image": "Das erste Bild des Ordners zeigen\nErstes Bild",
+    "&Last Image\tEnd": "&Letztes Bild\tEnd",
+    "Show the last image of the folder\nLast Image": "Das letzte Bild des Ordners zeigen\nLetztes Bild",
+    "Preferences...": "Einstellungen...",
+    "View and edit program settings\nPreferences":
+        "Die Einstellungen des Programms ansehen und ändern\nEinstellungen",
+    "&About Korrin...": "Ü&ber Korrin...",
+    "Display program information, version number and copyright\nAbout":
+        "Informationen zum Programm, Versionsnummer und Urheberrecht anzeigen\nÜber",
+    "Copy the selection and put it on the Clipboard\nCopy":
+        "Die Auswahl in die Zwischenablage kopieren\nKopieren",
+    "Cut the selection and put it on the Clipboard\nCut":
+        "Die Auswahl ausschneiden und in die Zwischenablage legen\nAusschneiden",
+    "Insert Clipboard contents\nPaste": "Den Inhalt der Zwischenablage einfügen\nEinfügen",
+    "Undo the last action\nUndo": "Die letzte Aktion rückgängig machen\nRückgängig",
+    "Switch to the next window pane\nNext Pane": "Zum nächsten Fensterbereich wechseln\nNächster Bereich",
+    "Switch back to the previous window pane\nPrevious Pane":
+        "Zum vorherigen Fensterbereich zurückwechseln\nVorheriger Bereich",
+    "&File": "&Datei",
+    "&Password Manager": "&Passwort-Manager",
+    "&Slide Show": "Dia&schau",
+    "&View": "&Ansicht",
+    "&Help": "&Hilfe",
+    # Document
+    "Untitled": "Unbenannt",
+    "Looking for password...": "Passwort wird gesucht...",
+    "Reading image : ": "Bild wird gelesen: ",
+    "Formatting for display": "Aufbereitung für die Anzeige",
+    "Adding password to manager...": "Passwort wird dem Manager hinzugefügt...",
+    "Adding password to manager": "Passwort wird dem Manager hinzugefügt",
+    "Saving image": "Bild wird gespeichert",
+    "Created by %1, using %2": "Erstellt von %1 mit %2",
+    "Scanning for image files...": "Bilddateien werden gesucht...",
+    "Scanning for %1 files... Found : %2": "%1-Dateien werden gesucht... Gefunden: %2",
+    "Invalid Image : ": "Ungültiges Bild: ",
+    "Stopping": "Wird angehalten",
+    "Choose a source folder for the slide show images":
+        "Wählen Sie einen Quellordner für die Bilder der Diaschau",
+    # File dialogs
+    "KRN Files (krn)": "KRN-Dateien (krn)",
+    "All files (*.*)": "Alle Dateien (*.*)",
+    "Add Files to Conversion List": "Dateien zur Umwandlungsliste hinzufügen",
+    "Load image file": "Bilddatei laden",
+    "Save current image to this file": "Aktuelles Bild in diese Datei speichern",
+    "Save the image as a Korrin file": "Das Bild als Korrin-Datei speichern",
+    # Format list
+    "Set All": "Alle auswählen",
+    "Clear All": "Alle abwählen",
+    # Main frame
+    "Ready": "Bereit",
+    "Standard": "Standard",
+    "CAP": "GROSS",
+    "NUM": "NUM",
+    "SCRL": "ROLLEN",
+    # Open dialog
+    "No Image": "Kein Bild",
+    "%1 x %2\nPixels": "%1 x %2\nPixel",
+    # Overwrite
+    "Overwrite Confirmation": "Überschreiben bestätigen",
+    "A file with this name already exists. Enter a new name or press Overwrite to overwrite "
+    "this file.":
+        "Eine Datei dieses Namens gibt es schon. Geben Sie einen neuen Namen ein oder wählen Sie "
+        "Überschreiben, um diese Datei zu überschreiben.",
+    "Use New Name": "Neuen Namen verwenden",
+    "Overwrite": "Überschreiben",
+    "Skip This File": "Diese Datei überspringen",
+    "Overwrite All": "Alle überschreiben",
+    "Skip All": "Alle überspringen",
+    "Abort": "Abbrechen",
+    # Password dialogs
+    "Password Manager Login": "Anmeldung am Passwort-Manager",
+    "You must enter a user name": "Sie müssen einen Benutzernamen eingeben",
+    "You must enter a password": "Sie müssen ein Passwort eingeben",
+    "You must enter a password, or Cancel": "Sie müssen ein Passwort eingeben oder abbrechen",
+    "User name": "Benutzername",
+    "Password": "Passwort",
+    "Remember this password": "Dieses Passwort merken",
+    "Enter the File's Password": "Passwort der Datei eingeben",
+    "Password Not Found by Pwd Manager": "Passwort vom Passwort-Manager nicht gefunden",
+    # Preferences
+    "General Preferences": "Allgemeine Einstellungen",
+    "KRN image author name": "Name des Autors von KRN-Bildern",
+    "Background color": "Hintergrundfarbe",
+    # Slide show options
+    "Slide Show Options": "Optionen der Diaschau",
+    "Show files with these formats": "Dateien dieser Formate zeigen",
+    "Delay (seconds)": "Verzögerung (Sekunden)",
+    "No error boxes during slide show": "Keine Fehlermeldungen während der Diaschau",
+    "Scan source sub-folders for images": "Unterordner der Quelle nach Bildern durchsuchen",
+    "Please enter an integer between %1 and %2.": "Bitte geben Sie eine ganze Zahl zwischen %1 und %2 ein.",
+}
+
+
+def main():
+    path = pathlib.Path(__file__).with_name("korrin_de.ts")
+    text = path.read_text(encoding="utf-8")
+
+    def fill(match):
+        source = html.unescape(match.group(1))
+        german = GERMAN.get(source)
+        if german is None:
+            return match.group(0)
+        return (f"<source>{match.group(1)}</source>\n"
+                f"        <translation>{html.escape(german, quote=False)}</translation>")
+
+    text = re.sub(r"<source>(.*?)</source>\s*<translation[^>]*>.*?</translation>", fill, text,
+                  flags=re.S)
+    path.write_text(text, encoding="utf-8")
+
+
+if __name__ == "__main__":
+    main()

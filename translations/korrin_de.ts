@@ -1,0 +1,723 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Korrin Version </source>
+        <translation>Korrin Version </translation>
+    </message>
+    <message>
+        <source>About Korrin</source>
+        <translation>Über Korrin</translation>
+    </message>
+</context>
+<context>
+    <name>BatchDialogs</name>
+    <message>
+        <source>Setup to Convert To Krn Format</source>
+        <translation>Einrichtung der Umwandlung ins Krn-Format</translation>
+    </message>
+    <message>
+        <source>Batch Convert Files From Krn</source>
+        <translation>Stapelumwandlung von Dateien aus Krn</translation>
+    </message>
+    <message>
+        <source>Choose a Destination Folder for the Converted Images</source>
+        <translation>Wählen Sie einen Zielordner für die umgewandelten Bilder</translation>
+    </message>
+    <message>
+        <source>You must enter a password for these files</source>
+        <translation>Sie müssen ein Passwort für diese Dateien eingeben</translation>
+    </message>
+    <message>
+        <source>The two passwords do not match. Type the same password in both boxes</source>
+        <translation>Die beiden Passwörter stimmen nicht überein. Geben Sie in beide Felder dasselbe Passwort ein</translation>
+    </message>
+    <message>
+        <source>You must enter an output folder for these files</source>
+        <translation>Sie müssen einen Ausgabeordner für diese Dateien eingeben</translation>
+    </message>
+    <message>
+        <source>The output folder %1 does not exist</source>
+        <translation>Der Ausgabeordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;   Add Files to Batch List ...</source>
+        <translation>&lt;&lt;   Dateien zur Stapelliste hinzufügen ...</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;   Remove Selected Files from List</source>
+        <translation>&gt;&gt;   Ausgewählte Dateien aus der Liste entfernen</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Files to be Converted</source>
+        <translation>Umzuwandelnde Dateien</translation>
+    </message>
+    <message>
+        <source>Output Folder</source>
+        <translation>Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Add to Active Password Manager</source>
+        <translation>Zum aktiven Passwort-Manager hinzufügen</translation>
+    </message>
+    <message>
+        <source>Password for all Files in Batch</source>
+        <translation>Passwort für alle Dateien des Stapels</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>Use Active Password Manager</source>
+        <translation>Aktiven Passwort-Manager verwenden</translation>
+    </message>
+    <message>
+        <source>Prompt for Passwords</source>
+        <translation>Nach Passwörtern fragen</translation>
+    </message>
+    <message>
+        <source>Ask for the password of a file whose password does not fit; when off, such a file is reported like any file that cannot be read</source>
+        <translation>Nach dem Passwort einer Datei fragen, deren Passwort nicht passt; ausgeschaltet wird eine solche Datei wie jede Datei gemeldet, die nicht gelesen werden kann</translation>
+    </message>
+    <message>
+        <source>Second-chance Password to Use for Files not Found in the Active Password Manager</source>
+        <translation>Ersatzpasswort für Dateien, die der aktive Passwort-Manager nicht kennt</translation>
+    </message>
+    <message>
+        <source>Output Format</source>
+        <translation>Ausgabeformat</translation>
+    </message>
+</context>
+<context>
+    <name>BusyDialog</name>
+    <message>
+        <source>Korrin is Busy...</source>
+        <translation>Korrin ist beschäftigt...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Commands</name>
+    <message>
+        <source>Create a new document
+New</source>
+        <translation>Ein neues Dokument anlegen
+Neu</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <translation>Ö&amp;ffnen...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open an existing image file
+Open</source>
+        <translation>Eine vorhandene Bilddatei öffnen
+Öffnen</translation>
+    </message>
+    <message>
+        <source>Close the current image
+Close</source>
+        <translation>Das aktuelle Bild schließen
+Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Save	Ctrl+S</source>
+        <translation>&amp;Speichern	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save the current imaget
+Save</source>
+        <translation>Das aktuelle Bild speichern
+Speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Save the current image with a new name
+Save As</source>
+        <translation>Das aktuelle Bild unter einem neuen Namen speichern
+Speichern unter</translation>
+    </message>
+    <message>
+        <source>Sav&amp;e As Krn...</source>
+        <translation>Als &amp;Krn speichern...</translation>
+    </message>
+    <message>
+        <source>Save current image in Korrin (KRN) format
+Save as KRN</source>
+        <translation>Das aktuelle Bild im Korrin-Format (KRN) speichern
+Als KRN speichern</translation>
+    </message>
+    <message>
+        <source>Batch Convert &amp;to Krn...</source>
+        <translation>Stapelumwandlung &amp;nach Krn...</translation>
+    </message>
+    <message>
+        <source>Convert multiple files to KRN format
+Batch Convert to KRN</source>
+        <translation>Mehrere Dateien ins KRN-Format umwandeln
+Stapelumwandlung nach KRN</translation>
+    </message>
+    <message>
+        <source>Batch Convert &amp;from Krn...</source>
+        <translation>Stapelumwandlung &amp;aus Krn...</translation>
+    </message>
+    <message>
+        <source>Convert KRN files to other formats
+Batch Convert from KRN</source>
+        <translation>KRN-Dateien in andere Formate umwandeln
+Stapelumwandlung aus KRN</translation>
+    </message>
+    <message>
+        <source>&amp;Print...	Ctrl+P</source>
+        <translation>&amp;Drucken...	Ctrl+P</translation>
+    </message>
+    <message>
+        <source>Print the current image
+Print</source>
+        <translation>Das aktuelle Bild drucken
+Drucken</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view</source>
+        <translation>Druck&amp;vorschau</translation>
+    </message>
+    <message>
+        <source>Display full pages
+Print Preview</source>
+        <translation>Ganze Seiten anzeigen
+Druckvorschau</translation>
+    </message>
+    <message>
+        <source>P&amp;rint Setup...</source>
+        <translation>Drucker&amp;einrichtung...</translation>
+    </message>
+    <message>
+        <source>Change the printer and printing options
+Print Setup</source>
+        <translation>Den Drucker und die Druckoptionen ändern
+Druckereinrichtung</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit the application; prompts to save documents
+Exit</source>
+        <translation>Das Programm beenden; fragt, ob Dokumente gespeichert werden sollen
+Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Disable</source>
+        <translation>&amp;Ausschalten</translation>
+    </message>
+    <message>
+        <source>Disable the password manager.
+Disable Pwd Manager</source>
+        <translation>Den Passwort-Manager ausschalten.
+Passwort-Manager ausschalten</translation>
+    </message>
+    <message>
+        <source>&amp;Enable</source>
+        <translation>&amp;Einschalten</translation>
+    </message>
+    <message>
+        <source>Enable the password manager
+Enable Pwd Manager</source>
+        <translation>Den Passwort-Manager einschalten
+Passwort-Manager einschalten</translation>
+    </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Optionen...</translation>
+    </message>
+    <message>
+        <source>Configure slide show options
+Slide Show Options</source>
+        <translation>Die Optionen der Diaschau einstellen
+Optionen der Diaschau</translation>
+    </message>
+    <message>
+        <source>Set Source &amp;Folder...</source>
+        <translation>&amp;Quellordner festlegen...</translation>
+    </message>
+    <message>
+        <source>Specify the image source folder for the slide show
+Set Slide Show Files</source>
+        <translation>Den Ordner der Bilder für die Diaschau festlegen
+Dateien der Diaschau festlegen</translation>
+    </message>
+    <message>
+        <source>&amp;Begin</source>
+        <translation>&amp;Beginnen</translation>
+    </message>
+    <message>
+        <source>Start slide show
+Start Slide Show</source>
+        <translation>Die Diaschau beginnen
+Diaschau beginnen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Anhalten</translation>
+    </message>
+    <message>
+        <source>Stop slide show
+Stop Slide Show</source>
+        <translation>Die Diaschau anhalten
+Diaschau anhalten</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Werkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar
+Toggle ToolBar</source>
+        <translation>Die Werkzeugleiste zeigen oder ausblenden
+Werkzeugleiste ein/aus</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>&amp;Statusleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar
+Toggle StatusBar</source>
+        <translation>Die Statusleiste zeigen oder ausblenden
+Statusleiste ein/aus</translation>
+    </message>
+    <message>
+        <source>F&amp;ull Screen	F11</source>
+        <translation>&amp;Vollbild	F11</translation>
+    </message>
+    <message>
+        <source>Show the image on the whole screen; Esc ends it
+Full Screen</source>
+        <translation>Das Bild auf dem ganzen Bildschirm zeigen; Esc beendet es
+Vollbild</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to Window	Ctrl+0</source>
+        <translation>An &amp;Fenster anpassen	Ctrl+0</translation>
+    </message>
+    <message>
+        <source>Shrink large images to fit the window
+Fit to Window</source>
+        <translation>Große Bilder auf die Fenstergröße verkleinern
+An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Actual Size	Ctrl+1</source>
+        <translation>&amp;Originalgröße	Ctrl+1</translation>
+    </message>
+    <message>
+        <source>Show the image at its own size
+Actual Size</source>
+        <translation>Das Bild in seiner eigenen Größe zeigen
+Originalgröße</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In	Ctrl++</source>
+        <translation>Ver&amp;größern	Ctrl++</translation>
+    </message>
+    <message>
+        <source>Enlarge the image
+Zoom In</source>
+        <translation>Das Bild vergrößern
+Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out	Ctrl+-</source>
+        <translation>Ver&amp;kleinern	Ctrl+-</translation>
+    </message>
+    <message>
+        <source>Reduce the image
+Zoom Out</source>
+        <translation>Das Bild verkleinern
+Verkleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Next Image	Page Down</source>
+        <translation>&amp;Nächstes Bild	Page Down</translation>
+    </message>
+    <message>
+        <source>Show the next image of the folder
+Next Image</source>
+        <translation>Das nächste Bild des Ordners zeigen
+Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Image	Page Up</source>
+        <translation>&amp;Vorheriges Bild	Page Up</translation>
+    </message>
+    <message>
+        <source>Show the previous image of the folder
+Previous Image</source>
+        <translation>Das vorherige Bild des Ordners zeigen
+Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>Fi&amp;rst Image	Home</source>
+        <translation>&amp;Erstes Bild	Home</translation>
+    </message>
+    <message>
+        <source>Show the first image of the folder
+First Image</source>
+        <translation>Das erste Bild des Ordners zeigen
+Erstes Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Last Image	End</source>
+        <translation>&amp;Letztes Bild	End</translation>
+    </message>
+    <message>
+        <source>Show the last image of the folder
+Last Image</source>
+        <translation>Das letzte Bild des Ordners zeigen
+Letztes Bild</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>View and edit program settings
+Preferences</source>
+        <translation>Die Einstellungen des Programms ansehen und ändern
+Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;About Korrin...</source>
+        <translation>Ü&amp;ber Korrin...</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright
+About</source>
+        <translation>Informationen zum Programm, Versionsnummer und Urheberrecht anzeigen
+Über</translation>
+    </message>
+    <message>
+        <source>Copy the selection and put it on the Clipboard
+Copy</source>
+        <translation>Die Auswahl in die Zwischenablage kopieren
+Kopieren</translation>
+    </message>
+    <message>
+        <source>Cut the selection and put it on the Clipboard
+Cut</source>
+        <translation>Die Auswahl ausschneiden und in die Zwischenablage legen
+Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Insert Clipboard contents
+Paste</source>
+        <translation>Den Inhalt der Zwischenablage einfügen
+Einfügen</translation>
+    </message>
+    <message>
+        <source>Undo the last action
+Undo</source>
+        <translation>Die letzte Aktion rückgängig machen
+Rückgängig</translation>
+    </message>
+    <message>
+        <source>Switch to the next window pane
+Next Pane</source>
+        <translation>Zum nächsten Fensterbereich wechseln
+Nächster Bereich</translation>
+    </message>
+    <message>
+        <source>Switch back to the previous window pane
+Previous Pane</source>
+        <translation>Zum vorherigen Fensterbereich zurückwechseln
+Vorheriger Bereich</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Password Manager</source>
+        <translation>&amp;Passwort-Manager</translation>
+    </message>
+    <message>
+        <source>&amp;Slide Show</source>
+        <translation>Dia&amp;schau</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>Looking for password...</source>
+        <translation>Passwort wird gesucht...</translation>
+    </message>
+    <message>
+        <source>Reading image : </source>
+        <translation>Bild wird gelesen: </translation>
+    </message>
+    <message>
+        <source>Formatting for display</source>
+        <translation>Aufbereitung für die Anzeige</translation>
+    </message>
+    <message>
+        <source>Adding password to manager...</source>
+        <translation>Passwort wird dem Manager hinzugefügt...</translation>
+    </message>
+    <message>
+        <source>Adding password to manager</source>
+        <translation>Passwort wird dem Manager hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Saving image</source>
+        <translation>Bild wird gespeichert</translation>
+    </message>
+    <message>
+        <source>Created by %1, using %2</source>
+        <translation>Erstellt von %1 mit %2</translation>
+    </message>
+    <message>
+        <source>Scanning for image files...</source>
+        <translation>Bilddateien werden gesucht...</translation>
+    </message>
+    <message>
+        <source>Scanning for %1 files... Found : %2</source>
+        <translation>%1-Dateien werden gesucht... Gefunden: %2</translation>
+    </message>
+    <message>
+        <source>Invalid Image : </source>
+        <translation>Ungültiges Bild: </translation>
+    </message>
+    <message>
+        <source>Stopping</source>
+        <translation>Wird angehalten</translation>
+    </message>
+    <message>
+        <source>Choose a source folder for the slide show images</source>
+        <translation>Wählen Sie einen Quellordner für die Bilder der Diaschau</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>KRN Files (krn)</source>
+        <translation>KRN-Dateien (krn)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+    <message>
+        <source>Add Files to Conversion List</source>
+        <translation>Dateien zur Umwandlungsliste hinzufügen</translation>
+    </message>
+    <message>
+        <source>Load image file</source>
+        <translation>Bilddatei laden</translation>
+    </message>
+    <message>
+        <source>Save current image to this file</source>
+        <translation>Aktuelles Bild in diese Datei speichern</translation>
+    </message>
+    <message>
+        <source>Save the image as a Korrin file</source>
+        <translation>Das Bild als Korrin-Datei speichern</translation>
+    </message>
+</context>
+<context>
+    <name>FormatList</name>
+    <message>
+        <source>Set All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle abwählen</translation>
+    </message>
+</context>
+<context>
+    <name>MainFrame</name>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>GROSS</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>ROLLEN</translation>
+    </message>
+</context>
+<context>
+    <name>OpenDialog</name>
+    <message>
+        <source>No Image</source>
+        <translation>Kein Bild</translation>
+    </message>
+    <message>
+        <source>%1 x %2
+Pixels</source>
+        <translation>%1 x %2
+Pixel</translation>
+    </message>
+</context>
+<context>
+    <name>OverwriteDialog</name>
+    <message>
+        <source>Overwrite Confirmation</source>
+        <translation>Überschreiben bestätigen</translation>
+    </message>
+    <message>
+        <source>A file with this name already exists. Enter a new name or press Overwrite to overwrite this file.</source>
+        <translation>Eine Datei dieses Namens gibt es schon. Geben Sie einen neuen Namen ein oder wählen Sie Überschreiben, um diese Datei zu überschreiben.</translation>
+    </message>
+    <message>
+        <source>Use New Name</source>
+        <translation>Neuen Namen verwenden</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <source>Skip This File</source>
+        <translation>Diese Datei überspringen</translation>
+    </message>
+    <message>
+        <source>Overwrite All</source>
+        <translation>Alle überschreiben</translation>
+    </message>
+    <message>
+        <source>Skip All</source>
+        <translation>Alle überspringen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordDialogs</name>
+    <message>
+        <source>Password Manager Login</source>
+        <translation>Anmeldung am Passwort-Manager</translation>
+    </message>
+    <message>
+        <source>You must enter a user name</source>
+        <translation>Sie müssen einen Benutzernamen eingeben</translation>
+    </message>
+    <message>
+        <source>You must enter a password</source>
+        <translation>Sie müssen ein Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>You must enter a password, or Cancel</source>
+        <translation>Sie müssen ein Passwort eingeben oder abbrechen</translation>
+    </message>
+    <message>
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Remember this password</source>
+        <translation>Dieses Passwort merken</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Enter the File&apos;s Password</source>
+        <translation>Passwort der Datei eingeben</translation>
+    </message>
+    <message>
+        <source>Password Not Found by Pwd Manager</source>
+        <translation>Passwort vom Passwort-Manager nicht gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>General Preferences</source>
+        <translation>Allgemeine Einstellungen</translation>
+    </message>
+    <message>
+        <source>KRN image author name</source>
+        <translation>Name des Autors von KRN-Bildern</translation>
+    </message>
+    <message>
+        <source>Background color</source>
+        <translation>Hintergrundfarbe</translation>
+    </message>
+</context>
+<context>
+    <name>SlideShowOptionsDialog</name>
+    <message>
+        <source>Slide Show Options</source>
+        <translation>Optionen der Diaschau</translation>
+    </message>
+    <message>
+        <source>Show files with these formats</source>
+        <translation>Dateien dieser Formate zeigen</translation>
+    </message>
+    <message>
+        <source>Delay (seconds)</source>
+        <translation>Verzögerung (Sekunden)</translation>
+    </message>
+    <message>
+        <source>No error boxes during slide show</source>
+        <translation>Keine Fehlermeldungen während der Diaschau</translation>
+    </message>
+    <message>
+        <source>Scan source sub-folders for images</source>
+        <translation>Unterordner der Quelle nach Bildern durchsuchen</translation>
+    </message>
+    <message>
+        <source>Please enter an integer between %1 and %2.</source>
+        <translation>Bitte geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+</context>
+</TS>
