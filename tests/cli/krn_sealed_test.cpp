@@ -26,6 +26,13 @@ TEST_F(KrnSealedTest, EveryTypeAndUndecodableBytesComeBackIdenticalUnderTheirNam
   KORRIN_REQUIRE_TESTDATA();
   std::vector<std::string> sources;
   for (const char* file : kEveryReadType) sources.push_back(Corpus(file));
+  // The types of the newer readers, from the tree's own fixtures.
+  for (const char* file : {"blocks.heic", "blocks.avif", "blocks.webp", "blocks.jxl"}) {
+    const fs::path from = testpaths::Fixtures() / "modern" / file;
+    if (!fs::exists(from)) continue;
+    sources.push_back(In(file));
+    fs::copy_file(from, sources.back(), fs::copy_options::overwrite_existing);
+  }
   sources.push_back(In("notes.bin"));
   WriteText(sources.back(), std::string("\x00\x01 not a picture \xff", 19));
   sources.push_back(In("empty"));
