@@ -287,9 +287,30 @@ TEST_P(BatchFromKrnTest, AFileThatCannotBePutOnDiskIsThatFilesSaveErrorAndLeaves
   EXPECT_EQ(Read(Out("k3.png")), Pattern(3));
 }
 
+// A PNG file's bytes less its tIME chunk, which holds the second the file was
+// written and so differs between two writes of the same picture.
+std::string PngBytesWithoutTime(const std::string& path) {
+  const std::string bytes = batchfiles::Bytes(path);
+  constexpr std::size_t kSignature = 8;
+  if (bytes.size() < kSignature) return bytes;
+  std::string out = bytes.substr(0, kSignature);
+  std::size_t at = kSignature;
+  while (at + 12 <= bytes.size()) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+    const std::size_t length = (std::size_t{byte(0)} << 24) | (std::size_t{byte(1)} << 16) |
+                               (std::size_t{byte(2)} << 8) | byte(3);
+    const std::size_t whole = 12 + length;
+    if (at + whole > bytes.size()) break;
+    if (bytes.compare(at + 4, 4, "tIME") != 0) out += bytes.substr(at, whole);
+    at += whole;
+  }
+  return out + bytes.substr(at);
+}
+
 // The threads a file's rows get depend on how many of the batch's jobs still
 // have files: all of them for a batch of one file, one each while every job
-// is busy, more for the last files. None of that changes a byte written.
+// is busy, more for the last files. None of that changes a byte written (the
+// time the file was written apart).
 TEST_P(BatchFromKrnTest, TheThreadsOfAFilesJobNeverChangeTheBytesItWrites) {
   // 2.5 MB of rows, worth many threads.
   constexpr int kBigWidth = 1200;
@@ -319,12 +340,12 @@ TEST_P(BatchFromKrnTest, TheThreadsOfAFilesJobNeverChangeTheBytesItWrites) {
     ASSERT_EQ(image.LoadFile(big, key, id), kErrNone);
     ASSERT_EQ(image.SaveFile(expected, kImageTypePng, {}, id), kErrNone);
   }
-  const std::string bytes = batchfiles::Bytes(expected);
-  ASSERT_FALSE(bytes.empty());
+  const std::string bytes = PngBytesWithoutTime(expected);
+  ASSERT_NE(bytes.find("IDAT"), std::string::npos);
 
   const BatchOutcome alone = Run({big}, "pw");
   EXPECT_EQ(alone.files[0].status, BatchFileStatus::Converted);
-  EXPECT_EQ(batchfiles::Bytes(Out("big.png")) == bytes, true) << "a batch of one file";
+  EXPECT_EQ(PngBytesWithoutTime(Out("big.png")) == bytes, true) << "a batch of one file";
 
   std::vector<std::string> files{Krn("small.krn", 1, "pw")};
   for (int i = 0; i < 5; ++i) {
@@ -336,7 +357,7 @@ TEST_P(BatchFromKrnTest, TheThreadsOfAFilesJobNeverChangeTheBytesItWrites) {
   const BatchOutcome many = Run(files, "pw");
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(many.files[static_cast<std::size_t>(i) + 1].status, BatchFileStatus::Converted);
-    EXPECT_EQ(batchfiles::Bytes(Out("big" + std::to_string(i) + ".png")) == bytes, true) << i;
+    EXPECT_EQ(PngBytesWithoutTime(Out("big" + std::to_string(i) + ".png")) == bytes, true) << i;
   }
 }
 
