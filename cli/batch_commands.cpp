@@ -128,6 +128,7 @@ int RunEncrypt(const ToolOptions& options) {
   if (status != kGoOn) return status;
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   ui.NoteWhatKrnDrops();
+  if (options.removeOriginals) ui.RemoveOriginalsWith(key);
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.readByContent = true;
@@ -215,6 +216,7 @@ int RunDecrypt(const ToolOptions& options) {
     status = sealedStatus;
   }
   TerminalBatchUi ui(prompts, options.json, options.verbose);
+  ui.SetSourceKey(key);
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.save = SaveOptionsFor(options);

@@ -19,6 +19,7 @@
 #include "cli/terminal.h"
 #include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/owner_name.h"
 
@@ -38,7 +39,10 @@ int Failed(const std::string& file, ImageError code) {
   BatchFileResult details;
   details.systemError = GetSystemError();
   details.damagedRow = GetDamagedRow();
-  Console::Get().Message(file + ": " + FileErrorText(code, details));
+  const RefusedImageSize refused = LastRefusedImageSize();
+  Console::Get().Message(file + ": " +
+                         (code == kErrTooManyPixels ? PixelLimitText(refused.width, refused.height)
+                                                    : FileErrorText(code, details)));
   return kExitFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/core/image/krn_read_problem.h"
 #include "app/core/password_manager.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -40,6 +41,12 @@ struct FileInfo {
   int day = 0, month = 0, year = 0;
   std::string program, author;
 };
+
+// Why a file's id or header could not be read, as every command words it.
+std::string InfoErrorText(const FileInfo& info) {
+  const std::string problem = KrnReadProblem(info.error, info.systemError, -1);
+  return problem.empty() ? ErrorText(info.error, info.systemError) : problem;
+}
 
 FileInfo Inspect(const std::string& path, const PasswordKey* key) {
   FileInfo info;
@@ -95,8 +102,8 @@ void Print(const std::string& path, const FileInfo& info, bool json) {
                 << "\",\"program\":" << JsonString(info.program)
                 << ",\"author\":" << JsonString(info.author);
     }
-    std::cout << ",\"error\":" << info.error << ",\"message\":"
-              << JsonString(info.error == kErrNone ? "" : ErrorText(info.error, info.systemError))
+    std::cout << ",\"error\":" << info.error
+              << ",\"message\":" << JsonString(info.error == kErrNone ? "" : InfoErrorText(info))
               << "}\n";
     return;
   }
@@ -161,7 +168,7 @@ int RunInfo(const ToolOptions& options) {
     const FileInfo info = Inspect(file, fileKey ? &*fileKey : nullptr);
     Print(ShownName(file), info, options.json);
     if (info.error != kErrNone) {
-      console.Message(ShownName(file) + ": " + ErrorText(info.error, info.systemError));
+      console.Message(ShownName(file) + ": " + InfoErrorText(info));
       status = kExitFailed;
     }
   }

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/core/image/krn_read_problem.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"
 #include "cli/json_text.h"
+#include "cli/remove_originals.h"
 #include "cli/source_features.h"
 #include "cli/tool_support.h"
+#include "protect/secure_wipe.h"
 
 namespace cli {
 
@@ -27,12 +30,8 @@ const char* StatusName(BatchFileStatus status) {
 }
 
 std::string FileErrorText(ImageError code, const BatchFileResult& result) {
-  std::string text = ErrorText(code, result.systemError);
-  if (code == kErrKrnDecompress && result.damagedRow >= 0) {
-    text += " The file is damaged: its password fits (its header reads), but row " +
-            std::to_string(result.damagedRow + 1) + " does not decompress.";
-  }
-  return text;
+  const std::string problem = KrnReadProblem(code, result.systemError, result.damagedRow);
+  return problem.empty() ? ErrorText(code, result.systemError) : problem;
 }
 
 std::string TerminalBatchUi::MovedFrom(const BatchFileResult& result) const {
@@ -44,6 +43,11 @@ std::string TerminalBatchUi::MovedFrom(const BatchFileResult& result) const {
     return before.empty() ? result.renamedFrom : before;
   }
   return {};
+}
+
+TerminalBatchUi::~TerminalBatchUi() {
+  protect::SecureWipe(&sourceKey_, sizeof sourceKey_);
+  protect::SecureWipe(&removeKey_, sizeof removeKey_);
 }
 
 void TerminalBatchUi::HideBusy() { Console::Get().ClearProgress(); }
@@ -65,6 +69,17 @@ void TerminalBatchUi::Step() {
   Console::Get().Progress(position_, range_, file_);
 }
 
+std::string TerminalBatchUi::FailureText(const std::string& file, ImageError code,
+                                         const BatchFileResult& result) {
+  if (code != kErrTooManyPixels) return FileErrorText(code, result);
+  auto told = told_.find(file);
+  if (told != told_.end()) return told->second;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  RefusedSizeOf(file, sourceKey_, width, height);
+  return told_[file] = PixelLimitText(width, height);
+}
+
 bool TerminalBatchUi::ShowErrorOfferContinue(const std::string& file, ImageError code) {
   return ShowFileError(file, code, BatchFileResult{});
 }
@@ -74,7 +89,7 @@ bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
   // A file cut short by Ctrl+C needs no message of its own.
   if (code == kErrCancelled && Interrupted()) return false;
   Console& console = Console::Get();
-  console.Message(ShownName(file) + ": " + FileErrorText(code, result));
+  console.Message(ShownName(file) + ": " + FailureText(file, code, result));
   if (!IsNoSpace(result.systemError)) return false;
   diskFull_ = true;
   console.Message(
@@ -86,6 +101,7 @@ bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
 void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
   const std::string source = ShownName(result.source);
   std::string message;
+  bool removed = false;
   bool failed = false;
   SourceFeatures dropped;
   if (noteDropped_ && result.status == BatchFileStatus::Converted) {
@@ -114,7 +130,21 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
                                                  : " exists");
         Console::Get().Message(message);
       }
-      if (verbose_) std::cout << Printable(source) << " -> " << Printable(result.target) << '\n';
+      if (removeOriginals_) {
+        const std::string kept = RemoveOriginalAfterCheck(result.source, result.target, removeKey_);
+        removed = kept.empty();
+        if (!removed) {
+          message = source + ": " + kept;
+          Console::Get().Message(message);
+          status = "not-removed";
+          --counts_.converted;
+          failed = true;
+        }
+      }
+      if (verbose_) {
+        std::cout << Printable(source) << " -> " << Printable(result.target)
+                  << (removed ? " (removed)" : "") << '\n';
+      }
       break;
     case BatchFileStatus::Skipped:
       if (prompts_.SkippedUnasked(result.target)) {
@@ -132,15 +162,17 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       failed = true;
       break;
     case BatchFileStatus::PasswordRefused:
-      message = source + ": " + ImageErrorText(result.error);
-      Console::Get().Message(source + ": the password does not fit; passed over");
+      message = source + ": " + KrnReadProblem(kErrKrnVersion, 0, -1) + " Passed over.";
+      Console::Get().Message(message);
       failed = true;
       break;
     case BatchFileStatus::LoadFailed:
     case BatchFileStatus::SaveFailed:
       // Told already by the error box.
-      message = (result.status == BatchFileStatus::LoadFailed ? source : result.target) + ": " +
-                FileErrorText(result.error, result);
+      message =
+          (result.status == BatchFileStatus::LoadFailed ? source : result.target) + ": " +
+          FailureText(result.status == BatchFileStatus::LoadFailed ? result.source : result.target,
+                      result.error, result);
       failed = true;
       break;
     case BatchFileStatus::Stopped:
@@ -166,6 +198,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       std::cout << ",\"renamedFrom\":" << JsonString(from);
     }
     if (noteDropped_) std::cout << ",\"dropped\":" << DroppedJson(dropped);
+    if (removeOriginals_) std::cout << ",\"removed\":" << (removed ? "true" : "false");
     std::cout << "}\n";
     std::cout.flush();
   }

@@ -3,12 +3,14 @@
 // the counts at the end.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/core/batch/batch_ui.h"
 #include "cli/terminal_prompts.h"
+#include "protect/password_key.h"
 
 namespace cli {
 
@@ -26,6 +28,9 @@ class TerminalBatchUi : public BatchUi {
  public:
   TerminalBatchUi(TerminalPrompts& prompts, bool json, bool verbose)
       : prompts_(prompts), json_(json), verbose_(verbose) {}
+  ~TerminalBatchUi() override;
+  TerminalBatchUi(const TerminalBatchUi&) = delete;
+  TerminalBatchUi& operator=(const TerminalBatchUi&) = delete;
 
   Prompts& GetPrompts() override { return prompts_; }
   void CreateBusy() override {}
@@ -50,6 +55,15 @@ class TerminalBatchUi : public BatchUi {
   // Converting into KRN: each file says what of it the KRN file does not
   // keep, and the JSON objects carry a "dropped" list.
   void NoteWhatKrnDrops() { noteDropped_ = true; }
+  // The key that KRN sources are read with, for messages that read a
+  // source's header again (the picture's size beside the pixel limit).
+  void SetSourceKey(const PasswordKey& key) { sourceKey_.CopyFrom(key); }
+  // --remove-originals: each converted source goes once its KRN file, read
+  // back with `key`, gives its pixels (RemoveOriginalAfterCheck).
+  void RemoveOriginalsWith(const PasswordKey& key) {
+    removeOriginals_ = true;
+    removeKey_.CopyFrom(key);
+  }
   // "10 files: 8 converted, 1 skipped, 1 read-failed": the words of --json.
   [[nodiscard]] std::string Summary() const;
 
@@ -57,7 +71,16 @@ class TerminalBatchUi : public BatchUi {
   // The name `result`'s target was moved away from, as the message names it.
   [[nodiscard]] std::string MovedFrom(const BatchFileResult& result) const;
 
+  // The message of a file's failure, the pixel limit's with the size.
+  [[nodiscard]] std::string FailureText(const std::string& file, ImageError code,
+                                        const BatchFileResult& result);
+
   TerminalPrompts& prompts_;
+  PasswordKey sourceKey_;
+  bool removeOriginals_ = false;
+  PasswordKey removeKey_;
+  // The messages told for failed files, by file, for their JSON lines.
+  std::map<std::string, std::string> told_;
   bool json_;
   bool verbose_;
   int range_ = 0;

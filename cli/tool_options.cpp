@@ -92,6 +92,14 @@ std::vector<ToolOption> MakeTable() {
          "convert the KRN files in the folders given, and in their\n"
          "folders, into the same folders under -o DIR"}},
        Switch(&ToolOptions::recursive)},
+      {"--remove-originals",
+       0,
+       "",
+       kEncrypt,
+       {{kEncrypt,
+         "remove each image once its KRN file has been read back\n"
+         "and gives the same pixels (not what the disk may keep)"}},
+       Switch(&ToolOptions::removeOriginals)},
       {"--format",
        0,
        "FORMAT",

@@ -37,6 +37,8 @@ struct ToolOptions {
   // -r: folders among the sources are walked, and their files' targets
   // mirror the folders under the output folder.
   bool recursive = false;
+  // encrypt: each source goes once its KRN file has been read back.
+  bool removeOriginals = false;
   OverwritePolicy overwrite = OverwritePolicy::Ask;
   // decrypt writes a lossless type unless told otherwise.
   std::string format = "png";

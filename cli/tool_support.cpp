@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 
 #include "app/core/files/path_helpers.h"
+#include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
@@ -197,6 +198,29 @@ bool MakeFolders(const std::string& folder, unsigned mode, std::string& error) {
     return false;
   }
   return true;
+}
+
+std::string PixelLimitText(std::int64_t width, std::int64_t height) {
+  std::string text = "The image has more pixels than the pixel limit allows: ";
+  if (width > 0 && height > 0) {
+    text += std::to_string(width) + " x " + std::to_string(height) + " = " +
+            std::to_string(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) +
+            " pixels, ";
+  }
+  return text + "the limit is " + std::to_string(MaxImagePixels()) +
+         " (raise it with --max-pixels N)";
+}
+
+void RefusedSizeOf(const std::string& path, const PasswordKey& key, std::int64_t& width,
+                   std::int64_t& height) {
+  width = height = 0;
+  CImageObject probe;
+  KrnFileId id;
+  // The limit refuses the picture at its header, before any of it is read.
+  if (probe.LoadFileAs(path, ImageTypeOfFile(path), key, id) != kErrTooManyPixels) return;
+  const RefusedImageSize refused = LastRefusedImageSize();
+  width = refused.width;
+  height = refused.height;
 }
 
 void LoadSettings(const ToolOptions& options) {

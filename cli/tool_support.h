@@ -3,6 +3,7 @@
 // layer that metafiles need.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,16 @@ inline constexpr int kGoOn = -1;
 
 // A source as messages name it: "-" for the file of standard input.
 [[nodiscard]] std::string ShownName(const std::string& path);
+
+// The message of an image refused by the pixel limit: its size when known
+// (0 x 0 otherwise), the limit, and how to raise it.
+[[nodiscard]] std::string PixelLimitText(std::int64_t width, std::int64_t height);
+
+// The size of the picture in `path` that the pixel limit refuses, read again
+// from its header on this thread (`key` for a KRN file); 0 x 0 when it reads,
+// or fails for another reason.
+void RefusedSizeOf(const std::string& path, const PasswordKey& key, std::int64_t& width,
+                   std::int64_t& height);
 
 // Reads the settings file (author name, store prefix, pixel limit) and puts
 // --max-pixels in force; the tool never writes it.

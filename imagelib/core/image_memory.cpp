@@ -31,6 +31,13 @@ void MeterBlock(std::size_t bytes) {
   TakeUpTo(t_used);
 }
 
+thread_local RefusedImageSize t_refused;
+
+ImageError Refuse(std::int64_t width, std::int64_t height) {
+  t_refused = {width, height};
+  return kErrTooManyPixels;
+}
+
 }  // namespace
 
 std::size_t DecodeCost(std::size_t imageBytes) {
@@ -47,10 +54,12 @@ ImageError CheckImagePixels(std::int64_t width, std::int64_t height) {
   std::uint64_t pixels = 0;
   if (__builtin_mul_overflow(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
                              &pixels)) {
-    return kErrTooManyPixels;
+    return Refuse(width, height);
   }
-  return pixels > limit ? kErrTooManyPixels : kErrNone;
+  return pixels > limit ? Refuse(width, height) : kErrNone;
 }
+
+RefusedImageSize LastRefusedImageSize() { return t_refused; }
 
 void ImageMemoryBudget::Take(std::size_t bytes, std::size_t held) {
   std::unique_lock<std::mutex> guard(lock_);

@@ -24,6 +24,14 @@ void SetMaxImagePixels(std::uint64_t pixels);
 // reject them with their own codes.
 [[nodiscard]] ImageError CheckImagePixels(std::int64_t width, std::int64_t height);
 
+// The size CheckImagePixels last refused on this thread (0 x 0 before any),
+// for messages that give the picture's size beside the limit.
+struct RefusedImageSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+[[nodiscard]] RefusedImageSize LastRefusedImageSize();
+
 // What decoding an image of `imageBytes` is reckoned to cost before it is
 // allocated: the image and one copy of it, for turning it upright or
 // converting its colours, or the decoder's own rows and tables. A task's

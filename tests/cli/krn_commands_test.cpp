@@ -61,7 +61,7 @@ TEST_F(KrnToolCommandTest, ConvertGoesThroughKrnAndKeepsExistingFilesUnlessForce
   env_["KRN_PASSWORD"] = "wrong";
   run = Tool({"convert", Out("a.krn"), Out("c.png")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("Double-check your password"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("The password does not fit this file"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(Out("c.png")));
 }
 

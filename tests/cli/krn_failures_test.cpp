@@ -31,7 +31,7 @@ TEST_F(KrnToolFailureTest, WrongPasswordIsToldAndWritesNothing) {
   const ToolRun run = Tool({"decrypt", Out("a.krn"), "-o", Dir("back"), "--format", "png",
                             "--password-file", File("wrong"), "--json"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Has(run.err, Out("a.krn") + ": the password does not fit")) << run.err;
+  EXPECT_TRUE(Has(run.err, Out("a.krn") + ": The password does not fit this file")) << run.err;
   EXPECT_TRUE(Has(run.out, "\"status\":\"wrong-password\",\"error\":50")) << run.out;
   EXPECT_TRUE(fs::is_empty(Dir("back")));
 }

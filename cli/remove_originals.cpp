@@ -1,0 +1,57 @@
+#include "cli/remove_originals.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/core/image/image_object.h"
+#include "app/core/image/image_types.h"
+#include "cli/source_features.h"
+#include "cli/tool_support.h"
+
+namespace cli {
+namespace {
+
+// The pixels of `image`, or nothing without an image.
+std::string PixelsOf(CImageObject& image) {
+  const std::uint8_t* px = image.LockPixels();
+  if (px == nullptr) return {};
+  const ImageSize size = image.GetSize();
+  std::string bytes(reinterpret_cast<const char*>(px),
+                    static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy) * 3);
+  image.UnlockPixels();
+  return bytes;
+}
+
+}  // namespace
+
+std::string RemoveOriginalAfterCheck(const std::string& source, const std::string& target,
+                                     const PasswordKey& key) {
+  if (ShownName(source) == "-") return "standard input is no file to remove";
+  const ImageTypeCode type = ImageTypeOfFile(source);
+  // A metafile is drawn: its KRN file holds one drawing of it, at one size.
+  if (type == kImageTypeMetafile) return "kept, since its KRN file holds one drawing of it";
+  if (!DroppedNote(FeaturesOf(source, type)).empty()) {
+    return "kept, since its KRN file does not keep all it holds";
+  }
+  CImageObject written;
+  CImageObject original;
+  KrnFileId id;
+  if (written.LoadFileAs(target, kImageTypeKrn, key, id) != kErrNone) {
+    return "kept, since " + target + " does not read back";
+  }
+  if (original.LoadFileAs(source, type, PasswordKey{}, id) != kErrNone) {
+    return "kept, since it does not read again";
+  }
+  if (written.GetSize().cx != original.GetSize().cx ||
+      written.GetSize().cy != original.GetSize().cy || PixelsOf(written) != PixelsOf(original)) {
+    return "kept, since " + target + " does not give the same pixels";
+  }
+  if (::unlink(source.c_str()) != 0) {
+    return "kept, since it cannot be removed (" + std::string(std::strerror(errno)) + ")";
+  }
+  return {};
+}
+
+}  // namespace cli

@@ -1,0 +1,97 @@
+// Why a KRN file does not read, in one wording for every command: a wrong
+// password, a file cut short and a damaged one are three different things.
+#include "tests/cli/tool_fixture.h"
+
+namespace tooltest {
+namespace {
+
+using KrnToolReadProblemTest = ToolTest;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(KrnToolReadProblemTest, ACutFileAndAWrongPasswordAreToldApartByEveryCommand) {
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(40, 30), kErrNone);
+  ASSERT_EQ(image.SaveFile(In("a.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  ASSERT_EQ(Tool({"encrypt", In("a.bmp"), "-o", Dir("out"), "--password-file", File("pw")}).status,
+            0);
+  const std::string krn = Bytes(Out("a.krn"));
+  WriteText(In("cut.krn"), krn.substr(0, krn.size() - 40));
+  WriteText(In("header cut.krn"), krn.substr(0, 20));
+  WriteText(File("wrong"), "not the password\n");
+  constexpr const char* kCut = ": The file ends early: it was cut short";
+  constexpr const char* kWrong = ": The password does not fit this file";
+  const struct {
+    std::vector<std::string> args;
+    std::string told;
+  } cases[] = {
+      {{"decrypt", In("cut.krn"), "-o", Dir("back"), "--password-file", File("pw")},
+       In("cut.krn") + kCut},
+      {{"convert", In("cut.krn"), Out("cut.bmp"), "--password-file", File("pw")},
+       In("cut.krn") + kCut},
+      {{"info", In("header cut.krn"), "--password-file", File("pw")}, In("header cut.krn") + kCut},
+      {{"decrypt", Out("a.krn"), "-o", Dir("back"), "--password-file", File("wrong")},
+       Out("a.krn") + kWrong},
+      {{"convert", Out("a.krn"), Out("b.bmp"), "--password-file", File("wrong")},
+       Out("a.krn") + kWrong},
+      {{"info", Out("a.krn"), "--password-file", File("wrong")}, Out("a.krn") + kWrong},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.status, 1) << c.args[0] << " " << c.args[1];
+    EXPECT_TRUE(Has(run.err, c.told)) << run.err;
+  }
+}
+
+TEST_F(KrnToolReadProblemTest, ThePixelLimitGivesThePicturesSizeTheLimitAndHowToRaiseIt) {
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(16, 9), kErrNone);
+  ASSERT_EQ(image.SaveFile(In("a.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  ASSERT_EQ(Tool({"encrypt", In("a.bmp"), "-o", Dir("out"), "--password-file", File("pw")}).status,
+            0);
+  const std::string told =
+      "The image has more pixels than the pixel limit allows: 16 x 9 = 144 pixels, the limit is "
+      "100 (raise it with --max-pixels N)";
+  const std::vector<std::string> runs[] = {
+      {"encrypt", In("a.bmp"), "-o", Dir("again"), "--password-file", File("pw"), "-j", "2"},
+      {"decrypt", Out("a.krn"), "-o", Dir("back"), "--password-file", File("pw"), "--json"},
+      {"convert", In("a.bmp"), Out("a.png")},
+  };
+  for (std::vector<std::string> args : runs) {
+    args.insert(args.end(), {"--max-pixels", "100"});
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 1) << args[0];
+    EXPECT_TRUE(Has(run.err, told)) << run.err;
+    if (args[0] == "decrypt") {
+      EXPECT_TRUE(Has(run.out, told)) << run.out;
+    }
+  }
+}
+
+TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) {
+  if (testpaths::TestData().empty()) GTEST_SKIP() << "test corpus not present";
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(12, 8), kErrNone);
+  std::uint8_t* px = image.LockPixels();
+  for (int i = 0; i < 12 * 8 * 3; ++i) px[i] = static_cast<std::uint8_t>(i * 5);
+  image.UnlockPixels();
+  ASSERT_EQ(image.SaveFile(In("plain.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  const std::string transparent = Corpus("png/pngsuite-basn6a08.png", "transparent.png");
+  const Decoded plain = Decode(In("plain.bmp"));
+  ToolRun run = Tool({"encrypt", In("plain.bmp"), transparent, "-o", Dir("out"), "--password-file",
+                      File("pw"), "--remove-originals", "--json"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_FALSE(fs::exists(In("plain.bmp")));
+  EXPECT_EQ(Decode(Out("plain.krn"), "batch password").rgb, plain.rgb);
+  EXPECT_TRUE(Has(run.out, "\"status\":\"converted\"")) << run.out;
+  EXPECT_TRUE(Has(run.out, "\"removed\":true")) << run.out;
+  EXPECT_TRUE(fs::exists(transparent)) << "its transparency is not in the KRN file";
+  EXPECT_TRUE(Has(run.out, "\"status\":\"not-removed\"")) << run.out;
+  EXPECT_TRUE(Has(run.err, transparent + ": kept, since its KRN file does not keep all"))
+      << run.err;
+}
+
+}  // namespace
+}  // namespace tooltest
