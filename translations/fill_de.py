@@ -166,6 +166,11 @@ GERMAN = {
     "CAP": "GROSS",
     "NUM": "NUM",
     "SCRL": "ROLLEN",
+    # Desktop entry and MIME type
+    "Korrin File": "Korrin-Datei",
+    "Print with %1": "Mit %1 drucken",
+    "Image Viewer": "Bildbetrachter",
+    "View images and keep them private": "Bilder ansehen und privat halten",
     # Open dialog
     "No Image": "Kein Bild",
     "%1 x %2\nPixels": "%1 x %2\nPixel",

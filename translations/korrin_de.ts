@@ -472,6 +472,25 @@ Vorheriger Bereich</translation>
     </message>
 </context>
 <context>
+    <name>DesktopEntry</name>
+    <message>
+        <source>Korrin File</source>
+        <translation>Korrin-Datei</translation>
+    </message>
+    <message>
+        <source>Print with %1</source>
+        <translation>Mit %1 drucken</translation>
+    </message>
+    <message>
+        <source>Image Viewer</source>
+        <translation>Bildbetrachter</translation>
+    </message>
+    <message>
+        <source>View images and keep them private</source>
+        <translation>Bilder ansehen und privat halten</translation>
+    </message>
+</context>
+<context>
     <name>Document</name>
     <message>
         <source>Untitled</source>

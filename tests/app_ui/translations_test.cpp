@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTranslator>
 
+#include "app/ui/desktop/file_type_registration.h"
 #include "app/ui/dialogs/overwrite_dialog.h"
 #include "app/ui/dialogs/password_dialogs.h"
 #include "app/ui/shell/app_texts.h"
@@ -58,6 +59,20 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   QStringList shown;
   for (QAction* menu : Frame()->findChild<QMenuBar*>()->actions()) shown << menu->text();
   EXPECT_EQ(shown, titles);
+}
+
+// Desktop files carry every language at once, whatever the viewer speaks.
+TEST_F(TranslationsTest, TheDesktopEntryAndTheFileTypeCarryTheirGermanTexts) {
+  const FileTypeRegistration reg = ApplicationFileType(QStringLiteral("/usr/bin/korrin"));
+  const QString entry = DesktopEntryText(reg, false);
+  EXPECT_TRUE(entry.contains(
+      QStringLiteral("\nGenericName=Image Viewer\nGenericName[de]=Bildbetrachter\n")))
+      << entry.toStdString();
+  EXPECT_TRUE(entry.contains(QStringLiteral("\nComment[de]=Bilder ansehen und privat halten\n")));
+  EXPECT_TRUE(
+      DesktopEntryText(reg, true).contains(QStringLiteral("\nName[de]=Mit Korrin drucken\n")));
+  EXPECT_TRUE(MimePackageText(reg).contains(
+      QStringLiteral("<comment xml:lang=\"de\">Korrin-Datei</comment>")));
 }
 
 TEST_F(TranslationsTest, TheGermanCatalogueIsComplete) {

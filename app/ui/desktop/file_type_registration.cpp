@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringList>
+#include <QTranslator>
+#include <QtGlobal>
 
 #include "app/core/image/image_types.h"
 #include "app/ui/desktop/bitmap_resources.h"
@@ -98,20 +101,42 @@ FileTypeFiles FileTypeFilesIn(const QString& dataHome) {
   return f;
 }
 
+// One line of `form` ("Key[%1]=%2") for every language the viewer has a
+// catalogue of whose text for `source` differs from the English, the text
+// passed through `escape`: desktop files carry all their languages at once.
+template <class Escape>
+QString TranslatedLines(const char* source, const QString& form, Escape escape) {
+  QString lines;
+  const QStringList catalogues =
+      QDir(QStringLiteral(":/translations"))
+          .entryList({QStringLiteral("korrin_*.qm")}, QDir::Files, QDir::Name);
+  for (const QString& file : catalogues) {
+    QTranslator translator;
+    if (!translator.load(file, QStringLiteral(":/translations"))) continue;
+    const QString text = translator.translate("DesktopEntry", source);
+    if (text.isEmpty() || text == QLatin1String(source)) continue;
+    lines += form.arg(translator.language(), escape(text));
+  }
+  return lines;
+}
+
 QString MimePackageText(const FileTypeRegistration& reg) {
   QString glob = reg.extension.startsWith(QLatin1Char('.')) ? reg.extension.mid(1) : reg.extension;
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
              "  <mime-type type=\"%1\">\n"
-             "    <comment>%2</comment>\n"
+             "    <comment>%2</comment>\n%4"
              "    <glob pattern=\"*.%3\" case-sensitive=\"false\"/>\n"
              "    <magic priority=\"50\"><match type=\"string\" offset=\"0\" "
              "value=\"KRN\"/></magic>\n"
              "    <icon name=\"korrin\"/>\n"
              "  </mime-type>\n"
              "</mime-info>\n")
-      .arg(XmlEscape(reg.mimeType), XmlEscape(reg.typeName), XmlEscape(glob));
+      .arg(XmlEscape(reg.mimeType), XmlEscape(reg.typeName), XmlEscape(glob),
+           TranslatedLines(QT_TRANSLATE_NOOP("DesktopEntry", "Korrin File"),
+                           QStringLiteral("    <comment xml:lang=\"%1\">%2</comment>\n"),
+                           XmlEscape));
 }
 
 QString QuoteDesktopExecArgument(const QString& argument) {
@@ -138,12 +163,19 @@ QString DesktopEntryText(const FileTypeRegistration& reg, bool printEntry) {
   QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
   if (printEntry) {
     text += QStringLiteral("Name=Print with %1\n").arg(DesktopValue(reg.applicationName));
+    text += TranslatedLines(
+        QT_TRANSLATE_NOOP("DesktopEntry", "Print with %1"), QStringLiteral("Name[%1]=%2\n"),
+        [&reg](const QString& t) { return DesktopValue(t.arg(reg.applicationName)); });
     text += QStringLiteral("NoDisplay=true\n");
     exec += QStringLiteral(" --print %f");
   } else {
     text += QStringLiteral("Name=%1\n").arg(DesktopValue(reg.applicationName));
     text += QStringLiteral("GenericName=Image Viewer\n");
+    text += TranslatedLines(QT_TRANSLATE_NOOP("DesktopEntry", "Image Viewer"),
+                            QStringLiteral("GenericName[%1]=%2\n"), DesktopValue);
     text += QStringLiteral("Comment=View images and keep them private\n");
+    text += TranslatedLines(QT_TRANSLATE_NOOP("DesktopEntry", "View images and keep them private"),
+                            QStringLiteral("Comment[%1]=%2\n"), DesktopValue);
     text += QStringLiteral("Categories=Graphics;Viewer;\n");
     exec += QStringLiteral(" %f");
   }
