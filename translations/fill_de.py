@@ -171,6 +171,52 @@ GERMAN = {
     "Print with %1": "Mit %1 drucken",
     "Image Viewer": "Bildbetrachter",
     "View images and keep them private": "Bilder ansehen und privat halten",
+    # The library's texts of a failed read or write, in the error box
+    "\nError : ": "\nFehler: ",
+    "\nPress OK To continue": "\nDrücken Sie OK, um fortzufahren",
+    "<none>": "<keiner>",
+    "There is not enough memory to complete the requested operation.":
+        "Es ist nicht genug Speicher frei, um den Vorgang abzuschließen.",
+    "Unable to open file": "Die Datei kann nicht geöffnet werden",
+    "Unable to read file": "Die Datei kann nicht gelesen werden",
+    "Unable to write file": "Die Datei kann nicht geschrieben werden",
+    "Parameter error": "Parameterfehler",
+    "Invalid BMP file": "Ungültige BMP-Datei",
+    "RLE BMP files are not supported": "RLE-komprimierte BMP-Dateien werden nicht unterstützt",
+    "Invalid GIF file": "Ungültige GIF-Datei",
+    "Invalid JPG file": "Ungültige JPG-Datei",
+    "Device context": "Gerätekontext",
+    "GetDIBits failed": "GetDIBits ist fehlgeschlagen",
+    "Resource not found": "Ressource nicht gefunden",
+    "Operation cancelled by user": "Vorgang vom Benutzer abgebrochen",
+    "Invalid PNG file": "Ungültige PNG-Datei",
+    "Internal PNG creation error - possibly bad params":
+        "Interner Fehler beim Erzeugen der PNG-Datei - vielleicht falsche Parameter",
+    "Internal error": "Interner Fehler",
+    "Unable to create font.": "Die Schrift kann nicht erzeugt werden.",
+    "Invalid TIFF file": "Ungültige TIFF-Datei",
+    "Invalid PCX file": "Ungültige PCX-Datei",
+    "Invalid TGA file": "Ungültige TGA-Datei",
+    "There was an error reading the file : version info.\nDouble-check your password.":
+        "Beim Lesen der Datei trat ein Fehler auf: Versionsangabe.\nPrüfen Sie Ihr Passwort.",
+    "Invalid Korrin File": "Ungültige Korrin-Datei",
+    "There was an error while compressing the image data.":
+        "Beim Komprimieren der Bilddaten trat ein Fehler auf.",
+    "There was an error while decompressing the image data.":
+        "Beim Entpacken der Bilddaten trat ein Fehler auf.",
+    "The file is a symbolic link of another user or in a shared folder; it is not written through":
+        "Die Datei ist ein symbolischer Link eines anderen Benutzers oder liegt in einem "
+        "gemeinsamen Ordner; durch ihn wird nicht geschrieben",
+    "The image has more pixels than the pixel limit allows":
+        "Das Bild hat mehr Pixel, als die Pixelgrenze erlaubt",
+    "Not a regular file": "Keine gewöhnliche Datei",
+    "Invalid WebP file": "Ungültige WebP-Datei",
+    "Invalid HEIF file": "Ungültige HEIF-Datei",
+    "Invalid AVIF file": "Ungültige AVIF-Datei",
+    "Invalid JPEG XL file": "Ungültige JPEG-XL-Datei",
+    "The file uses a compression or feature that this version cannot decode":
+        "Die Datei verwendet eine Kompression oder Eigenschaft, die diese Version nicht "
+        "dekodieren kann",
     # Open dialog
     "No Image": "Kein Bild",
     "%1 x %2\nPixels": "%1 x %2\nPixel",

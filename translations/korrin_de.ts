@@ -584,6 +584,155 @@ Vorheriger Bereich</translation>
     </message>
 </context>
 <context>
+    <name>ImageError</name>
+    <message>
+        <source>
+Error : </source>
+        <translation>
+Fehler: </translation>
+    </message>
+    <message>
+        <source>
+Press OK To continue</source>
+        <translation>
+Drücken Sie OK, um fortzufahren</translation>
+    </message>
+    <message>
+        <source>&lt;none&gt;</source>
+        <translation>&lt;keiner&gt;</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to complete the requested operation.</source>
+        <translation>Es ist nicht genug Speicher frei, um den Vorgang abzuschließen.</translation>
+    </message>
+    <message>
+        <source>Unable to open file</source>
+        <translation>Die Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Unable to read file</source>
+        <translation>Die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Unable to write file</source>
+        <translation>Die Datei kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Parameter error</source>
+        <translation>Parameterfehler</translation>
+    </message>
+    <message>
+        <source>Invalid BMP file</source>
+        <translation>Ungültige BMP-Datei</translation>
+    </message>
+    <message>
+        <source>RLE BMP files are not supported</source>
+        <translation>RLE-komprimierte BMP-Dateien werden nicht unterstützt</translation>
+    </message>
+    <message>
+        <source>Invalid GIF file</source>
+        <translation>Ungültige GIF-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid JPG file</source>
+        <translation>Ungültige JPG-Datei</translation>
+    </message>
+    <message>
+        <source>Device context</source>
+        <translation>Gerätekontext</translation>
+    </message>
+    <message>
+        <source>GetDIBits failed</source>
+        <translation>GetDIBits ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Resource not found</source>
+        <translation>Ressource nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Operation cancelled by user</source>
+        <translation>Vorgang vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Invalid PNG file</source>
+        <translation>Ungültige PNG-Datei</translation>
+    </message>
+    <message>
+        <source>Internal PNG creation error - possibly bad params</source>
+        <translation>Interner Fehler beim Erzeugen der PNG-Datei - vielleicht falsche Parameter</translation>
+    </message>
+    <message>
+        <source>Internal error</source>
+        <translation>Interner Fehler</translation>
+    </message>
+    <message>
+        <source>Unable to create font.</source>
+        <translation>Die Schrift kann nicht erzeugt werden.</translation>
+    </message>
+    <message>
+        <source>Invalid TIFF file</source>
+        <translation>Ungültige TIFF-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid PCX file</source>
+        <translation>Ungültige PCX-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid TGA file</source>
+        <translation>Ungültige TGA-Datei</translation>
+    </message>
+    <message>
+        <source>There was an error reading the file : version info.
+Double-check your password.</source>
+        <translation>Beim Lesen der Datei trat ein Fehler auf: Versionsangabe.
+Prüfen Sie Ihr Passwort.</translation>
+    </message>
+    <message>
+        <source>Invalid Korrin File</source>
+        <translation>Ungültige Korrin-Datei</translation>
+    </message>
+    <message>
+        <source>There was an error while compressing the image data.</source>
+        <translation>Beim Komprimieren der Bilddaten trat ein Fehler auf.</translation>
+    </message>
+    <message>
+        <source>There was an error while decompressing the image data.</source>
+        <translation>Beim Entpacken der Bilddaten trat ein Fehler auf.</translation>
+    </message>
+    <message>
+        <source>The file is a symbolic link of another user or in a shared folder; it is not written through</source>
+        <translation>Die Datei ist ein symbolischer Link eines anderen Benutzers oder liegt in einem gemeinsamen Ordner; durch ihn wird nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>The image has more pixels than the pixel limit allows</source>
+        <translation>Das Bild hat mehr Pixel, als die Pixelgrenze erlaubt</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>Invalid WebP file</source>
+        <translation>Ungültige WebP-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid HEIF file</source>
+        <translation>Ungültige HEIF-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid AVIF file</source>
+        <translation>Ungültige AVIF-Datei</translation>
+    </message>
+    <message>
+        <source>Invalid JPEG XL file</source>
+        <translation>Ungültige JPEG-XL-Datei</translation>
+    </message>
+    <message>
+        <source>The file uses a compression or feature that this version cannot decode</source>
+        <translation>Die Datei verwendet eine Kompression oder Eigenschaft, die diese Version nicht dekodieren kann</translation>
+    </message>
+</context>
+<context>
     <name>MainFrame</name>
     <message>
         <source>Ready</source>

@@ -2,45 +2,58 @@
 
 #include <cstdio>
 
+#include "platform/translatable_text.h"
+
 std::string ImageErrorText(ImageError code) {
   switch (code) {
-    case kErrNone: return "<none>";
-    case kErrNoMemory: return "There is not enough memory to complete the requested operation.";
-    case kErrOpenFile: return "Unable to open file";
-    case kErrReadFile: return "Unable to read file";
-    case kErrWriteFile: return "Unable to write file";
-    case kErrParameter: return "Parameter error";
-    case kErrInvalidBmp: return "Invalid BMP file";
-    case kErrRleBmp: return "RLE BMP files are not supported";
-    case kErrInvalidGif: return "Invalid GIF file";
-    case kErrInvalidJpeg: return "Invalid JPG file";
-    case kErrDeviceContext: return "Device context";
-    case kErrGetDIBits: return "GetDIBits failed";
-    case kErrResourceNotFound: return "Resource not found";
-    case kErrCancelled: return "Operation cancelled by user";
-    case kErrInvalidPng: return "Invalid PNG file";
-    case kErrPngCreate: return "Internal PNG creation error - possibly bad params";
-    case kErrInternal: return "Internal error";
-    case kErrCreateFont: return "Unable to create font.";
-    case kErrInvalidTiff: return "Invalid TIFF file";
-    case kErrInvalidPcx: return "Invalid PCX file";
-    case kErrInvalidTga: return "Invalid TGA file";
+    case kErrNone: return KORRIN_TEXT("ImageError", "<none>");
+    case kErrNoMemory:
+      return KORRIN_TEXT("ImageError",
+                         "There is not enough memory to complete the requested operation.");
+    case kErrOpenFile: return KORRIN_TEXT("ImageError", "Unable to open file");
+    case kErrReadFile: return KORRIN_TEXT("ImageError", "Unable to read file");
+    case kErrWriteFile: return KORRIN_TEXT("ImageError", "Unable to write file");
+    case kErrParameter: return KORRIN_TEXT("ImageError", "Parameter error");
+    case kErrInvalidBmp: return KORRIN_TEXT("ImageError", "Invalid BMP file");
+    case kErrRleBmp: return KORRIN_TEXT("ImageError", "RLE BMP files are not supported");
+    case kErrInvalidGif: return KORRIN_TEXT("ImageError", "Invalid GIF file");
+    case kErrInvalidJpeg: return KORRIN_TEXT("ImageError", "Invalid JPG file");
+    case kErrDeviceContext: return KORRIN_TEXT("ImageError", "Device context");
+    case kErrGetDIBits: return KORRIN_TEXT("ImageError", "GetDIBits failed");
+    case kErrResourceNotFound: return KORRIN_TEXT("ImageError", "Resource not found");
+    case kErrCancelled: return KORRIN_TEXT("ImageError", "Operation cancelled by user");
+    case kErrInvalidPng: return KORRIN_TEXT("ImageError", "Invalid PNG file");
+    case kErrPngCreate:
+      return KORRIN_TEXT("ImageError", "Internal PNG creation error - possibly bad params");
+    case kErrInternal: return KORRIN_TEXT("ImageError", "Internal error");
+    case kErrCreateFont: return KORRIN_TEXT("ImageError", "Unable to create font.");
+    case kErrInvalidTiff: return KORRIN_TEXT("ImageError", "Invalid TIFF file");
+    case kErrInvalidPcx: return KORRIN_TEXT("ImageError", "Invalid PCX file");
+    case kErrInvalidTga: return KORRIN_TEXT("ImageError", "Invalid TGA file");
     case kErrKrnVersion:
-      return "There was an error reading the file : version info.\nDouble-check your password.";
-    case kErrKrnMagic: return "Invalid Korrin File";
-    case kErrKrnCompress: return "There was an error while compressing the image data.";
-    case kErrKrnDecompress: return "There was an error while decompressing the image data.";
+      return KORRIN_TEXT(
+          "ImageError",
+          "There was an error reading the file : version info.\nDouble-check your password.");
+    case kErrKrnMagic: return KORRIN_TEXT("ImageError", "Invalid Korrin File");
+    case kErrKrnCompress:
+      return KORRIN_TEXT("ImageError", "There was an error while compressing the image data.");
+    case kErrKrnDecompress:
+      return KORRIN_TEXT("ImageError", "There was an error while decompressing the image data.");
     case kErrUnsafeLink:
-      return "The file is a symbolic link of another user or in a shared folder; it is not "
-             "written through";
-    case kErrTooManyPixels: return "The image has more pixels than the pixel limit allows";
-    case kErrNotRegularFile: return "Not a regular file";
-    case kErrInvalidWebp: return "Invalid WebP file";
-    case kErrInvalidHeif: return "Invalid HEIF file";
-    case kErrInvalidAvif: return "Invalid AVIF file";
-    case kErrInvalidJxl: return "Invalid JPEG XL file";
+      return KORRIN_TEXT(
+          "ImageError",
+          "The file is a symbolic link of another user or in a shared folder; it is not "
+          "written through");
+    case kErrTooManyPixels:
+      return KORRIN_TEXT("ImageError", "The image has more pixels than the pixel limit allows");
+    case kErrNotRegularFile: return KORRIN_TEXT("ImageError", "Not a regular file");
+    case kErrInvalidWebp: return KORRIN_TEXT("ImageError", "Invalid WebP file");
+    case kErrInvalidHeif: return KORRIN_TEXT("ImageError", "Invalid HEIF file");
+    case kErrInvalidAvif: return KORRIN_TEXT("ImageError", "Invalid AVIF file");
+    case kErrInvalidJxl: return KORRIN_TEXT("ImageError", "Invalid JPEG XL file");
     case kErrUnsupportedFeature:
-      return "The file uses a compression or feature that this version cannot decode";
+      return KORRIN_TEXT("ImageError",
+                         "The file uses a compression or feature that this version cannot decode");
     // These have never had a text of their own.
     case kErrCompatibleBitmap:
     case kErrTooManyRows:

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTranslator>
 
+#include "app/core/image/image_error_box.h"
 #include "app/ui/desktop/file_type_registration.h"
 #include "app/ui/dialogs/overwrite_dialog.h"
 #include "app/ui/dialogs/password_dialogs.h"
@@ -31,6 +32,7 @@ class TranslationsTest : public AppUiTest {
 
 TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   EXPECT_EQ(UntitledTitle(), QStringLiteral("Untitled")) << "no translation before";
+  EXPECT_EQ(ImageErrorMessage("a.png", kErrReadFile, false), "a.png\nError : Unable to read file");
   ASSERT_EQ(InstallTranslations(*app_, QLocale(QLocale::German, QLocale::Germany)),
             QStringLiteral("de"));
 
@@ -47,6 +49,9 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   EXPECT_EQ(PromptText(*open), QStringLiteral("Eine vorhandene Bilddatei öffnen"));
   EXPECT_EQ(TooltipText(*open), QStringLiteral("Öffnen"));
   EXPECT_EQ(UntitledTitle(), QStringLiteral("Unbenannt"));
+  // The library's texts too, in the error box.
+  EXPECT_EQ(ImageErrorMessage("a.png", kErrReadFile, true),
+            "a.png\nFehler: Die Datei kann nicht gelesen werden\nDrücken Sie OK, um fortzufahren");
 
   CFilePasswordDialog password;
   EXPECT_EQ(password.windowTitle(), QStringLiteral("Passwort der Datei eingeben"));
