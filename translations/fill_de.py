@@ -217,6 +217,46 @@ GERMAN = {
     "The file uses a compression or feature that this version cannot decode":
         "Die Datei verwendet eine Kompression oder Eigenschaft, die diese Version nicht "
         "dekodieren kann",
+    # The colour picker's colours
+    "Black": "Schwarz", "Brown": "Braun", "Dark Olive": "Dunkles Oliv", "Dark Green": "Dunkelgrün",
+    "Dark Teal": "Dunkles Blaugrün", "Navy": "Marineblau", "Indigo": "Indigo",
+    "Dark Grey": "Dunkelgrau", "Dark Red": "Dunkelrot", "Orange": "Orange",
+    "Dark Yellow": "Dunkelgelb", "Green": "Grün", "Teal": "Blaugrün", "Blue": "Blau",
+    "Blue Grey": "Blaugrau", "Grey": "Grau", "Red": "Rot", "Light Orange": "Hellorange",
+    "Lime": "Limette", "Sea Green": "Meergrün", "Aqua": "Aquamarin", "Light Blue": "Hellblau",
+    "Violet": "Violett", "Light Grey": "Hellgrau", "Pink": "Pink", "Gold": "Gold",
+    "Yellow": "Gelb", "Bright Green": "Leuchtgrün", "Turquoise": "Türkis", "Sky Blue": "Himmelblau",
+    "Plum": "Pflaume", "Silver": "Silber", "Rose": "Rosa", "Tan": "Hellbraun",
+    "Light Yellow": "Hellgelb", "Light Green": "Hellgrün", "Light Turquoise": "Helltürkis",
+    "Pale Blue": "Blassblau", "Lavender": "Lavendel", "White": "Weiß",
+    "More...": "Weitere...",
+    # The link control's texts of a link that could not be opened
+    "Unable to open hyperlink:\n\n": "Der Link kann nicht geöffnet werden:\n\n",
+    "The operating system is out\nof memory or resources.":
+        "Dem Betriebssystem fehlt es\nan Speicher oder Ressourcen.",
+    "The specified file was not found.": "Die angegebene Datei wurde nicht gefunden.",
+    "The specified path was not found.": "Der angegebene Pfad wurde nicht gefunden.",
+    "The operating system denied\naccess to the specified file.":
+        "Das Betriebssystem verweigerte\nden Zugriff auf die angegebene Datei.",
+    "There was not enough memory to complete the operation.":
+        "Es war nicht genug Speicher frei, um den Vorgang abzuschließen.",
+    "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).":
+        "Die .EXE-Datei ist ungültig\n(keine Win32-.EXE oder Fehler im .EXE-Abbild).",
+    "A sharing violation occurred. ": "Eine Freigabeverletzung ist aufgetreten. ",
+    "The filename association is\nincomplete or invalid.":
+        "Die Zuordnung des Dateinamens ist\nunvollständig oder ungültig.",
+    "The DDE transaction could not\nbe completed because the request timed out.":
+        "Die DDE-Transaktion konnte nicht\nabgeschlossen werden, weil die Anfrage zu lange dauerte.",
+    "The DDE transaction failed.": "Die DDE-Transaktion ist fehlgeschlagen.",
+    "The DDE transaction could not\nbe completed because other DDE transactions\nwere being "
+    "processed.":
+        "Die DDE-Transaktion konnte nicht\nabgeschlossen werden, weil andere DDE-Transaktionen\n"
+        "bearbeitet wurden.",
+    "There is no application associated\nwith the given filename extension.":
+        "Mit der angegebenen Dateiendung\nist kein Programm verknüpft.",
+    "The specified dynamic-link library was not found.":
+        "Die angegebene dynamische Bibliothek wurde nicht gefunden.",
+    "Unknown Error (%1) occurred.": "Ein unbekannter Fehler (%1) ist aufgetreten.",
     # Open dialog
     "No Image": "Kein Bild",
     "%1 x %2\nPixels": "%1 x %2\nPixel",

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
@@ -20,46 +21,46 @@ constexpr COLORREF Rgb(std::uint32_t rgb) {
 }
 
 constexpr std::array<CColourPicker::Swatch, 40> kSwatches = {{
-    {Rgb(0x000000), "Black"},
-    {Rgb(0x993300), "Brown"},
-    {Rgb(0x333300), "Dark Olive"},
-    {Rgb(0x003300), "Dark Green"},
-    {Rgb(0x003366), "Dark Teal"},
-    {Rgb(0x000080), "Navy"},
-    {Rgb(0x333399), "Indigo"},
-    {Rgb(0x404040), "Dark Grey"},
-    {Rgb(0x800000), "Dark Red"},
-    {Rgb(0xFF6600), "Orange"},
-    {Rgb(0x808000), "Dark Yellow"},
-    {Rgb(0x008000), "Green"},
-    {Rgb(0x008080), "Teal"},
-    {Rgb(0x0000FF), "Blue"},
-    {Rgb(0x666699), "Blue Grey"},
-    {Rgb(0x808080), "Grey"},
-    {Rgb(0xFF0000), "Red"},
-    {Rgb(0xFF9900), "Light Orange"},
-    {Rgb(0x99CC00), "Lime"},
-    {Rgb(0x339966), "Sea Green"},
-    {Rgb(0x33CCCC), "Aqua"},
-    {Rgb(0x3366FF), "Light Blue"},
-    {Rgb(0x800080), "Violet"},
-    {Rgb(0x999999), "Light Grey"},
-    {Rgb(0xFF00FF), "Pink"},
-    {Rgb(0xFFCC00), "Gold"},
-    {Rgb(0xFFFF00), "Yellow"},
-    {Rgb(0x00FF00), "Bright Green"},
-    {Rgb(0x00FFFF), "Turquoise"},
-    {Rgb(0x00CCFF), "Sky Blue"},
-    {Rgb(0x993366), "Plum"},
-    {Rgb(0xC0C0C0), "Silver"},
-    {Rgb(0xFF99CC), "Rose"},
-    {Rgb(0xFFCC99), "Tan"},
-    {Rgb(0xFFFF99), "Light Yellow"},
-    {Rgb(0xCCFFCC), "Light Green"},
-    {Rgb(0xCCFFFF), "Light Turquoise"},
-    {Rgb(0x99CCFF), "Pale Blue"},
-    {Rgb(0xCC99FF), "Lavender"},
-    {Rgb(0xFFFFFF), "White"},
+    {Rgb(0x000000), QT_TRANSLATE_NOOP("ColourPicker", "Black")},
+    {Rgb(0x993300), QT_TRANSLATE_NOOP("ColourPicker", "Brown")},
+    {Rgb(0x333300), QT_TRANSLATE_NOOP("ColourPicker", "Dark Olive")},
+    {Rgb(0x003300), QT_TRANSLATE_NOOP("ColourPicker", "Dark Green")},
+    {Rgb(0x003366), QT_TRANSLATE_NOOP("ColourPicker", "Dark Teal")},
+    {Rgb(0x000080), QT_TRANSLATE_NOOP("ColourPicker", "Navy")},
+    {Rgb(0x333399), QT_TRANSLATE_NOOP("ColourPicker", "Indigo")},
+    {Rgb(0x404040), QT_TRANSLATE_NOOP("ColourPicker", "Dark Grey")},
+    {Rgb(0x800000), QT_TRANSLATE_NOOP("ColourPicker", "Dark Red")},
+    {Rgb(0xFF6600), QT_TRANSLATE_NOOP("ColourPicker", "Orange")},
+    {Rgb(0x808000), QT_TRANSLATE_NOOP("ColourPicker", "Dark Yellow")},
+    {Rgb(0x008000), QT_TRANSLATE_NOOP("ColourPicker", "Green")},
+    {Rgb(0x008080), QT_TRANSLATE_NOOP("ColourPicker", "Teal")},
+    {Rgb(0x0000FF), QT_TRANSLATE_NOOP("ColourPicker", "Blue")},
+    {Rgb(0x666699), QT_TRANSLATE_NOOP("ColourPicker", "Blue Grey")},
+    {Rgb(0x808080), QT_TRANSLATE_NOOP("ColourPicker", "Grey")},
+    {Rgb(0xFF0000), QT_TRANSLATE_NOOP("ColourPicker", "Red")},
+    {Rgb(0xFF9900), QT_TRANSLATE_NOOP("ColourPicker", "Light Orange")},
+    {Rgb(0x99CC00), QT_TRANSLATE_NOOP("ColourPicker", "Lime")},
+    {Rgb(0x339966), QT_TRANSLATE_NOOP("ColourPicker", "Sea Green")},
+    {Rgb(0x33CCCC), QT_TRANSLATE_NOOP("ColourPicker", "Aqua")},
+    {Rgb(0x3366FF), QT_TRANSLATE_NOOP("ColourPicker", "Light Blue")},
+    {Rgb(0x800080), QT_TRANSLATE_NOOP("ColourPicker", "Violet")},
+    {Rgb(0x999999), QT_TRANSLATE_NOOP("ColourPicker", "Light Grey")},
+    {Rgb(0xFF00FF), QT_TRANSLATE_NOOP("ColourPicker", "Pink")},
+    {Rgb(0xFFCC00), QT_TRANSLATE_NOOP("ColourPicker", "Gold")},
+    {Rgb(0xFFFF00), QT_TRANSLATE_NOOP("ColourPicker", "Yellow")},
+    {Rgb(0x00FF00), QT_TRANSLATE_NOOP("ColourPicker", "Bright Green")},
+    {Rgb(0x00FFFF), QT_TRANSLATE_NOOP("ColourPicker", "Turquoise")},
+    {Rgb(0x00CCFF), QT_TRANSLATE_NOOP("ColourPicker", "Sky Blue")},
+    {Rgb(0x993366), QT_TRANSLATE_NOOP("ColourPicker", "Plum")},
+    {Rgb(0xC0C0C0), QT_TRANSLATE_NOOP("ColourPicker", "Silver")},
+    {Rgb(0xFF99CC), QT_TRANSLATE_NOOP("ColourPicker", "Rose")},
+    {Rgb(0xFFCC99), QT_TRANSLATE_NOOP("ColourPicker", "Tan")},
+    {Rgb(0xFFFF99), QT_TRANSLATE_NOOP("ColourPicker", "Light Yellow")},
+    {Rgb(0xCCFFCC), QT_TRANSLATE_NOOP("ColourPicker", "Light Green")},
+    {Rgb(0xCCFFFF), QT_TRANSLATE_NOOP("ColourPicker", "Light Turquoise")},
+    {Rgb(0x99CCFF), QT_TRANSLATE_NOOP("ColourPicker", "Pale Blue")},
+    {Rgb(0xCC99FF), QT_TRANSLATE_NOOP("ColourPicker", "Lavender")},
+    {Rgb(0xFFFFFF), QT_TRANSLATE_NOOP("ColourPicker", "White")},
 }};
 
 constexpr int kSwatchSize = 16;
@@ -100,8 +101,8 @@ CColourPicker::CColourPicker(QWidget* parent) : QPushButton(parent) {
     auto* button = new QToolButton(grid);
     button->setObjectName(QStringLiteral("swatch%1").arg(i));
     button->setProperty(kColourProperty, static_cast<uint>(swatch.colour));
-    button->setToolTip(QString::fromLatin1(swatch.name));
-    button->setAccessibleName(QString::fromLatin1(swatch.name));
+    button->setToolTip(QCoreApplication::translate("ColourPicker", swatch.name));
+    button->setAccessibleName(QCoreApplication::translate("ColourPicker", swatch.name));
     button->setIcon(SwatchPixmap(swatch.colour, QSize(kSwatchSize, kSwatchSize)));
     button->setIconSize(QSize(kSwatchSize, kSwatchSize));
     button->setCheckable(true);
@@ -118,7 +119,7 @@ CColourPicker::CColourPicker(QWidget* parent) : QPushButton(parent) {
   swatches->setDefaultWidget(grid);
   dropDown_->addAction(swatches);
   dropDown_->addSeparator();
-  QAction* more = dropDown_->addAction(QStringLiteral("More..."));
+  QAction* more = dropDown_->addAction(QCoreApplication::translate("ColourPicker", "More..."));
   more->setObjectName(QStringLiteral("moreColours"));
   connect(more, &QAction::triggered, this, &CColourPicker::ChooseMoreColours);
   connect(dropDown_, &QMenu::aboutToShow, this, &CColourPicker::MarkCurrentSwatch);
@@ -145,7 +146,7 @@ void CColourPicker::ShowColour() {
   setIcon(SwatchPixmap(colour_, iconSize()));
   QString name = ToQColor(colour_).name(QColor::HexRgb).toUpper();
   for (const Swatch& swatch : kSwatches) {
-    if (swatch.colour == colour_) name = QString::fromLatin1(swatch.name);
+    if (swatch.colour == colour_) name = QCoreApplication::translate("ColourPicker", swatch.name);
   }
   setToolTip(name);
   setAccessibleName(name);

@@ -1,6 +1,7 @@
 #include "app/ui/controls/link_control.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QPainter>
@@ -149,7 +150,9 @@ bool CLinkControl::OpenTarget() {
   update();
   if (visited_) return true;
   QApplication::beep();
-  ShowAppMessageBox(window(), QStringLiteral("Unable to open hyperlink:\n\n") + OpenErrorText(code),
+  ShowAppMessageBox(window(),
+                    QCoreApplication::translate("LinkControl", "Unable to open hyperlink:\n\n") +
+                        OpenErrorText(code),
                     MessageButtons::Ok, MessageIcon::Exclamation);
   return false;
 }
@@ -183,28 +186,42 @@ int CLinkControl::OpenWithBrowserCommand() {
 
 QString CLinkControl::OpenErrorText(int code) {
   switch (code) {
-    case 0: return QStringLiteral("The operating system is out\nof memory or resources.");
-    case 2: return QStringLiteral("The specified file was not found.");
-    case 3: return QStringLiteral("The specified path was not found.");
-    case 5: return QStringLiteral("The operating system denied\naccess to the specified file.");
-    case 8: return QStringLiteral("There was not enough memory to complete the operation.");
+    case 0:
+      return QCoreApplication::translate("LinkControl",
+                                         "The operating system is out\nof memory or resources.");
+    case 2: return QCoreApplication::translate("LinkControl", "The specified file was not found.");
+    case 3: return QCoreApplication::translate("LinkControl", "The specified path was not found.");
+    case 5:
+      return QCoreApplication::translate(
+          "LinkControl", "The operating system denied\naccess to the specified file.");
+    case 8:
+      return QCoreApplication::translate("LinkControl",
+                                         "There was not enough memory to complete the operation.");
     case 11:
-      return QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
-    case 26: return QStringLiteral("A sharing violation occurred. ");
-    case 27: return QStringLiteral("The filename association is\nincomplete or invalid.");
+      return QCoreApplication::translate(
+          "LinkControl", "The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
+    case 26: return QCoreApplication::translate("LinkControl", "A sharing violation occurred. ");
+    case 27:
+      return QCoreApplication::translate("LinkControl",
+                                         "The filename association is\nincomplete or invalid.");
     case 28:
-      return QStringLiteral(
+      return QCoreApplication::translate(
+          "LinkControl",
           "The DDE transaction could not\nbe completed because the request timed out.");
-    case 29: return QStringLiteral("The DDE transaction failed.");
+    case 29: return QCoreApplication::translate("LinkControl", "The DDE transaction failed.");
     case 30:
-      return QStringLiteral(
+      return QCoreApplication::translate(
+          "LinkControl",
           "The DDE transaction could not\nbe completed because other DDE transactions\nwere "
           "being processed.");
     case 31:
-      return QStringLiteral(
-          "There is no application associated\nwith the given filename extension.");
-    case 32: return QStringLiteral("The specified dynamic-link library was not found.");
-    default: return QStringLiteral("Unknown Error (%1) occurred.").arg(code);
+      return QCoreApplication::translate(
+          "LinkControl", "There is no application associated\nwith the given filename extension.");
+    case 32:
+      return QCoreApplication::translate("LinkControl",
+                                         "The specified dynamic-link library was not found.");
+    default:
+      return QCoreApplication::translate("LinkControl", "Unknown Error (%1) occurred.").arg(code);
   }
 }
 
