@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/desktop/temporary_files.h"
@@ -42,8 +43,9 @@ StdinImage::~StdinImage() {
 }
 
 bool StdinImage::Read(std::string& error) {
+  if (!folder_.Make(error, "krn-in")) return false;
   // Named "stdin.<unique part>", so that a batch names its target stdin.<ext>.
-  std::string name = TemporaryFolder() + "/stdin.XXXXXX";
+  std::string name = folder_.path() + "/stdin.XXXXXX";
   const int fd = platform::CreateNotedTemporaryFile(name.data(), 0, ticket_);
   if (fd < 0) {
     error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
@@ -92,8 +94,10 @@ void ScratchFolder::Keep(const std::string& file) {
   tickets_.push_back(platform::NoteTemporaryFile(file.c_str()));
 }
 
-bool ScratchFolder::Make(std::string& error) {
-  std::string name = TemporaryFolder() + "/krn-out.XXXXXX";
+bool ScratchFolder::Make(std::string& error, const char* prefix) {
+  platform::RemoveLeftoversOfEndedRuns(TemporaryFolder().c_str(), prefix);
+  std::string name =
+      TemporaryFolder() + "/" + prefix + "." + std::to_string(::getpid()) + ".XXXXXX";
   int ticket = -1;
   if (platform::CreateNotedTemporaryFolder(name.data(), ticket) != 0) {
     error = "cannot make a temporary folder (" + std::string(std::strerror(errno)) + ")";

@@ -9,8 +9,30 @@
 
 namespace cli {
 
-// The whole of standard input in a temporary file of mode 0600, removed
-// again when the object goes, or by a termination signal.
+// A private temporary folder (mode 0700), removed with what it holds when
+// the object goes, or by a termination signal (with the files kept in it).
+class ScratchFolder {
+ public:
+  ScratchFolder() = default;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder();
+
+  // Named "<prefix>.<pid>.<unique part>": a run removes what runs that
+  // were killed (SIGKILL runs no handler) left in the temporary folder.
+  [[nodiscard]] bool Make(std::string& error, const char* prefix = "krn-out");
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // A file of the folder that a termination signal removes as well.
+  void Keep(const std::string& file);
+
+ private:
+  std::string path_;
+  std::vector<int> tickets_;
+};
+
+// The whole of standard input in a temporary file of mode 0600, in a
+// private folder of its own, removed again when the object goes, or by a
+// termination signal.
 class StdinImage {
  public:
   StdinImage() = default;
@@ -23,27 +45,9 @@ class StdinImage {
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
+  ScratchFolder folder_;
   std::string path_;
   int ticket_ = -1;
-};
-
-// A private temporary folder (mode 0700), removed with what it holds when
-// the object goes, or by a termination signal (with the files kept in it).
-class ScratchFolder {
- public:
-  ScratchFolder() = default;
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder();
-
-  [[nodiscard]] bool Make(std::string& error);
-  [[nodiscard]] const std::string& path() const { return path_; }
-  // A file of the folder that a termination signal removes as well.
-  void Keep(const std::string& file);
-
- private:
-  std::string path_;
-  std::vector<int> tickets_;
 };
 
 // True when standard output is a terminal, where an image is no use.

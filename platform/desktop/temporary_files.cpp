@@ -1,5 +1,6 @@
 #include "platform/desktop/temporary_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -7,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -187,6 +191,33 @@ int LinkNotedTemporaryFileAt(int fd, int folderFd, const char* folderPath, char*
     if (linked != 0 && errno == ENOENT) linked = ::linkat(fd, "", folderFd, unique, AT_EMPTY_PATH);
     return linked;
   });
+}
+
+void RemoveLeftoversOfEndedRuns(const char* folder, const char* prefix) {
+  DIR* listing = ::opendir(folder);
+  if (listing == nullptr) return;
+  const std::size_t prefixLength = std::strlen(prefix);
+  while (const dirent* entry = ::readdir(listing)) {
+    const char* name = entry->d_name;
+    if (std::strncmp(name, prefix, prefixLength) != 0 || name[prefixLength] != '.') continue;
+    char* end = nullptr;
+    const long pid = std::strtol(name + prefixLength + 1, &end, 10);
+    if (end == name + prefixLength + 1 || *end != '.' || pid <= 0) continue;
+    // Alive, or another user's: not ours to remove.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(listing), name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    std::error_code ignored;
+    if (S_ISDIR(info.st_mode)) {
+      std::filesystem::remove_all(std::filesystem::path(folder) / name, ignored);
+    } else if (S_ISREG(info.st_mode)) {
+      (void)::unlinkat(::dirfd(listing), name, 0);
+    }
+  }
+  ::closedir(listing);
 }
 
 void RemoveTemporaryFilesBeforeEnd() {

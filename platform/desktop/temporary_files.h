@@ -30,6 +30,12 @@ void ForgetTemporaryFile(int ticket);
 [[nodiscard]] int LinkNotedTemporaryFileAt(int fd, int folderFd, const char* folderPath, char* name,
                                            int suffixLength, int& ticket);
 
+// Removes, in `folder`, what runs killed before they could clean up left
+// there: files and folders named "<prefix>.<pid>.<anything>" that belong to
+// this user and whose process is gone. A temporary name that has to stay
+// where others may look (standard input kept in /tmp) carries the pid for it.
+void RemoveLeftoversOfEndedRuns(const char* folder, const char* prefix);
+
 // Removes every temporary file noted, then every noted folder that this
 // left empty. Only async-signal-safe calls.
 void RemoveTemporaryFilesNow();

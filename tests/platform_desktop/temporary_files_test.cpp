@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,34 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// SIGKILL runs no handler: what such a run left under its pid is removed by
+// the next, and only that.
+TEST(TemporaryFilesTest, LeftoversOfEndedRunsGoAndThoseOfLiveOnesStay) {
+  testpaths::ScratchDir scratch;
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string dead = std::to_string(ended);
+  const std::string alive = std::to_string(::getpid());
+  fs::create_directory(scratch.path() / ("krn-out." + dead + ".abc123"));
+  std::ofstream(scratch.path() / ("krn-out." + dead + ".abc123") / "clear.png") << "clear";
+  std::ofstream(scratch.path() / ("krn-stdin." + dead + ".xyz789")) << "clear";
+  std::ofstream(scratch.path() / ("krn-out." + alive + ".def456")) << "in use";
+  std::ofstream(scratch.path() / "krn-out.abcdef") << "no pid";
+  std::ofstream(scratch.path() / ("other." + dead + ".ghi012")) << "not ours";
+  for (const char* prefix : {"krn-out", "krn-stdin"}) {
+    platform::RemoveLeftoversOfEndedRuns(scratch.path().c_str(), prefix);
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(scratch.path())) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"krn-out." + alive + ".def456", "krn-out.abcdef",
+                                            "other." + dead + ".ghi012"}));
+}
 
 TEST(TemporaryFilesTest, WhatIsNotedGoesAndWhatWasForgottenStays) {
   testpaths::ScratchDir scratch;
