@@ -140,6 +140,10 @@ OverwriteAnswer TerminalPrompts::AskOverwrite(const std::string& existing, std::
                        false);
       if (!name) return OverwriteAnswer::Abort;
       if (name->empty()) continue;
+      if (name->find('/') != std::string::npos || *name == "." || *name == "..") {
+        terminal.Write("A new name is a file name alone, without '/'.\n");
+        continue;
+      }
       const std::string target = NewNameBeside(existing, *name);
       if (::access(target.c_str(), F_OK) == 0) {
         terminal.Write(target + " exists too.\n");

@@ -30,6 +30,23 @@ bool FileExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+// What stands at the store's name when it is no file at all (a FIFO, a
+// device or a link to one, a folder): the message to say so; empty for a
+// file or nothing.
+std::string NotAStore(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+  const char* what = "not a regular file";
+  if (S_ISFIFO(info.st_mode)) what = "a FIFO (named pipe)";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) what = "a device";
+  if (S_ISDIR(info.st_mode)) what = "a folder";
+  if (S_ISSOCK(info.st_mode)) what = "a socket";
+  struct stat own {};
+  const bool link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+  return path + " is " + (link ? "a link to " : "") + what +
+         ", not a password file.\nMove it away to use or create this user's password manager.";
+}
+
 }  // namespace
 
 PasswordManager::PasswordManager(std::string storePrefix, std::string folder)
@@ -84,6 +101,10 @@ bool PasswordManager::LoginAs(const std::string& userName, const std::string& pa
 
   // Records left over from an earlier failed login belong to another store.
   records_.clear();
+  if (const std::string problem = NotAStore(store.StoreFileName(login)); !problem.empty()) {
+    prompts.ShowMessage(problem, MessageButtons::Ok, MessageIcon::Stop);
+    return false;
+  }
   if (store.StoreExists(login)) {
     if (store.ReadStore(login, records_)) {
       loggedIn_ = true;

@@ -286,6 +286,27 @@ TEST_P(BatchToKrnOverwriteTest, UseNewNameWritesThereAndRecordsThatPath) {
   EXPECT_EQ(key, batchKey);
 }
 
+// A new name is a file name in the target's folder: one that leads out of
+// it, or elsewhere, is refused and the question asked again.
+TEST_P(BatchToKrnOverwriteTest, ANewNameOutsideTheFolderIsRefusedAndAskedAgain) {
+  batchfiles::WriteText(Out("a.krn"), "old a");
+  const fs::path escaped = scratch_.path().parent_path() / "escaped.krn";
+  ui_.prompts.overwriteAnswers = {{OverwriteAnswer::UseNewName, Out("../../escaped.krn")},
+                                  {OverwriteAnswer::UseNewName, (in_ / "elsewhere.krn").string()},
+                                  {OverwriteAnswer::UseNewName, Out("sub/inner.krn")},
+                                  {OverwriteAnswer::UseNewName, Out("fine.krn")}};
+  const BatchOutcome outcome = Run({Source("a.png", 1)});
+  EXPECT_FALSE(fs::exists(escaped));
+  EXPECT_FALSE(fs::exists(in_ / "elsewhere.krn"));
+  EXPECT_EQ(batchfiles::Bytes(Out("a.krn")), "old a");
+  EXPECT_EQ(Read(Out("fine.krn"), kPassword), Pattern(1));
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+  EXPECT_EQ(ui_.prompts.overwriteQuestions.size(), 4U);
+  ASSERT_EQ(ui_.prompts.messages.size(), 3U);
+  EXPECT_NE(ui_.prompts.messages[0].text.find("must be a file name in the folder"),
+            std::string::npos);
+}
+
 TEST_P(BatchToKrnTest, ManagerStepRunsAfterAFailedSaveButNotWithoutLogin) {
   PasswordManager manager("Kp", (scratch_.path()).string());
   const std::string a = Source("a.bmp", 1);

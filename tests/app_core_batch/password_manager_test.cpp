@@ -1,7 +1,11 @@
 #include "app/core/password_manager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +123,36 @@ TEST_F(PasswordManagerTest, ForeignFileUnderTheStoreNameIsOverwrittenOnlyWhenCon
   prompts_.messageAnswers = {MessageAnswer::Yes, MessageAnswer::Yes};
   EXPECT_TRUE(manager.Login(prompts_));
   EXPECT_EQ(std::filesystem::file_size(storeName), 10U);
+}
+
+// What stands at the store's name and is no file is said for what it is,
+// not taken for a missing store (and replaced) or a wrong password.
+TEST_F(PasswordManagerTest, AFifoOrADeviceAtTheStoresNameIsSaidForWhatItIs) {
+  PasswordManager manager = Make();
+  prompts_.logins.push_back({true, {"ann", "pw"}});
+  prompts_.messageAnswers.push_back(MessageAnswer::No);
+  ASSERT_FALSE(manager.Login(prompts_));
+  const std::string storeName = manager.StoreFileName();
+  const struct {
+    const char* what;
+    std::function<bool()> make;
+    const char* said;
+  } cases[] = {
+      {"a FIFO", [&] { return ::mkfifo(storeName.c_str(), 0600) == 0; }, " is a FIFO (named pipe)"},
+      {"a link to /dev/zero", [&] { return ::symlink("/dev/zero", storeName.c_str()) == 0; },
+       " is a link to a device"},
+      {"a folder", [&] { return ::mkdir(storeName.c_str(), 0700) == 0; }, " is a folder"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.make()) << c.what;
+    prompts_.messages.clear();
+    prompts_.logins.push_back({true, {"ann", "pw"}});
+    EXPECT_FALSE(manager.Login(prompts_)) << c.what;
+    ASSERT_EQ(prompts_.messages.size(), 1U) << c.what;
+    EXPECT_EQ(prompts_.messages[0].text.rfind(storeName + c.said, 0), 0U)
+        << prompts_.messages[0].text;
+    std::filesystem::remove(storeName);
+  }
 }
 
 TEST_F(PasswordManagerTest, LookupFindsTheKeyByTheFilesIdOnly) {

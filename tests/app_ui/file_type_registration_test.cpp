@@ -144,4 +144,33 @@ TEST(FileTypeRegistration, FailureIsReportedNotFatal) {
   EXPECT_EQ(RegisterFileType(Registration(QString()), QString()), RegistrationResult::Failed);
 }
 
+// `cmake --install --prefix ~/.local` puts its desktop entry in the user's
+// own data folder: that is the installation, not a stale registration to
+// remove at the first start.
+TEST(FileTypeRegistration, AnInstallationIntoTheUsersOwnPrefixIsTheInstallation) {
+  testpaths::ScratchDir dir;
+  const QString home = QString::fromStdString(dir.file("local/share"));
+  const QString system = QString::fromStdString(dir.file("usr/share"));
+  const QString empty = QString::fromStdString(dir.file("opt/share"));
+  for (const QString& folder : {home, system}) {
+    ASSERT_EQ(RegisterFileType(Registration(QStringLiteral("/usr/bin/korrin")), folder),
+              RegistrationResult::Written);
+  }
+  struct {
+    const char* what;
+    QStringList dataDirs;
+    InstalledFileType found;
+  } cases[] = {
+      {"installed beside the program in the user's prefix",
+       {empty, home + QStringLiteral("/")},
+       InstalledFileType::InDataHome},
+      {"installed elsewhere", {empty, system}, InstalledFileType::Elsewhere},
+      {"both", {system, home}, InstalledFileType::InDataHome},
+      {"not installed", {empty}, InstalledFileType::None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindInstalledFileType(c.dataDirs, home), c.found) << c.what;
+  }
+}
+
 }  // namespace

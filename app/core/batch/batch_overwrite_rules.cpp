@@ -18,6 +18,22 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+std::string::size_type FolderEnd(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// Whether `newName` names a file in the folder of `target`: a name alone,
+// not one that leads out of it ("../../escaped") or anywhere else.
+bool NamesAFileBeside(const std::string& target, const std::string& newName) {
+  const std::string::size_type folder = FolderEnd(target);
+  if (FolderEnd(newName) != folder || newName.compare(0, folder, target, 0, folder) != 0) {
+    return false;
+  }
+  const std::string name = newName.substr(folder);
+  return !name.empty() && name != "." && name != "..";
+}
+
 }  // namespace
 
 BatchOverwriteRules::~BatchOverwriteRules() {
@@ -125,6 +141,15 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Ask(BatchUi& ui, std::string&
       return Decision::Skip;
     case OverwriteAnswer::Abort: overwriteAll_ = skipAll_ = false; return Decision::Abort;
     case OverwriteAnswer::UseNewName:
+      if (!NamesAFileBeside(target, newName)) {
+        ui.HideBusy();
+        (void)ui.GetPrompts().ShowMessage(
+            newName + "\n\nThe new name must be a file name in the folder of " + target +
+                ", without a path.",
+            MessageButtons::Ok, MessageIcon::Exclamation);
+        ui.ShowBusy();
+        return Ask(ui, target);
+      }
       target = newName;
       overwriteAll_ = skipAll_ = false;
       return Decision::Write;

@@ -272,6 +272,25 @@ QStringList InstalledDataDirs(const QString& executable) {
   return dirs;
 }
 
+InstalledFileType FindInstalledFileType(const QStringList& dataDirs, const QString& dataHome) {
+  auto same = [](const QString& a, const QString& b) {
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return QDir::cleanPath(a) == QDir::cleanPath(b) ||
+           (!canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath());
+  };
+  QStringList others;
+  bool homeInstalled = false;
+  for (const QString& dir : dataDirs) {
+    if (same(dir, dataHome)) {
+      homeInstalled = InstalledFileTypeExists({dir});
+    } else {
+      others << dir;
+    }
+  }
+  if (homeInstalled) return InstalledFileType::InDataHome;
+  return InstalledFileTypeExists(others) ? InstalledFileType::Elsewhere : InstalledFileType::None;
+}
+
 bool InstalledFileTypeExists(const QStringList& dataDirs) {
   for (const QString& dir : dataDirs) {
     if (QFileInfo::exists(FileTypeFilesIn(dir).desktopEntry)) return true;

@@ -59,3 +59,10 @@ QStringList InstalledDataDirs(const QString& executable);
 // application; the per-user registration then stands aside, so that the
 // desktop uses the installed entry and MIME type.
 bool InstalledFileTypeExists(const QStringList& dataDirs);
+
+// Where the installed entry is, for the user's data folder `dataHome`: an
+// installation into the user's own prefix (~/.local) puts its files in
+// `dataHome` itself, where they are the installation's, not a registration
+// left over from a build.
+enum class InstalledFileType { None, InDataHome, Elsewhere };
+InstalledFileType FindInstalledFileType(const QStringList& dataDirs, const QString& dataHome);

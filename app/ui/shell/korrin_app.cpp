@@ -185,13 +185,19 @@ bool CKorrinApp::CreateDocumentTemplate() {
 
 void CKorrinApp::RegisterShellFileTypes() {
   const QString executable = QString::fromStdString(platform::ExecutablePath());
-  if (InstalledFileTypeExists(InstalledDataDirs(executable))) {
-    // An entry of ours left in the user's folder (from a build run before
-    // the installation) would hide the installed one.
-    if (QFileInfo::exists(FileTypeFilesIn(UserDataHome()).desktopEntry)) {
-      UnregisterFileType(UserDataHome());
-    }
-    return;
+  switch (FindInstalledFileType(InstalledDataDirs(executable), UserDataHome())) {
+    case InstalledFileType::InDataHome:
+      // Installed into the user's own prefix: the files there are the
+      // installation's.
+      return;
+    case InstalledFileType::Elsewhere:
+      // An entry of ours left in the user's folder (from a build run before
+      // the installation) would hide the installed one.
+      if (QFileInfo::exists(FileTypeFilesIn(UserDataHome()).desktopEntry)) {
+        UnregisterFileType(UserDataHome());
+      }
+      return;
+    case InstalledFileType::None: break;
   }
   RegisterFileType(ApplicationFileType(executable), UserDataHome());
 }
