@@ -139,6 +139,8 @@ GERMAN = {
     "Untitled": "Unbenannt",
     "Looking for password...": "Passwort wird gesucht...",
     "Reading image : ": "Bild wird gelesen: ",
+    "Sealed: %1": "Versiegelt: %1",
+    "Sealed: %1, by %2": "Versiegelt: %1, von %2",
     "Formatting for display": "Aufbereitung für die Anzeige",
     "Adding password to manager...": "Passwort wird dem Manager hinzugefügt...",
     "Adding password to manager": "Passwort wird dem Manager hinzugefügt",

@@ -711,6 +711,14 @@ Vorheriger Bereich</translation>
         <source>Choose a source folder for the slide show images</source>
         <translation>Wählen Sie einen Quellordner für die Bilder der Diaschau</translation>
     </message>
+    <message>
+        <source>Sealed: %1</source>
+        <translation>Versiegelt: %1</translation>
+    </message>
+    <message>
+        <source>Sealed: %1, by %2</source>
+        <translation>Versiegelt: %1, von %2</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>

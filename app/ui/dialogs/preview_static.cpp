@@ -6,6 +6,7 @@
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
+#include "app/core/image/sealed_image_io.h"
 #include "app/ui/desktop/bitmap_resources.h"
 #include "app/ui/desktop/wait_cursor.h"
 #include "platform/graphics/device_context.h"
@@ -25,7 +26,7 @@ bool CPreviewStatic::ShowPreview(const QString& path) {
   ClearPreview();
   const std::string file = path.toStdString();
   bool shown = false;
-  if (ImageTypeFromExtension(GetExtension(file)) == kImageTypeKrn) {
+  if (ImageTypeFromExtension(GetExtension(file)) == kImageTypeKrn || IsSealedFile(file)) {
     // A protected file would need its password.
     shown = thumbnail_->LoadFromBitmapResource(resource::kProtectedPreview) == kErrNone;
   } else {

@@ -167,7 +167,7 @@ bool CKorrinDoc::OpenSealedFile(const QString& path) {
   std::optional<WaitCursor> wait(std::in_place);
   ImageError code = kErrNone;
   if (status == sealed::Status::Ok) {
-    Status(QStringLiteral("Reading image : ") + path);
+    Status(QCoreApplication::translate("Document", "Reading image : ") + path);
     const ImageTypeCode type = ImageTypeOfSealedContent(opened.metadata, opened.memory.path());
     KrnFileId fileId;
     code = IsReadableImageType(type)
@@ -196,9 +196,11 @@ bool CKorrinDoc::OpenSealedFile(const QString& path) {
                                          MessageButtons::Ok, MessageIcon::Exclamation);
     }
   }
-  Status(QString::fromStdString(
-      "Sealed: " + opened.metadata.name +
-      (opened.metadata.author.empty() ? std::string() : ", by " + opened.metadata.author)));
+  const QString name = QString::fromStdString(opened.metadata.name);
+  Status(opened.metadata.author.empty()
+             ? QCoreApplication::translate("Document", "Sealed: %1").arg(name)
+             : QCoreApplication::translate("Document", "Sealed: %1, by %2")
+                   .arg(name, QString::fromStdString(opened.metadata.author)));
   return true;
 }
 
