@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unordered_set>
+
 #include <QGuiApplication>
 
 #include "app/core/batch/cancel_protocol.h"
@@ -44,6 +46,22 @@ int Failed(const std::string& file, ImageError code) {
                          (code == kErrTooManyPixels ? PixelLimitText(refused.width, refused.height)
                                                     : FileErrorText(code, details)));
   return kExitFailed;
+}
+
+// Whether the image has more colours than the 256 of a GIF file.
+bool MoreColoursThanGifHolds(CImageObject& image) {
+  const std::uint8_t* px = image.LockPixels();
+  if (px == nullptr) return false;
+  const std::size_t count =
+      static_cast<std::size_t>(image.GetSize().cx) * static_cast<std::size_t>(image.GetSize().cy);
+  std::unordered_set<std::uint32_t> colours;
+  bool more = false;
+  for (std::size_t i = 0; i < count && !more; ++i, px += 3) {
+    colours.insert(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
+    more = colours.size() > 256;
+  }
+  image.UnlockPixels();
+  return more;
 }
 
 // The image a conversion reads: a file, or standard input ("-") kept in a
@@ -196,7 +214,9 @@ int RunConvert(const ToolOptions& options) {
   KrnFileId readId;
   const ImageError loaded = image.LoadFileAs(source.path, source.type, inKey, readId);
   if (loaded != kErrNone) return Failed(source.name, loaded);
+  const bool reduced = outType == kImageTypeGif && MoreColoursThanGifHolds(image);
   if ((status = Write(options, image, source, out, outType)) != kGoOn) return status;
+  if (reduced) console.Note(source.name + ": " + kGifReductionNote);
   if (Interrupted()) return kExitInterrupted;
   if (outType == kImageTypeKrn) {
     const std::string note = DroppedNote(FeaturesOf(source.path, source.type));

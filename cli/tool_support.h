@@ -51,6 +51,10 @@ inline constexpr int kGoOn = -1;
 // A source as messages name it: "-" for the file of standard input.
 [[nodiscard]] std::string ShownName(const std::string& path);
 
+// What a GIF file written from a picture of more than 256 colours lost.
+inline constexpr const char* kGifReductionNote =
+    "reduced to the 256 colours a GIF file holds (PNG keeps them all)";
+
 // The message of an image refused by the pixel limit: its size when known
 // (0 x 0 otherwise), the limit, and how to raise it.
 [[nodiscard]] std::string PixelLimitText(std::int64_t width, std::int64_t height);

@@ -1,5 +1,7 @@
-// Why a KRN file does not read, in one wording for every command: a wrong
-// password, a file cut short and a damaged one are three different things.
+// What the tool tells about a file: why a KRN file does not read, in one
+// wording for every command (a wrong password and a file cut short are
+// different things), the pixel limit with the picture's size, the colours a
+// GIF file loses, and which originals --remove-originals takes away.
 #include "tests/cli/tool_fixture.h"
 
 namespace tooltest {
@@ -91,6 +93,27 @@ TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) 
   EXPECT_TRUE(Has(run.out, "\"status\":\"not-removed\"")) << run.out;
   EXPECT_TRUE(Has(run.err, transparent + ": kept, since its KRN file does not keep all"))
       << run.err;
+}
+
+TEST_F(KrnToolReadProblemTest, AGifOfFewerColoursThanThePictureIsSaid) {
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(32, 32), kErrNone);
+  std::uint8_t* px = image.LockPixels();
+  for (int i = 0; i < 32 * 32; ++i) {  // 1024 colours
+    px[3 * i] = static_cast<std::uint8_t>(i % 32 * 8);
+    px[3 * i + 1] = static_cast<std::uint8_t>(i / 32 * 8);
+  }
+  image.UnlockPixels();
+  ASSERT_EQ(image.SaveFile(In("many.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  ASSERT_EQ(image.CreateBlank(32, 32), kErrNone);
+  ASSERT_EQ(image.SaveFile(In("few.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
+  ToolRun run = Tool({"convert", In("many.bmp"), Out("many.gif")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, In("many.bmp") + ": reduced to the 256 colours a GIF file holds"))
+      << run.err;
+  run = Tool({"convert", In("few.bmp"), Out("few.gif")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
 }
 
 }  // namespace
