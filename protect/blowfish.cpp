@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 #include "protect/blowfish_tables.h"
 #include "protect/secure_wipe.h"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 namespace krn {
 

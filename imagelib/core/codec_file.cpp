@@ -8,8 +8,8 @@
 #include <cstring>
 #include <new>
 
-#include "imagelib/core/byte_order.h"
 #include "imagelib/core/library_state.h"
+#include "platform/byte_order.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <optional>
 #include <span>
 
-#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/render/device_rendering.h"
 #include "imagelib/render/selection_guards.h"
+#include "platform/byte_order.h"
 #include "platform/graphics/device_context.h"
 #include "platform/graphics/metafile_player.h"
 

@@ -24,6 +24,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/byte_order.h"
+
 namespace platform::version_block {
 
 inline constexpr std::size_t kMarkerSize = 16;
@@ -72,12 +74,12 @@ constexpr std::array<std::uint8_t, N> Encode(const Description& d) {
   std::size_t at = 0;
   auto u8 = [&](std::uint8_t v) { out[at++] = v; };
   auto u16 = [&](std::uint16_t v) {
-    u8(static_cast<std::uint8_t>(v & 0xFF));
-    u8(static_cast<std::uint8_t>(v >> 8));
+    byteorder::PutLE16(out.data() + at, v);
+    at += 2;
   };
   auto u32 = [&](std::uint32_t v) {
-    u16(static_cast<std::uint16_t>(v & 0xFFFF));
-    u16(static_cast<std::uint16_t>(v >> 16));
+    byteorder::PutLE32(out.data() + at, v);
+    at += 4;
   };
   auto text = [&](std::string_view s) {
     u16(static_cast<std::uint16_t>(s.size()));

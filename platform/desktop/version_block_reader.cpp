@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/byte_order.h"
 #include "platform/desktop/version_block_format.h"
 
 namespace platform {
@@ -20,15 +21,14 @@ class ByteReader {
 
   bool U16(std::uint16_t& v) {
     if (bytes_.size() - at_ < 2) return false;
-    v = static_cast<std::uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
+    v = byteorder::GetLE16(bytes_.data() + at_);
     at_ += 2;
     return true;
   }
   bool U32(std::uint32_t& v) {
-    std::uint16_t lo = 0;
-    std::uint16_t hi = 0;
-    if (!U16(lo) || !U16(hi)) return false;
-    v = lo | (static_cast<std::uint32_t>(hi) << 16);
+    if (bytes_.size() - at_ < 4) return false;
+    v = byteorder::GetLE32(bytes_.data() + at_);
+    at_ += 4;
     return true;
   }
   bool Text(std::string& s) {

@@ -4,17 +4,16 @@
 #include <bit>
 #include <limits>
 
+#include "platform/byte_order.h"
+
 namespace platform {
 namespace {
 
+using byteorder::GetLE16;
+using byteorder::GetLE32;
+
 // Largest width or height of a bitmap that is read.
 constexpr long long kMaxDibDimension = 1 << 20;
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-         (std::uint32_t(p[3]) << 24);
-}
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // A channel under a bit-field mask, widened to 8 bits.
 int MaskedChannel(std::uint32_t value, std::uint32_t mask) {
@@ -36,14 +35,14 @@ std::optional<DibLayout> ParseDibLayout(std::span<const std::uint8_t> info) {
   if (info.size() < kDibHeaderBytes) return std::nullopt;
   const std::uint8_t* h = info.data();
   DibLayout layout;
-  layout.headerBytes = Le32(h);
-  const auto width = static_cast<std::int32_t>(Le32(h + 4));
-  const auto height = static_cast<std::int32_t>(Le32(h + 8));
-  const std::uint16_t planes = Le16(h + 12);
-  layout.bitCount = Le16(h + 14);
-  layout.compression = Le32(h + 16);
-  layout.sizeImage = Le32(h + 20);
-  layout.coloursUsed = Le32(h + 32);
+  layout.headerBytes = GetLE32(h);
+  const auto width = static_cast<std::int32_t>(GetLE32(h + 4));
+  const auto height = static_cast<std::int32_t>(GetLE32(h + 8));
+  const std::uint16_t planes = GetLE16(h + 12);
+  layout.bitCount = GetLE16(h + 14);
+  layout.compression = GetLE32(h + 16);
+  layout.sizeImage = GetLE32(h + 20);
+  layout.coloursUsed = GetLE32(h + 32);
 
   if (layout.headerBytes < kDibHeaderBytes || layout.headerBytes > info.size()) return std::nullopt;
   if (width <= 0 || height == 0 || height == std::numeric_limits<std::int32_t>::min()) {
@@ -81,7 +80,7 @@ std::optional<DibLayout> ParseDibLayout(std::span<const std::uint8_t> info) {
     if (layout.headerBytes == kDibHeaderBytes) maskBytes = 12;
     const std::size_t at = layout.headerBytes == kDibHeaderBytes ? kDibHeaderBytes : 40;
     if (info.size() < at + 12) return std::nullopt;
-    for (int i = 0; i < 3; ++i) layout.masks[i] = Le32(info.data() + at + 4 * i);
+    for (int i = 0; i < 3; ++i) layout.masks[i] = GetLE32(info.data() + at + 4 * i);
   } else if (layout.bitCount == 16) {
     layout.masks[0] = 0x7C00;
     layout.masks[1] = 0x03E0;
@@ -108,7 +107,7 @@ std::vector<QRgb> DibColourTable(const DibLayout& layout, std::span<const std::u
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t* e = info.data() + offset + i * entrySize;
     if (use == DibColourUse::kPaletteIndices) {
-      const std::size_t index = Le16(e);
+      const std::size_t index = GetLE16(e);
       colours.push_back(index < palette.size() ? palette[index]
                                                : (palette.empty() ? qRgb(0, 0, 0) : palette[0]));
     } else {
@@ -119,6 +118,9 @@ std::vector<QRgb> DibColourTable(const DibLayout& layout, std::span<const std::u
 }
 
 namespace {
+
+using byteorder::GetLE16;
+using byteorder::GetLE32;
 
 // Decodes stored row `y` of the bitmap, pixels [left, left + count), into `into`.
 // The depth is decided once per row, so each loop below is a plain pixel loop.
@@ -145,7 +147,7 @@ void DecodeDibRow(const DibLayout& layout, std::span<const QRgb> colours,
       break;
     case 16:
       for (int i = 0, x = left; i < count; ++i, ++x) {
-        const std::uint32_t v = Le16(r + 2 * x);
+        const std::uint32_t v = GetLE16(r + 2 * x);
         into[i] = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
                        MaskedChannel(v, layout.masks[2]));
       }
@@ -158,7 +160,7 @@ void DecodeDibRow(const DibLayout& layout, std::span<const QRgb> colours,
     case 32:
       if (layout.compression == kDibBitFields) {
         for (int i = 0, x = left; i < count; ++i, ++x) {
-          const std::uint32_t v = Le32(r + 4 * x);
+          const std::uint32_t v = GetLE32(r + 4 * x);
           into[i] = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
                          MaskedChannel(v, layout.masks[2]));
         }

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/graphics/dib_format.h"
 #include "platform/graphics/metafile_records.h"
 #include "platform/graphics/pixel_transfer.h"
@@ -20,10 +21,8 @@ constexpr std::size_t kRecordHeaderBytes = 6;  // size in words (32 bits), funct
 // More objects than any real picture creates; it bounds the object table.
 constexpr std::size_t kMaxObjects = 65536;
 
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Le32(const std::uint8_t* p) {
-  return std::uint32_t(Le16(p)) | (std::uint32_t(Le16(p + 2)) << 16);
-}
+using byteorder::GetLE16;
+using byteorder::GetLE32;
 
 // The parameter words of one record, read with bounds checks.
 class Params {
@@ -32,13 +31,13 @@ class Params {
   [[nodiscard]] std::size_t words() const { return bytes_.size() / 2; }
   [[nodiscard]] bool has(std::size_t n) const { return words() >= n; }
   [[nodiscard]] int s(std::size_t i) const {
-    return i < words() ? static_cast<std::int16_t>(Le16(bytes_.data() + 2 * i)) : 0;
+    return i < words() ? static_cast<std::int16_t>(GetLE16(bytes_.data() + 2 * i)) : 0;
   }
   [[nodiscard]] unsigned u(std::size_t i) const {
-    return i < words() ? Le16(bytes_.data() + 2 * i) : 0u;
+    return i < words() ? GetLE16(bytes_.data() + 2 * i) : 0u;
   }
   [[nodiscard]] std::uint32_t u32(std::size_t i) const {
-    return i + 1 < words() ? Le32(bytes_.data() + 2 * i) : 0u;
+    return i + 1 < words() ? GetLE32(bytes_.data() + 2 * i) : 0u;
   }
   // Bytes from word `i` on.
   [[nodiscard]] std::span<const std::uint8_t> from(std::size_t i) const {
@@ -101,9 +100,9 @@ QImage PatternFromDib(std::span<const std::uint8_t> dib, DibColourUse use,
 // planes, bits per pixel, a reserved pointer, then the rows top first.
 QImage DecodeOldBitmap(std::span<const std::uint8_t> bytes, COLORREF ink, COLORREF paper) {
   if (bytes.size() < 14) return QImage();
-  const int width = static_cast<std::int16_t>(Le16(bytes.data() + 2));
-  const int height = static_cast<std::int16_t>(Le16(bytes.data() + 4));
-  const int rowBytes = static_cast<std::int16_t>(Le16(bytes.data() + 6));
+  const int width = static_cast<std::int16_t>(GetLE16(bytes.data() + 2));
+  const int height = static_cast<std::int16_t>(GetLE16(bytes.data() + 4));
+  const int rowBytes = static_cast<std::int16_t>(GetLE16(bytes.data() + 6));
   const int planes = bytes[8];
   const int bitsPerPixel = bytes[9];
   if (width <= 0 || height <= 0 || planes != 1 || rowBytes <= 0) return QImage();
@@ -174,8 +173,8 @@ class Player {
     report.end = PlaybackEnd::kEndOfData;
     std::size_t pos = start;
     while (data.size() - pos >= kRecordHeaderBytes) {
-      const std::uint32_t words = Le32(data.data() + pos);
-      const std::uint16_t function = Le16(data.data() + pos + 4);
+      const std::uint32_t words = GetLE32(data.data() + pos);
+      const std::uint16_t function = GetLE16(data.data() + pos + 4);
       if (words < 3 || words > (data.size() - pos) / 2) {
         report.end = PlaybackEnd::kBadRecord;
         break;
@@ -788,8 +787,8 @@ std::optional<MetafileFrame> WindowFromRecords(std::span<const std::uint8_t> dat
   std::optional<QPoint> ext;
   std::size_t pos = start;
   while (data.size() - pos >= kRecordHeaderBytes) {
-    const std::uint32_t words = Le32(data.data() + pos);
-    const std::uint16_t function = Le16(data.data() + pos + 4);
+    const std::uint32_t words = GetLE32(data.data() + pos);
+    const std::uint16_t function = GetLE16(data.data() + pos + 4);
     if (words < 3 || words > (data.size() - pos) / 2 || function == wmf::kEof) break;
     const Params p(data.subspan(pos + kRecordHeaderBytes, words * 2 - kRecordHeaderBytes));
     if (function == wmf::kSetWindowOrg && p.has(2)) {
@@ -820,12 +819,12 @@ std::optional<MetafileFrame> WindowFromRecords(std::span<const std::uint8_t> dat
 std::optional<MetafileHeader> ReadMetafileHeader(std::span<const std::uint8_t> data) {
   if (data.size() < kMetafileHeaderBytes) return std::nullopt;
   MetafileHeader h;
-  h.type = Le16(data.data());
-  h.headerWords = Le16(data.data() + 2);
-  h.version = Le16(data.data() + 4);
-  h.sizeWords = Le32(data.data() + 6);
-  h.objects = Le16(data.data() + 10);
-  h.largestRecordWords = Le32(data.data() + 12);
+  h.type = GetLE16(data.data());
+  h.headerWords = GetLE16(data.data() + 2);
+  h.version = GetLE16(data.data() + 4);
+  h.sizeWords = GetLE32(data.data() + 6);
+  h.objects = GetLE16(data.data() + 10);
+  h.largestRecordWords = GetLE32(data.data() + 12);
   return h;
 }
 
@@ -837,7 +836,7 @@ bool IsPlayableMetafile(std::span<const std::uint8_t> data) {
   if (h->version != 0x0100 && h->version != 0x0300) return false;
   const std::size_t pos = kMetafileHeaderBytes;
   if (data.size() - pos < kRecordHeaderBytes) return false;
-  const std::uint32_t words = Le32(data.data() + pos);
+  const std::uint32_t words = GetLE32(data.data() + pos);
   return words >= 3 && words <= (data.size() - pos) / 2;
 }
 

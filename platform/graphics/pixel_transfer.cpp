@@ -5,12 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/graphics/display.h"
 #include "platform/graphics/graphics_faults.h"
 #include "platform/graphics/raster_ops.h"
 
 namespace platform {
 namespace {
+
+using byteorder::GetLE16;
+using byteorder::PutLE32;
 
 // Sources larger than this many pixels (and much larger than what shows) are
 // sampled down to the destination while they are read.
@@ -21,13 +25,6 @@ std::vector<QRgb> PaletteColours(const Palette* palette) {
   if (palette == nullptr) return colours;
   for (const PaletteEntry& e : palette->entries()) colours.push_back(qRgb(e.red, e.green, e.blue));
   return colours;
-}
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-  p[2] = static_cast<std::uint8_t>(v >> 16);
-  p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
 std::vector<QRgb> TableFor(DeviceContext& dc, int bitCount) {
@@ -152,7 +149,7 @@ int ReadBitmapBits(DeviceContext& dc, const Bitmap& bitmap, int startScan, int l
   if (info.size() < kDibHeaderBytes) return 0;
   if (graphics_internal::ShouldFail(GraphicsCall::kReadBitmapBits)) return 0;
   std::uint8_t* h = info.data();
-  const int bitCount = h[14] | (h[15] << 8);
+  const int bitCount = GetLE16(h + 14);
   switch (bitCount) {
     case 1:
     case 4:
@@ -167,13 +164,13 @@ int ReadBitmapBits(DeviceContext& dc, const Bitmap& bitmap, int startScan, int l
   const std::vector<QRgb> table = TableFor(dc, bitCount);
   if (info.size() < kDibHeaderBytes + table.size() * 4) return 0;
 
-  PutLe32(h + 0, static_cast<std::uint32_t>(kDibHeaderBytes));
-  PutLe32(h + 4, static_cast<std::uint32_t>(bitmap.width()));
-  PutLe32(h + 8, static_cast<std::uint32_t>(bitmap.height()));
+  PutLE32(h + 0, static_cast<std::uint32_t>(kDibHeaderBytes));
+  PutLE32(h + 4, static_cast<std::uint32_t>(bitmap.width()));
+  PutLE32(h + 8, static_cast<std::uint32_t>(bitmap.height()));
   h[12] = 1;
   h[13] = 0;
-  PutLe32(h + 16, kDibRgb);
-  PutLe32(h + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(bitmap.height())));
+  PutLE32(h + 16, kDibRgb);
+  PutLE32(h + 20, static_cast<std::uint32_t>(stride * static_cast<std::size_t>(bitmap.height())));
   for (std::size_t i = 0; i < table.size(); ++i) {
     std::uint8_t* e = h + kDibHeaderBytes + 4 * i;
     e[0] = static_cast<std::uint8_t>(qBlue(table[i]));

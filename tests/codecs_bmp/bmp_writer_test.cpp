@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "imagelib/codecs/bmp/bmp_reader.h"
-#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "platform/byte_order.h"
 #include "platform/colour_types.h"
 #include "tests/support/codecs_bmp_pcx_tga_corpus.h"
 #include "tests/support/test_paths.h"

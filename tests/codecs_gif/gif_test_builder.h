@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 namespace giftest {
 

@@ -11,7 +11,7 @@
 
 #include <png.h>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 #include "tests/support/jpeg_png_tiff_image.h"
 
 namespace libpngpeer {

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include "imagelib/core/byte_order.h"
 #include "imagelib/core/library_state.h"
+#include "platform/byte_order.h"
 #include "platform/memory_block.h"
 #include "tests/support/ppm.h"
 #include "tests/support/test_paths.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 namespace wmfbuild {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 using byteorder::GetLE16;
 using byteorder::GetLE32;

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "imagelib/codecs/gif/lzw_decoder.h"
-#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
+#include "platform/byte_order.h"
 
 namespace {
 

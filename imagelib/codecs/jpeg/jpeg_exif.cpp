@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "imagelib/codecs/orientation.h"
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 using byteorder::GetLE16;
 using byteorder::PutLE16;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "imagelib/core/byte_order.h"
 #include "imagelib/core/codec_file.h"
+#include "platform/byte_order.h"
 
 bool PngChunksFitFile(CodecFile& file, long long fileBytes) {
   constexpr long long kSignatureBytes = 8;

@@ -1,6 +1,6 @@
 #include "imagelib/codecs/tga/tga_header.h"
 
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 using byteorder::GetLE16;
 using byteorder::PutLE16;

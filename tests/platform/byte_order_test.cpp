@@ -1,4 +1,4 @@
-#include "imagelib/core/byte_order.h"
+#include "platform/byte_order.h"
 
 #include <array>
 #include <cstdint>
