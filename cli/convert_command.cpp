@@ -9,6 +9,7 @@
 
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/files/path_helpers.h"
+#include "app/core/image/file_probe.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
 #include "cli/commands.h"
@@ -219,7 +220,8 @@ int RunConvert(const ToolOptions& options) {
   if (reduced) console.Note(source.name + ": " + kGifReductionNote);
   if (Interrupted()) return kExitInterrupted;
   if (outType == kImageTypeKrn) {
-    const std::string note = DroppedNote(FeaturesOf(source.path, source.type));
+    const std::string note =
+        DroppedNote(ProbeImageFile(source.path, source.type, ProbeFor::kSamples));
     if (!note.empty()) console.Note(source.name + ": " + note);
   }
   if (options.verbose) console.Raw(Printable(source.name) + " -> " + Printable(out) + "\n");

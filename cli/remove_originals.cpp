@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/core/image/file_probe.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
 #include "cli/source_features.h"
@@ -32,7 +33,7 @@ std::string RemoveOriginalAfterCheck(const std::string& source, const std::strin
   const ImageTypeCode type = ImageTypeOfFile(source);
   // A metafile is drawn: its KRN file holds one drawing of it, at one size.
   if (type == kImageTypeMetafile) return "kept, since its KRN file holds one drawing of it";
-  if (!DroppedNote(FeaturesOf(source, type)).empty()) {
+  if (!DroppedNote(ProbeImageFile(source, type, ProbeFor::kSamples)).empty()) {
     return "kept, since its KRN file does not keep all it holds";
   }
   CImageObject written;

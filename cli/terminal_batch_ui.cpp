@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/core/image/file_probe.h"
 #include "app/core/image/krn_read_problem.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"
@@ -103,9 +104,9 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
   std::string message;
   bool removed = false;
   bool failed = false;
-  SourceFeatures dropped;
+  ImageProbe dropped;
   if (noteDropped_ && result.status == BatchFileStatus::Converted) {
-    dropped = FeaturesOf(result.source, ImageTypeOfFile(result.source));
+    dropped = ProbeImageFile(result.source, ImageTypeOfFile(result.source), ProbeFor::kSamples);
     if (const std::string note = DroppedNote(dropped); !note.empty()) {
       Console::Get().Note(source + ": " + note);
     }

@@ -11,7 +11,7 @@
 
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/files/path_helpers.h"
-#include "app/core/image/icc_profile.h"
+#include "app/core/image/file_probe.h"
 #include "app/core/image/image_error_box.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/core/image/image_types.h"
@@ -55,13 +55,11 @@ void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::str
 // The colour profile a picture of `path` is shown through: its own, or one
 // made from the primaries a PNG names; empty for none.
 std::vector<std::uint8_t> ShownColourProfile(const std::string& path, ImageTypeCode type) {
-  std::vector<std::uint8_t> profile = ReadIccProfile(path, type);
-  if (profile.empty() && type == kImageTypePng) {
-    if (const auto primaries = ReadPngChromaticities(path)) {
-      profile = ChromaticitiesProfile(*primaries);
-    }
+  ImageProbe probe = ProbeImageFile(path, type, ProbeFor::kColour);
+  if (probe.colourProfile.empty() && probe.chromaticities) {
+    return ChromaticitiesProfile(*probe.chromaticities);
   }
-  return profile;
+  return std::move(probe.colourProfile);
 }
 
 }  // namespace

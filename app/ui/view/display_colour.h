@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-#include "app/core/image/icc_profile.h"
+#include "imagelib/codecs/image_probe.h"
 
 // The packed RGB rows (width x 3 bytes each) converted from the space of
 // `profile` into sRGB, as RGB32; null when there is no profile, Qt cannot

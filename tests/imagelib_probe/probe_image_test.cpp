@@ -1,9 +1,11 @@
-#include "app/core/image/icc_profile.h"
+#include "imagelib/probe/probe_image.h"
 
 #include <zlib.h>
 
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,19 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+Bytes ParseIccProfile(const Bytes& file, ProbedFormat format) {
+  return ProbeImageBytes(file, format, ProbeFor::kColour).colourProfile;
+}
+Bytes ReadIccProfile(const std::string& path, ProbedFormat format) {
+  return ProbeImage(path, format, ProbeFor::kColour).colourProfile;
+}
+std::optional<PngChromaticities> ParsePngChromaticities(const Bytes& file) {
+  return ProbeImageBytes(file, ProbedFormat::kPng, ProbeFor::kColour).chromaticities;
+}
+std::optional<PngChromaticities> ReadPngChromaticities(const std::string& path) {
+  return ProbeImage(path, ProbedFormat::kPng, ProbeFor::kColour).chromaticities;
+}
 
 void Big16(Bytes& b, std::size_t v) {
   b.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -54,29 +69,34 @@ Bytes Jpeg(const std::vector<int>& order, int parts) {
   return file;
 }
 
-Bytes Png(bool withProfile) {
+// A PNG of the chunks given (each a type and a body) between IHDR and IDAT.
+Bytes PngOf(const std::vector<std::pair<std::string, Bytes>>& chunks,
+            const Bytes& ihdr = Bytes(13, 0)) {
   Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   const auto chunk = [&file](const std::string& type, const Bytes& body) {
     Big32(file, body.size());
     Append(file, type);
     file.insert(file.end(), body.begin(), body.end());
-    Big32(file, 0);  // the CRC is not checked here
+    Big32(file, 0);  // the CRC is not checked by the probes
   };
-  chunk("IHDR", Bytes(13, 0));
-  if (withProfile) {
-    Bytes body;
-    Append(body, "Display P3");
-    body.push_back(0);
-    body.push_back(0);
-    uLongf size = compressBound(kProfile.size());
-    Bytes packed(size);
-    compress(packed.data(), &size, kProfile.data(), kProfile.size());
-    body.insert(body.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
-    chunk("iCCP", body);
-  }
+  chunk("IHDR", ihdr);
+  for (const auto& [type, body] : chunks) chunk(type, body);
   chunk("IDAT", Bytes(4, 0));
   chunk("IEND", {});
   return file;
+}
+
+Bytes Png(bool withProfile) {
+  if (!withProfile) return PngOf({});
+  Bytes body;
+  Append(body, "Display P3");
+  body.push_back(0);
+  body.push_back(0);
+  uLongf size = compressBound(kProfile.size());
+  Bytes packed(size);
+  compress(packed.data(), &size, kProfile.data(), kProfile.size());
+  body.insert(body.end(), packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(size));
+  return PngOf({{"iCCP", body}});
 }
 
 // Little-endian, one directory entry: the profile tag.
@@ -103,19 +123,19 @@ TEST(IccProfile, FoundInEachFormatAndRefusedWhenDamaged) {
   struct Case {
     const char* name;
     Bytes file;
-    ImageTypeCode type;
+    ProbedFormat type;
     bool found;
   };
   const Case cases[] = {
-      {"JPEG in one segment", Jpeg({1}, 1), kImageTypeJpeg, true},
-      {"JPEG in three segments out of order", Jpeg({2, 1, 3}, 3), kImageTypeJpeg, true},
-      {"JPEG with a segment missing", Jpeg({1, 3}, 3), kImageTypeJpeg, false},
-      {"PNG iCCP", Png(true), kImageTypePng, true},
-      {"PNG without one", Png(false), kImageTypePng, false},
-      {"TIFF tag", Tiff(300, at), kImageTypeTiff, true},
-      {"TIFF tag past the end", Tiff(301, at), kImageTypeTiff, false},
-      {"TIFF tag of a huge count", Tiff(0xFFFFFFF0u, at), kImageTypeTiff, false},
-      {"a BMP has none", Png(true), kImageTypeBmp, false},
+      {"JPEG in one segment", Jpeg({1}, 1), ProbedFormat::kJpeg, true},
+      {"JPEG in three segments out of order", Jpeg({2, 1, 3}, 3), ProbedFormat::kJpeg, true},
+      {"JPEG with a segment missing", Jpeg({1, 3}, 3), ProbedFormat::kJpeg, false},
+      {"PNG iCCP", Png(true), ProbedFormat::kPng, true},
+      {"PNG without one", Png(false), ProbedFormat::kPng, false},
+      {"TIFF tag", Tiff(300, at), ProbedFormat::kTiff, true},
+      {"TIFF tag past the end", Tiff(301, at), ProbedFormat::kTiff, false},
+      {"TIFF tag of a huge count", Tiff(0xFFFFFFF0u, at), ProbedFormat::kTiff, false},
+      {"a BMP has none", Png(true), ProbedFormat::kBmp, false},
   };
   for (const Case& c : cases) {
     const Bytes profile = ParseIccProfile(c.file, c.type);
@@ -131,7 +151,7 @@ TEST(IccProfile, FoundInEachFormatAndRefusedWhenDamaged) {
   for (std::size_t n = 0; n + 6 < whole.size(); ++n) {
     EXPECT_TRUE(
         ParseIccProfile(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n)),
-                        kImageTypeJpeg)
+                        ProbedFormat::kJpeg)
             .empty())
         << n;
   }
@@ -149,12 +169,12 @@ TEST(IccProfile, ReadFromTheFile) {
   struct Case {
     const char* name;
     Bytes file;
-    ImageTypeCode type;
+    ProbedFormat type;
   };
   const Case cases[] = {
-      {"p.jpg", jpeg, kImageTypeJpeg},
-      {"p.png", Png(true), kImageTypePng},
-      {"p.tif", Tiff(300, 8 + 2 + 12 + 4), kImageTypeTiff},
+      {"p.jpg", jpeg, ProbedFormat::kJpeg},
+      {"p.png", Png(true), ProbedFormat::kPng},
+      {"p.tif", Tiff(300, 8 + 2 + 12 + 4), ProbedFormat::kTiff},
   };
   for (const Case& c : cases) {
     const std::string path = dir.file(c.name);
@@ -164,23 +184,7 @@ TEST(IccProfile, ReadFromTheFile) {
     EXPECT_EQ(ReadIccProfile(path, c.type), kProfile) << c.name;
     EXPECT_EQ(ReadIccProfile(path, c.type), ParseIccProfile(c.file, c.type)) << c.name;
   }
-  EXPECT_TRUE(ReadIccProfile(dir.file("missing.jpg"), kImageTypeJpeg).empty());
-}
-
-// A PNG of the chunks given (each a type and a body) between IHDR and IDAT.
-Bytes PngOf(const std::vector<std::pair<std::string, Bytes>>& chunks) {
-  Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  const auto chunk = [&file](const std::string& type, const Bytes& body) {
-    Big32(file, body.size());
-    Append(file, type);
-    file.insert(file.end(), body.begin(), body.end());
-    Big32(file, 0);
-  };
-  chunk("IHDR", Bytes(13, 0));
-  for (const auto& [type, body] : chunks) chunk(type, body);
-  chunk("IDAT", Bytes(4, 0));
-  chunk("IEND", {});
-  return file;
+  EXPECT_TRUE(ReadIccProfile(dir.file("missing.jpg"), ProbedFormat::kJpeg).empty());
 }
 
 TEST(IccProfile, PngProfileChunksWithoutNameOrMethodAreRefused) {
@@ -197,7 +201,7 @@ TEST(IccProfile, PngProfileChunksWithoutNameOrMethodAreRefused) {
       {"method other than deflate", body(std::string("P3\0\1x", 5))},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(ParseIccProfile(PngOf({{"iCCP", c.chunk}}), kImageTypePng).empty()) << c.name;
+    EXPECT_TRUE(ParseIccProfile(PngOf({{"iCCP", c.chunk}}), ProbedFormat::kPng).empty()) << c.name;
   }
 }
 
@@ -255,6 +259,103 @@ TEST(PngChromaticities, FoundOnlyWhenNothingSaysMore) {
   ASSERT_TRUE(read.has_value());
   EXPECT_DOUBLE_EQ(read->redY, 0.32);
   EXPECT_FALSE(ReadPngChromaticities(dir.file("missing.png")).has_value());
+}
+
+// A PNG whose IHDR has the depth and colour type given, with the chunks given
+// before the image data.
+Bytes PngSamples(std::uint8_t depth, std::uint8_t colourType, const std::string& chunkBefore) {
+  Bytes ihdr(13, 0);
+  ihdr[8] = depth;
+  ihdr[9] = colourType;
+  if (chunkBefore.empty()) return PngOf({}, ihdr);
+  return PngOf({{chunkBefore, Bytes(2, 0)}}, ihdr);
+}
+
+// A GIF with a global table of two colours and one graphic control extension.
+Bytes GifSamples(bool transparent) {
+  Bytes file = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+  const Bytes control = {0x21, 0xF9, 4, static_cast<std::uint8_t>(transparent ? 1 : 0), 0, 0, 0, 0};
+  file.insert(file.end(), control.begin(), control.end());
+  file.push_back(0x2C);
+  return file;
+}
+
+Bytes TgaSamples(std::uint8_t bits, std::uint8_t descriptor) {
+  Bytes file(18, 0);
+  file[2] = 2;
+  file[16] = bits;
+  file[17] = descriptor;
+  return file;
+}
+
+// A BMP with a version 5 header: `bits` a pixel, the alpha mask given.
+Bytes BmpSamples(std::uint16_t bits, std::uint32_t alphaMask) {
+  Bytes file(14 + 124, 0);
+  file[0] = 'B';
+  file[1] = 'M';
+  file[14] = 124;
+  file[28] = static_cast<std::uint8_t>(bits);
+  for (int i = 0; i < 4; ++i) file[66 + i] = static_cast<std::uint8_t>(alphaMask >> (8 * i));
+  return file;
+}
+
+// A big-endian TIFF of three samples of `bits` (their values behind the
+// directory) and one extra sample of the kind given.
+Bytes TiffSamples(std::uint16_t bits, std::uint16_t extra) {
+  Bytes file = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 2};
+  const auto entry = [&file](std::uint16_t tag, std::uint32_t count, std::uint32_t value) {
+    Big16(file, tag);
+    Big16(file, 3);  // SHORT
+    Big32(file, count);
+    Big32(file, value);
+  };
+  entry(258, 3, 8 + 2 + 2 * 12 + 4);
+  entry(338, 1, static_cast<std::uint32_t>(extra) << 16);
+  Big32(file, 0);
+  for (int i = 0; i < 3; ++i) Big16(file, bits);
+  return file;
+}
+
+TEST(SampleProbe, TransparencyAndDepthOfEachFormat) {
+  struct Case {
+    const char* name;
+    Bytes file;
+    ProbedFormat format;
+    bool transparency;
+    bool sixteenBit;
+  };
+  const Case cases[] = {
+      {"PNG grey", PngSamples(8, 0, ""), ProbedFormat::kPng, false, false},
+      {"PNG with alpha, 16-bit", PngSamples(16, 6, ""), ProbedFormat::kPng, true, true},
+      {"PNG grey and alpha", PngSamples(8, 4, ""), ProbedFormat::kPng, true, false},
+      {"PNG palette with tRNS", PngSamples(8, 3, "tRNS"), ProbedFormat::kPng, true, false},
+      {"PNG palette with another chunk", PngSamples(8, 3, "tEXt"), ProbedFormat::kPng, false,
+       false},
+      {"GIF with a transparent colour", GifSamples(true), ProbedFormat::kGif, true, false},
+      {"GIF without one", GifSamples(false), ProbedFormat::kGif, false, false},
+      {"TGA of 32 bits with alpha bits", TgaSamples(32, 8), ProbedFormat::kTga, true, false},
+      {"TGA of 32 bits without", TgaSamples(32, 0), ProbedFormat::kTga, false, false},
+      {"TGA of 24 bits", TgaSamples(24, 8), ProbedFormat::kTga, false, false},
+      {"BMP of 32 bits with an alpha mask", BmpSamples(32, 0xFF000000u), ProbedFormat::kBmp, true,
+       false},
+      {"BMP of 32 bits without", BmpSamples(32, 0), ProbedFormat::kBmp, false, false},
+      {"BMP of 64 bits", BmpSamples(64, 0), ProbedFormat::kBmp, true, true},
+      {"TIFF of 16 bits with unassociated alpha", TiffSamples(16, 2), ProbedFormat::kTiff, true,
+       true},
+      {"TIFF of 8 bits with an unstated extra sample", TiffSamples(8, 0), ProbedFormat::kTiff,
+       false, false},
+      {"a JPEG tells neither", Jpeg({1}, 1), ProbedFormat::kJpeg, false, false},
+  };
+  for (const Case& c : cases) {
+    const ImageProbe probe = ProbeImageBytes(c.file, c.format, ProbeFor::kSamples);
+    EXPECT_EQ(probe.transparency, c.transparency) << c.name;
+    EXPECT_EQ(probe.sixteenBit, c.sixteenBit) << c.name;
+    EXPECT_TRUE(probe.colourProfile.empty()) << c.name << ": only the samples were asked for";
+    // Cut anywhere, nothing is read past the end.
+    for (std::size_t n = 0; n < c.file.size(); ++n) {
+      (void)ProbeImageBytes(std::span(c.file.data(), n), c.format, ProbeFor::kAll);
+    }
+  }
 }
 
 }  // namespace

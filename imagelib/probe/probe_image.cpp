@@ -1,0 +1,79 @@
+#include "imagelib/probe/probe_image.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "imagelib/codecs/bmp/bmp_probe.h"
+#include "imagelib/codecs/gif/gif_probe.h"
+#include "imagelib/codecs/jpeg/jpeg_probe.h"
+#include "imagelib/codecs/png/png_probe.h"
+#include "imagelib/codecs/tga/tga_probe.h"
+#include "imagelib/codecs/tiff/tiff_probe.h"
+
+namespace {
+
+class MemorySource final : public ProbeSource {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  [[nodiscard]] std::size_t size() const override { return bytes_.size(); }
+  bool Read(std::size_t offset, std::size_t count, std::vector<std::uint8_t>& out) override {
+    if (offset > bytes_.size() || count > bytes_.size() - offset) return false;
+    const auto from = bytes_.subspan(offset, count);
+    out.assign(from.begin(), from.end());
+    return true;
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+// Reads only the pieces asked for, so the file is never held whole.
+class FileSource final : public ProbeSource {
+ public:
+  explicit FileSource(const std::string& path) : in_(path, std::ios::binary) {
+    if (!in_) return;
+    in_.seekg(0, std::ios::end);
+    size_ = static_cast<std::size_t>(std::max<std::streamoff>(in_.tellg(), 0));
+  }
+  [[nodiscard]] bool open() const { return static_cast<bool>(in_); }
+  [[nodiscard]] std::size_t size() const override { return size_; }
+  bool Read(std::size_t offset, std::size_t count, std::vector<std::uint8_t>& out) override {
+    if (offset > size_ || count > size_ - offset) return false;
+    out.resize(count);
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+    return static_cast<std::size_t>(in_.gcount()) == count;
+  }
+
+ private:
+  std::ifstream in_;
+  std::size_t size_ = 0;
+};
+
+ImageProbe Probe(ProbeSource& source, ProbedFormat format, ProbeFor what) {
+  ImageProbe probe;
+  switch (format) {
+    case ProbedFormat::kJpeg: ProbeJpeg(source, what, probe); break;
+    case ProbedFormat::kPng: ProbePng(source, what, probe); break;
+    case ProbedFormat::kBmp: ProbeBmp(source, what, probe); break;
+    case ProbedFormat::kTiff: ProbeTiff(source, what, probe); break;
+    case ProbedFormat::kGif: ProbeGif(source, what, probe); break;
+    case ProbedFormat::kTga: ProbeTga(source, what, probe); break;
+  }
+  return probe;
+}
+
+}  // namespace
+
+ImageProbe ProbeImage(const std::string& path, ProbedFormat format, ProbeFor what) {
+  FileSource source(path);
+  if (!source.open()) return {};
+  return Probe(source, format, what);
+}
+
+ImageProbe ProbeImageBytes(std::span<const std::uint8_t> file, ProbedFormat format, ProbeFor what) {
+  MemorySource source(file);
+  return Probe(source, format, what);
+}
