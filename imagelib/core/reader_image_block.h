@@ -3,34 +3,49 @@
 // freed on every path but the one that hands it to the caller. A reader that
 // writes the picture top row first may let another thread see the rows that
 // are in (ReportRowsFromTop); the block is withdrawn from that thread before
-// it is handed over or freed.
+// it is handed over or freed. The checks a reader makes of its header's sizes
+// before the image is had are made here too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "imagelib/core/codec_file.h"
 #include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/size_math.h"
 #include "platform/memory_block.h"
 
+// What a header's sizes are checked for before a reader's image block is had.
+struct ReaderImageChecks {
+  // The code when the width or the height is not positive.
+  ImageError invalidSize = kErrNoMemory;
+  // When given, the file must hold `leastStored` bytes from where it stands
+  // (empty: a size that did not compute), else the image fails with
+  // `shortFile`: a file too short for its pixels would fail at the first
+  // missing one, and finding that out first spares the image memory.
+  CodecFile* file = nullptr;
+  std::optional<std::uint64_t> leastStored;
+  ImageError shortFile = kErrReadFile;
+};
+
 class ReaderImageBlock {
  public:
+  using Checks = ReaderImageChecks;
+
   // `bytes` empty (a size that did not compute) fails as memory would. The
   // bytes are taken from the thread's image memory budget first.
-  ReaderImageBlock(LibraryCall& call, std::optional<std::size_t> bytes)
-      : block_(Allocate(bytes)),
-        pixels_(static_cast<std::uint8_t*>(platform::BlockLock(block_.get()))) {
-    if (pixels_ == nullptr) call.Fail(kErrNoMemory);
-  }
+  ReaderImageBlock(LibraryCall& call, std::optional<std::size_t> bytes) { Take(call, bytes); }
   // The image of a header: width x height pixels of `bytesPerPixel` bytes.
-  // An image past the pixel limit fails with its own code, and nothing is
-  // allocated.
+  // A file too short for it and a size that is not positive fail as `checks`
+  // say, an image past the pixel limit with its own code; nothing is
+  // allocated then.
   ReaderImageBlock(LibraryCall& call, std::int64_t width, std::int64_t height,
-                   std::int64_t bytesPerPixel)
-      : ReaderImageBlock(call, Checked(call, width, height, bytesPerPixel)) {}
+                   std::int64_t bytesPerPixel, const Checks& checks = {}) {
+    Take(call, Checked(call, width, height, bytesPerPixel, checks));
+  }
   ReaderImageBlock(const ReaderImageBlock&) = delete;
   ReaderImageBlock& operator=(const ReaderImageBlock&) = delete;
   ~ReaderImageBlock() {
@@ -38,8 +53,10 @@ class ReaderImageBlock {
     Unlock();
   }
 
-  // False when the block could not be had; the call has failed then.
+  // False when the block could not be had; the call has failed then, with
+  // error().
   explicit operator bool() const { return pixels_ != nullptr; }
+  [[nodiscard]] ImageError error() const { return error_; }
   [[nodiscard]] std::uint8_t* pixels() const { return pixels_; }
   template <typename T>
   [[nodiscard]] T* as() const {
@@ -68,18 +85,42 @@ class ReaderImageBlock {
   }
 
  private:
-  static std::optional<std::size_t> Checked(LibraryCall& call, std::int64_t width,
-                                            std::int64_t height, std::int64_t bytesPerPixel) {
+  std::optional<std::size_t> Checked(LibraryCall& call, std::int64_t width, std::int64_t height,
+                                     std::int64_t bytesPerPixel, const Checks& checks) {
+    if (checks.file != nullptr && !FileHolds(*checks.file, checks.leastStored)) {
+      Fail(call, checks.shortFile);
+      return std::nullopt;
+    }
+    if (width <= 0 || height <= 0) {
+      Fail(call, checks.invalidSize);
+      return std::nullopt;
+    }
     if (const ImageError limit = CheckImagePixels(width, height); limit != kErrNone) {
-      call.Fail(limit);
+      Fail(call, limit);
       return std::nullopt;
     }
     return sizemath::ImageBytes(width, height, bytesPerPixel);
   }
-  static platform::BlockHandle Allocate(std::optional<std::size_t> bytes) {
-    if (!bytes) return nullptr;
-    TakeThreadImageMemory(DecodeCost(*bytes));
-    return platform::BlockAlloc(*bytes);
+  // A file whose length is not known holds what it is asked for.
+  static bool FileHolds(CodecFile& file, std::optional<std::uint64_t> bytes) {
+    if (!bytes) return false;
+    const long here = file.Tell();
+    const long long length = file.Length();
+    if (here < 0 || length < 0) return true;
+    return here <= length && *bytes <= static_cast<std::uint64_t>(length - here);
+  }
+  // The first failure is the one kept, as the call keeps it.
+  void Fail(LibraryCall& call, ImageError error) {
+    if (error_ == kErrNone) error_ = error;
+    call.Fail(error);
+  }
+  void Take(LibraryCall& call, std::optional<std::size_t> bytes) {
+    if (bytes) {
+      TakeThreadImageMemory(DecodeCost(*bytes));
+      block_ = platform::UniqueBlock(platform::BlockAlloc(*bytes));
+      pixels_ = static_cast<std::uint8_t*>(platform::BlockLock(block_.get()));
+    }
+    if (pixels_ == nullptr) Fail(call, kErrNoMemory);
   }
 
   void EndReport() {
@@ -91,7 +132,8 @@ class ReaderImageBlock {
     pixels_ = nullptr;
   }
 
+  ImageError error_ = kErrNone;
   platform::UniqueBlock block_;
-  std::uint8_t* pixels_;
+  std::uint8_t* pixels_ = nullptr;
   DecodedRows* report_ = nullptr;
 };

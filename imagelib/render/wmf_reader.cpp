@@ -8,6 +8,7 @@
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/render/device_rendering.h"
 #include "imagelib/render/selection_guards.h"
 #include "platform/byte_order.h"
@@ -113,28 +114,17 @@ FitRect FitContent(FitRect rect, int cx, int cy) {
   return rect;
 }
 
-ImageHandle ReadWMF(const char* path, int* width, int* height, int defaultWidth, int defaultHeight,
-                    COLORREF background) {
-  LibraryCall call;
-  if (width != nullptr) *width = 0;
-  if (height != nullptr) *height = 0;
-  if (path == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  if (!call.Progress(0, kStages)) return nullptr;
+namespace {
+
+ImageError Render(LibraryCall& call, const char* path, int defaultWidth, int defaultHeight,
+                  COLORREF background, DecodedImage& rendered) {
+  if (!call.Progress(0, kStages)) return kErrCancelled;
 
   std::unique_ptr<platform::DeviceContext> screen = platform::DeviceContext::Screen();
-  if (!screen) {
-    call.Fail(kErrDeviceContext);
-    return nullptr;
-  }
+  if (!screen) return kErrDeviceContext;
   LoadedMetafile metafile;
-  if (const ImageError loaded = LoadMetafile(path, metafile); loaded != kErrNone) {
-    call.Fail(loaded);
-    return nullptr;
-  }
-  if (!call.Progress(1, kStages)) return nullptr;
+  if (const ImageError loaded = LoadMetafile(path, metafile); loaded != kErrNone) return loaded;
+  if (!call.Progress(1, kStages)) return kErrCancelled;
 
   const PixelSize natural = NaturalSize(metafile.placeable, static_cast<unsigned>(screen->dpiX()),
                                         static_cast<unsigned>(screen->dpiY()));
@@ -147,42 +137,28 @@ ImageHandle ReadWMF(const char* path, int* width, int* height, int defaultWidth,
     renderWidth = defaultWidth;
     renderHeight = defaultHeight;
   } else {
-    call.Fail(kErrMetafileSize);
-    return nullptr;
+    return kErrMetafileSize;
   }
   // A placeable header can ask for millions of pixels a side.
   if (const ImageError limit = CheckImagePixels(renderWidth, renderHeight); limit != kErrNone) {
-    call.Fail(limit);
-    return nullptr;
+    return limit;
   }
 
   std::unique_ptr<platform::DeviceContext> memory =
       platform::DeviceContext::CreateMemory(screen.get());
-  if (!memory) {
-    call.Fail(kErrDeviceContext);
-    return nullptr;
-  }
+  if (!memory) return kErrDeviceContext;
   std::unique_ptr<platform::Bitmap> bitmap =
       platform::Bitmap::CreateCompatible(*screen, renderWidth, renderHeight);
-  if (!bitmap) {
-    call.Fail(kErrCompatibleBitmap);
-    return nullptr;
-  }
+  if (!bitmap) return kErrCompatibleBitmap;
   {
     BitmapSelection selection(*memory, bitmap.get());
-    if (!selection.ok()) {
-      call.Fail(kErrCompatibleBitmap);
-      return nullptr;
-    }
+    if (!selection.ok()) return kErrCompatibleBitmap;
     {
       const std::unique_ptr<platform::Brush> brush = platform::Brush::CreateSolid(background);
-      if (!brush) {
-        call.Fail(kErrDeviceContext);
-        return nullptr;
-      }
+      if (!brush) return kErrDeviceContext;
       memory->FillRect(QRect(0, 0, renderWidth, renderHeight), *brush);
     }
-    if (!call.Progress(2, kStages)) return nullptr;
+    if (!call.Progress(2, kStages)) return kErrCancelled;
 
     FitRect target{0, 0, renderWidth, renderHeight};
     if (natural.width != 0 && natural.height != 0) {
@@ -199,15 +175,35 @@ ImageHandle ReadWMF(const char* path, int* width, int* height, int defaultWidth,
         *memory, std::span<const std::uint8_t>(lock.as<std::uint8_t>(), metafile.bytes),
         QRect(target.left, target.top, target.right - target.left, target.bottom - target.top),
         frame);
-    if (!call.Progress(3, kStages)) return nullptr;
+    if (!call.Progress(3, kStages)) return kErrCancelled;
   }
 
   ImageHandle image = BitmapToImage(bitmap.get(), screen.get(), nullptr, nullptr, nullptr);
-  if (image == nullptr) {
-    call.Fail(GetLastImageError());
+  if (image == nullptr) return GetLastImageError();
+  rendered = {image, renderWidth, renderHeight};
+  return kErrNone;
+}
+
+}  // namespace
+
+// Unlike the readers of files, this one takes no width or height to be
+// given: they are filled in when they are.
+ImageHandle ReadWMF(const char* path, int* width, int* height, int defaultWidth, int defaultHeight,
+                    COLORREF background) {
+  LibraryCall call;
+  if (width != nullptr) *width = 0;
+  if (height != nullptr) *height = 0;
+  if (path == nullptr) {
+    call.Fail(kErrParameter);
     return nullptr;
   }
-  if (width != nullptr) *width = renderWidth;
-  if (height != nullptr) *height = renderHeight;
-  return image;
+  DecodedImage rendered;
+  const ImageError error = Render(call, path, defaultWidth, defaultHeight, background, rendered);
+  if (error != kErrNone) {
+    call.Fail(error);
+    return nullptr;
+  }
+  if (width != nullptr) *width = rendered.width;
+  if (height != nullptr) *height = rendered.height;
+  return rendered.image;
 }

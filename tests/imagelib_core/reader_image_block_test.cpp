@@ -1,12 +1,17 @@
 #include "imagelib/core/reader_image_block.h"
 
+#include <cstdio>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "imagelib/core/codec_file.h"
 #include "imagelib/core/image_error.h"
 #include "imagelib/core/library_state.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -57,6 +62,47 @@ TEST(ReaderImageBlockTest, FailsWithTheMemoryErrorAndLeavesNothing) {
     LibraryCall call;
     ReaderImageBlock image(call, 32);
     ASSERT_TRUE(image);
+  }
+  EXPECT_EQ(platform::LiveBlockCountForTesting(), before);
+}
+
+// The checks of a header's sizes, made before anything is allocated: the
+// file's length from where it stands first, then the size, then the pixel
+// limit.
+TEST(ReaderImageBlockTest, ChecksTheHeaderBeforeAllocating) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("ten.bin");
+  std::ofstream(path, std::ios::binary) << "0123456789";
+  CodecFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), "rb"));
+  ASSERT_TRUE(file.Seek(4, SEEK_SET));
+  const long before = platform::LiveBlockCountForTesting();
+  struct Case {
+    const char* name;
+    std::int64_t width, height;
+    bool checkFile;
+    std::optional<std::uint64_t> leastStored;
+    ImageError expected;
+  };
+  const Case cases[] = {
+      {"the six bytes left hold the pixels", 2, 1, true, 6, kErrNone},
+      {"the file is a byte short", 2, 1, true, 7, kErrInvalidPcx},
+      {"a stored size that did not compute", 2, 1, true, std::nullopt, kErrInvalidPcx},
+      {"a width of 0", 0, 1, false, std::nullopt, kErrInvalidGif},
+      {"a short file is told before a width of 0", 0, 1, true, 7, kErrInvalidPcx},
+      {"past the pixel limit", 1 << 20, 1 << 20, false, std::nullopt, kErrTooManyPixels},
+  };
+  for (const Case& c : cases) {
+    ReaderImageBlock::Checks checks{.invalidSize = kErrInvalidGif, .shortFile = kErrInvalidPcx};
+    if (c.checkFile) {
+      checks.file = &file;
+      checks.leastStored = c.leastStored;
+    }
+    LibraryCall call;
+    ReaderImageBlock image(call, c.width, c.height, 3, checks);
+    EXPECT_EQ(static_cast<bool>(image), c.expected == kErrNone) << c.name;
+    EXPECT_EQ(image.error(), c.expected) << c.name;
+    EXPECT_EQ(call.error(), c.expected) << c.name;
   }
   EXPECT_EQ(platform::LiveBlockCountForTesting(), before);
 }

@@ -16,6 +16,7 @@
 #include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/pixel_format.h"
@@ -101,102 +102,60 @@ class RowDecoder {
   BitFieldPixels fields_;
 };
 
-ImageHandle Read(LibraryCall& call, const char* fileName, int* width, int* height) {
-  CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
+ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
   BmpFileHeader fileHeader;
   BmpInfo bmp;
-  if (const ImageError e = ReadBmpHeaders(file, fileHeader, bmp); e != kErrNone) {
-    call.Fail(e);
-    return nullptr;
-  }
+  if (const ImageError e = ReadBmpHeaders(file, fileHeader, bmp); e != kErrNone) return e;
   const BITMAPINFOHEADER& info = bmp.header;
-  if (info.biWidth <= 0) {
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
-  }
+  if (info.biWidth <= 0) return kErrInvalidBmp;
   const unsigned bits = info.biBitCount;
   if ((info.biCompression == BI_RLE8 && bits == 8) ||
       (info.biCompression == BI_RLE4 && bits == 4)) {
-    file.Close();
-    return DecodeRleBMP(call, fileName, width, height);
+    return DecodeRleBMP(call, file, fileHeader, bmp, decoded);
   }
   RowDecoder decoder;
-  if (const ImageError e = decoder.Set(bmp); e != kErrNone) {
-    call.Fail(e);
-    return nullptr;
-  }
+  if (const ImageError e = decoder.Set(bmp); e != kErrNone) return e;
   RGBQUAD table[256] = {};
   if (HasColorTable(bits) && !ReadBmpColorTable(file, bmp, ColorCount(fileHeader, bmp), table)) {
-    call.Fail(kErrReadFile);
-    return nullptr;
+    return kErrReadFile;
   }
-  if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) {
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
-  }
+  if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) return kErrInvalidBmp;
   const std::int64_t rows = std::llabs(static_cast<std::int64_t>(info.biHeight));
-  if (rows == 0 || rows > INT_MAX) {
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
-  }
+  if (rows == 0 || rows > INT_MAX) return kErrInvalidBmp;
   const auto w = static_cast<std::size_t>(info.biWidth);
   const auto h = static_cast<std::size_t>(rows);
-  *width = info.biWidth;
-  *height = static_cast<int>(rows);
+  const int height = static_cast<int>(rows);
 
   const auto stride = DIBStride(info.biWidth, bits);
-  const auto pixelBytes = stride ? sizemath::Mul(*stride, h) : std::nullopt;
-  // A file too short for the rows it declares would fail at its first
-  // missing row; finding that out first spares the image memory.
-  const long long length = file.Length();
-  const long long offset = fileHeader.offBits;
-  if (!pixelBytes || (length >= 0 && (offset > length ||
-                                      *pixelBytes > static_cast<std::uint64_t>(length - offset)))) {
-    call.Fail(kErrReadFile);
-    return nullptr;
-  }
-  ReaderImageBlock image(call, info.biWidth, rows, 3);
-  if (!image) return nullptr;
+  ReaderImageBlock::Checks checks;
+  checks.file = &file;
+  checks.leastStored = stride ? sizemath::Mul(*stride, h) : std::nullopt;
+  ReaderImageBlock image(call, info.biWidth, rows, 3, checks);
+  if (!image) return image.error();
   std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[*stride]);
   std::unique_ptr<std::uint8_t[]> alpha(decoder.hasAlpha() ? new (std::nothrow) std::uint8_t[w]
                                                            : nullptr);
-  if (!row || (decoder.hasAlpha() && !alpha)) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  if (!row || (decoder.hasAlpha() && !alpha)) return kErrNoMemory;
   {
     auto* pixels = image.as<std::uint8_t>();
     const bool bottomFirst = info.biHeight > 0;
     AlphaRows alphaRows(pixels, w, h, bottomFirst, !decoder.alphaMask());
     for (std::size_t i = 0; i < h; ++i) {
       // Counted in stored rows, so that a top-first file reports forward too.
-      if (!call.Progress(static_cast<unsigned>(i), *height)) return nullptr;
-      if (!file.ReadExact(row.get(), *stride)) {
-        call.Fail(kErrReadFile);
-        return nullptr;
-      }
+      if (!call.Progress(static_cast<unsigned>(i), height)) return kErrCancelled;
+      if (!file.ReadExact(row.get(), *stride)) return kErrReadFile;
       const std::size_t destination = bottomFirst ? h - 1 - i : i;
       std::uint8_t* rgb = pixels + destination * w * 3;
       decoder.Row(row.get(), rgb, alpha.get(), info.biWidth, table);
       if (alpha) alphaRows.Row(rgb, alpha.get(), i);
     }
   }
-  return image.Release();
+  decoded = {image.Release(), info.biWidth, height};
+  return kErrNone;
 }
 
 }  // namespace
 
 ImageHandle ReadBMP(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width != nullptr) *width = 0;
-  if (height != nullptr) *height = 0;
-  if (fileName == nullptr || width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  return Read(call, fileName, width, height);
+  return ReadImageFile(fileName, width, height, Decode);
 }

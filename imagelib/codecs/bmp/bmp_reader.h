@@ -7,8 +7,8 @@
 
 #include "imagelib/core/library_state.h"
 
-// Width and height are set to 0 first and to the image size once the header
-// has been read; use them only when a handle is returned. Progress (stored
+// Width and height are set to 0 first and to the image size when a handle is
+// returned. Progress (stored
 // rows done, height) before each row; run-length files report as their rows
 // change. Pixels a run-length file never reaches stay black; runs past the
 // end of a row are cut there.

@@ -35,34 +35,29 @@ class RleDecoder {
         table_(table),
         row_(height - 1) {}
 
-  // Decodes until the end-of-bitmap escape; false with the error recorded.
-  bool Run(CodecFile& file) {
+  // Decodes until the end-of-bitmap escape.
+  ImageError Run(CodecFile& file) {
     std::FILE* stream = file.get();
     for (;;) {
       // The stream belongs to this call alone; unlocked reads keep the
       // byte-at-a-time decoder fast.
       const int byte = getc_unlocked(stream);
-      if (byte == EOF) return Fail(kErrReadFile);
+      if (byte == EOF) return kErrReadFile;
       ++bytesRead_;
       if (row_ != reportedRow_ && row_ >= 0) {
         reportedRow_ = row_;
         if (!call_.Progress(static_cast<unsigned>(height_ - 1 - row_), static_cast<int>(height_))) {
-          return false;
+          return kErrCancelled;
         }
       }
       bool finished = false;
       Step(byte, finished);
-      if (finished) return true;
-      if (!StorePending()) return Fail(kErrInvalidBmp);
+      if (finished) return kErrNone;
+      if (!StorePending()) return kErrInvalidBmp;
     }
   }
 
  private:
-  bool Fail(ImageError e) {
-    call_.Fail(e);
-    return false;
-  }
-
   void Step(int b, bool& finished) {
     switch (mode_) {
       case Mode::Count:
@@ -155,51 +150,27 @@ class RleDecoder {
 
 }  // namespace
 
-ImageHandle DecodeRleBMP(LibraryCall& call, const char* fileName, int* width, int* height) {
-  CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
-  BmpFileHeader fileHeader;
-  BmpInfo bmp;
-  if (const ImageError e = ReadBmpHeaders(file, fileHeader, bmp); e != kErrNone) {
-    call.Fail(e);
-    return nullptr;
-  }
+ImageError DecodeRleBMP(LibraryCall& call, CodecFile& file, const BmpFileHeader& fileHeader,
+                        const BmpInfo& bmp, DecodedImage& decoded) {
   const BITMAPINFOHEADER& info = bmp.header;
   const int bits = info.biBitCount;
-  const bool runLength =
-      (info.biCompression == BI_RLE8 && bits == 8) || (info.biCompression == BI_RLE4 && bits == 4);
-  if (!runLength || info.biWidth <= 0) {
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
-  }
   // The table holds 256 entries; a file that declares more gives only those.
   const std::uint32_t declared = info.biClrUsed != 0 ? info.biClrUsed : 1u << bits;
   RGBQUAD table[256] = {};
   if (!ReadBmpColorTable(file, bmp, std::min<std::uint32_t>(declared, 256), table)) {
-    call.Fail(kErrReadFile);
-    return nullptr;
+    return kErrReadFile;
   }
-  if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) {
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
-  }
+  if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) return kErrInvalidBmp;
   // Run-length data is always stored bottom row first; a height that is not
   // positive describes no image.
-  if (info.biHeight <= 0) {
-    call.Fail(kErrInvalidBmp);
-    return nullptr;
-  }
-  *width = info.biWidth;
-  *height = info.biHeight;
+  if (info.biHeight <= 0) return kErrInvalidBmp;
 
   ReaderImageBlock image(call, info.biWidth, info.biHeight, 3);
-  if (!image) return nullptr;
+  if (!image) return image.error();
   {
     RleDecoder decoder(call, image.as<std::uint8_t>(), info.biWidth, info.biHeight, bits, table);
-    if (!decoder.Run(file)) return nullptr;
+    if (const ImageError error = decoder.Run(file); error != kErrNone) return error;
   }
-  return image.Release();
+  decoded = {image.Release(), info.biWidth, info.biHeight};
+  return kErrNone;
 }

@@ -7,8 +7,8 @@
 #include "imagelib/codecs/gif/lzw_decoder.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
-#include "imagelib/core/size_math.h"
 #include "platform/byte_order.h"
 
 namespace {
@@ -48,14 +48,14 @@ class GifReader final : public GifSubBlockSource {
   }
   [[nodiscard]] bool ZeroBlockSeen() const override { return zeroBlockSeen_; }
 
-  ImageHandle Read(int* width, int* height, COLORREF* transparentColor);
+  ImageError Read(DecodedImage& decoded, COLORREF* transparentColor);
 
  private:
   bool ReadHeader();
   // Reads 2^(sizeCode + 1) entries; false on a short read.
   bool ReadColorTable(ColorTable& table, int sizeCode);
   void SkipExtension(int label);
-  ImageHandle ReadImage(int* width, int* height, COLORREF* transparentColor);
+  ImageError ReadImage(DecodedImage& decoded, COLORREF* transparentColor);
   // The pixels of one image into `rgb`; an error code (0 on success).
   ImageError DecodeImageData(const ColorTable& table, int width, int height, bool interlaced,
                              std::uint8_t* rgb);
@@ -108,11 +108,8 @@ void GifReader::SkipExtension(int label) {
   }
 }
 
-ImageHandle GifReader::Read(int* width, int* height, COLORREF* transparentColor) {
-  if (!ReadHeader()) {
-    call_.Fail(kErrInvalidGif);
-    return nullptr;
-  }
+ImageError GifReader::Read(DecodedImage& decoded, COLORREF* transparentColor) {
+  if (!ReadHeader()) return kErrInvalidGif;
   int byte = file_.GetByte();
   while (byte != EOF) {
     if (byte == kExtensionIntroducer) {
@@ -120,58 +117,41 @@ ImageHandle GifReader::Read(int* width, int* height, COLORREF* transparentColor)
       if (label == EOF) break;
       SkipExtension(label);
     } else if (byte == kImageSeparator) {
-      return ReadImage(width, height, transparentColor);
+      return ReadImage(decoded, transparentColor);
     }
     // Any other byte, the trailer included, is passed over.
     byte = file_.GetByte();
   }
-  call_.Fail(kErrReadFile);
-  return nullptr;
+  return kErrReadFile;
 }
 
-ImageHandle GifReader::ReadImage(int* width, int* height, COLORREF* transparentColor) {
+ImageError GifReader::ReadImage(DecodedImage& decoded, COLORREF* transparentColor) {
   std::uint8_t descriptor[kImageDescriptorBytes];
-  if (!file_.ReadExact(descriptor, sizeof(descriptor))) {
-    call_.Fail(kErrReadFile);
-    return nullptr;
-  }
+  if (!file_.ReadExact(descriptor, sizeof(descriptor))) return kErrReadFile;
   const int imageWidth = GetLE16(descriptor + 4);
   const int imageHeight = GetLE16(descriptor + 6);
   const std::uint8_t packed = descriptor[8];
-  const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
-  if (!bytes) {
-    call_.Fail(kErrInvalidGif);
-    return nullptr;
-  }
-
-  ReaderImageBlock image(call_, imageWidth, imageHeight, 3);
-  if (!image) return nullptr;
+  ReaderImageBlock image(call_, imageWidth, imageHeight, 3, {.invalidSize = kErrInvalidGif});
+  if (!image) return image.error();
   COLORREF transparent = kNoTransparentColor;
   {
     ColorTable local;
     const ColorTable* table = &global_;
     if ((packed & kColorTableFlag) != 0) {
-      if (!ReadColorTable(local, packed & kTableSizeMask)) {
-        call_.Fail(kErrInvalidGif);
-        return nullptr;
-      }
+      if (!ReadColorTable(local, packed & kTableSizeMask)) return kErrInvalidGif;
       table = &local;
     }
     const ImageError error = DecodeImageData(
         *table, imageWidth, imageHeight, (packed & kInterlacedFlag) != 0, image.as<std::uint8_t>());
-    if (error != kErrNone) {
-      call_.Fail(error);
-      return nullptr;
-    }
+    if (error != kErrNone) return error;
     if (transparentIndex_ >= 0) {
       transparent = MakeColorRef(table->red[transparentIndex_], table->green[transparentIndex_],
                                  table->blue[transparentIndex_]);
     }
   }
-  *width = imageWidth;
-  *height = imageHeight;
   if (transparentColor != nullptr) *transparentColor = transparent;
-  return image.Release();
+  decoded = {image.Release(), imageWidth, imageHeight};
+  return kErrNone;
 }
 
 ImageError GifReader::DecodeImageData(const ColorTable& table, int width, int height,
@@ -223,16 +203,11 @@ ImageError GifReader::DecodeImageData(const ColorTable& table, int width, int he
 }  // namespace
 
 ImageHandle ReadGIF(const char* fileName, int* width, int* height, COLORREF* transparentColor) {
-  LibraryCall call;
-  if (fileName == nullptr || *fileName == '\0' || width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
+  ReaderEntry entry(fileName, width, height, {.emptyNameMissing = true, .zeroSizes = false});
   CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
-  GifReader reader(file, call);
-  return reader.Read(width, height, transparentColor);
+  if (!entry || !entry.Open(file)) return nullptr;
+  GifReader reader(file, entry.call());
+  DecodedImage decoded;
+  const ImageError error = reader.Read(decoded, transparentColor);
+  return entry.Finish(error, decoded);
 }

@@ -11,8 +11,8 @@
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
-#include "imagelib/core/size_math.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void StoreRow(const JSAMPLE* samples, int components, int width, CmykConvention 
   }
 }
 
-ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height) {
+ImageError Decode(LibraryCall& call, std::FILE* input, DecodedImage& decoded) {
   LibraryThreadState& state = call.state();
   JpegDecompressor d(state.jpegShowMessages);
   ImageError error = ReadHeaderStep(&d, input);
@@ -133,23 +133,15 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
     state.jpegReadDensityY = swap ? d.cinfo.X_density : d.cinfo.Y_density;
     error = PrepareOutputStep(&d);
   }
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
+  if (error != kErrNone) return error;
 
   // The image block comes before libjpeg's own buffers, which grow with the
   // image: a file declaring a size that cannot be held fails here, cheaply.
   const int imageWidth = static_cast<int>(d.cinfo.output_width);
   const int imageHeight = static_cast<int>(d.cinfo.output_height);
-  const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
   const bool asStored = orientation == kOrientationAsStored;
-  if (!bytes) {
-    call.Fail(kErrInvalidJpeg);
-    return nullptr;
-  }
-  ReaderImageBlock image(call, imageWidth, imageHeight, 3);
-  if (!image) return nullptr;
+  ReaderImageBlock image(call, imageWidth, imageHeight, 3, {.invalidSize = kErrInvalidJpeg});
+  if (!image) return image.error();
   if (asStored) image.ReportRowsFromTop(call, imageWidth, imageHeight);
   // Rows of a turned or mirrored picture are decoded here first, a few at a
   // time, then put in their upright place.
@@ -158,17 +150,11 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
       asStored ? nullptr
                : new (std::nothrow)
                      std::uint8_t[static_cast<std::size_t>(imageWidth) * 3 * kBatch]);
-  if (!asStored && !stored) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  if (!asStored && !stored) return kErrNoMemory;
   {
     JSAMPARRAY sampleRow = nullptr;
     error = StartStep(&d, &sampleRow);
-    if (error != kErrNone) {
-      call.Fail(error);
-      return nullptr;
-    }
+    if (error != kErrNone) return error;
     const int components = d.cinfo.output_components;
     const CmykConvention convention =
         d.cinfo.saw_Adobe_marker ? CmykConvention::Inverted : CmykConvention::Plain;
@@ -178,15 +164,12 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
                               static_cast<std::size_t>(imageHeight), orientation);
     while (d.cinfo.output_scanline < d.cinfo.output_height) {
       const JDIMENSION y = d.cinfo.output_scanline;
-      if (!call.Progress(y, imageHeight)) return nullptr;
+      if (!call.Progress(y, imageHeight)) return kErrCancelled;
       const std::size_t inBatch = y % kBatch;
       std::uint8_t* out = asStored ? pixels + y * rowBytes : stored.get() + inBatch * rowBytes;
       // Three-component rows are already red, green, blue: they go straight in.
       error = ReadRowStep(&d, components == 3 ? out : sampleRow[0]);
-      if (error != kErrNone) {
-        call.Fail(error);
-        return nullptr;
-      }
+      if (error != kErrNone) return error;
       if (components != 3) StoreRow(sampleRow[0], components, imageWidth, convention, out);
       if (asStored) image.RowsFromTop(static_cast<int>(y) + 1);
       if (!asStored && (inBatch + 1 == kBatch || y + 1 == d.cinfo.output_height)) {
@@ -194,32 +177,24 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, int* width, int* height)
       }
     }
     error = FinishStep(&d);
-    if (error != kErrNone) {
-      call.Fail(error);
-      return nullptr;
-    }
+    if (error != kErrNone) return error;
   }
-  *width = SwapsAxes(orientation) ? imageHeight : imageWidth;
-  *height = SwapsAxes(orientation) ? imageWidth : imageHeight;
-  return image.Release();
+  const bool swap = SwapsAxes(orientation);
+  decoded = {image.Release(), swap ? imageHeight : imageWidth, swap ? imageWidth : imageHeight};
+  return kErrNone;
 }
 
 }  // namespace
 
 ImageHandle ReadJPEG(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (fileName == nullptr || width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  call.state().jpegCommentsRead.clear();
-  *width = 0;
-  *height = 0;
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  // The comments of the last read go first, even when this file does not open.
+  entry.call().state().jpegCommentsRead.clear();
   CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
+  if (!entry.Open(file)) return nullptr;
   // The decompressor lives inside Decode, so it is gone before the file closes.
-  return Decode(call, file.get(), width, height);
+  DecodedImage decoded;
+  const ImageError error = Decode(entry.call(), file.get(), decoded);
+  return entry.Finish(error, decoded);
 }

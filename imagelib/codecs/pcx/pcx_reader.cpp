@@ -11,6 +11,7 @@
 #include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
@@ -154,92 +155,59 @@ void ConvertLine(Layout layout, const std::uint8_t* line, std::size_t bytesPerLi
   }
 }
 
-}  // namespace
-
-ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (fileName == nullptr || width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
+ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
   std::uint8_t headerBytes[kPcxHeaderBytes];
-  if (!file.ReadExact(headerBytes, sizeof(headerBytes))) {
-    call.Fail(kErrInvalidPcx);
-    return nullptr;
-  }
+  if (!file.ReadExact(headerBytes, sizeof(headerBytes))) return kErrInvalidPcx;
   const PcxHeader header = DecodePcxHeader(headerBytes);
   if (header.manufacturer != kPcxManufacturer || !KnownVersion(header.version)) {
-    call.Fail(kErrInvalidPcx);
-    return nullptr;
+    return kErrInvalidPcx;
   }
   Layout layout = Layout::Mono;
-  if (!LayoutOf(header, layout)) {
-    call.Fail(kErrInvalidPcx);
-    return nullptr;
-  }
+  if (!LayoutOf(header, layout)) return kErrInvalidPcx;
   const std::size_t w = PcxWidth(header);
   const std::size_t h = PcxHeight(header);
-  if (w == 0 || h == 0) {
-    call.Fail(kErrInvalidPcx);
-    return nullptr;
-  }
+  if (w == 0 || h == 0) return kErrInvalidPcx;
   // Each plane's line must hold the whole row, or the pixels at its end
   // would be read from the next plane or past the line.
   const std::size_t bytesPerLine = header.bytesPerLine;
   if (bytesPerLine < *sizemath::RowBytes(static_cast<std::int64_t>(w), header.bitsPerPixel)) {
-    call.Fail(kErrInvalidPcx);
-    return nullptr;
+    return kErrInvalidPcx;
   }
 
-  // Every stored byte fills at most 63 bytes of a line and every two at most
-  // 63, so a file shorter than this bound would fail inside its pixel data;
-  // finding that out first spares the image memory.
   const std::size_t lineBytes = bytesPerLine * header.planes;
-  const long long length = file.Length();
-  const std::uint64_t leastData = static_cast<std::uint64_t>(h) * ((2 * lineBytes + 62) / 63);
-  if (length >= 0 && static_cast<std::uint64_t>(length) - kPcxHeaderBytes < leastData) {
-    call.Fail(kErrInvalidPcx);
-    return nullptr;
-  }
-
   Palette palette;
   LoadPalette(file, header, palette);
+  if (!file.Seek(static_cast<long>(kPcxHeaderBytes), SEEK_SET)) return kErrInvalidPcx;
 
-  ReaderImageBlock image(call, static_cast<std::int64_t>(w), static_cast<std::int64_t>(h), 3);
-  if (!image) return nullptr;
+  // Every stored byte fills at most 63 bytes of a line and every two at most
+  // 63, so a file shorter than this bound would fail inside its pixel data.
+  ReaderImageBlock::Checks checks;
+  checks.file = &file;
+  checks.leastStored = static_cast<std::uint64_t>(h) * ((2 * lineBytes + 62) / 63);
+  checks.shortFile = kErrInvalidPcx;
+  ReaderImageBlock image(call, static_cast<std::int64_t>(w), static_cast<std::int64_t>(h), 3,
+                         checks);
+  if (!image) return image.error();
   std::unique_ptr<std::uint8_t[]> line(new (std::nothrow) std::uint8_t[lineBytes]);
-  if (!line) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  if (!line) return kErrNoMemory;
   {
-    if (!file.Seek(static_cast<long>(kPcxHeaderBytes), SEEK_SET)) {
-      call.Fail(kErrInvalidPcx);
-      return nullptr;
-    }
     auto* pixels = image.as<std::uint8_t>();
     const ReadBackground background = CurrentReadBackground();
     std::unique_ptr<PcxByteSource> source(new (std::nothrow) PcxByteSource(file));
-    if (!source) {
-      call.Fail(kErrNoMemory);
-      return nullptr;
-    }
+    if (!source) return kErrNoMemory;
     for (std::size_t y = 0; y < h; ++y) {
-      if (!DecodePcxLine(*source, line.get(), lineBytes)) {
-        call.Fail(kErrInvalidPcx);
-        return nullptr;
-      }
+      if (!DecodePcxLine(*source, line.get(), lineBytes)) return kErrInvalidPcx;
       ConvertLine(layout, line.get(), bytesPerLine, header.planes, w, palette, background,
                   pixels + y * w * 3);
-      if (!call.Progress(static_cast<unsigned>(y), static_cast<int>(h))) return nullptr;
+      if (!call.Progress(static_cast<unsigned>(y), static_cast<int>(h))) return kErrCancelled;
     }
   }
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(h);
-  return image.Release();
+  decoded = {image.Release(), static_cast<int>(w), static_cast<int>(h)};
+  return kErrNone;
+}
+
+}  // namespace
+
+ImageHandle ReadPCX(const char* fileName, int* width, int* height) {
+  return ReadImageFile(fileName, width, height, Decode, {.zeroSizes = false});
 }

@@ -10,6 +10,7 @@
 #include "imagelib/core/allocation_limit.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
@@ -107,42 +108,24 @@ void KeepTextsAndResolution(png_structp png, png_infop info, LibraryThreadState&
   }
 }
 
-ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int* width,
-                   int* height) {
+ImageError Decode(LibraryCall& call, std::FILE* input, long long fileBytes, DecodedImage& decoded) {
   LibraryThreadState& state = call.state();
   PngReadStructs structs;
-  if (!structs.ok()) {
-    call.Fail(kErrPngCreate);
-    return nullptr;
-  }
+  if (!structs.ok()) return kErrPngCreate;
   // Compressed texts and colour profiles are inflated whole; this bounds what
   // a few bytes of them can inflate to.
   png_set_chunk_malloc_max(structs.png, LibraryAllocationLimit(fileBytes, kPngChunkFloor));
   PngReadLayout layout;
   ImageError error = ReadInfoStep(structs.png, structs.info, input, &state, &layout);
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
+  if (error != kErrNone) return error;
   constexpr png_uint_32 kIntMax = std::numeric_limits<int>::max();
-  if (layout.width > kIntMax || layout.height > kIntMax) {
-    call.Fail(kErrInvalidPng);
-    return nullptr;
-  }
+  if (layout.width > kIntMax || layout.height > kIntMax) return kErrInvalidPng;
   const int imageWidth = static_cast<int>(layout.width);
   const int imageHeight = static_cast<int>(layout.height);
   const auto rowBytes = sizemath::Mul(layout.width, 3);
-  if (!rowBytes || layout.rowBytes != *rowBytes) {
-    call.Fail(kErrInternal);
-    return nullptr;
-  }
-  const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 3);
-  if (!bytes) {
-    call.Fail(kErrInvalidPng);
-    return nullptr;
-  }
-  ReaderImageBlock image(call, imageWidth, imageHeight, 3);
-  if (!image) return nullptr;
+  if (!rowBytes || layout.rowBytes != *rowBytes) return kErrInternal;
+  ReaderImageBlock image(call, imageWidth, imageHeight, 3, {.invalidSize = kErrInvalidPng});
+  if (!image) return image.error();
   // The passes of an interlaced file each go over the whole picture.
   const bool topDown = layout.passes == 1;
   if (topDown) image.ReportRowsFromTop(call, imageWidth, imageHeight);
@@ -153,53 +136,35 @@ ImageHandle Decode(LibraryCall& call, std::FILE* input, long long fileBytes, int
     for (int pass = 0; pass < layout.passes; ++pass) {
       for (int y = 0; y < imageHeight; ++y) {
         error = ReadRowStep(structs.png, pixels + static_cast<std::size_t>(y) * *rowBytes);
-        if (error != kErrNone) {
-          call.Fail(error);
-          return nullptr;
-        }
+        if (error != kErrNone) return error;
         if (topDown) image.RowsFromTop(y + 1);
-        if (!call.Progress(static_cast<unsigned>(y), imageHeight)) return nullptr;
+        if (!call.Progress(static_cast<unsigned>(y), imageHeight)) return kErrCancelled;
       }
     }
   }
   error = ReadEndStep(structs.png, structs.info);
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
+  if (error != kErrNone) return error;
   try {
     KeepTextsAndResolution(structs.png, structs.info, state);
   } catch (const std::bad_alloc&) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
+    return kErrNoMemory;
   }
-  *width = imageWidth;
-  *height = imageHeight;
-  return image.Release();
+  decoded = {image.Release(), imageWidth, imageHeight};
+  return kErrNone;
+}
+
+// The texts of the last read go first, kept or not.
+ImageError DecodeFile(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
+  call.state().pngTextsRead.clear();
+  const long long fileBytes = file.Length();
+  if (!PngChunksFitFile(file, fileBytes)) return kErrInvalidPng;
+  // The libpng structures live inside Decode, so they are gone before the
+  // file closes.
+  return Decode(call, file.get(), fileBytes, decoded);
 }
 
 }  // namespace
 
 ImageHandle ReadPNG(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  *width = 0;
-  *height = 0;
-  CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
-  call.state().pngTextsRead.clear();
-  // The libpng structures live inside Decode, so they are gone before the
-  // file closes.
-  const long long fileBytes = file.Length();
-  if (!PngChunksFitFile(file, fileBytes)) {
-    call.Fail(kErrInvalidPng);
-    return nullptr;
-  }
-  return Decode(call, file.get(), fileBytes, width, height);
+  return ReadImageFile(fileName, width, height, DecodeFile);
 }

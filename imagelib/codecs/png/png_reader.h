@@ -13,7 +13,7 @@
 // after the image data, in file order) and its physical resolution replace
 // those of the last read (GetPNGText..., GetPNGResolution). Width and height
 // are 0 unless a handle comes back.
-// Errors: kErrParameter a missing width or height, kErrOpenFile cannot open (or no file name),
+// Errors: kErrParameter a missing argument, kErrOpenFile cannot open,
 // kErrPngCreate libpng cannot set up, kErrInvalidPng libpng refuses the file, kErrInternal the
 // transformed rows are not 8-bit red, green, blue, kErrNoMemory, kErrCancelled stopped.
 [[nodiscard]] ImageHandle ReadPNG(const char* fileName, int* width, int* height);

@@ -13,6 +13,7 @@
 #include "imagelib/codecs/tga/tga_header.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
@@ -226,65 +227,40 @@ ImageError ReadColorMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map
   return kErrNone;
 }
 
-ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) {
+ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
   std::uint8_t headerBytes[kTgaHeaderBytes];
-  if (!file.ReadExact(headerBytes, sizeof(headerBytes))) {
-    call.Fail(kErrReadFile);
-    return nullptr;
-  }
+  if (!file.ReadExact(headerBytes, sizeof(headerBytes))) return kErrReadFile;
   const TgaHeader h = DecodeTgaHeader(headerBytes);
-  if (h.pixelBits < 8 || h.pixelBits > 32 || !KnownImageType(h.imageType)) {
-    call.Fail(kErrInvalidTga);
-    return nullptr;
-  }
-  if (h.width == 0 || h.height == 0) {
-    call.Fail(kErrInvalidTga);
-    return nullptr;
-  }
+  if (h.pixelBits < 8 || h.pixelBits > 32 || !KnownImageType(h.imageType)) return kErrInvalidTga;
+  if (h.width == 0 || h.height == 0) return kErrInvalidTga;
   std::uint8_t id[256];
-  if (!file.ReadExact(id, h.idLength)) {
-    call.Fail(kErrReadFile);
-    return nullptr;
-  }
+  if (!file.ReadExact(id, h.idLength)) return kErrReadFile;
   const bool hasMap = h.colorMapType != 0;
   const bool lookUp = hasMap && h.imageType != kTgaTrueColor && h.imageType != kTgaGrey &&
                       h.imageType != kTgaRleTrueColor;
   Rgb map[kMapSlots] = {};
   if (hasMap) {
-    const ImageError error = ReadColorMap(file, h, lookUp, map);
-    if (error != kErrNone) {
-      call.Fail(error);
-      return nullptr;
+    if (const ImageError error = ReadColorMap(file, h, lookUp, map); error != kErrNone) {
+      return error;
     }
   }
   const unsigned bits = h.pixelBits;
-  if (!DecodedBits(bits)) {
-    call.Fail(kErrInvalidTga);
-    return nullptr;
-  }
+  if (!DecodedBits(bits)) return kErrInvalidTga;
 
   const std::size_t w = h.width;
   const std::size_t rows = h.height;
   const unsigned bytes = BytesOf(bits);
   const bool runLength = h.imageType >= kTgaRleColorMapped;
+  // Run-length packets may hold many pixels in a few bytes.
+  ReaderImageBlock::Checks checks;
   if (!runLength) {
-    // A file too short for its pixels would fail at the first missing one;
-    // finding that out first spares the image memory.
-    const long here = file.Tell();
-    const long long length = file.Length();
-    if (here >= 0 && length >= 0 &&
-        static_cast<unsigned long long>(length - here) < w * rows * bytes) {
-      call.Fail(kErrReadFile);
-      return nullptr;
-    }
+    checks.file = &file;
+    checks.leastStored = std::uint64_t{w} * rows * bytes;
   }
-  ReaderImageBlock image(call, h.width, h.height, 3);
-  if (!image) return nullptr;
+  ReaderImageBlock image(call, h.width, h.height, 3, checks);
+  if (!image) return image.error();
   std::unique_ptr<std::uint8_t[]> values(new (std::nothrow) std::uint8_t[w * bytes]);
-  if (!values) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  if (!values) return kErrNoMemory;
   const bool greyWord =
       !lookUp && bits == 16 && (h.imageType == kTgaGrey || h.imageType == kTgaRleGrey);
   const bool topFirst = (h.descriptor & kTgaTopFirst) != 0;
@@ -299,49 +275,29 @@ ImageHandle Decode(LibraryCall& call, CodecFile& file, int* width, int* height) 
                                                                               : AlphaUse::None;
   const bool hasAlpha = use != AlphaUse::None;
   std::unique_ptr<std::uint8_t[]> alpha(hasAlpha ? new (std::nothrow) std::uint8_t[w] : nullptr);
-  if (hasAlpha && !alpha) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  if (hasAlpha && !alpha) return kErrNoMemory;
   const bool rightToLeft = (h.descriptor & kTgaRightToLeft) != 0;
   PixelSource source(file, bytes, runLength);
   {
     auto* pixels = image.as<std::uint8_t>();
     AlphaRows alphaRows(pixels, w, rows, !topFirst, use == AlphaUse::Unsaid);
     for (std::size_t r = 0; r < rows; ++r) {
-      if (!source.Read(values.get(), w)) {
-        call.Fail(kErrReadFile);
-        return nullptr;
-      }
+      if (!source.Read(values.get(), w)) return kErrReadFile;
       std::uint8_t* d = pixels + (topFirst ? r : rows - 1 - r) * w * 3;
       if (!ConvertRow(conversion, values.get(), w, bits, map, d, alpha.get())) {
-        call.Fail(kErrInvalidTga);
-        return nullptr;
+        return kErrInvalidTga;
       }
       if (rightToLeft) Mirror(d, alpha.get(), w);
       if (alpha) alphaRows.Row(d, alpha.get(), r);
-      if (!call.Progress(static_cast<unsigned>(r), static_cast<int>(rows))) return nullptr;
+      if (!call.Progress(static_cast<unsigned>(r), static_cast<int>(rows))) return kErrCancelled;
     }
   }
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(rows);
-  return image.Release();
+  decoded = {image.Release(), static_cast<int>(w), static_cast<int>(rows)};
+  return kErrNone;
 }
 
 }  // namespace
 
 ImageHandle ReadTGA(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width != nullptr) *width = 0;
-  if (height != nullptr) *height = 0;
-  if (fileName == nullptr || width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  CodecFile file;
-  if (!file.Open(fileName, "rb")) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
-  return Decode(call, file, width, height);
+  return ReadImageFile(fileName, width, height, Decode);
 }

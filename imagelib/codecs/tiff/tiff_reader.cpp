@@ -14,6 +14,7 @@
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/tiff/tiff_stream.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
 
@@ -212,80 +213,69 @@ bool ReportRows(LibraryCall& call, int first, int height) {
   return true;
 }
 
-}  // namespace
-
-ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (fileName == nullptr || width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  *width = 0;
-  *height = 0;
+// The file opened by libtiff: kErrOpenFile when it does not open.
+ImageError Decode(LibraryCall& call, const char* fileName, DecodedImage& decoded) {
   bool opened = false;
   TiffHandle tif(OpenTiffFileForReading(fileName, &opened));
-  if (!opened) {
-    call.Fail(kErrOpenFile);
-    return nullptr;
-  }
+  if (!opened) return kErrOpenFile;
   char reason[1024];
-  if (!tif || TIFFRGBAImageOK(tif.get(), reason) == 0) {
-    call.Fail(kErrInvalidTiff);
-    return nullptr;
-  }
+  if (!tif || TIFFRGBAImageOK(tif.get(), reason) == 0) return kErrInvalidTiff;
   std::uint32_t fileWidth = 0;
   std::uint32_t fileHeight = 0;
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &fileWidth);
   TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &fileHeight);
   KeepResolution(tif.get(), call.state());
   if (fileWidth == 0 || fileHeight == 0 || fileWidth > kIntMax || fileHeight > kIntMax) {
-    call.Fail(kErrInvalidTiff);
-    return nullptr;
+    return kErrInvalidTiff;
   }
   const int imageWidth = static_cast<int>(fileWidth);
   const int imageHeight = static_cast<int>(fileHeight);
   const auto bytes = sizemath::ImageBytes(imageWidth, imageHeight, 4);
-  if (!bytes || imageWidth > kIntMax / 4) {
-    call.Fail(kErrNoMemory);
-    return nullptr;
-  }
+  if (!bytes || imageWidth > kIntMax / 4) return kErrNoMemory;
   // Every block this reader returns has the size of the 32-bit raster and
   // holds the 3-byte picture at its start; the pages past it are never
   // written, so they take no memory.
   ReaderImageBlock image(call, imageWidth, imageHeight, 4);
-  if (!image) return nullptr;
+  if (!image) return image.error();
   {
     int orientation = kOrientationAsStored;
     PackingRaster raster;
     if (!raster.Read(tif.get(), call, image, fileWidth, fileHeight, &orientation)) {
-      call.Fail(kErrInvalidTiff);
-      return nullptr;
+      // Stopped by the progress callback, or not rendered.
+      return call.ok() ? kErrInvalidTiff : call.error();
     }
     tif.Close();
     if (IsOrientation(orientation) && orientation != kOrientationAsStored) {
       // The upright picture needs a block of its own: a quarter turn moves
       // every pixel to another row.
       ReaderImageBlock upright(call, *bytes);
-      if (!upright ||
-          !TurnRows(call, image.pixels(), imageWidth, imageHeight, orientation, upright.pixels())) {
-        return nullptr;
+      if (!upright) return upright.error();
+      if (!TurnRows(call, image.pixels(), imageWidth, imageHeight, orientation, upright.pixels())) {
+        return kErrCancelled;
       }
-      if (SwapsAxes(orientation)) {
+      const bool swap = SwapsAxes(orientation);
+      if (swap) {
         LibraryThreadState& state = call.state();
         std::swap(state.tiffReadResX, state.tiffReadResY);
-        *width = imageHeight;
-        *height = imageWidth;
-      } else {
-        *width = imageWidth;
-        *height = imageHeight;
       }
-      return upright.Release();
+      decoded = {upright.Release(), swap ? imageHeight : imageWidth,
+                 swap ? imageWidth : imageHeight};
+      return kErrNone;
     }
-    if (!ReportRows(call, raster.RowsDone(), imageHeight)) return nullptr;
+    if (!ReportRows(call, raster.RowsDone(), imageHeight)) return kErrCancelled;
   }
-  *width = imageWidth;
-  *height = imageHeight;
-  return image.Release();
+  decoded = {image.Release(), imageWidth, imageHeight};
+  return kErrNone;
+}
+
+}  // namespace
+
+ImageHandle ReadTIFF(const char* fileName, int* width, int* height) {
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  DecodedImage decoded;
+  const ImageError error = Decode(entry.call(), fileName, decoded);
+  return entry.Finish(error, decoded);
 }
 
 int GetTIFFResolution(int* x, int* y, int* unit) {
