@@ -17,7 +17,7 @@ struct ReadBackground {
 
 // The calling thread's background; channels above 255 count as 255.
 [[nodiscard]] inline ReadBackground CurrentReadBackground() {
-  const PngColor16& c = ThreadState().pngBackground;
+  const PngColour16& c = ThreadState().pngBackground;
   auto clamp = [](std::uint16_t v) {
     return static_cast<std::uint8_t>(std::min<unsigned>(v, 255));
   };

@@ -22,7 +22,7 @@ struct PngText {
   int compression = 0;
 };
 
-struct PngColor16 {
+struct PngColour16 {
   std::uint8_t index = 0;
   std::uint16_t red = 0;
   std::uint16_t green = 0;
@@ -46,7 +46,7 @@ struct LibraryThreadState {
   double pngScreenGamma = 2.9;
   // zlib's level for PNG image data, 0 to 9; -1 is libpng's default.
   std::int32_t pngWriteCompressionLevel = -1;
-  PngColor16 pngBackground;
+  PngColour16 pngBackground;
   std::vector<PngText> pngTextsRead;
   std::vector<PngText> pngTextsToWrite;
 

@@ -62,7 +62,7 @@ inline void StoreDIBHeader(void* bytes, const BITMAPINFOHEADER& header) {
 
 // Entries of the colour table: biClrUsed when nonzero, else 2^bitCount for bit
 // counts 1 to 8, else none.
-[[nodiscard]] constexpr std::uint32_t DIBColorTableEntries(const BITMAPINFOHEADER& header) {
+[[nodiscard]] constexpr std::uint32_t DIBColourTableEntries(const BITMAPINFOHEADER& header) {
   if (header.biClrUsed != 0) return header.biClrUsed;
   if (header.biBitCount >= 1 && header.biBitCount <= 8) return 1u << header.biBitCount;
   return 0;

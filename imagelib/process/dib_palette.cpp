@@ -5,7 +5,7 @@
 #include "imagelib/process/dib_header.h"
 #include "platform/colour_types.h"
 
-LOGPALETTE PaletteFromColorTable(const void* packedDib, unsigned entries) {
+LOGPALETTE PaletteFromColourTable(const void* packedDib, unsigned entries) {
   LOGPALETTE palette;
   if (packedDib == nullptr) return palette;
   if (entries > kLogPaletteMaxEntries) entries = kLogPaletteMaxEntries;

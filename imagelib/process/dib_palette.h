@@ -24,4 +24,4 @@ struct LOGPALETTE {
 // table follows the 40-byte header at `packedDib`; the caller guarantees that
 // many entries are there). Counts above 256 take 256; a null pointer gives an
 // empty palette. Version 0x300, flags 0.
-[[nodiscard]] LOGPALETTE PaletteFromColorTable(const void* packedDib, unsigned entries);
+[[nodiscard]] LOGPALETTE PaletteFromColourTable(const void* packedDib, unsigned entries);

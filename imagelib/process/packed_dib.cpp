@@ -79,7 +79,7 @@ ImageHandle PackedDIBToImage(const void* dib, std::size_t dibBytes, int* width, 
 
   // The table is read from right after the 40-byte header, the bits from after
   // biSize bytes and the table; both must lie inside the DIB.
-  const std::uint32_t entries = DIBColorTableEntries(header);
+  const std::uint32_t entries = DIBColourTableEntries(header);
   const auto tableBytes = sizemath::Mul(entries, sizeof(RGBQUAD));
   const auto tableEnd =
       tableBytes ? sizemath::Add(kDIBHeaderBytes, *tableBytes) : std::optional<std::size_t>{};

@@ -67,27 +67,27 @@ int ExpandTo24(const std::uint8_t* indices, std::uint8_t* rgb, int width, int he
 }
 
 void DIBRowToRGB(const std::uint8_t* source, std::uint8_t* destination, int width, int bitCount,
-                 const RGBQUAD* colorTable) {
+                 const RGBQUAD* colourTable) {
   if (source == nullptr || destination == nullptr || width < 1) return;
   const auto w = static_cast<std::size_t>(width);
   std::uint8_t* d = destination;
   switch (bitCount) {
     case 1:
-      if (colorTable == nullptr) return;
+      if (colourTable == nullptr) return;
       for (std::size_t x = 0; x < w; ++x, d += 3) {
-        PutEntry(d, colorTable[(source[x >> 3] >> (7 - (x & 7))) & 1]);
+        PutEntry(d, colourTable[(source[x >> 3] >> (7 - (x & 7))) & 1]);
       }
       return;
     case 4:
-      if (colorTable == nullptr) return;
+      if (colourTable == nullptr) return;
       for (std::size_t x = 0; x < w; ++x, d += 3) {
         const std::uint8_t byte = source[x >> 1];
-        PutEntry(d, colorTable[(x & 1) == 0 ? byte >> 4 : byte & 0x0F]);
+        PutEntry(d, colourTable[(x & 1) == 0 ? byte >> 4 : byte & 0x0F]);
       }
       return;
     case 8:
-      if (colorTable == nullptr) return;
-      for (std::size_t x = 0; x < w; ++x, d += 3) PutEntry(d, colorTable[source[x]]);
+      if (colourTable == nullptr) return;
+      for (std::size_t x = 0; x < w; ++x, d += 3) PutEntry(d, colourTable[source[x]]);
       return;
     case 16:
       for (std::size_t x = 0; x < w; ++x, d += 3) {

@@ -20,12 +20,12 @@ int ExpandTo24(const std::uint8_t* indices, std::uint8_t* rgb, int width, int he
                unsigned colours, const RGBQUAD* palette);
 
 // One stored DIB row of `width` pixels into 3 x width bytes red, green, blue.
-// bitCount 1, 4, 8 (indices into `colorTable`, which must hold 2^bitCount
+// bitCount 1, 4, 8 (indices into `colourTable`, which must hold 2^bitCount
 // entries), 16 (5-5-5), 24 (blue, green, red) or 32 (blue, green, red, unused).
 // Any other bitCount, a null pointer or a width below 1 writes nothing. A row
 // helper, not a library call: it leaves lastError alone.
 void DIBRowToRGB(const std::uint8_t* source, std::uint8_t* destination, int width, int bitCount,
-                 const RGBQUAD* colorTable);
+                 const RGBQUAD* colourTable);
 
 // Copies `pixels` 3-byte pixels from `source` to `destination` (which do not
 // overlap) with bytes 0 and 2 of each exchanged: red, green, blue to blue,

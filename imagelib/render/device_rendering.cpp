@@ -23,7 +23,7 @@ namespace {
 std::size_t BitsOffset(const BITMAPINFOHEADER& header, std::size_t dibBytes) {
   std::size_t offset = header.biSize;
   if (header.biBitCount <= 8) {
-    offset += 4 * static_cast<std::size_t>(DIBColorTableEntries(header));
+    offset += 4 * static_cast<std::size_t>(DIBColourTableEntries(header));
   } else {
     offset += 4 * static_cast<std::size_t>(header.biClrUsed);
     if (header.biCompression == BI_BITFIELDS) offset += 12;
@@ -65,7 +65,7 @@ std::unique_ptr<platform::Bitmap> PackedDIBToBitmap(const void* dib, std::size_t
   platform::Palette* chosen = palette;
   if (chosen == nullptr && colours <= 256 && screen->hasCaps(platform::RC_PALETTE) &&
       kDIBHeaderBytes + 4 * colours <= dibBytes) {
-    own = MakePalette(PaletteFromColorTable(dib, static_cast<unsigned>(colours)));
+    own = MakePalette(PaletteFromColourTable(dib, static_cast<unsigned>(colours)));
     chosen = own.get();
   }
   std::unique_ptr<platform::Bitmap> bitmap;
@@ -287,7 +287,7 @@ std::unique_ptr<platform::Bitmap> LoadBitmapResource(const platform::ResourceMod
     return nullptr;
   }
   const BITMAPINFOHEADER header = LoadDIBHeader(dib->data());
-  const std::uint32_t colours = DIBColorTableEntries(header);
+  const std::uint32_t colours = DIBColourTableEntries(header);
   const std::uint64_t bitsAt = std::uint64_t{header.biSize} + 4ull * colours;
   if (header.biSize < kDIBHeaderBytes || bitsAt > dib->size()) {
     call.Fail(kErrResourceNotFound);
@@ -296,7 +296,7 @@ std::unique_ptr<platform::Bitmap> LoadBitmapResource(const platform::ResourceMod
   std::unique_ptr<platform::Palette> own;
   if (colours != 0 &&
       kDIBHeaderBytes + 4ull * std::min<std::uint32_t>(colours, 256) <= dib->size()) {
-    own = MakePalette(PaletteFromColorTable(dib->data(), colours));
+    own = MakePalette(PaletteFromColourTable(dib->data(), colours));
   }
   std::unique_ptr<platform::DeviceContext> screen = platform::DeviceContext::Screen();
   if (!screen) {

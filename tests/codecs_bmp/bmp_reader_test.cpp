@@ -28,7 +28,7 @@ struct BmpSpec {
   int height = 1;
   int bits = 24;
   std::uint32_t compression = 0;
-  std::uint32_t colorsUsed = 0;
+  std::uint32_t coloursUsed = 0;
   std::uint32_t infoSize = 40;
   std::vector<std::uint32_t> masks;
   std::vector<RGBQUAD> table;
@@ -53,7 +53,7 @@ Bytes Make(const BmpSpec& s) {
   }
   if (s.infoSize >= 40) {
     bptcorpus::PutLE32(b, 30, s.compression);
-    bptcorpus::PutLE32(b, 46, s.colorsUsed);
+    bptcorpus::PutLE32(b, 46, s.coloursUsed);
   }
   if (s.infoSize == 40) b.resize(b.size() + 4 * s.masks.size(), 0);
   for (std::size_t i = 0; i < s.masks.size(); ++i) bptcorpus::PutLE32(b, 54 + 4 * i, s.masks[i]);
@@ -102,7 +102,7 @@ BmpSpec RunLength(int bits, Bytes data) {
   s.bits = bits;
   s.compression = bits == 8 ? 1 : 2;
   s.table = Table(16);
-  s.colorsUsed = 16;
+  s.coloursUsed = 16;
   s.data = std::move(data);
   return s;
 }
@@ -250,7 +250,7 @@ TEST(ReadBMP, PixelsOfEachDepth) {
   struct Case {
     const char* what;
     int bits;
-    std::uint32_t colorsUsed;
+    std::uint32_t coloursUsed;
     int tableEntries;
     Bytes row;
     std::vector<Rgb> expected;
@@ -297,7 +297,7 @@ TEST(ReadBMP, PixelsOfEachDepth) {
     BmpSpec s;
     s.width = 3;
     s.bits = c.bits;
-    s.colorsUsed = c.colorsUsed;
+    s.coloursUsed = c.coloursUsed;
     s.table = Table(c.tableEntries);
     s.data = c.row;
     const Decoded d = DecodeBytes(dir, Make(s));
@@ -315,7 +315,7 @@ TEST(ReadBMP, ColourTableFollowsTheInfoHeaderWhateverItsSize) {
     s.infoSize = infoSize;
     s.width = 2;
     s.bits = 8;
-    s.colorsUsed = 4;
+    s.coloursUsed = 4;
     s.table = Table(4);
     s.data = {3, 1, 0, 0};
     const Decoded d = DecodeBytes(dir, Make(s));
@@ -446,7 +446,7 @@ TEST(ReadBMP, BitFieldPixels) {
 // them is set; the rows before the first such pixel are wholly transparent.
 TEST(ReadBMP, ThirtyTwoBitAlphaIsCompositedOntoTheReadBackground) {
   testpaths::ScratchDir dir;
-  ThreadState().pngBackground = PngColor16{0, 10, 20, 300, 0};
+  ThreadState().pngBackground = PngColour16{0, 10, 20, 300, 0};
   BmpSpec s;
   s.width = 3;
   s.height = 2;
@@ -455,7 +455,7 @@ TEST(ReadBMP, ThirtyTwoBitAlphaIsCompositedOntoTheReadBackground) {
   s.data = {1,   2,   3,   0,   4,   5,   6,   0, 7, 8, 9,   0,
             100, 100, 100, 255, 100, 100, 100, 0, 0, 0, 255, 128};
   const Decoded d = DecodeBytes(dir, Make(s));
-  ThreadState().pngBackground = PngColor16{};
+  ThreadState().pngBackground = PngColour16{};
   ASSERT_TRUE(d.image) << d.error;
   const Rgb background{10, 20, 255};
   EXPECT_EQ(Pixel(d, 0, 0), (Rgb{100, 100, 100}));
@@ -645,7 +645,7 @@ TEST(ReadBMP, RunLengthDataThatLeavesTheImage) {
 TEST(ReadBMP, RunLengthFileDeclaringMoreThan256ColoursReadsTheFirst256) {
   testpaths::ScratchDir dir;
   BmpSpec s = RunLength(8, {});
-  s.colorsUsed = 100000;
+  s.coloursUsed = 100000;
   s.table = Table(16);
   s.table.resize(256, RGBQUAD{1, 2, 3, 0});
   // The pixel data starts where the declared table would have gone on.

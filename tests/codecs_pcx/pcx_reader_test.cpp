@@ -197,12 +197,12 @@ TEST(ReadPCX, FewerPlanesAndTwoBitPixelsUseTheHeaderColours) {
 // the read background.
 TEST(ReadPCX, FourEightBitPlanesCarryAlpha) {
   testpaths::ScratchDir dir;
-  ThreadState().pngBackground = PngColor16{0, 10, 20, 30, 0};
+  ThreadState().pngBackground = PngColour16{0, 10, 20, 30, 0};
   auto file = Header(8, 4, 3, 1, 4);
   // Values of 0xC0 and above are stored as runs of one.
   Append(file, {0xC3, 200, 0, 100, 100, 100, 0, 0, 0, 0, 0, 0xC1, 255, 0, 128, 0});
   const Decoded d = DecodeBytes(dir, file);
-  ThreadState().pngBackground = PngColor16{};
+  ThreadState().pngBackground = PngColour16{};
   ASSERT_TRUE(d.image) << d.error;
   EXPECT_EQ(Pixel(d, 0, 0), (Rgb{200, 100, 0}));
   EXPECT_EQ(Pixel(d, 1, 0), (Rgb{10, 20, 30}));

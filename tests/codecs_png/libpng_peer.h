@@ -57,7 +57,7 @@ struct Text {
 struct EncodeOptions {
   int width = 1;
   int height = 1;
-  int colorType = PNG_COLOR_TYPE_RGB;
+  int colourType = PNG_COLOR_TYPE_RGB;
   int bitDepth = 8;
   bool interlaced = false;
   std::vector<std::uint8_t> rows;  // packed rows as the file stores them (16-bit big-endian)
@@ -83,8 +83,8 @@ inline std::vector<png_text> TextArray(const std::vector<Text>& texts) {
   return out;
 }
 
-inline int Channels(int colorType) {
-  switch (colorType) {
+inline int Channels(int colourType) {
+  switch (colourType) {
     case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
     case PNG_COLOR_TYPE_RGB: return 3;
     case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
@@ -93,7 +93,7 @@ inline int Channels(int colorType) {
 }
 
 inline std::size_t RowBytes(const EncodeOptions& o) {
-  return (static_cast<std::size_t>(o.width) * Channels(o.colorType) * o.bitDepth + 7) / 8;
+  return (static_cast<std::size_t>(o.width) * Channels(o.colourType) * o.bitDepth + 7) / 8;
 }
 
 inline bool Encode(const std::string& path, const EncodeOptions& o) {
@@ -108,7 +108,7 @@ inline bool Encode(const std::string& path, const EncodeOptions& o) {
   if (setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(o.width), static_cast<png_uint_32>(o.height),
-                 o.bitDepth, o.colorType, o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 o.bitDepth, o.colourType, o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!o.palette.empty()) {
       png_set_PLTE(png, info, o.palette.data(), static_cast<int>(o.palette.size()));

@@ -99,7 +99,7 @@ TEST(PngImageData, RowsAreFilteredAsLibpngDoesAndReadBackOnAnyNumberOfThreads) {
     libpngpeer::EncodeOptions options;
     options.width = shape.width;
     options.height = shape.height;
-    options.colorType = shape.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
+    options.colourType = shape.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB;
     options.rows = pixels;
     if (shape.palette) options.palette = table;
     const std::string reference = dir.file("libpng.png");

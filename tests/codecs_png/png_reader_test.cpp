@@ -69,7 +69,7 @@ class PngReader : public ::testing::Test {
 TEST_F(PngReader, SixteenBitAlphaCompositedOntoTheFilesBackground) {
   EncodeOptions o;
   o.width = 4;
-  o.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+  o.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
   o.bitDepth = 16;
   Put16(o.rows, {65535, 0, 0, 65535});          // opaque red
   Put16(o.rows, {65535, 65535, 0, 0});          // fully transparent
@@ -96,7 +96,7 @@ TEST_F(PngReader, SixteenBitAlphaCompositedOntoTheFilesBackground) {
 TEST_F(PngReader, PaletteTransparencyWithoutBackgroundUsesTheCallersColour) {
   EncodeOptions o;
   o.width = 3;
-  o.colorType = PNG_COLOR_TYPE_PALETTE;
+  o.colourType = PNG_COLOR_TYPE_PALETTE;
   o.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
   o.paletteAlpha = {255, 0};  // index 1 transparent, index 2 opaque by default
   o.rows = {0, 1, 2};
@@ -112,7 +112,7 @@ TEST_F(PngReader, PaletteTransparencyWithoutBackgroundUsesTheCallersColour) {
 TEST_F(PngReader, GreyLevelsBecomeRgb) {
   struct Case {
     const char* name;
-    int colorType, bitDepth;
+    int colourType, bitDepth;
     std::vector<std::uint8_t> row;
     std::vector<int> expected;
   };
@@ -130,7 +130,7 @@ TEST_F(PngReader, GreyLevelsBecomeRgb) {
     SCOPED_TRACE(c.name);
     EncodeOptions o;
     o.width = 4;
-    o.colorType = c.colorType;
+    o.colourType = c.colourType;
     o.bitDepth = c.bitDepth;
     o.rows = c.row;
     const auto d = ReadPng(Write(o));

@@ -227,7 +227,7 @@ void AppendExtension(Bytes& file, int attributesType) {
 // everywhere is an opaque picture's unset byte.
 TEST(ReadTGA, AlphaIsCompositedOntoTheReadBackground) {
   testpaths::ScratchDir dir;
-  ThreadState().pngBackground = PngColor16{0, 10, 20, 30, 0};
+  ThreadState().pngBackground = PngColour16{0, 10, 20, 30, 0};
   const Rgb bg{10, 20, 30};
   struct Case {
     const char* what;
@@ -290,7 +290,7 @@ TEST(ReadTGA, AlphaIsCompositedOntoTheReadBackground) {
     ASSERT_TRUE(d.image) << c.what << ": error " << d.error;
     for (int x = 0; x < 2; ++x) EXPECT_EQ(Pixel(d, x, 0), c.expected[x]) << c.what << " x " << x;
   }
-  ThreadState().pngBackground = PngColor16{};
+  ThreadState().pngBackground = PngColour16{};
 }
 
 TEST(ReadTGA, ColourMapsStartAtTheirFirstIndex) {

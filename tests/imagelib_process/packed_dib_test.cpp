@@ -175,10 +175,10 @@ TEST(PackedDIBToImage, RefusesNullPointers) {
   EXPECT_EQ(GetLastImageError(), kErrParameter);
 }
 
-TEST(PaletteFromColorTable, CopiesEntriesAsRedGreenBlueWithNoFlags) {
+TEST(PaletteFromColourTable, CopiesEntriesAsRedGreenBlueWithNoFlags) {
   const Bytes dib =
       MakeDIB(1, 1, 8, BI_RGB, {{1, 2, 3, 0}, {40, 50, 60, 0}, {7, 7, 7, 0}}, Bytes(4), 3);
-  const LOGPALETTE p = PaletteFromColorTable(dib.data(), 2);
+  const LOGPALETTE p = PaletteFromColourTable(dib.data(), 2);
   EXPECT_EQ(p.palVersion, 0x300);
   EXPECT_EQ(p.palNumEntries, 2);
   EXPECT_EQ(p.palPalEntry[0].peRed, 3);
@@ -202,12 +202,12 @@ TEST(DIBHeader, StrideAndColourTableLength) {
 
   BITMAPINFOHEADER h{};
   h.biBitCount = 4;
-  EXPECT_EQ(DIBColorTableEntries(h), 16u);
+  EXPECT_EQ(DIBColourTableEntries(h), 16u);
   h.biClrUsed = 5;
-  EXPECT_EQ(DIBColorTableEntries(h), 5u);
+  EXPECT_EQ(DIBColourTableEntries(h), 5u);
   h.biClrUsed = 0;
   h.biBitCount = 24;
-  EXPECT_EQ(DIBColorTableEntries(h), 0u);
+  EXPECT_EQ(DIBColourTableEntries(h), 0u);
 }
 
 }  // namespace

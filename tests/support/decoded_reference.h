@@ -72,7 +72,7 @@ inline constexpr ReadBackground kBackground{40, 80, 120};
 
 // Sets the calling thread's read background to kBackground.
 inline void UseTestBackground() {
-  PngColor16& c = ThreadState().pngBackground;
+  PngColour16& c = ThreadState().pngBackground;
   c.red = kBackground.red;
   c.green = kBackground.green;
   c.blue = kBackground.blue;

@@ -11,7 +11,7 @@
 namespace {
 
 CaptionRgb ToRgb(const QColor& c) { return CaptionRgb{c.red(), c.green(), c.blue()}; }
-QColor ToColor(CaptionRgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToColour(CaptionRgb c) { return QColor(c.r, c.g, c.b); }
 
 const QString kUntitled = QStringLiteral("Untitled");
 
@@ -114,7 +114,7 @@ QImage CaptionPainter::Build(bool active, const CaptionContent& content) const {
   if (active) {
     for (const CaptionBand& band :
          ActiveCaptionBands(w, ToRgb(GetSystemColour(SystemColour::ActiveCaption)))) {
-      p.fillRect(QRect(band.x, 0, band.width, h), ToColor(band.colour));
+      p.fillRect(QRect(band.x, 0, band.width, h), ToColour(band.colour));
     }
   } else {
     p.fillRect(QRect(0, 0, w, h), GetSystemColour(SystemColour::InactiveCaption));
@@ -150,7 +150,7 @@ QImage CaptionPainter::Build(bool active, const CaptionContent& content) const {
   if (area.width() > 0) {
     const QColor colour =
         active
-            ? ToColor(ActiveDocumentTitleColour(ToRgb(GetSystemColour(SystemColour::CaptionText))))
+            ? ToColour(ActiveDocumentTitleColour(ToRgb(GetSystemColour(SystemColour::CaptionText))))
             : GetSystemColour(SystemColour::InactiveCaptionText);
     const QString title = content.documentTitle.isEmpty() ? kUntitled : content.documentTitle;
     const QFontMetrics metrics(*captionFont_);

@@ -50,8 +50,8 @@ ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& i
     info.header.biHeight = GetLE16(core + 2);
     info.header.biPlanes = GetLE16(core + 4);
     info.header.biBitCount = GetLE16(core + 6);
-    info.colorEntryBytes = 3;
-    info.colorTableOffset = static_cast<long>(kBmpFileHeaderBytes + size);
+    info.colourEntryBytes = 3;
+    info.colourTableOffset = static_cast<long>(kBmpFileHeaderBytes + size);
     return kErrNone;
   }
   if (size < kBmpOs2MinimumHeader) return kErrInvalidBmp;
@@ -63,7 +63,7 @@ ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& i
   if (!file.ReadExact(bytes + 4, stored - 4)) return kErrReadFile;
   info.header = LoadDIBHeader(bytes);
   info.os2 = size < 64 ? size != 40 && size != 52 && size != 56 : size == 64;
-  info.colorTableOffset = static_cast<long>(kBmpFileHeaderBytes) + static_cast<long>(size);
+  info.colourTableOffset = static_cast<long>(kBmpFileHeaderBytes) + static_cast<long>(size);
   const std::uint32_t compression = info.header.biCompression;
   const bool bitFields =
       !info.os2 && (compression == BI_BITFIELDS || compression == kBiAlphaBitFields);
@@ -72,7 +72,7 @@ ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& i
     // The masks follow the header, before the colour table.
     const std::size_t maskBytes = compression == kBiAlphaBitFields ? 16 : 12;
     if (!file.ReadExact(bytes + kDIBHeaderBytes, maskBytes)) return kErrReadFile;
-    info.colorTableOffset += static_cast<long>(maskBytes);
+    info.colourTableOffset += static_cast<long>(maskBytes);
   }
   const std::uint32_t maskCount =
       size >= kMaskedHeaderBytes || compression == kBiAlphaBitFields ? 4 : 3;
@@ -81,11 +81,11 @@ ImageError ReadBmpHeaders(CodecFile& file, BmpFileHeader& fileHeader, BmpInfo& i
   return kErrNone;
 }
 
-bool ReadBmpColorTable(CodecFile& file, const BmpInfo& info, std::uint32_t count, RGBQUAD* table) {
+bool ReadBmpColourTable(CodecFile& file, const BmpInfo& info, std::uint32_t count, RGBQUAD* table) {
   if (count == 0) return true;
-  if (count > 256 || !file.Seek(info.colorTableOffset, SEEK_SET)) return false;
+  if (count > 256 || !file.Seek(info.colourTableOffset, SEEK_SET)) return false;
   static_assert(sizeof(RGBQUAD) == 4, "the table is read as it is stored");
-  if (info.colorEntryBytes == 4) return file.ReadExact(table, count * sizeof(RGBQUAD));
+  if (info.colourEntryBytes == 4) return file.ReadExact(table, count * sizeof(RGBQUAD));
   std::uint8_t entries[256 * 3];
   if (!file.ReadExact(entries, count * 3)) return false;
   for (std::uint32_t i = 0; i < count; ++i) {

@@ -45,8 +45,8 @@ struct BmpInfo {
   // Red, green, blue and alpha masks; set only for bit-field files.
   std::uint32_t masks[4] = {};
   // Where the colour table starts and the bytes of one of its entries.
-  long colorTableOffset = 0;
-  unsigned colorEntryBytes = 4;
+  long colourTableOffset = 0;
+  unsigned colourEntryBytes = 4;
 };
 
 inline constexpr std::uint32_t kBmpCoreHeaderBytes = 12;
@@ -62,5 +62,5 @@ inline constexpr std::uint32_t kBiAlphaBitFields = 6;
 
 // Reads `count` (at most 256) entries of the colour table into `table`, which
 // holds 256 entries; the others are left as they are. False on a short read.
-[[nodiscard]] bool ReadBmpColorTable(CodecFile& file, const BmpInfo& info, std::uint32_t count,
-                                     RGBQUAD* table);
+[[nodiscard]] bool ReadBmpColourTable(CodecFile& file, const BmpInfo& info, std::uint32_t count,
+                                      RGBQUAD* table);

@@ -23,23 +23,23 @@
 
 namespace {
 
-bool HasColorTable(unsigned bits) {
+bool HasColourTable(unsigned bits) {
   return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
 }
 
-bool Decoded(unsigned bits) { return HasColorTable(bits) || bits == 24 || bits == 32; }
+bool Decoded(unsigned bits) { return HasColourTable(bits) || bits == 24 || bits == 32; }
 
 // biClrUsed, or 2^bits when it is 0; none when that is above 256 or the pixels
 // are 32 bits or more. A core header has no count: its table runs up to the
 // pixels, 2^bits entries at most.
-std::uint32_t ColorCount(const BmpFileHeader& fileHeader, const BmpInfo& bmp) {
+std::uint32_t ColourCount(const BmpFileHeader& fileHeader, const BmpInfo& bmp) {
   const BITMAPINFOHEADER& info = bmp.header;
   const unsigned bits = info.biBitCount;
   if (bits >= 32) return 0;
   if (bmp.core) {
     if (bits > 8) return 0;
     const std::uint32_t full = 1u << bits;
-    const long room = static_cast<long>(fileHeader.offBits) - bmp.colorTableOffset;
+    const long room = static_cast<long>(fileHeader.offBits) - bmp.colourTableOffset;
     if (room <= 0) return full;
     return std::min<std::uint32_t>(full, static_cast<std::uint32_t>(room / 3));
   }
@@ -116,7 +116,7 @@ ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
   RowDecoder decoder;
   if (const ImageError e = decoder.Set(bmp); e != kErrNone) return e;
   RGBQUAD table[256] = {};
-  if (HasColorTable(bits) && !ReadBmpColorTable(file, bmp, ColorCount(fileHeader, bmp), table)) {
+  if (HasColourTable(bits) && !ReadBmpColourTable(file, bmp, ColourCount(fileHeader, bmp), table)) {
     return kErrReadFile;
   }
   if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) return kErrInvalidBmp;

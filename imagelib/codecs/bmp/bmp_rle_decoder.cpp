@@ -157,7 +157,7 @@ ImageError DecodeRleBMP(LibraryCall& call, CodecFile& file, const BmpFileHeader&
   // The table holds 256 entries; a file that declares more gives only those.
   const std::uint32_t declared = info.biClrUsed != 0 ? info.biClrUsed : 1u << bits;
   RGBQUAD table[256] = {};
-  if (!ReadBmpColorTable(file, bmp, std::min<std::uint32_t>(declared, 256), table)) {
+  if (!ReadBmpColourTable(file, bmp, std::min<std::uint32_t>(declared, 256), table)) {
     return kErrReadFile;
   }
   if (!file.Seek(static_cast<long>(fileHeader.offBits), SEEK_SET)) return kErrInvalidBmp;

@@ -37,7 +37,7 @@ int SetPNGCompressionLevel(int level) {
 
 void SetPNGBackground(std::uint8_t index, std::uint16_t red, std::uint16_t green,
                       std::uint16_t blue, std::uint16_t gray) {
-  ThreadState().pngBackground = PngColor16{index, red, green, blue, gray};
+  ThreadState().pngBackground = PngColour16{index, red, green, blue, gray};
 }
 
 void ClearPNGTexts() {

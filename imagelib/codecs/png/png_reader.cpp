@@ -36,16 +36,16 @@ ImageError ReadInfoStep(png_structp png, png_infop info, std::FILE* input,
   png_init_io(png, input);
   png_read_info(png, info);
   int bitDepth = 0;
-  int colorType = 0;
-  png_get_IHDR(png, info, &layout->width, &layout->height, &bitDepth, &colorType, nullptr, nullptr,
+  int colourType = 0;
+  png_get_IHDR(png, info, &layout->width, &layout->height, &bitDepth, &colourType, nullptr, nullptr,
                nullptr);
 
-  if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
-  if (colorType == PNG_COLOR_TYPE_GRAY) {
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_expand(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY) {
     if (bitDepth < 8) png_set_expand(png);
     png_set_gray_to_rgb(png);
   }
-  if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (bitDepth == 16) png_set_strip_16(png);
 
   png_color_16p fileBackground = nullptr;

@@ -16,7 +16,7 @@ constexpr int kMaxPaletteEntries = 256;
 struct PngWriteSettings {
   int width;
   int height;
-  int colorType;
+  int colourType;
   const png_color* palette;  // null for truecolour
   int paletteEntries;
   const png_time* time;
@@ -44,7 +44,7 @@ ImageError WriteInfoStep(png_structp png, png_infop info, std::FILE* stream,
   if (setjmp(png_jmpbuf(png)) != 0) return FailureOf(stream);
   png_init_io(png, stream);
   png_set_IHDR(png, info, static_cast<png_uint_32>(s->width), static_cast<png_uint_32>(s->height),
-               8, s->colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               8, s->colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   if (s->palette != nullptr) png_set_PLTE(png, info, s->palette, s->paletteEntries);
   png_set_tIME(png, info, s->time);
@@ -69,8 +69,8 @@ ImageError WriteChunkStep(png_structp png, std::FILE* stream, const char* name,
 
 // The part shared by both writers, once the arguments are known to be sound.
 int WritePng(LibraryCall& call, const char* fileName, const std::uint8_t* pixels, int width,
-             int height, int colorType, std::size_t rowBytes, const RGBQUAD* palette,
-             int colorCount, double gamma) {
+             int height, int colourType, std::size_t rowBytes, const RGBQUAD* palette,
+             int colourCount, double gamma) {
   LibraryThreadState& state = call.state();
   CodecFile file;
   if (!file.Open(fileName, "wb")) {
@@ -87,7 +87,7 @@ int WritePng(LibraryCall& call, const char* fileName, const std::uint8_t* pixels
 
     png_color table[kMaxPaletteEntries];
     if (palette != nullptr) {
-      for (int i = 0; i < colorCount; ++i) {
+      for (int i = 0; i < colourCount; ++i) {
         table[i].red = palette[i].rgbRed;
         table[i].green = palette[i].rgbGreen;
         table[i].blue = palette[i].rgbBlue;
@@ -130,9 +130,9 @@ int WritePng(LibraryCall& call, const char* fileName, const std::uint8_t* pixels
 
     const PngWriteSettings settings{width,
                                     height,
-                                    colorType,
+                                    colourType,
                                     palette != nullptr ? table : nullptr,
-                                    colorCount,
+                                    colourCount,
                                     &stamp,
                                     &background,
                                     state.pngWriteResX,
@@ -147,8 +147,8 @@ int WritePng(LibraryCall& call, const char* fileName, const std::uint8_t* pixels
       const PngRows rows{pixels,
                          rowBytes,
                          height,
-                         colorType == PNG_COLOR_TYPE_PALETTE ? 1 : 3,
-                         colorType != PNG_COLOR_TYPE_PALETTE,
+                         colourType == PNG_COLOR_TYPE_PALETTE ? 1 : 3,
+                         colourType != PNG_COLOR_TYPE_PALETTE,
                          state.pngWriteCompressionLevel};
       int reported = 0;
       error = DeflatePngRows(
@@ -196,14 +196,14 @@ int WritePNG24(const char* fileName, const std::uint8_t* pixels, int width, int 
 }
 
 int WritePNG8(const char* fileName, const std::uint8_t* indices, int width, int height,
-              int colorCount, const RGBQUAD* palette, double gamma) {
+              int colourCount, const RGBQUAD* palette, double gamma) {
   LibraryCall call;
-  if (indices == nullptr || palette == nullptr || colorCount < 1 ||
-      colorCount > kMaxPaletteEntries) {
+  if (indices == nullptr || palette == nullptr || colourCount < 1 ||
+      colourCount > kMaxPaletteEntries) {
     call.Fail(kErrParameter);
     return 0;
   }
   const std::size_t rowBytes = width > 0 ? static_cast<std::size_t>(width) : 0;
   return WritePng(call, fileName, indices, width, height, PNG_COLOR_TYPE_PALETTE, rowBytes, palette,
-                  colorCount, gamma);
+                  colourCount, gamma);
 }

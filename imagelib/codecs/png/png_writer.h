@@ -22,7 +22,7 @@ int WritePNG24(const char* fileName, const std::uint8_t* pixels, int width, int 
                double gamma);
 
 // As WritePNG24 for width x height palette indices with the first
-// `colorCount` entries (1 to 256) of `palette` as the file's colour table.
+// `colourCount` entries (1 to 256) of `palette` as the file's colour table.
 // Errors as WritePNG24; also kErrParameter for a missing palette or a count outside 1 to 256.
 int WritePNG8(const char* fileName, const std::uint8_t* indices, int width, int height,
-              int colorCount, const RGBQUAD* palette, double gamma);
+              int colourCount, const RGBQUAD* palette, double gamma);

@@ -8,11 +8,11 @@ using byteorder::PutLE16;
 TgaHeader DecodeTgaHeader(const std::uint8_t* bytes) {
   TgaHeader h;
   h.idLength = bytes[0];
-  h.colorMapType = bytes[1];
+  h.colourMapType = bytes[1];
   h.imageType = bytes[2];
-  h.colorMapFirst = GetLE16(bytes + 3);
-  h.colorMapLength = GetLE16(bytes + 5);
-  h.colorMapEntryBits = bytes[7];
+  h.colourMapFirst = GetLE16(bytes + 3);
+  h.colourMapLength = GetLE16(bytes + 5);
+  h.colourMapEntryBits = bytes[7];
   h.xOrigin = GetLE16(bytes + 8);
   h.yOrigin = GetLE16(bytes + 10);
   h.width = GetLE16(bytes + 12);
@@ -24,11 +24,11 @@ TgaHeader DecodeTgaHeader(const std::uint8_t* bytes) {
 
 void EncodeTgaHeader(const TgaHeader& h, std::uint8_t* bytes) {
   bytes[0] = h.idLength;
-  bytes[1] = h.colorMapType;
+  bytes[1] = h.colourMapType;
   bytes[2] = h.imageType;
-  PutLE16(bytes + 3, h.colorMapFirst);
-  PutLE16(bytes + 5, h.colorMapLength);
-  bytes[7] = h.colorMapEntryBits;
+  PutLE16(bytes + 3, h.colourMapFirst);
+  PutLE16(bytes + 5, h.colourMapLength);
+  bytes[7] = h.colourMapEntryBits;
   PutLE16(bytes + 8, h.xOrigin);
   PutLE16(bytes + 10, h.yOrigin);
   PutLE16(bytes + 12, h.width);

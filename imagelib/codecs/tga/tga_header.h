@@ -7,11 +7,11 @@
 inline constexpr std::size_t kTgaHeaderBytes = 18;
 
 // Image types.
-inline constexpr std::uint8_t kTgaColorMapped = 1;
-inline constexpr std::uint8_t kTgaTrueColor = 2;
+inline constexpr std::uint8_t kTgaColourMapped = 1;
+inline constexpr std::uint8_t kTgaTrueColour = 2;
 inline constexpr std::uint8_t kTgaGrey = 3;
-inline constexpr std::uint8_t kTgaRleColorMapped = 9;
-inline constexpr std::uint8_t kTgaRleTrueColor = 10;
+inline constexpr std::uint8_t kTgaRleColourMapped = 9;
+inline constexpr std::uint8_t kTgaRleTrueColour = 10;
 inline constexpr std::uint8_t kTgaRleGrey = 11;
 
 // Descriptor bits: rows are stored top row first; pixels of a row are
@@ -23,11 +23,11 @@ inline constexpr std::uint8_t kTgaAttributeBits = 0x0F;
 
 struct TgaHeader {
   std::uint8_t idLength = 0;
-  std::uint8_t colorMapType = 0;
+  std::uint8_t colourMapType = 0;
   std::uint8_t imageType = 0;
-  std::uint16_t colorMapFirst = 0;
-  std::uint16_t colorMapLength = 0;
-  std::uint8_t colorMapEntryBits = 0;
+  std::uint16_t colourMapFirst = 0;
+  std::uint16_t colourMapLength = 0;
+  std::uint8_t colourMapEntryBits = 0;
   std::uint16_t xOrigin = 0;
   std::uint16_t yOrigin = 0;
   std::uint16_t width = 0;

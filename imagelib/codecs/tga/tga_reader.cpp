@@ -30,8 +30,8 @@ struct Rgb {
 };
 
 bool KnownImageType(std::uint8_t type) {
-  return type == kTgaColorMapped || type == kTgaTrueColor || type == kTgaGrey ||
-         type == kTgaRleColorMapped || type == kTgaRleTrueColor || type == kTgaRleGrey;
+  return type == kTgaColourMapped || type == kTgaTrueColour || type == kTgaGrey ||
+         type == kTgaRleColourMapped || type == kTgaRleTrueColour || type == kTgaRleGrey;
 }
 
 bool DecodedBits(unsigned bits) {
@@ -203,10 +203,10 @@ void Mirror(std::uint8_t* rgb, std::uint8_t* alpha, std::size_t width) {
 
 // Reads the colour map into `map` when the pixels are looked up in it, or
 // reads past it when they are not. An error code (0 on success).
-ImageError ReadColorMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map) {
-  const unsigned entryBits = h.colorMapEntryBits;
+ImageError ReadColourMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map) {
+  const unsigned entryBits = h.colourMapEntryBits;
   const unsigned entryBytes = BytesOf(entryBits);
-  const std::size_t length = h.colorMapLength;
+  const std::size_t length = h.colourMapLength;
   if (!used) {
     std::uint8_t skip[256];
     std::size_t left = length * entryBytes;
@@ -218,11 +218,11 @@ ImageError ReadColorMap(CodecFile& file, const TgaHeader& h, bool used, Rgb* map
     return kErrNone;
   }
   if (length == 0) return kErrNone;
-  if (!DecodedBits(entryBits) || h.colorMapFirst + length > kMapSlots) return kErrInvalidTga;
+  if (!DecodedBits(entryBits) || h.colourMapFirst + length > kMapSlots) return kErrInvalidTga;
   for (std::size_t k = 0; k < length; ++k) {
     std::uint8_t entry[4];
     if (!file.ReadExact(entry, entryBytes)) return kErrReadFile;
-    map[h.colorMapFirst + k] = ColourOf(ValueOf(entry, entryBytes), entryBits);
+    map[h.colourMapFirst + k] = ColourOf(ValueOf(entry, entryBytes), entryBits);
   }
   return kErrNone;
 }
@@ -235,12 +235,12 @@ ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
   if (h.width == 0 || h.height == 0) return kErrInvalidTga;
   std::uint8_t id[256];
   if (!file.ReadExact(id, h.idLength)) return kErrReadFile;
-  const bool hasMap = h.colorMapType != 0;
-  const bool lookUp = hasMap && h.imageType != kTgaTrueColor && h.imageType != kTgaGrey &&
-                      h.imageType != kTgaRleTrueColor;
+  const bool hasMap = h.colourMapType != 0;
+  const bool lookUp = hasMap && h.imageType != kTgaTrueColour && h.imageType != kTgaGrey &&
+                      h.imageType != kTgaRleTrueColour;
   Rgb map[kMapSlots] = {};
   if (hasMap) {
-    if (const ImageError error = ReadColorMap(file, h, lookUp, map); error != kErrNone) {
+    if (const ImageError error = ReadColourMap(file, h, lookUp, map); error != kErrNone) {
       return error;
     }
   }
@@ -250,7 +250,7 @@ ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
   const std::size_t w = h.width;
   const std::size_t rows = h.height;
   const unsigned bytes = BytesOf(bits);
-  const bool runLength = h.imageType >= kTgaRleColorMapped;
+  const bool runLength = h.imageType >= kTgaRleColourMapped;
   // Run-length packets may hold many pixels in a few bytes.
   ReaderImageBlock::Checks checks;
   if (!runLength) {

@@ -5,9 +5,9 @@
 
 namespace {
 
-constexpr std::uint8_t kTrueColorDescriptor = kTgaTopFirst;
+constexpr std::uint8_t kTrueColourDescriptor = kTgaTopFirst;
 // Top first, and 8 attribute bits, as files of this kind have always been written.
-constexpr std::uint8_t kColorMappedDescriptor = kTgaTopFirst | 0x08;
+constexpr std::uint8_t kColourMappedDescriptor = kTgaTopFirst | 0x08;
 
 }  // namespace
 
@@ -18,14 +18,14 @@ ImageError TgaRowWriter::Open(const char* fileName, int width, int height, int e
   rowsDeclared_ = height;
   bytesPerPixel_ = mapped ? 1 : 3;
 
-  header_.colorMapType = mapped ? 1 : 0;
-  header_.imageType = mapped ? kTgaColorMapped : kTgaTrueColor;
-  header_.colorMapLength = mapped ? static_cast<std::uint16_t>(entries) : 0;
-  header_.colorMapEntryBits = mapped ? 24 : 0;
+  header_.colourMapType = mapped ? 1 : 0;
+  header_.imageType = mapped ? kTgaColourMapped : kTgaTrueColour;
+  header_.colourMapLength = mapped ? static_cast<std::uint16_t>(entries) : 0;
+  header_.colourMapEntryBits = mapped ? 24 : 0;
   header_.width = static_cast<std::uint16_t>(width);
   header_.height = static_cast<std::uint16_t>(height);
   header_.pixelBits = mapped ? 8 : 24;
-  header_.descriptor = mapped ? kColorMappedDescriptor : kTrueColorDescriptor;
+  header_.descriptor = mapped ? kColourMappedDescriptor : kTrueColourDescriptor;
 
   if (!file_.Open(fileName, "wb")) return kErrOpenFile;
   std::uint8_t bytes[kTgaHeaderBytes];

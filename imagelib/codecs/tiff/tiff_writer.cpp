@@ -22,7 +22,7 @@ struct TiffRowWriter {
   int pixelType;  // 24 or 8
 };
 
-std::uint16_t ColorMapValue(std::uint8_t c) {
+std::uint16_t ColourMapValue(std::uint8_t c) {
   return static_cast<std::uint16_t>(0.5 + (c / 255.0) * 65535);
 }
 
@@ -56,9 +56,9 @@ void SetTags(TIFF* tif, const LibraryThreadState& state, int width, int height,
   std::uint16_t green[kPaletteEntries];
   std::uint16_t blue[kPaletteEntries];
   for (int i = 0; i < kPaletteEntries; ++i) {
-    red[i] = ColorMapValue(palette[i].rgbRed);
-    green[i] = ColorMapValue(palette[i].rgbGreen);
-    blue[i] = ColorMapValue(palette[i].rgbBlue);
+    red[i] = ColourMapValue(palette[i].rgbRed);
+    green[i] = ColourMapValue(palette[i].rgbGreen);
+    blue[i] = ColourMapValue(palette[i].rgbBlue);
   }
   TIFFSetField(tif, TIFFTAG_COLORMAP, red, green, blue);
 }
