@@ -26,7 +26,8 @@ constexpr std::size_t kTrailerBytes = 4;  // the Adler-32 of the filtered rows
 // bits that complete the last byte).
 constexpr std::size_t kFlushBytes = 16;
 
-enum Filter : std::uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
+// The filter types of PNG, by the number each row's filter byte holds.
+enum class Filter : std::uint8_t { kNone = 0, kSub = 1, kUp = 2, kAverage = 3, kPaeth = 4 };
 
 // What a filtered row likely costs to deflate: the sum of its bytes taken as
 // signed distances from zero.
@@ -42,10 +43,10 @@ inline int Paeth(int a, int b, int c) {
 
 template <Filter F>
 inline int Predict(int a, int b, int c) {
-  if constexpr (F == kSub) return a;
-  if constexpr (F == kUp) return b;
-  if constexpr (F == kAverage) return (a + b) >> 1;
-  if constexpr (F == kPaeth) return Paeth(a, b, c);
+  if constexpr (F == Filter::kSub) return a;
+  if constexpr (F == Filter::kUp) return b;
+  if constexpr (F == Filter::kAverage) return (a + b) >> 1;
+  if constexpr (F == Filter::kPaeth) return Paeth(a, b, c);
   return 0;
 }
 
@@ -159,7 +160,7 @@ class RunEncoder {
     const std::size_t bytes = rows_.rowBytes;
     const std::uint8_t* row = rows_.pixels + static_cast<std::size_t>(y) * bytes;
     if (!rows_.adaptive) {
-      out[0] = kNone;
+      out[0] = static_cast<std::uint8_t>(Filter::kNone);
       std::memcpy(out + 1, row, bytes);
       return;
     }
@@ -168,7 +169,7 @@ class RunEncoder {
     const auto bpp = static_cast<std::size_t>(rows_.bytesPerPixel);
     std::uint8_t* best = spare_.get();
     std::uint8_t* trial = spare_.get() + stride_;
-    Filter chosen = kNone;
+    Filter chosen = Filter::kNone;
     std::size_t least = 0;
     for (std::size_t i = 0; i < bytes; ++i) least += Cost(row[i]);
     auto consider = [&](Filter filter, std::size_t cost) {
@@ -181,18 +182,20 @@ class RunEncoder {
     // such images take only the filter that looks where there is something.
     const bool oneColumn = bytes <= bpp;
     const bool oneRow = rows_.height == 1;
-    if (!oneColumn) consider(kSub, ApplyFilter<kSub>(row, above, bytes, bpp, trial, least));
-    if (!oneRow) consider(kUp, ApplyFilter<kUp>(row, above, bytes, bpp, trial, least));
+    if (!oneColumn)
+      consider(Filter::kSub, ApplyFilter<Filter::kSub>(row, above, bytes, bpp, trial, least));
+    if (!oneRow)
+      consider(Filter::kUp, ApplyFilter<Filter::kUp>(row, above, bytes, bpp, trial, least));
     if (oneColumn || oneRow) return Finish(chosen, row, best, out);
-    consider(kAverage, ApplyFilter<kAverage>(row, above, bytes, bpp, trial, least));
-    consider(kPaeth, ApplyFilter<kPaeth>(row, above, bytes, bpp, trial, least));
+    consider(Filter::kAverage, ApplyFilter<Filter::kAverage>(row, above, bytes, bpp, trial, least));
+    consider(Filter::kPaeth, ApplyFilter<Filter::kPaeth>(row, above, bytes, bpp, trial, least));
     Finish(chosen, row, best, out);
   }
 
   void Finish(Filter chosen, const std::uint8_t* row, const std::uint8_t* best,
               std::uint8_t* out) const {
-    out[0] = chosen;
-    std::memcpy(out + 1, chosen == kNone ? row : best, rows_.rowBytes);
+    out[0] = static_cast<std::uint8_t>(chosen);
+    std::memcpy(out + 1, chosen == Filter::kNone ? row : best, rows_.rowBytes);
   }
 
   const PngRows& rows_;
