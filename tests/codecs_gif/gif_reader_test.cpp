@@ -20,8 +20,8 @@ namespace {
 
 using giftest::CodeStream;
 using giftest::GifBuilder;
-using giftest::IndexColor;
-using giftest::IndexColorTable;
+using giftest::IndexColour;
+using giftest::IndexColourTable;
 using giftest::ReadGifBytes;
 using giftest::Rgb;
 
@@ -38,7 +38,7 @@ std::vector<std::uint8_t> RandomIndices(std::size_t count, int colours, unsigned
 GifBuilder PlainFile(int width, int height, const std::vector<std::uint8_t>& indices,
                      const char* version = "87a") {
   GifBuilder b;
-  b.Header(version, width, height, IndexColorTable(256))
+  b.Header(version, width, height, IndexColourTable(256))
       .ImageDescriptor(width, height, false)
       .ImageData(giftest::LiteralStream(indices, 8))
       .Trailer();
@@ -48,7 +48,7 @@ GifBuilder PlainFile(int width, int height, const std::vector<std::uint8_t>& ind
 void ExpectPixelsAre(const giftest::ReadResult& r, const std::vector<std::uint8_t>& indices) {
   ASSERT_EQ(r.rgb.size(), indices.size() * 3);
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    const Rgb want = IndexColor(indices[i]);
+    const Rgb want = IndexColour(indices[i]);
     ASSERT_EQ(r.At(static_cast<int>(i % r.width), static_cast<int>(i / r.width)), want)
         << "pixel " << i;
   }
@@ -65,7 +65,7 @@ TEST(GifReaderFile, MissingNameAndMissingFile) {
 }
 
 TEST(GifReaderFile, StructureErrorsGiveTheirCodesAndNoImage) {
-  const auto table = IndexColorTable(4);
+  const auto table = IndexColourTable(4);
   const std::vector<std::uint8_t> pixels = {0, 1, 2, 3};
   GifBuilder good;
   good.Header("89a", 2, 2, table)
@@ -130,9 +130,9 @@ TEST(GifReaderFile, BothVersionsReadTheSamePixels) {
 }
 
 TEST(GifReaderFile, TransparentColourComesFromTheTableTheImageUses) {
-  auto global = IndexColorTable(8);
+  auto global = IndexColourTable(8);
   global[5] = {10, 20, 30};
-  auto local = IndexColorTable(8);
+  auto local = IndexColourTable(8);
   local[5] = {40, 50, 60};
   const std::vector<std::uint8_t> pixels = {5, 1};
   auto build = [&](auto&& extensions, const std::vector<Rgb>& localTable) {
@@ -172,7 +172,7 @@ TEST(GifReaderFile, TransparentColourComesFromTheTableTheImageUses) {
 TEST(GifReaderFile, ExtensionsAndStrayBytesBeforeTheImageAreSkipped) {
   const auto pixels = RandomIndices(6, 256, 2);
   GifBuilder b;
-  b.Header("89a", 3, 2, IndexColorTable(256))
+  b.Header("89a", 3, 2, IndexColourTable(256))
       .Comment("a comment")
       .Raw({0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0})
       .Raw({0x21, 0x01, 2, 'p', 't', 0})  // plain text
@@ -190,7 +190,7 @@ TEST(GifReaderFile, AnAnimationGivesItsFirstFrameAtTheFrameSize) {
   const auto first = RandomIndices(4 * 3, 256, 3);
   const auto second = RandomIndices(10 * 10, 256, 4);
   GifBuilder b;
-  b.Header("89a", 10, 10, IndexColorTable(256))
+  b.Header("89a", 10, 10, IndexColourTable(256))
       .GraphicControl(false, 0)
       .ImageDescriptor(4, 3, false)
       .ImageData(giftest::LiteralStream(first, 8))
@@ -220,7 +220,7 @@ TEST(GifReaderFile, InterlacedImagesReadLikeTheirPlainTwins) {
       }
     }
     GifBuilder b;
-    b.Header("87a", width, height, IndexColorTable(256))
+    b.Header("87a", width, height, IndexColourTable(256))
         .ImageDescriptor(width, height, true)
         .ImageData(giftest::LiteralStream(interlaced, 8))
         .Trailer();
@@ -267,7 +267,7 @@ TEST(GifReaderLzw, CodeStreamRules) {
     for (int code : c.codes) s.Put(code);
     const int width = static_cast<int>(c.places.size()) + 3;
     GifBuilder b;
-    b.Header("87a", width, 1, IndexColorTable(1 << std::max(1, std::min(8, c.minimumCodeSize))))
+    b.Header("87a", width, 1, IndexColourTable(1 << std::max(1, std::min(8, c.minimumCodeSize))))
         .ImageDescriptor(width, 1, false)
         .ImageData(s)
         .Trailer();
@@ -275,7 +275,7 @@ TEST(GifReaderLzw, CodeStreamRules) {
     ASSERT_EQ(r.error, kErrNone) << c.name;
     for (int x = 0; x < width; ++x) {
       const int place = x < static_cast<int>(c.places.size()) ? c.places[x] : -1;
-      const Rgb want = place >= 0 ? IndexColor(place) : kBlack;
+      const Rgb want = place >= 0 ? IndexColour(place) : kBlack;
       EXPECT_EQ(r.At(x, 0), want) << c.name << ", pixel " << x;
     }
   }
@@ -341,13 +341,13 @@ TEST(GifReaderLzw, AFullTableKeepsTwelveBitCodesAndAddsNothingUntilAClear) {
 
   const int width = static_cast<int>(expected.size());
   GifBuilder b;
-  b.Header("89a", width, 1, IndexColorTable(4))
+  b.Header("89a", width, 1, IndexColourTable(4))
       .ImageDescriptor(width, 1, false)
       .ImageData(s)
       .Trailer();
   const auto r = ReadGifBytes(b.bytes());
   ASSERT_EQ(r.error, kErrNone);
-  for (int x = 0; x < width; ++x) ASSERT_EQ(r.At(x, 0), IndexColor(expected[x])) << "pixel " << x;
+  for (int x = 0; x < width; ++x) ASSERT_EQ(r.At(x, 0), IndexColour(expected[x])) << "pixel " << x;
 }
 
 // Codes straddle sub-blocks; the bytes carried over from the previous block
@@ -360,7 +360,7 @@ TEST(GifReaderLzw, SubBlockLengthsDoNotChangeThePixels) {
   s.Put(s.end());
   for (std::size_t blockSize : {255u, 254u, 7u, 3u, 2u}) {
     GifBuilder b;
-    b.Header("87a", 64, 60, IndexColorTable(256))
+    b.Header("87a", 64, 60, IndexColourTable(256))
         .ImageDescriptor(64, 60, false)
         .ImageData(s, blockSize)
         .Trailer();
@@ -375,13 +375,13 @@ TEST(GifReaderLzw, MinimumCodeSizeElevenStartsWithTwelveBitCodes) {
   s.Put({2048, 7, 200, 2050, 2049});
   ASSERT_EQ(s.width(), 12);
   GifBuilder b;
-  b.Header("87a", 4, 1, IndexColorTable(256)).ImageDescriptor(4, 1, false).ImageData(s).Trailer();
+  b.Header("87a", 4, 1, IndexColourTable(256)).ImageDescriptor(4, 1, false).ImageData(s).Trailer();
   const auto r = ReadGifBytes(b.bytes());
   ASSERT_EQ(r.error, kErrNone);
-  EXPECT_EQ(r.At(0, 0), IndexColor(7));
-  EXPECT_EQ(r.At(1, 0), IndexColor(200));
-  EXPECT_EQ(r.At(2, 0), IndexColor(7));
-  EXPECT_EQ(r.At(3, 0), IndexColor(200));
+  EXPECT_EQ(r.At(0, 0), IndexColour(7));
+  EXPECT_EQ(r.At(1, 0), IndexColour(200));
+  EXPECT_EQ(r.At(2, 0), IndexColour(7));
+  EXPECT_EQ(r.At(3, 0), IndexColour(200));
 }
 
 // A file cut anywhere is refused by its structure or gives the pixels that
@@ -404,7 +404,7 @@ TEST(GifReaderDamage, AFileCutAnywhereKeepsWhatArrivedAndLeavesTheRestBlack) {
     ASSERT_EQ(r.error, kErrNone) << "cut at " << size;
     std::size_t arrived = 0;
     while (arrived < pixels.size() &&
-           r.At(arrived % width, arrived / width) == IndexColor(pixels[arrived])) {
+           r.At(arrived % width, arrived / width) == IndexColour(pixels[arrived])) {
       ++arrived;
     }
     for (std::size_t i = arrived; i < pixels.size(); ++i) {
@@ -445,7 +445,7 @@ TEST_F(GifReaderProgress, OneCallPerRowAndNoneForTheRowThatEndsTheLastPass) {
 
   g_calls.clear();
   GifBuilder b;
-  b.Header("87a", width, height, IndexColorTable(256))
+  b.Header("87a", width, height, IndexColourTable(256))
       .ImageDescriptor(width, height, true)
       .ImageData(giftest::LiteralStream(pixels, 8))
       .Trailer();

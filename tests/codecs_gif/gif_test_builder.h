@@ -99,13 +99,13 @@ struct Rgb {
 
 // A colour for every index that is never black, so that pixels the reader
 // left untouched stand out.
-inline Rgb IndexColor(int i) {
+inline Rgb IndexColour(int i) {
   return {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 128};
 }
 
-inline std::vector<Rgb> IndexColorTable(int entries) {
+inline std::vector<Rgb> IndexColourTable(int entries) {
   std::vector<Rgb> table;
-  for (int i = 0; i < entries; ++i) table.push_back(IndexColor(i));
+  for (int i = 0; i < entries; ++i) table.push_back(IndexColour(i));
   return table;
 }
 

@@ -21,11 +21,11 @@ constexpr std::size_t kSignatureBytes = 6;
 constexpr std::size_t kScreenDescriptorBytes = 7;
 constexpr std::size_t kImageDescriptorBytes = 9;
 
-constexpr std::uint8_t kColorTableFlag = 0x80;
+constexpr std::uint8_t kColourTableFlag = 0x80;
 constexpr std::uint8_t kInterlacedFlag = 0x40;
 constexpr std::uint8_t kTableSizeMask = 0x07;
 
-struct ColorTable {
+struct ColourTable {
   std::uint8_t red[256] = {};
   std::uint8_t green[256] = {};
   std::uint8_t blue[256] = {};
@@ -53,18 +53,18 @@ class GifReader final : public GifSubBlockSource {
  private:
   bool ReadHeader();
   // Reads 2^(sizeCode + 1) entries; false on a short read.
-  bool ReadColorTable(ColorTable& table, int sizeCode);
+  bool ReadColourTable(ColourTable& table, int sizeCode);
   void SkipExtension(int label);
   ImageError ReadImage(DecodedImage& decoded, COLORREF* transparentColor);
   // The pixels of one image into `rgb`; an error code (0 on success).
-  ImageError DecodeImageData(const ColorTable& table, int width, int height, bool interlaced,
+  ImageError DecodeImageData(const ColourTable& table, int width, int height, bool interlaced,
                              std::uint8_t* rgb);
 
   CodecFile& file_;
   LibraryCall& call_;
   bool zeroBlockSeen_ = false;
   int transparentIndex_ = -1;
-  ColorTable global_;
+  ColourTable global_;
 };
 
 bool GifReader::ReadHeader() {
@@ -77,13 +77,13 @@ bool GifReader::ReadHeader() {
   std::uint8_t screen[kScreenDescriptorBytes];
   if (!file_.ReadExact(screen, sizeof(screen))) return false;
   const std::uint8_t packed = screen[4];
-  if ((packed & kColorTableFlag) != 0 && !ReadColorTable(global_, packed & kTableSizeMask)) {
+  if ((packed & kColourTableFlag) != 0 && !ReadColourTable(global_, packed & kTableSizeMask)) {
     return false;
   }
   return true;
 }
 
-bool GifReader::ReadColorTable(ColorTable& table, int sizeCode) {
+bool GifReader::ReadColourTable(ColourTable& table, int sizeCode) {
   const int entries = 1 << (sizeCode + 1);
   std::uint8_t rgb[256 * 3];
   if (!file_.ReadExact(rgb, static_cast<std::size_t>(entries) * 3)) return false;
@@ -135,10 +135,10 @@ ImageError GifReader::ReadImage(DecodedImage& decoded, COLORREF* transparentColo
   if (!image) return image.error();
   COLORREF transparent = kNoTransparentColor;
   {
-    ColorTable local;
-    const ColorTable* table = &global_;
-    if ((packed & kColorTableFlag) != 0) {
-      if (!ReadColorTable(local, packed & kTableSizeMask)) return kErrInvalidGif;
+    ColourTable local;
+    const ColourTable* table = &global_;
+    if ((packed & kColourTableFlag) != 0) {
+      if (!ReadColourTable(local, packed & kTableSizeMask)) return kErrInvalidGif;
       table = &local;
     }
     const ImageError error = DecodeImageData(
@@ -154,7 +154,7 @@ ImageError GifReader::ReadImage(DecodedImage& decoded, COLORREF* transparentColo
   return kErrNone;
 }
 
-ImageError GifReader::DecodeImageData(const ColorTable& table, int width, int height,
+ImageError GifReader::DecodeImageData(const ColourTable& table, int width, int height,
                                       bool interlaced, std::uint8_t* rgb) {
   const int minimumCodeSize = file_.GetByte();
   if (minimumCodeSize == EOF) return kErrReadFile;
