@@ -16,6 +16,7 @@
 #include "cli/tool_support.h"
 #include "platform/desktop/core_dumps.h"
 #include "platform/desktop/executable_path.h"
+#include "platform/memory_block.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   // Metafiles are drawn to be read; drawing needs no display.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   cli::InstallInterruptHandler();
+  // What krn reads it converts, and no one watches a picture fill.
+  const platform::HugePagesScope converting(true);
   const char* debug = std::getenv("KRN_DEBUG");
   if (debug == nullptr || *debug == '\0') qInstallMessageHandler(&QuietQtMessages);
 

@@ -41,12 +41,15 @@ bool InjectedFailure() {
   return false;
 }
 
+// See HugePagesScope.
+thread_local bool t_hugePages = false;
+
 // Image blocks are tens of megabytes and are written once from end to end.
 // Backing them with huge pages turns thousands of page faults into a few; the
 // kernel only does so for ranges that ask for it.
 void PreferHugePages(unsigned char* data, std::size_t size) {
   constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  if (size < 4 * kHugePage) return;
+  if (!t_hugePages || size < 4 * kHugePage) return;
   auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
   auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
@@ -107,6 +110,12 @@ void BlockFree(BlockHandle block) {
 }
 
 void SetThreadBlockMeter(BlockMeter meter) { t_meter = meter; }
+
+HugePagesScope::HugePagesScope(bool ask) : previous_(t_hugePages) { t_hugePages = ask; }
+
+HugePagesScope::~HugePagesScope() { t_hugePages = previous_; }
+
+bool HugePagesAsked() { return t_hugePages; }
 
 void FailNthBlockAllocationForTesting(int n) { g_failCountdown.store(n < 0 ? 0 : n); }
 

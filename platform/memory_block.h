@@ -39,6 +39,26 @@ void BlockFree(BlockHandle block);
 using BlockMeter = void (*)(std::size_t bytes);
 void SetThreadBlockMeter(BlockMeter meter);
 
+// Whether the large blocks allocated on this thread ask the kernel for huge
+// pages. They pay where a thread fills a block the user is not watching
+// being filled: a conversion (fewer page faults, less processor time) and a
+// picture read ahead, which is painted and scaled many times later. Where a
+// picture is opened for the user to see, the kernel's preparing of huge pages
+// (zeroing, and compacting memory when none is free) delays the picture, so
+// a thread asks for them only while such a scope says so.
+class HugePagesScope {
+ public:
+  explicit HugePagesScope(bool ask);
+  HugePagesScope(const HugePagesScope&) = delete;
+  HugePagesScope& operator=(const HugePagesScope&) = delete;
+  ~HugePagesScope();
+
+ private:
+  bool previous_;
+};
+
+[[nodiscard]] bool HugePagesAsked();
+
 // Test hook: the `n`th allocation or reallocation from now on (1 = the next one)
 // fails. 0 turns the hook off. Each failure is counted once.
 void FailNthBlockAllocationForTesting(int n);

@@ -1,6 +1,10 @@
 #include "platform/memory_block.h"
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +74,55 @@ TEST(MemoryBlock, SizeLimitRefusesLargerBlocks) {
   UniqueBlock ok(BlockAlloc(100));
   EXPECT_TRUE(ok);
   SetBlockSizeLimitForTesting(0);
+}
+
+namespace {
+
+// The flags of the mapping that holds `address`, from /proc/self/smaps
+// (empty when the kernel does not show them).
+std::string MappingFlags(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  bool inside = false;
+  std::string line;
+  while (std::getline(smaps, line)) {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> begin >> dash >> end && dash == '-') {
+      inside = begin <= at && at < end;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(MemoryBlock, LargeBlocksAskForHugePagesOnlyInsideAScope) {
+  // Above the largest size the allocator serves from its heap: a mapping of
+  // its own.
+  constexpr std::size_t kLarge = std::size_t{64} << 20;
+  const auto flagsOfNewBlock = [] {
+    UniqueBlock block(BlockAlloc(kLarge));
+    BlockLockGuard lock(block.get());
+    // Past the first huge page boundary, inside the range that asks.
+    return MappingFlags(lock.as<unsigned char>() + kLarge / 2);
+  };
+  const std::string outside = flagsOfNewBlock();
+  if (outside.empty()) GTEST_SKIP() << "the kernel shows no mapping flags";
+  EXPECT_EQ(outside.find(" hg"), std::string::npos) << outside;
+  EXPECT_FALSE(HugePagesAsked());
+  {
+    const HugePagesScope converting(true);
+    EXPECT_NE(flagsOfNewBlock().find(" hg"), std::string::npos);
+    {
+      const HugePagesScope opening(false);
+      EXPECT_EQ(flagsOfNewBlock().find(" hg"), std::string::npos);
+    }
+    EXPECT_TRUE(HugePagesAsked());
+  }
+  EXPECT_FALSE(HugePagesAsked());
 }

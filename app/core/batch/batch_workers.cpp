@@ -6,6 +6,7 @@
 #include "app/core/image/image_object.h"
 #include "imagelib/core/library_state.h"
 #include "imagelib/core/row_threads.h"
+#include "platform/memory_block.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void BatchWorkers::Run(std::binary_semaphore& woken) {
   SetImageProgressCallback(&ProgressPump);
   // A file's rows get the worker's part of the run's processors.
   const rowthreads::ThreadBudgetScope part(&processors_);
+  const platform::HugePagesScope converting(true);
   SetThreadImageMemoryBudget(&budget_);
   {
     CImageObject image;

@@ -9,6 +9,7 @@
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
 #include "imagelib/core/decoded_rows.h"
+#include "platform/memory_block.h"
 #include "platform/memory_limits.h"
 
 namespace {
@@ -155,6 +156,8 @@ std::size_t ImagePrefetcher::HeldBytes() const {
 }
 
 void ImagePrefetcher::Run() {
+  // A picture read ahead is painted and scaled many times once it is shown.
+  const platform::HugePagesScope painted(true);
   std::unique_lock<std::mutex> guard(lock_);
   for (;;) {
     std::string next;
