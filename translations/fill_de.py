@@ -259,6 +259,16 @@ GERMAN = {
     "The specified dynamic-link library was not found.":
         "Die angegebene dynamische Bibliothek wurde nicht gefunden.",
     "Unknown Error (%1) occurred.": "Ein unbekannter Fehler (%1) ist aufgetreten.",
+    # The password manager's login
+    "Invalid user name and password combination.\nAccess denied":
+        "Benutzername und Passwort passen nicht zusammen.\nZugriff verweigert",
+    "No password file was found for that user / password.\n"
+    "Would you like to create a new blank password manager?":
+        "Für diesen Benutzer und dieses Passwort wurde keine Passwortdatei gefunden.\n"
+        "Möchten Sie einen neuen, leeren Passwort-Manager anlegen?",
+    "The file %1 already exists. Do you want to overwrite?":
+        "Die Datei %1 gibt es schon. Möchten Sie sie überschreiben?",
+    "Password manager creation failed": "Der Passwort-Manager konnte nicht angelegt werden",
     # Open dialog
     "No Image": "Kein Bild",
     "%1 x %2\nPixels": "%1 x %2\nPixel",

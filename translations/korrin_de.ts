@@ -1105,6 +1105,37 @@ Pixel</translation>
     </message>
 </context>
 <context>
+    <name>PasswordManager</name>
+    <message>
+        <source>Invalid user name and password combination.
+Access denied</source>
+        <translation>Benutzername und Passwort passen nicht zusammen.
+Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>No password file was found for that user / password.
+Would you like to create a new blank password manager?</source>
+        <translation>Für diesen Benutzer und dieses Passwort wurde keine Passwortdatei gefunden.
+Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
+    </message>
+    <message>
+        <source>The file %1 already exists. Do you want to overwrite?</source>
+        <translation>Die Datei %1 gibt es schon. Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>Password manager creation failed</source>
+        <translation>Der Passwort-Manager konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>You must enter a user name</source>
+        <translation>Sie müssen einen Benutzernamen eingeben</translation>
+    </message>
+    <message>
+        <source>You must enter a password</source>
+        <translation>Sie müssen ein Passwort eingeben</translation>
+    </message>
+</context>
+<context>
     <name>PreferencesDialog</name>
     <message>
         <source>General Preferences</source>

@@ -6,7 +6,9 @@
 
 #include "app/core/prompts.h"
 #include "app/core/settings/settings_store.h"
+#include "app/core/translated_text.h"
 #include "imagelib/core/image_error.h"
+#include "platform/translatable_text.h"
 #include "protect/krn_reader.h"
 #include "protect/secure_wipe.h"
 
@@ -15,15 +17,19 @@ bool rememberPassword = false;
 
 namespace {
 
-constexpr const char* kAccessDenied = "Invalid user name and password combination.\nAccess denied";
+constexpr const char* kContext = "PasswordManager";
+constexpr const char* kAccessDenied =
+    KORRIN_TEXT("PasswordManager", "Invalid user name and password combination.\nAccess denied");
 constexpr const char* kOfferNewStore =
-    "No password file was found for that user / password.\n"
-    "Would you like to create a new blank password manager?";
-constexpr const char* kOverwriteStoreBefore = "The file ";
-constexpr const char* kOverwriteStoreAfter = " already exists. Do you want to overwrite?";
-constexpr const char* kCreationFailed = "Password manager creation failed";
-constexpr const char* kNeedUserName = "You must enter a user name";
-constexpr const char* kNeedPassword = "You must enter a password";
+    KORRIN_TEXT("PasswordManager",
+                "No password file was found for that user / password.\n"
+                "Would you like to create a new blank password manager?");
+constexpr const char* kOverwriteStore =
+    KORRIN_TEXT("PasswordManager", "The file %1 already exists. Do you want to overwrite?");
+constexpr const char* kCreationFailed =
+    KORRIN_TEXT("PasswordManager", "Password manager creation failed");
+constexpr const char* kNeedUserName = KORRIN_TEXT("PasswordManager", "You must enter a user name");
+constexpr const char* kNeedPassword = KORRIN_TEXT("PasswordManager", "You must enter a password");
 
 bool FileExists(const std::string& path) {
   struct stat info {};
@@ -86,11 +92,11 @@ bool PasswordManager::LoginAs(const std::string& userName, const std::string& pa
   // The login dialog refuses empty texts before it closes; callers without
   // the dialog get the same answer.
   if (userName.empty()) {
-    prompts.ShowMessage(kNeedUserName, MessageButtons::Ok, MessageIcon::None);
+    prompts.ShowMessage(Translated(kContext, kNeedUserName), MessageButtons::Ok, MessageIcon::None);
     return false;
   }
   if (password.empty()) {
-    prompts.ShowMessage(kNeedPassword, MessageButtons::Ok, MessageIcon::None);
+    prompts.ShowMessage(Translated(kContext, kNeedPassword), MessageButtons::Ok, MessageIcon::None);
     return false;
   }
   WipeTexts();
@@ -111,19 +117,20 @@ bool PasswordManager::LoginAs(const std::string& userName, const std::string& pa
       OpenSealedStore(prompts);
       return true;
     }
-    prompts.ShowMessage(kAccessDenied, MessageButtons::Ok, MessageIcon::Stop);
+    prompts.ShowMessage(Translated(kContext, kAccessDenied), MessageButtons::Ok, MessageIcon::Stop);
     return false;
   }
 
-  if (prompts.ShowMessage(kOfferNewStore, MessageButtons::YesNo, MessageIcon::Question) !=
-      MessageAnswer::Yes) {
+  if (prompts.ShowMessage(Translated(kContext, kOfferNewStore), MessageButtons::YesNo,
+                          MessageIcon::Question) != MessageAnswer::Yes) {
     return false;
   }
   const std::string fileName = store.StoreFileName(login);
   if (FileExists(fileName) &&
-      prompts.ShowMessage(kOverwriteStoreBefore + fileName + kOverwriteStoreAfter,
-                          MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) {
-    prompts.ShowMessage(kCreationFailed, MessageButtons::Ok, MessageIcon::None);
+      prompts.ShowMessage(Translated(kContext, kOverwriteStore, fileName), MessageButtons::YesNo,
+                          MessageIcon::Question) != MessageAnswer::Yes) {
+    prompts.ShowMessage(Translated(kContext, kCreationFailed), MessageButtons::Ok,
+                        MessageIcon::None);
     return false;
   }
   loggedIn_ = store.CreateStore(login);

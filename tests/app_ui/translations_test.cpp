@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "app/core/image/image_error_box.h"
+#include "app/core/translated_text.h"
 #include "app/ui/desktop/file_type_registration.h"
 #include "app/ui/dialogs/overwrite_dialog.h"
 #include "app/ui/dialogs/password_dialogs.h"
@@ -49,6 +50,10 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   EXPECT_EQ(PromptText(*open), QStringLiteral("Eine vorhandene Bilddatei öffnen"));
   EXPECT_EQ(TooltipText(*open), QStringLiteral("Öffnen"));
   EXPECT_EQ(UntitledTitle(), QStringLiteral("Unbenannt"));
+  // The logic's texts below the widgets, the argument where German puts it.
+  EXPECT_EQ(Translated("PasswordManager", "The file %1 already exists. Do you want to overwrite?",
+                       "/home/a/0123456789ab.ksf"),
+            "Die Datei /home/a/0123456789ab.ksf gibt es schon. Möchten Sie sie überschreiben?");
   // The library's texts too, in the error box.
   EXPECT_EQ(ImageErrorMessage("a.png", kErrReadFile, true),
             "a.png\nFehler: Die Datei kann nicht gelesen werden\nDrücken Sie OK, um fortzufahren");

@@ -1,24 +1,20 @@
 #include "app/core/image/image_error_box.h"
 
-#include <QCoreApplication>
-
 #include "app/core/prompts.h"
+#include "app/core/translated_text.h"
 #include "platform/translatable_text.h"
 
 namespace {
 
-// The viewer's text in the user's language where it installed a catalogue;
-// the English one elsewhere (the krn tool installs none).
-std::string Translated(const std::string& text) {
-  return QCoreApplication::translate("ImageError", text.c_str()).toStdString();
-}
+constexpr const char* kContext = "ImageError";
 
 }  // namespace
 
 std::string ImageErrorMessage(const std::string& fileName, ImageError code, bool offerContinue) {
-  std::string text = fileName + Translated(KORRIN_TEXT("ImageError", "\nError : ")) +
-                     Translated(ImageErrorText(code));
-  if (offerContinue) text += Translated(KORRIN_TEXT("ImageError", "\nPress OK To continue"));
+  std::string text = fileName + Translated(kContext, KORRIN_TEXT("ImageError", "\nError : ")) +
+                     Translated(kContext, ImageErrorText(code));
+  if (offerContinue)
+    text += Translated(kContext, KORRIN_TEXT("ImageError", "\nPress OK To continue"));
   return text;
 }
 
