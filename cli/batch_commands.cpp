@@ -134,6 +134,7 @@ int RunEncrypt(const ToolOptions& options) {
   batch.readByContent = true;
   batch.names = BatchNames::Exclusive;
   batch.targetFolders = p.targetFolders;
+  batch.refuseEndedEarly = options.strict;
   const BatchOutcome outcome =
       ConvertToKrn(ui, &manager, p.sources, options.output, key, !options.login.empty(), batch);
   protect::SecureWipe(&key, sizeof key);

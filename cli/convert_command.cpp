@@ -215,9 +215,12 @@ int RunConvert(const ToolOptions& options) {
   KrnFileId readId;
   const ImageError loaded = image.LoadFileAs(source.path, source.type, inKey, readId);
   if (loaded != kErrNone) return Failed(source.name, loaded);
+  const bool endedEarly = SourceEndedEarly();
+  if (endedEarly && options.strict) return Failed(source.name, kErrReadFile);
   const bool reduced = outType == kImageTypeGif && MoreColoursThanGifHolds(image);
   if ((status = Write(options, image, source, out, outType)) != kGoOn) return status;
   if (reduced) console.Note(source.name + ": " + kGifReductionNote);
+  if (endedEarly) console.Note(source.name + ": " + kEndedEarlyNote);
   if (Interrupted()) return kExitInterrupted;
   if (outType == kImageTypeKrn) {
     const std::string note =

@@ -123,6 +123,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
         break;
       }
       ++counts_.converted;
+      if (result.endedEarly) Console::Get().Note(source + ": " + kEndedEarlyNote);
       if (const std::string from = MovedFrom(result); !from.empty()) {
         message = source + ": written as " + result.target + ", since " + from +
                   (!result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun
@@ -200,6 +201,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     }
     if (noteDropped_) std::cout << ",\"dropped\":" << DroppedJson(dropped);
     if (removeOriginals_) std::cout << ",\"removed\":" << (removed ? "true" : "false");
+    if (result.endedEarly) std::cout << ",\"endedEarly\":true";
     std::cout << "}\n";
     std::cout.flush();
   }

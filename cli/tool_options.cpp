@@ -100,6 +100,15 @@ std::vector<ToolOption> MakeTable() {
          "remove each image once its KRN file has been read back\n"
          "and gives the same pixels (not what the disk may keep)"}},
        Switch(&ToolOptions::removeOriginals)},
+      {"--strict",
+       0,
+       "",
+       kEncrypt | kConvert,
+       {{kEveryCommand,
+         "refuse an image whose file ends early (by default it is\n"
+         "converted with the reader's fill for what is missing, and\n"
+         "the tool says so)"}},
+       Switch(&ToolOptions::strict)},
       {"--format",
        0,
        "FORMAT",

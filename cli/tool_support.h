@@ -55,6 +55,11 @@ inline constexpr int kGoOn = -1;
 inline constexpr const char* kGifReductionNote =
     "reduced to the 256 colours a GIF file holds (PNG keeps them all)";
 
+// What a picture converted from a file that ends early holds.
+inline constexpr const char* kEndedEarlyNote =
+    "the file ends early: the part of the picture it lacks is the reader's fill (--strict "
+    "refuses such files)";
+
 // The message of an image refused by the pixel limit: its size when known
 // (0 x 0 otherwise), the limit, and how to raise it.
 [[nodiscard]] std::string PixelLimitText(std::int64_t width, std::int64_t height);

@@ -56,10 +56,15 @@ void ClearSystemError() {
   LibraryThreadState& state = ThreadState();
   state.systemError = 0;
   state.damagedRow = -1;
+  state.endedEarly = false;
 }
 
 void NoteDamagedRow(int row) { ThreadState().damagedRow = row; }
 
 int GetDamagedRow() { return ThreadState().damagedRow; }
+
+void NoteSourceEndedEarly() { ThreadState().endedEarly = true; }
+
+bool SourceEndedEarly() { return ThreadState().endedEarly; }
 
 int GetSystemError() { return ThreadState().systemError; }

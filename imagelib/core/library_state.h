@@ -70,6 +70,9 @@ struct LibraryThreadState {
   // The row (from 0, top first) at which the last read stopped on damaged
   // data; -1 when it did not.
   int damagedRow = -1;
+  // The last read found the file's data ending early and gave the rest of the
+  // picture a fill of the decoder's (a JPEG file cut short is grey below).
+  bool endedEarly = false;
 };
 
 // The calling thread's record, created with the defaults on first use. It lives
@@ -90,6 +93,11 @@ void ClearSystemError();
 // reason and cleared with it.
 void NoteDamagedRow(int row);
 [[nodiscard]] int GetDamagedRow();
+
+// A read that ended early but gave a whole picture, kept and cleared as the
+// damaged row is.
+void NoteSourceEndedEarly();
+[[nodiscard]] bool SourceEndedEarly();
 
 // Number of records the registry holds (one per thread that used the library).
 std::size_t RegisteredThreadStateCountForTesting();

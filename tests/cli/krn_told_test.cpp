@@ -116,5 +116,42 @@ TEST_F(KrnToolReadProblemTest, AGifOfFewerColoursThanThePictureIsSaid) {
   EXPECT_EQ(run.err, "");
 }
 
+TEST_F(KrnToolReadProblemTest, AnImageThatEndsEarlyIsSaidAndStrictRefusesIt) {
+  CImageObject image;
+  ASSERT_EQ(image.CreateBlank(64, 64), kErrNone);
+  std::uint8_t* px = image.LockPixels();
+  for (int i = 0; i < 64 * 64 * 3; ++i) px[i] = static_cast<std::uint8_t>(i * 13 + i / 191);
+  image.UnlockPixels();
+  ASSERT_EQ(image.SaveFile(In("whole.jpg"), kImageTypeJpeg, PasswordKey{}, KrnFileId{}), kErrNone);
+  const std::string whole = Bytes(In("whole.jpg"));
+  WriteText(In("cut.jpg"), whole.substr(0, whole.size() * 2 / 3));
+  constexpr const char* kSaid = ": the file ends early";
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    const std::string out = Dir(std::string("out") + jobs);
+    ToolRun run = Tool({"encrypt", In("cut.jpg"), In("whole.jpg"), "-o", out, "--password-file",
+                        File("pw"), "--json", "-j", jobs});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.err, In("cut.jpg") + kSaid)) << run.err;
+    EXPECT_FALSE(Has(run.err, In("whole.jpg") + kSaid)) << run.err;
+    EXPECT_TRUE(Has(run.out, "\"endedEarly\":true")) << run.out;
+    EXPECT_TRUE(fs::exists(out + "/cut.krn"));
+
+    const std::string strict = Dir(std::string("strict") + jobs);
+    run = Tool({"encrypt", In("cut.jpg"), In("whole.jpg"), "-o", strict, "--password-file",
+                File("pw"), "--strict", "-j", jobs});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Has(run.err, In("cut.jpg") + ": The file ends early")) << run.err;
+    EXPECT_EQ(Listing(strict), std::vector<std::string>{"whole.krn"});
+  }
+  ToolRun run = Tool({"convert", In("cut.jpg"), Out("cut.png")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, In("cut.jpg") + kSaid)) << run.err;
+  run = Tool({"convert", In("cut.jpg"), Out("strict.png"), "--strict"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Has(run.err, In("cut.jpg") + ": The file ends early")) << run.err;
+  EXPECT_FALSE(fs::exists(Out("strict.png")));
+}
+
 }  // namespace
 }  // namespace tooltest

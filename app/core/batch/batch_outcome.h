@@ -61,6 +61,8 @@ struct BatchFileResult {
   int systemError = 0;
   // The row at which its data was found damaged; -1 when it was not.
   int damagedRow = -1;
+  // Its source ended early, and the rest of its picture is the decoder's fill.
+  bool endedEarly = false;
   // Its key was recorded in the password manager.
   bool addedToManager = false;
   // Why its key could not be written to the password store (it was asked
@@ -112,6 +114,9 @@ struct BatchOptions {
   bool retryOnlyUnreadHeaders = false;
   // How target names are claimed.
   BatchNames names = BatchNames::InRun;
+  // Into KRN: a source that ends early fails (kErrReadFile) instead of being
+  // converted with the decoder's fill.
+  bool refuseEndedEarly = false;
   // When not empty, one per source: the folder its target goes into, in
   // place of the output folder (mirrored source folders, or each source's
   // own). The folders must exist.

@@ -34,6 +34,7 @@ ImageError LoadOnWorker(BatchJob& job, CImageObject& image, ImageTypeCode type,
   const ImageError code = image.LoadFileAs(job.source, type, key, job.fileId);
   job.loadSystemError = GetSystemError();
   job.loadDamagedRow = GetDamagedRow();
+  job.loadEndedEarly = SourceEndedEarly();
   return code;
 }
 

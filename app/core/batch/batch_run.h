@@ -48,6 +48,7 @@ struct BatchJob {
   int loadSystemError = 0;
   int saveSystemError = 0;
   int loadDamagedRow = -1;
+  bool loadEndedEarly = false;
   // Ready once the worker is done with the job and the file it wrote, if
   // any, is on disk.
   std::future<void> done;

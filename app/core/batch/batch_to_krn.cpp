@@ -26,6 +26,7 @@ class ToKrnRun : public BatchRun {
         manager_(manager),
         addToManager_(addToManager),
         owner_(options.ownerName ? *options.ownerName : platform::OwnerName()),
+        refuseEndedEarly_(options.refuseEndedEarly),
         folder_(std::move(outputFolder)) {
     key_.CopyFrom(key);
     ui_.SetRange(static_cast<int>(2 * FileCount()));
@@ -49,6 +50,7 @@ class ToKrnRun : public BatchRun {
   PasswordManager* manager_;
   bool addToManager_;
   std::string owner_;
+  bool refuseEndedEarly_;
   std::string folder_;
   PasswordKey key_;
 };
@@ -84,7 +86,9 @@ void ToKrnRun::RunInOrder() {
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);
     KrnFileId unused;
-    const ImageError loaded = image.LoadFileAs(source, SourceType(source), PasswordKey{}, unused);
+    ImageError loaded = image.LoadFileAs(source, SourceType(source), PasswordKey{}, unused);
+    Result(i).endedEarly = loaded == kErrNone && SourceEndedEarly();
+    if (Result(i).endedEarly && refuseEndedEarly_) loaded = kErrReadFile;
     if (loaded != kErrNone) {
       const bool stop = ShowError(i, source, loaded, GetSystemError());
       Finish(i, BatchFileStatus::LoadFailed, loaded);
@@ -151,6 +155,9 @@ void ToKrnRun::RunInParallel() {
       if (IsCancelRequested()) return;
       work->started = true;
       work->loadCode = LoadOnWorker(*work, image, SourceType(work->source), PasswordKey{});
+      if (work->loadCode == kErrNone && work->loadEndedEarly && refuseEndedEarly_) {
+        work->loadCode = kErrReadFile;
+      }
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
       work->saveCode = MakeFileId(work->fileId, work->source, owner_);
       if (work->saveCode == kErrNone) {
@@ -175,6 +182,7 @@ bool ToKrnRun::Commit(BatchJob& job) {
     Finish(i, BatchFileStatus::Stopped);
     return false;
   }
+  Result(i).endedEarly = job.loadEndedEarly;
   if (job.loadCode != kErrNone) {
     const bool stop = ShowError(i, job.source, job.loadCode, job.loadSystemError);
     Finish(i, BatchFileStatus::LoadFailed, job.loadCode);

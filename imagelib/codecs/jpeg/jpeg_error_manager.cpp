@@ -1,5 +1,7 @@
 #include "imagelib/codecs/jpeg/jpeg_error_manager.h"
 
+#include <jerror.h>
+
 #include "imagelib/core/debug_log.h"
 
 namespace {
@@ -20,12 +22,21 @@ void JpegOutputMessage(j_common_ptr cinfo) {
   DebugLog("jpeg", text);
 }
 
+void JpegEmitMessage(j_common_ptr cinfo, int level) {
+  JpegErrorManager* manager = ManagerOf(cinfo);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) manager->endedEarly = true;
+  manager->standardEmit(cinfo, level);
+}
+
 }  // namespace
 
 jpeg_error_mgr* InitJpegErrorManager(JpegErrorManager& manager, int showMessages) {
   jpeg_std_error(&manager.pub);
   manager.pub.error_exit = JpegErrorExit;
   manager.pub.output_message = JpegOutputMessage;
+  manager.standardEmit = manager.pub.emit_message;
+  manager.pub.emit_message = JpegEmitMessage;
+  manager.endedEarly = false;
   manager.showMessages = showMessages;
   manager.fatalMessageCode = 0;
   return &manager.pub;

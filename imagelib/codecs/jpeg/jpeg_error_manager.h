@@ -20,6 +20,11 @@ struct JpegErrorManager {
   int showMessages = 0;
   // libjpeg's code of the fatal error that ended the last step (0 before one).
   int fatalMessageCode = 0;
+  // libjpeg met the end of the file before the picture's end and filled the
+  // rest (its warning JWRN_JPEG_EOF).
+  bool endedEarly = false;
+  // The standard manager's emit_message, which the replacement passes on to.
+  void (*standardEmit)(j_common_ptr, int) = nullptr;
 };
 
 // libjpeg's standard manager with error_exit and output_message replaced.

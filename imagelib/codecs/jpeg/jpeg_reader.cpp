@@ -78,6 +78,8 @@ ImageError ReadRowStep(JpegDecompressor* d, JSAMPROW row) {
 ImageError FinishStep(JpegDecompressor* d) {
   if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
   jpeg_finish_decompress(&d->cinfo);
+  // libjpeg fills the rows past the end of a file cut short and warns once.
+  if (d->error.endedEarly) NoteSourceEndedEarly();
   return kErrNone;
 }
 
