@@ -140,6 +140,7 @@ GERMAN = {
     "Looking for password...": "Passwort wird gesucht...",
     "Reading image : ": "Bild wird gelesen: ",
     "Sealed: %1": "Versiegelt: %1",
+    "Korrin sealed file": "Versiegelte Korrin-Datei",
     "Sealed: %1, by %2": "Versiegelt: %1, von %2",
     "Formatting for display": "Aufbereitung für die Anzeige",
     "Adding password to manager...": "Passwort wird dem Manager hinzugefügt...",

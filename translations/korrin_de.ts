@@ -656,6 +656,10 @@ Vorheriger Bereich</translation>
         <source>View images and keep them private</source>
         <translation>Bilder ansehen und privat halten</translation>
     </message>
+    <message>
+        <source>Korrin sealed file</source>
+        <translation>Versiegelte Korrin-Datei</translation>
+    </message>
 </context>
 <context>
     <name>Document</name>

@@ -126,10 +126,16 @@ TEST(FileTypeRegistration, TheApplicationsEntryOffersItForEveryTypeItOpens) {
   const QString text = DesktopEntryText(ApplicationFileType(QStringLiteral("korrin")), false);
   EXPECT_TRUE(text.contains(QStringLiteral(
       "MimeType=application/x-korrin;image/bmp;image/jpeg;image/vnd.zbrush.pcx;image/png;"
-      "image/x-tga;image/tiff;image/gif;image/wmf;\n")))
+      "image/x-tga;image/tiff;image/gif;image/wmf;application/x-korrin-sealed;\n")))
       << text.toStdString();
-  EXPECT_TRUE(MimePackageText(ApplicationFileType(QStringLiteral("korrin")))
-                  .contains(QStringLiteral("type=\"application/x-korrin\"")));
+  const QString package = MimePackageText(ApplicationFileType(QStringLiteral("korrin")));
+  EXPECT_TRUE(package.contains(QStringLiteral("type=\"application/x-korrin\"")));
+  // Sealed files are told by their magic, whatever their name.
+  EXPECT_TRUE(
+      package.contains(QStringLiteral("<mime-type type=\"application/x-korrin-sealed\">\n"
+                                      "    <comment>Korrin sealed file</comment>\n")))
+      << package.toStdString();
+  EXPECT_TRUE(package.contains(QStringLiteral("value=\"\\x89KRS\\r\\n\\x1a\\n\"")));
 }
 
 TEST(FileTypeRegistration, FailureIsReportedNotFatal) {

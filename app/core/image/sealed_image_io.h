@@ -11,6 +11,9 @@
 #include "protect/sealed/sealed_key_ring.h"
 #include "protect/sealed/sealed_stream.h"
 
+// The media type of sealed files on Linux desktops.
+inline constexpr char kSealedMimeType[] = "application/x-korrin-sealed";
+
 // True when the file at `path` starts as a sealed file does.
 [[nodiscard]] bool IsSealedFile(const std::string& path);
 

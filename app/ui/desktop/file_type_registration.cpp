@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include "app/core/image/image_types.h"
+#include "app/core/image/sealed_image_io.h"
 #include "app/ui/desktop/bitmap_resources.h"
 #include "app/ui/shell/app_texts.h"
 
@@ -82,6 +83,8 @@ FileTypeRegistration ApplicationFileType(const QString& executable) {
       reg.otherMimeTypes << mime;
     }
   }
+  // Sealed files are opened by their content, whatever their name.
+  reg.otherMimeTypes << QString::fromLatin1(kSealedMimeType);
   return reg;
 }
 
@@ -132,11 +135,23 @@ QString MimePackageText(const FileTypeRegistration& reg) {
              "value=\"KRN\"/></magic>\n"
              "    <icon name=\"korrin\"/>\n"
              "  </mime-type>\n"
+             // Sealed files, told by their magic (docs/SEALED_FORMAT.md).
+             "  <mime-type type=\"%5\">\n"
+             "    <comment>Korrin sealed file</comment>\n%6"
+             "    <glob pattern=\"*.krs\" case-sensitive=\"false\"/>\n"
+             "    <magic priority=\"50\"><match type=\"string\" offset=\"0\" "
+             "value=\"\\x89KRS\\r\\n\\x1a\\n\"/></magic>\n"
+             "    <icon name=\"korrin\"/>\n"
+             "  </mime-type>\n"
              "</mime-info>\n")
-      .arg(XmlEscape(reg.mimeType), XmlEscape(reg.typeName), XmlEscape(glob),
-           TranslatedLines(QT_TRANSLATE_NOOP("DesktopEntry", "Korrin File"),
-                           QStringLiteral("    <comment xml:lang=\"%1\">%2</comment>\n"),
-                           XmlEscape));
+      .arg(
+          XmlEscape(reg.mimeType), XmlEscape(reg.typeName), XmlEscape(glob),
+          TranslatedLines(QT_TRANSLATE_NOOP("DesktopEntry", "Korrin File"),
+                          QStringLiteral("    <comment xml:lang=\"%1\">%2</comment>\n"), XmlEscape),
+          QString::fromLatin1(kSealedMimeType),
+          TranslatedLines(QT_TRANSLATE_NOOP("DesktopEntry", "Korrin sealed file"),
+                          QStringLiteral("    <comment xml:lang=\"%1\">%2</comment>\n"),
+                          XmlEscape));
 }
 
 QString QuoteDesktopExecArgument(const QString& argument) {
