@@ -760,6 +760,21 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
       return kExitFailed;
     }
   }
+  // A KRN IN going into a sealed file is read with its password first.
+  const bool fromKrn = toSealed && !fromSealed && ImageTypeOfFile(in) == kImageTypeKrn;
+  CImageObject krnImage;
+  if (fromKrn) {
+    PasswordKey inKey;
+    const int status = ReadKey(options, "Password of " + in + ": ", false, true,
+                               in + ": a KRN file needs its password", inKey);
+    if (status != kGoOn) return status;
+    KrnFileId id;
+    const ImageError loaded = krnImage.LoadFileAs(in, kImageTypeKrn, inKey, id);
+    if (loaded != kErrNone) {
+      console.Message(in + ": " + ErrorText(loaded, GetSystemError()));
+      return kExitFailed;
+    }
+  }
   std::string target = folder.PathOf(name);
   std::string message;
   Outcome outcome = Outcome::Failed;
@@ -779,10 +794,33 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
       console.Message(std::string("cannot derive the key: ") + sealed::StatusText(derived));
       return kExitFailed;
     }
-    const sealed::Metadata metadata =
+    sealed::Metadata metadata =
         fromSealed ? restored.metadata()
                    : sealed::Metadata{BaseName(in), MediaTypeOf(in), theSettings.GetAuthor()};
-    const sealed::FileSource bytes(fromSealed ? restored.memory().fd() : source.get());
+    // A KRN file has no original bytes to keep: its pixels are sealed as a
+    // lossless PNG, made in memory.
+    platform::MemoryFile png;
+    if (fromKrn) {
+      if (!png.Create("korrin-png")) {
+        console.Message(in + ": " + SystemText(errno));
+        return kExitFailed;
+      }
+      ImageError written;
+      {
+        const CodecWriteDescriptor bound(png.path().c_str(), png.fd());
+        written = krnImage.WriteFile(png.path(), kImageTypePng, PasswordKey(), KrnFileId());
+      }
+      if (written != kErrNone || !png.Finish()) {
+        console.Message(in + ": " +
+                        ErrorText(written != kErrNone ? written : kErrWriteFile, GetSystemError()));
+        return kExitFailed;
+      }
+      metadata.name = ConvertedName(metadata.name, kImageTypePng);
+      metadata.type = "image/png";
+    }
+    const sealed::FileSource bytes(fromSealed ? restored.memory().fd()
+                                   : fromKrn  ? png.fd()
+                                              : source.get());
     outcome = SealBytesTo(key, metadata, bytes, folder, name, in, target, message);
   } else if (fromSealed &&
              ImageTypeOfSealedContent(restored.metadata(), restored.memory().path()) == outType) {

@@ -112,6 +112,14 @@ TEST_F(KrnSealedTest, ConvertSealsAnyFileAndOpensSealedOnesByExtension) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Decode(Out("photo.png")).rgb, Decode(jpeg).rgb);
   EXPECT_EQ(Mode(Out("photo.png")), 0600u);
+  // A KRN file moves over as a lossless PNG of its pixels.
+  ASSERT_EQ(Tool({"convert", jpeg, Out("photo.krn")}).status, 0);
+  run = Tool({"convert", Out("photo.krn"), Out("moved.krs")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  fs::create_directories(Dir("moved"));
+  ASSERT_EQ(Tool({"decrypt", "-o", Dir("moved"), Out("moved.krs")}).status, 0);
+  EXPECT_EQ(Decode(Dir("moved") + "/photo.png").rgb,
+            Decode(Out("photo.krn"), "convert password").rgb);
   // A KRN file's password is not asked for a sealed source.
   env_["KRN_PASSWORD"] = "wrong";
   run = Tool({"convert", Out("photo.krs"), Out("wrong.png")});
