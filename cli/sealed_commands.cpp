@@ -361,23 +361,35 @@ Outcome CopyTo(int fd, OutputFolder& folder, std::string name, const std::string
   return Outcome::Converted;
 }
 
+// The name a sealed file keeps for `source`: its own, or for standard input
+// (kept in a temporary file whose name is no one's) "stdin" with the
+// extension of the type its content shows, if any.
+std::string SealedNameOf(const std::string& source) {
+  if (ShownName(source) != "-") return BaseName(source);
+  const ImageTypeCode type = ImageTypeFromFileContent(source);
+  const std::string extension = type != 0 ? ExtensionFromImageType(type) : std::string("xxx");
+  return extension == "xxx" ? std::string("stdin") : "stdin." + extension;
+}
+
 // Seals the file `source` into `folder` as "<name>.krs".
 Outcome SealOne(const sealed::MasterKey& key, const std::string& source, OutputFolder& folder,
                 std::string& target, std::string& message) {
+  const std::string shown = ShownName(source);
   std::string error;
   const Descriptor in = OpenSource(source, error);
   if (!in.IsOpen()) {
-    message = source + ": " + error;
+    message = shown + ": " + error;
     return Outcome::Failed;
   }
-  const sealed::Metadata metadata{BaseName(source), MediaTypeOf(source), theSettings.GetAuthor()};
+  const sealed::Metadata metadata{SealedNameOf(source), MediaTypeOf(source),
+                                  theSettings.GetAuthor()};
   const std::string name = metadata.name + "." + std::string(kSealedExtension);
   if (!sealed::IsStorableName(name)) {
-    message = source + ": the name is too long for a sealed file";
+    message = shown + ": the name is too long for a sealed file";
     return Outcome::Failed;
   }
   const sealed::FileSource bytes(in.get());
-  return SealBytesTo(key, metadata, bytes, folder, name, source, target, message);
+  return SealBytesTo(key, metadata, bytes, folder, name, shown, target, message);
 }
 
 // The sink of a restore into a folder: the target is made once the sealed
@@ -539,10 +551,11 @@ class RunKeys {
 Outcome RestoreOne(RunKeys& keys, const std::string& source, OutputFolder& folder,
                    std::optional<ImageTypeCode> format, const ToolOptions& options,
                    std::string& target, std::string& message) {
+  const std::string shown = ShownName(source);
   std::string error;
   const Descriptor in = OpenSource(source, error);
   if (!in.IsOpen()) {
-    message = source + ": " + error;
+    message = shown + ": " + error;
     return Outcome::Failed;
   }
   const sealed::FileSource bytes(in.get());
@@ -557,13 +570,13 @@ Outcome RestoreOne(RunKeys& keys, const std::string& source, OutputFolder& folde
     return Interrupted() ? Outcome::Stopped : NotWritten(sink.choice());
   }
   if (status != sealed::Status::Ok) {
-    message = (status == sealed::Status::WriteFailed ? target : source) + ": " +
+    message = (status == sealed::Status::WriteFailed ? target : shown) + ": " +
               SealedText(status, sink.error());
     return Outcome::Failed;
   }
   if (format) {
     return WriteConverted(sink.memory(), sink.metadata(), *format, PasswordKey(), options, folder,
-                          ConvertedName(sink.metadata().name, *format), source, target, message);
+                          ConvertedName(sink.metadata().name, *format), shown, target, message);
   }
   if (!sink.Place()) {
     message = target + ": cannot be written (" + SystemText(sink.error()) + ")";
@@ -620,10 +633,10 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
       report.Done(source, {}, Outcome::Stopped);
       continue;
     }
-    report.Progress(source);
+    report.Progress(ShownName(source));
     std::string target, message;
     const Outcome outcome = SealOne(key, source, folder, target, message);
-    report.Done(source, target, outcome, message);
+    report.Done(ShownName(source), target, outcome, message);
   }
   return report.Finish();
 }
@@ -651,10 +664,10 @@ int RestoreSealedSources(const ToolOptions& options, const std::vector<std::stri
       report.Done(source, {}, Outcome::Stopped);
       continue;
     }
-    report.Progress(source);
+    report.Progress(ShownName(source));
     std::string target, message;
     const Outcome outcome = RestoreOne(keys, source, folder, format, options, target, message);
-    report.Done(source, target, outcome, message);
+    report.Done(ShownName(source), target, outcome, message);
   }
   return report.Finish();
 }
@@ -674,7 +687,7 @@ bool PrintSealedInfo(const std::string& path, bool json) {
   }
   const bool ok = status == sealed::Status::Ok;
   if (json) {
-    std::cout << "{\"file\":" << JsonString(path) << ",\"format\":\"sealed\"";
+    std::cout << "{\"file\":" << JsonString(ShownName(path)) << ",\"format\":\"sealed\"";
     if (ok) {
       std::cout << ",\"version\":" << int{sealed::kVersion} << ",\"kdf\":\"argon2id\""
                 << ",\"ops\":" << header.cost.ops << ",\"memoryKiB\":" << header.cost.memoryKiB
@@ -685,7 +698,7 @@ bool PrintSealedInfo(const std::string& path, bool json) {
     }
     std::cout << ",\"message\":" << JsonString(ok ? "" : error) << "}\n";
   } else if (ok) {
-    std::cout << Printable(path) << '\n'
+    std::cout << Printable(ShownName(path)) << '\n'
               << "  format:          Korrin sealed file, version " << int{sealed::kVersion} << '\n'
               << "  key derivation:  Argon2id, " << header.cost.ops << " passes over "
               << header.cost.memoryKiB / 1024 << " MiB"
@@ -700,7 +713,7 @@ bool PrintSealedInfo(const std::string& path, bool json) {
               << "  sealed bytes:    " << header.payloadBytes
               << " (the file, its name, type and author)\n";
   }
-  if (!ok) Console::Get().Message(path + ": " + error);
+  if (!ok) Console::Get().Message(ShownName(path) + ": " + error);
   return ok;
 }
 

@@ -128,6 +128,41 @@ TEST_F(KrnSealedTest, ConvertSealsAnyFileAndOpensSealedOnesByExtension) {
   EXPECT_FALSE(fs::exists(Out("wrong.png")));
 }
 
+TEST_F(KrnSealedTest, StandardInputIsSealedAsStdinAndNamedDash) {
+  // Standard input is kept in a temporary file; its name must not travel
+  // into the sealed file, the target or the tool's lines.
+  const std::string png =
+      Bytes((testpaths::Fixtures() / "modern" / "blocks.webp.expected.png").string());
+  const struct {
+    std::string bytes;
+    std::string name;
+  } kCases[] = {{png, "stdin.png"}, {"a letter, no picture\n", "stdin"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Dir("out"));
+    fs::remove_all(Dir("back"));
+    ToolRun run = Tool(
+        {"encrypt", "--sealed", "-", "-o", Dir("out"), "--password-file", File("pw"), "--json"},
+        c.bytes);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\"source\":\"-\""), std::string::npos) << run.out;
+    const std::string sealed = Out(c.name + ".krs");
+    ASSERT_TRUE(fs::exists(sealed)) << run.out;
+
+    run = Tool({"info", "-"}, Bytes(sealed));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, 2), "-\n") << run.out;
+
+    run = Tool({"decrypt", "-", "-o", Dir("back"), "--password-file", File("pw"), "-v"},
+               Bytes(sealed));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Bytes(Dir("back") + "/" + c.name), c.bytes);
+    for (const std::string& text : {run.out, run.err}) {
+      EXPECT_EQ(text.find("krn-in"), std::string::npos) << text;
+    }
+  }
+}
+
 TEST_F(KrnSealedTest, ThePasswordManagerKeepsTheRunsKeyNotItsPassword) {
   const std::string a = In("a.txt"), b = In("b.txt");
   WriteText(a, "first");
