@@ -52,7 +52,7 @@ TEST_F(PasswordDialogsTest, FilePasswordDialogRefusesAnEmptyPassword) {
   CFilePasswordDialog dialog(nullptr, false);
   EXPECT_EQ(dialog.windowTitle(), "Enter the File's Password");
   EXPECT_EQ(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(dialog.RememberBox()->text(), "Remember this password");
+  EXPECT_EQ(dialog.RememberBox()->text(), "&Remember this password");
   dialog.show();
   dialog.OkButton()->click();
   ASSERT_EQ(messages_.size(), 1u);

@@ -24,8 +24,8 @@ namespace uitest {
 
 using DialogAction = std::function<int(QDialog&)>;
 
-// Types `password` into the file-password dialog (ticking "Remember this
-// password" when asked) and presses OK.
+// Types `password` into the file-password dialog (twice for a new file's
+// password; ticking "Remember this password" when asked) and presses OK.
 inline DialogAction AnswerFilePassword(const QString& password, bool remember = false) {
   return [password, remember](QDialog& dialog) {
     auto* prompt = qobject_cast<CFilePasswordDialog*>(&dialog);
@@ -33,6 +33,8 @@ inline DialogAction AnswerFilePassword(const QString& password, bool remember = 
                                << dialog.objectName().toStdString();
     if (prompt == nullptr) return static_cast<int>(QDialog::Rejected);
     prompt->PasswordEdit()->setText(password);
+    // A new file's password is typed twice.
+    if (prompt->ConfirmEdit() != nullptr) prompt->ConfirmEdit()->setText(password);
     prompt->RememberBox()->setChecked(remember);
     prompt->OkButton()->click();
     return dialog.result();

@@ -47,6 +47,11 @@ void SlideShowSequence::Restart(std::vector<std::string> files) {
   index_ = 0;
 }
 
+std::string SlideShowSequence::PositionText() const {
+  if (files_.empty() || index_ == 0) return {};
+  return std::to_string(index_) + " / " + std::to_string(files_.size());
+}
+
 std::string SlideShowSequence::TakeNext() {
   if (index_ >= files_.size()) index_ = 0;
   if (files_.empty()) return {};

@@ -52,6 +52,9 @@ class SlideShowSequence {
 
   [[nodiscard]] const std::vector<std::string>& Files() const { return files_; }
   [[nodiscard]] std::size_t Index() const { return index_; }
+  // The place of the entry taken last in the show, "3 / 41"; empty before
+  // the first.
+  [[nodiscard]] std::string PositionText() const;
   [[nodiscard]] bool Empty() const { return files_.empty(); }
 
  private:

@@ -132,11 +132,13 @@ const SettingValue* CSettingsStore::Lookup(std::string_view name) const {
   return found != values_.end() ? &found->second : nullptr;
 }
 
-void CSettingsStore::Put(std::string_view name, SettingValue value) {
+void CSettingsStore::Put(std::string_view name, SettingValue value, bool notify) {
   Bucket& bucket = buckets_[BucketOf(name)];
-  const auto [entry, inserted] = values_.try_emplace(std::string(name), std::move(value));
+  const auto [entry, inserted] = values_.try_emplace(std::string(name), value);
   if (!inserted) {
+    if (entry->second == value) return;
     entry->second = std::move(value);
+    if (notify && changed_) changed_();
     return;
   }
   try {
@@ -145,6 +147,7 @@ void CSettingsStore::Put(std::string_view name, SettingValue value) {
     values_.erase(entry);
     throw;
   }
+  if (notify && changed_) changed_();
 }
 
 void CSettingsStore::Report(const std::string& text) const {
@@ -296,7 +299,7 @@ bool CSettingsStore::LoadFromMemory(std::span<const std::uint8_t> bytes,
         Report(damaged + "it ends in the middle of its values.");
         return false;
       }
-      Put(name, std::move(value));
+      Put(name, std::move(value), false);
     }
     return true;
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -91,6 +92,11 @@ class CSettingsStore {
   // Where damaged files and failed writes are reported; none by default.
   void SetPrompts(Prompts* prompts) { prompts_ = prompts; }
 
+  // Called after a Set gave a name a value it did not have (not by Load or
+  // Clear); the viewer writes the file then, so that no way of ending the
+  // program loses a change. None by default.
+  void SetChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+
   // The version text of the last file loaded ("1.0" before any).
   [[nodiscard]] const std::string& Version() const { return version_; }
   [[nodiscard]] std::size_t Count() const;
@@ -133,14 +139,15 @@ class CSettingsStore {
   }
   [[nodiscard]] const SettingValue* Lookup(std::string_view name) const;
   // A new name goes to the head of its bucket's chain; a replaced value keeps
-  // its place.
-  void Put(std::string_view name, SettingValue value);
+  // its place. `notify`: a change is told to the change handler.
+  void Put(std::string_view name, SettingValue value, bool notify = true);
   void Report(const std::string& text) const;
 
   std::unordered_map<std::string, SettingValue> values_;
   std::array<Bucket, kBucketCount> buckets_;
   std::string version_{kVersion};
   Prompts* prompts_ = nullptr;
+  std::function<void()> changed_;
 };
 
 extern CSettingsStore theSettings;

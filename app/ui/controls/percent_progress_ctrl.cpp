@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include <QImage>
 #include <QPaintEvent>
@@ -66,6 +67,9 @@ void CPercentProgressCtrl::Paint(QPainter& painter) const {
   const int dg = endColour_.green() - startColour_.green();
   const int db = endColour_.blue() - startColour_.blue();
   const int bands = std::max({std::abs(dr), std::abs(dg), std::abs(db)});
+  // Where the coloured part ends: the text is white over it (the bands are
+  // strong colours) and dark over the light background after it.
+  int filledRight = 0;
   if (bands > 0) {
     const double bandWidth = static_cast<double>(width) / bands;
     for (int i = 1; i <= bands; ++i) {
@@ -75,6 +79,7 @@ void CPercentProgressCtrl::Paint(QPainter& painter) const {
                           startColour_.green() + (i - 1) * dg / bands,
                           startColour_.blue() + (i - 1) * db / bands);
       painter.fillRect(left, 0, right - left, height, colour);
+      filledRight = right;
       if (barEnd < bandWidth * i) {
         painter.fillRect(right, 0, width - right, height, background);
         break;
@@ -83,10 +88,20 @@ void CPercentProgressCtrl::Paint(QPainter& painter) const {
   }
 
   if (showText_) {
-    painter.setPen(textColour_);
     painter.setFont(font());
     const QString text =
         QString::asprintf("%.0f%%", static_cast<double>(position_) * 100.0 / upper_);
-    painter.drawText(QRect(0, 0, width, height), Qt::AlignCenter | Qt::TextSingleLine, text);
+    const QRect whole(0, 0, width, height);
+    const std::pair<QRect, QColor> parts[] = {{QRect(0, 0, filledRight, height), textColour_},
+                                              {QRect(filledRight, 0, width - filledRight, height),
+                                               GetSystemColour(SystemColour::ButtonText)}};
+    for (const auto& [part, colour] : parts) {
+      if (part.isEmpty()) continue;
+      painter.save();
+      painter.setClipRect(part);
+      painter.setPen(colour);
+      painter.drawText(whole, Qt::AlignCenter | Qt::TextSingleLine, text);
+      painter.restore();
+    }
   }
 }

@@ -1,6 +1,8 @@
 #include "app/ui/controls/splash_window.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -12,6 +14,38 @@ namespace {
 
 bool g_splashEnabled = false;
 QPointer<CSplashWindow> g_splash;
+
+// The keys held down since a key press took the splash away. A shortcut is
+// pressed as several keys (Ctrl, then O): the first takes the splash away,
+// and the others, until every one of them is up again, go no further.
+QList<int> g_keysHeld;
+QElapsedTimer g_keysHeldSince;
+// A release that never came (the focus went elsewhere) does not keep the
+// keyboard swallowed for long.
+constexpr qint64 kLongestHoldMs = 3000;
+
+bool SwallowsHeldKey(QEvent* event) {
+  if (g_keysHeld.isEmpty()) return false;
+  if (g_keysHeldSince.elapsed() > kLongestHoldMs) {
+    g_keysHeld.clear();
+    return false;
+  }
+  switch (event->type()) {
+    case QEvent::ShortcutOverride: event->accept(); return true;
+    case QEvent::KeyPress: {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (!g_keysHeld.contains(key)) g_keysHeld << key;
+      return true;
+    }
+    case QEvent::KeyRelease: {
+      const auto* release = static_cast<QKeyEvent*>(event);
+      if (!release->isAutoRepeat()) g_keysHeld.removeAll(release->key());
+      return true;
+    }
+    case QEvent::ApplicationDeactivate: g_keysHeld.clear(); return false;
+    default: return false;
+  }
+}
 
 }  // namespace
 
@@ -76,7 +110,7 @@ void CSplashWindow::HideSplashScreen() {
 }
 
 bool CSplashWindow::PreTranslateAppEvent(QEvent* event) {
-  if (!g_splash) return false;
+  if (!g_splash) return SwallowsHeldKey(event);
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // Accepted so that no shortcut fires; the key press that follows takes
@@ -84,6 +118,10 @@ bool CSplashWindow::PreTranslateAppEvent(QEvent* event) {
       event->accept();
       return true;
     case QEvent::KeyPress:
+      g_keysHeld = {static_cast<QKeyEvent*>(event)->key()};
+      g_keysHeldSince.start();
+      g_splash->HideSplashScreen();
+      return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::NonClientAreaMouseButtonPress:

@@ -25,7 +25,8 @@ class CSplashWindow : public QWidget {
   [[nodiscard]] static CSplashWindow* Current();
 
   // Offered every event of the application first: a key press or mouse button
-  // press while the splash is up hides it and is swallowed (true).
+  // press while the splash is up hides it and is swallowed (true), and so
+  // are the keys pressed with that key (the O of Ctrl+O) until all are up.
   static bool PreTranslateAppEvent(QEvent* event);
 
   ~CSplashWindow() override;

@@ -63,6 +63,12 @@ void ForgetWindowPlace(CSettingsStore& settings) {
   settings.SetLong(kHeight, 0);
 }
 
+void RememberWindowPlace(CSettingsStore& settings, const QWidget& window) {
+  if (!window.isVisible()) return;
+  const bool whole = window.isMaximized() || window.isFullScreen();
+  SetWindowPlace(settings, whole ? window.normalGeometry() : window.geometry());
+}
+
 void SetWindowPlace(CSettingsStore& settings, const QRect& place) {
   if (!place.isValid()) return;
   settings.SetLong(kX, place.x());

@@ -11,6 +11,7 @@
 
 class CSettingsStore;
 class QMainWindow;
+class QWidget;
 
 inline constexpr double kFirstWindowScreenShare = 0.8;
 
@@ -27,5 +28,9 @@ inline constexpr double kFirstWindowScreenShare = 0.8;
 
 [[nodiscard]] std::optional<QRect> GetWindowPlace(const CSettingsStore& settings);
 void SetWindowPlace(CSettingsStore& settings, const QRect& place);
+// Keeps where `window` is while it shows (its normal place when it is
+// maximised or full screen); a hidden window's place is not known and the
+// one kept stays.
+void RememberWindowPlace(CSettingsStore& settings, const QWidget& window);
 // The next window opens as the first one did.
 void ForgetWindowPlace(CSettingsStore& settings);

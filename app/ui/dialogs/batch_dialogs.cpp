@@ -67,10 +67,10 @@ CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive,
   list_->setObjectName(DialogItemName(kFileListId));
   list_->setMinimumSize(360, 260);
   add_ = new QPushButton(
-      QCoreApplication::translate("BatchDialogs", "<<   Add Files to Batch List ..."), this);
+      QCoreApplication::translate("BatchDialogs", "<<   &Add Files to Batch List ..."), this);
   add_->setObjectName(DialogItemName(kAddFilesId));
   remove_ = new QPushButton(
-      QCoreApplication::translate("BatchDialogs", ">>   Remove Selected Files from List"), this);
+      QCoreApplication::translate("BatchDialogs", ">>   &Remove Selected Files from List"), this);
   remove_->setObjectName(DialogItemName(kRemoveId));
   for (QPushButton* button : {add_, remove_}) button->setAutoDefault(false);
   connect(add_, &QPushButton::clicked, this, &CBatchSetupDialog::AddFiles);
@@ -85,7 +85,7 @@ CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive,
   browse_->setFixedWidth(browse_->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
   connect(browse_, &QPushButton::clicked, this, &CBatchSetupDialog::BrowseOutputFolder);
 
-  start_ = new QPushButton(QCoreApplication::translate("BatchDialogs", "Start"), this);
+  start_ = new QPushButton(QCoreApplication::translate("BatchDialogs", "&Start"), this);
   start_->setObjectName(DialogItemName(1));
   start_->setDefault(true);
   cancel_ = new QPushButton(QCoreApplication::translate("BatchDialogs", "Cancel"), this);
@@ -98,7 +98,7 @@ CBatchSetupDialog::CBatchSetupDialog(const QString& caption, bool managerActive,
 void CBatchSetupDialog::FinishLayout() {
   auto* listColumn = new QVBoxLayout;
   listColumn->addWidget(
-      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Files to be Converted"), list_, this));
+      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "F&iles to be Converted"), list_, this));
   listColumn->addWidget(list_, 1);
 
   auto* folderRow = new QHBoxLayout;
@@ -116,7 +116,7 @@ void CBatchSetupDialog::FinishLayout() {
   controls->addLayout(fields_);
   controls->addSpacing(6);
   controls->addWidget(
-      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Output Folder"), outputFolder_, this));
+      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Output &Folder"), outputFolder_, this));
   controls->addLayout(folderRow);
   controls->addStretch(1);
   controls->addLayout(buttons);
@@ -192,13 +192,13 @@ CBatchToKrnDialog::CBatchToKrnDialog(bool managerActive, QWidget* parent)
   setObjectName(QStringLiteral("batchToKrnDialog"));
   password_ = MaskedEdit(kPasswordId, this);
   confirm_ = MaskedEdit(kConfirmPasswordId, this);
-  addToManager_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Add to Active Password Manager"),
+  addToManager_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Add to Active Password &Manager"),
                            kManagerId, this);
-  Fields()->addWidget(Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Password for all Files in Batch"),
+  Fields()->addWidget(Caption(QT_TRANSLATE_NOOP("BatchDialogs", "&Password for all Files in Batch"),
                               password_, this));
   Fields()->addWidget(password_);
   Fields()->addWidget(
-      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Confirm Password"), confirm_, this));
+      Caption(QT_TRANSLATE_NOOP("BatchDialogs", "C&onfirm Password"), confirm_, this));
   Fields()->addWidget(confirm_);
   Fields()->addWidget(addToManager_);
   FinishLayout();
@@ -239,7 +239,7 @@ CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
                         parent) {
   setObjectName(QStringLiteral("batchFromKrnDialog"));
   useManager_ =
-      CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Use Active Password Manager"), kManagerId, this);
+      CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Use Active Password &Manager"), kManagerId, this);
   password_ = MaskedEdit(kPasswordId, this);
   format_ = new QComboBox(this);
   format_->setObjectName(DialogItemName(kOutputFormatId));
@@ -249,7 +249,7 @@ CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
                      static_cast<int>(type));
   }
   format_->setCurrentIndex(0);
-  prompt_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Prompt for Passwords"),
+  prompt_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Pr&ompt for Passwords"),
                      kPromptForPasswordsId, this);
   prompt_->setToolTip(
       QCoreApplication::translate("BatchDialogs",
@@ -262,10 +262,10 @@ CBatchFromKrnDialog::CBatchFromKrnDialog(bool managerActive, QWidget* parent)
   Fields()->addWidget(Caption(
       QT_TRANSLATE_NOOP(
           "BatchDialogs",
-          "Second-chance Password to Use for Files not Found in the Active Password Manager"),
+          "Second-chance &Password to Use for Files not Found in the Active Password Manager"),
       password_, this));
   Fields()->addWidget(password_);
-  Fields()->addWidget(Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Output Format"), format_, this));
+  Fields()->addWidget(Caption(QT_TRANSLATE_NOOP("BatchDialogs", "Output Forma&t"), format_, this));
   Fields()->addWidget(format_);
   Fields()->addWidget(prompt_);
   FinishLayout();

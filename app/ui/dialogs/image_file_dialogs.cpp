@@ -6,6 +6,7 @@
 
 #include "app/core/image/image_types.h"
 #include "app/ui/dialogs/dialog_exec.h"
+#include "app/ui/dialogs/dialog_placement.h"
 #include "app/ui/dialogs/prev_file_dlg.h"
 #include "app/ui/dialogs/widget_prompts.h"
 
@@ -93,6 +94,8 @@ void ApplyFileDialogRequest(QFileDialog& dialog, const FileDialogRequest& reques
   // Names match their patterns whatever their case: photo.jpg is a "*.JPG".
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
+  // The details of a folder's files (name, size, type, date) show whole.
+  GrowToUsableSize(dialog, FileDialogSize(dialog));
 }
 
 QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request) {

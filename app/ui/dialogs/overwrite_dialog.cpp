@@ -47,17 +47,17 @@ COverwriteDialog::COverwriteDialog(const QString& fileName, QWidget* parent) : Q
     OverwriteAnswer answer;
     int row, column;
   };
-  for (const Answer& a : {Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Use New Name"),
+  for (const Answer& a : {Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Use &New Name"),
                                  kUseNewNameId, OverwriteAnswer::UseNewName, 0, 0},
-                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite"), kOverwriteId,
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "&Overwrite"), kOverwriteId,
                                  OverwriteAnswer::Overwrite, 0, 1},
-                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Skip This File"),
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "S&kip This File"),
                                  kSkipThisFileId, OverwriteAnswer::SkipThisFile, 0, 2},
-                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite All"),
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite &All"),
                                  kOverwriteAllId, OverwriteAnswer::OverwriteAll, 1, 0},
-                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Skip All"), kSkipAllId,
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "&Skip All"), kSkipAllId,
                                  OverwriteAnswer::SkipAll, 1, 1},
-                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "Abort"), kAbortId,
+                          Answer{QT_TRANSLATE_NOOP("OverwriteDialog", "A&bort"), kAbortId,
                                  OverwriteAnswer::Abort, 1, 2}}) {
     buttons->addWidget(AddAnswer(a.text, a.id, a.answer), a.row, a.column);
   }

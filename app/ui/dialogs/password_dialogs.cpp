@@ -28,6 +28,8 @@ constexpr const char* kNeedPassword =
     QT_TRANSLATE_NOOP("PasswordDialogs", "You must enter a password");
 constexpr const char* kNeedFilePassword =
     QT_TRANSLATE_NOOP("PasswordDialogs", "You must enter a password, or Cancel");
+constexpr const char* kPasswordsDiffer = QT_TRANSLATE_NOOP(
+    "PasswordDialogs", "The two passwords do not match. Type the same password in both boxes");
 constexpr int kIconSize = 32;
 
 // The picture at the dialog's left: the application's icon.
@@ -84,10 +86,10 @@ CLoginDialog::CLoginDialog(QWidget* parent) : QDialog(parent) {
   password_ = MakePasswordEdit(this, "passwordEdit");
 
   auto* fields = new QGridLayout;
-  auto* userLabel = new QLabel(QCoreApplication::translate("PasswordDialogs", "User name"), this);
+  auto* userLabel = new QLabel(QCoreApplication::translate("PasswordDialogs", "&User name"), this);
   userLabel->setBuddy(userName_);
   auto* passwordLabel =
-      new QLabel(QCoreApplication::translate("PasswordDialogs", "Password"), this);
+      new QLabel(QCoreApplication::translate("PasswordDialogs", "&Password"), this);
   passwordLabel->setBuddy(password_);
   fields->addWidget(userLabel, 0, 0);
   fields->addWidget(userName_, 0, 1);
@@ -120,21 +122,29 @@ void CLoginDialog::accept() {
 
 // ---- file password -------------------------------------------------------------
 
-CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDialog(parent) {
+CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound, bool newPassword)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("filePasswordDialog"));
   setWindowIcon(LoadIconResource(resource::kMainIcon));
 
   password_ = MakePasswordEdit(this, "passwordEdit");
   remember_ =
-      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "Remember this password"), this);
+      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "&Remember this password"), this);
   remember_->setObjectName(QStringLiteral("rememberCheck"));
 
   auto* fields = new QGridLayout;
-  auto* label = new QLabel(QCoreApplication::translate("PasswordDialogs", "Password"), this);
+  auto* label = new QLabel(QCoreApplication::translate("PasswordDialogs", "&Password"), this);
   label->setBuddy(password_);
   fields->addWidget(label, 0, 0);
   fields->addWidget(password_, 0, 1);
-  fields->addWidget(remember_, 1, 1);
+  if (newPassword) {
+    confirm_ = MakePasswordEdit(this, "confirmEdit");
+    auto* confirmLabel = new QLabel(QCoreApplication::translate("PasswordDialogs", "&Confirm password"), this);
+    confirmLabel->setBuddy(confirm_);
+    fields->addWidget(confirmLabel, 1, 0);
+    fields->addWidget(confirm_, 1, 1);
+  }
+  fields->addWidget(remember_, fields->rowCount(), 1);
 
   auto* top = new QHBoxLayout;
   top->addWidget(MakeIconLabel(this));
@@ -147,6 +157,7 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound) : QDial
   // shows it.
   if (!rememberPassword) protect::SecureWipe(rememberedPassword);
   password_->setText(QString::fromStdString(rememberedPassword));
+  if (confirm_ != nullptr) confirm_->setText(password_->text());
   remember_->setChecked(rememberPassword);
   setWindowTitle(
       QCoreApplication::translate("PasswordDialogs", notFound ? kNotFoundCaption : kCaption));
@@ -160,6 +171,11 @@ void CFilePasswordDialog::showEvent(QShowEvent* event) {
 }
 
 void CFilePasswordDialog::accept() {
+  if (confirm_ != nullptr && !password_->text().isEmpty() &&
+      confirm_->text() != password_->text()) {
+    Refuse(this, kPasswordsDiffer, confirm_);
+    return;
+  }
   protect::SecureWipe(rememberedPassword);
   rememberedPassword = password_->text().toStdString();
   rememberPassword = remember_->isChecked();
@@ -187,12 +203,12 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
   password_ = MakePasswordEdit(this, "passwordEdit");
   password_->setText(password);
   remember_ =
-      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "Remember this password"), this);
+      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "&Remember this password"), this);
   remember_->setObjectName(QStringLiteral("rememberCheck"));
   remember_->setChecked(rememberPassword);
 
   auto* fields = new QGridLayout;
-  auto* label = new QLabel(QCoreApplication::translate("PasswordDialogs", "Password"), this);
+  auto* label = new QLabel(QCoreApplication::translate("PasswordDialogs", "&Password"), this);
   label->setBuddy(password_);
   fields->addWidget(fileLabel, 0, 0, 1, 2);
   fields->addWidget(label, 1, 0);
@@ -203,7 +219,7 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
   top->addWidget(MakeIconLabel(this));
   top->addLayout(fields, 1);
   QDialogButtonBox* buttons = MakeButtons(this, ok_);
-  abort_ = buttons->addButton(QCoreApplication::translate("PasswordDialogs", "Abort"),
+  abort_ = buttons->addButton(QCoreApplication::translate("PasswordDialogs", "&Abort"),
                               QDialogButtonBox::DestructiveRole);
   abort_->setObjectName(QStringLiteral("abortButton"));
   connect(abort_, &QPushButton::clicked, this, [this] { done(kAbortResult); });
@@ -216,10 +232,13 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
 
 // ---- prompts -------------------------------------------------------------------
 
-bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password) {
-  CFilePasswordDialog dialog(ParentOrMainWindow(parent), notFound);
+namespace {
+
+bool AskPassword(QWidget* parent, bool notFound, bool newPassword, std::string& password) {
+  CFilePasswordDialog dialog(ParentOrMainWindow(parent), notFound, newPassword);
   const bool ok = ExecModalDialog(dialog) == QDialog::Accepted;
   dialog.PasswordEdit()->clear();
+  if (dialog.ConfirmEdit() != nullptr) dialog.ConfirmEdit()->clear();
   if (!ok) return false;
   password = rememberedPassword;
   // Only a password the user asked to remember outlives its prompt.
@@ -227,12 +246,26 @@ bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password) 
   return true;
 }
 
-bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent) {
+bool PromptForKey(PasswordKey& key, bool notFound, bool newPassword, QWidget* parent) {
   std::string password;
-  if (!AskFilePasswordText(parent, notFound, password)) return false;
+  if (!AskPassword(parent, notFound, newPassword, password)) return false;
   key.SetFromText(password);
   protect::SecureWipe(password);
   return true;
+}
+
+}  // namespace
+
+bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password) {
+  return AskPassword(parent, notFound, false, password);
+}
+
+bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent) {
+  return PromptForKey(key, notFound, false, parent);
+}
+
+bool PromptForNewFilePassword(PasswordKey& key, QWidget* parent) {
+  return PromptForKey(key, false, true, parent);
 }
 
 RetryAnswer AskRetryPasswordText(QWidget* parent, const std::string& file, std::string& password) {

@@ -54,15 +54,21 @@ class CFilePasswordDialog : public QDialog {
       QT_TRANSLATE_NOOP("PasswordDialogs", "Password Not Found by Pwd Manager");
 
   // `notFound` replaces the caption by the note that the password manager
-  // did not know the file.
-  explicit CFilePasswordDialog(QWidget* parent = nullptr, bool notFound = false);
+  // did not know the file. `newPassword` (for a file about to be written)
+  // adds a second box in which the password is typed again: a typing error
+  // would lock the file for good.
+  explicit CFilePasswordDialog(QWidget* parent = nullptr, bool notFound = false,
+                               bool newPassword = false);
 
   [[nodiscard]] QLineEdit* PasswordEdit() const { return password_; }
+  // Null unless the password is a new one.
+  [[nodiscard]] QLineEdit* ConfirmEdit() const { return confirm_; }
   [[nodiscard]] QCheckBox* RememberBox() const { return remember_; }
   [[nodiscard]] QPushButton* OkButton() const { return ok_; }
 
-  // Takes the values of both controls; an empty password is refused with a
-  // message and the focus goes back to the box.
+  // Takes the values of both controls; an empty password, or a new one typed
+  // differently the second time, is refused with a message and the focus
+  // goes back to the box.
   void accept() override;
 
  protected:
@@ -71,6 +77,7 @@ class CFilePasswordDialog : public QDialog {
 
  private:
   QLineEdit* password_ = nullptr;
+  QLineEdit* confirm_ = nullptr;
   QCheckBox* remember_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
@@ -110,6 +117,8 @@ bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password);
 
 // The same, deriving `key` from the typed text. Cancel leaves the key as it was.
 bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent = nullptr);
+// The same for the password of a file about to be written, typed twice.
+bool PromptForNewFilePassword(PasswordKey& key, QWidget* parent = nullptr);
 
 // Shows the login dialog; on OK the two texts as typed.
 bool AskLoginTexts(QWidget* parent, std::string& userName, std::string& password);

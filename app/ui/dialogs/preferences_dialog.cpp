@@ -23,14 +23,17 @@ CPreferencesDialog::CPreferencesDialog(const QString& author, COLORREF colour, Q
   author_->setMaxLength(static_cast<int>(krn::kMaxTextLength));
   author_->setMinimumWidth(220);
   auto* authorLabel =
-      new QLabel(QCoreApplication::translate("PreferencesDialog", "KRN image author name"), this);
+      new QLabel(QCoreApplication::translate("PreferencesDialog", "KRN image &author name"), this);
   authorLabel->setBuddy(author_);
 
   colour_ = new CColourPicker(this);
   colour_->setObjectName(DialogItemName(kColourId));
   colour_->SetColour(colour);
+  // Enter on the focused colour button presses OK, as in the rest of the
+  // dialog; Space opens the palette.
+  colour_->setAutoDefault(false);
   auto* colourLabel =
-      new QLabel(QCoreApplication::translate("PreferencesDialog", "Background color"), this);
+      new QLabel(QCoreApplication::translate("PreferencesDialog", "&Background color"), this);
   colourLabel->setBuddy(colour_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

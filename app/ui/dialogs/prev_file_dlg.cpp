@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include "app/ui/dialogs/preview_static.h"
@@ -70,6 +72,16 @@ CPrevFileDlg::CPrevFileDlg(QWidget* parent) : QFileDialog(parent) {
   connect(this, &QFileDialog::currentChanged, this, &CPrevFileDlg::OnSelectionChange);
   connect(this, &QFileDialog::directoryEntered, this, &CPrevFileDlg::OnFolderChange);
   connect(previewBox_, &QCheckBox::clicked, this, &CPrevFileDlg::OnPreviewClicked);
+  // A name typed into the box is previewed as soon as it names a file, as a
+  // name chosen in the listing is.
+  if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    connect(name, &QLineEdit::textChanged, this, [this](const QString& text) {
+      const QString typed = text.trimmed();
+      if (typed.isEmpty()) return;
+      const QFileInfo file(QDir(directory()).filePath(typed));
+      if (file.isFile()) OnSelectionChange(file.absoluteFilePath());
+    });
+  }
 }
 
 void CPrevFileDlg::OnSelectionChange(const QString& path) {

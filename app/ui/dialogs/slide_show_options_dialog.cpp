@@ -33,7 +33,7 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
   formats_->setFixedHeight(formats_->sizeHintForRow(0) * formats_->count() +
                            2 * formats_->frameWidth() + 4);
   auto* group = new QGroupBox(
-      QCoreApplication::translate("SlideShowOptionsDialog", "Show files with these formats"), this);
+      QCoreApplication::translate("SlideShowOptionsDialog", "Show files with these &formats"), this);
   formats_->setAccessibleName(group->title());
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(formats_);
@@ -43,16 +43,16 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
   delay_->setMaxLength(10);
   delay_->setMaximumWidth(80);
   auto* delayLabel =
-      new QLabel(QCoreApplication::translate("SlideShowOptionsDialog", "Delay (seconds)"), this);
+      new QLabel(QCoreApplication::translate("SlideShowOptionsDialog", "&Delay (seconds)"), this);
   delayLabel->setBuddy(delay_);
 
   noErrors_ = new QCheckBox(
-      QCoreApplication::translate("SlideShowOptionsDialog", "No error boxes during slide show"),
+      QCoreApplication::translate("SlideShowOptionsDialog", "No &error boxes during slide show"),
       this);
   noErrors_->setObjectName(DialogItemName(kNoErrorsId));
   noErrors_->setChecked(options_.noErrors);
   recurse_ = new QCheckBox(
-      QCoreApplication::translate("SlideShowOptionsDialog", "Scan source sub-folders for images"),
+      QCoreApplication::translate("SlideShowOptionsDialog", "Scan source &sub-folders for images"),
       this);
   recurse_->setObjectName(DialogItemName(kRecurseId));
   recurse_->setChecked(options_.recurse);

@@ -50,6 +50,9 @@ MessageAnswer ShowAppMessageBox(QWidget* parent, const QString& text, MessageBut
   if (Handler()) return Handler()(text, buttons, icon);
   QMessageBox box(ToQtIcon(icon), ApplicationTitle(), text, ToQtButtons(buttons),
                   parent != nullptr ? parent : DefaultDialogParent());
+  // A question asks before something that is not undone (a new, empty
+  // password store; a file replaced): Enter must not say yes to it.
+  if (buttons == MessageButtons::YesNo) box.setDefaultButton(QMessageBox::No);
   switch (box.exec()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Yes: return MessageAnswer::Yes;

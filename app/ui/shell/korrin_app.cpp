@@ -52,6 +52,9 @@ CKorrinApp::CKorrinApp(int& argc, char** argv) : QApplication(argc, argv) {
   const QIcon icon = LoadIconResource(resource::kMainIcon);
   if (!icon.isNull()) setWindowIcon(icon);
   installEventFilter(this);
+  settingsSave_.setSingleShot(true);
+  settingsSave_.setInterval(0);
+  connect(&settingsSave_, &QTimer::timeout, this, [] { theSettings.Save(); });
 }
 
 CKorrinApp::~CKorrinApp() {
@@ -105,6 +108,10 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
 
   theSettings.SetPrompts(&prompts_);
   theSettings.Load();
+  // Every change is written as soon as the events of the moment are done,
+  // so that a program ended by a signal, a crash or a lost display keeps
+  // what the user chose.
+  theSettings.SetChangeHandler([this] { settingsSave_.start(); });
   SetMaxImagePixels(theSettings.GetMaxPixels());
 
   CSplashWindow::EnableSplashScreen(!info.hadArguments);
@@ -235,10 +242,10 @@ CKorrinApp::StartResult CKorrinApp::ProcessShellCommand(const CommandLineInfo& i
 
 void CKorrinApp::ExitInstance() {
   // The window opens where it was, the next time.
-  if (mainFrame_ != nullptr && mainFrame_->isVisible()) {
-    const bool whole = mainFrame_->isMaximized() || mainFrame_->isFullScreen();
-    SetWindowPlace(theSettings, whole ? mainFrame_->normalGeometry() : mainFrame_->geometry());
-  }
+  // (A window that was closed kept its place as it closed.)
+  if (mainFrame_ != nullptr) RememberWindowPlace(theSettings, *mainFrame_);
+  settingsSave_.stop();
+  theSettings.SetChangeHandler(nullptr);
   theSettings.Save();
   theSettings.SetPrompts(nullptr);
   if (CSplashWindow* splash = CSplashWindow::Current()) delete splash;
@@ -301,7 +308,7 @@ std::optional<CommandUpdate> CKorrinApp::OnUpdateCommand(int) const { return std
 
 void CKorrinApp::OnAppAbout() {
   CAboutDialog about(mainFrame_.get());
-  about.exec();
+  ExecModalDialog(about);
 }
 
 void CKorrinApp::OnFilePrintSetup() {

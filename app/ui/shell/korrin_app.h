@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QRect>
+#include <QTimer>
 
 #include "app/core/password_manager.h"
 #include "app/ui/dialogs/widget_prompts.h"
@@ -96,6 +97,8 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   CKorrinView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<ImagePrefetcher> prefetcher_;
+  // Writes the settings file once the changes of the moment are in.
+  QTimer settingsSave_;
 };
 
 // The running application object, or null in a program that has none.

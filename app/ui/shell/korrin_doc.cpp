@@ -133,6 +133,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   }
 
   SetPathName(path);
+  emit imageOpened(path);
   if (type == kImageTypeKrn) {
     Status(GetCreatedByText());
     if (PasswordManager* manager = LoggedInManager()) {
@@ -264,7 +265,7 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
       ShowError(path, kErrInternal);
       return false;
     }
-    if (!PromptForFilePassword(key, false)) return false;
+    if (!PromptForNewFilePassword(key)) return false;
     if (PasswordManager* manager = LoggedInManager()) {
       Status(QCoreApplication::translate("Document", "Adding password to manager"));
       RememberPassword(*manager, services_.GetPrompts(), file, key, fileId);

@@ -107,6 +107,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
 
  signals:
   void titleChanged();
+  // `path` was opened (by Open, a recent file, a drop, a step or a slide).
+  void imageOpened(const QString& path);
   void viewsUpdated(int hint);
   // More rows of the incoming picture are in, or it is no longer incoming
   // (the open took it or failed).

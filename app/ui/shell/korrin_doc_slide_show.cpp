@@ -57,6 +57,7 @@ void CKorrinDoc::ShowNextSlide() {
   m_slideStepBusy = true;
   const bool shown = OpenImageFile(path);
   Status(shown ? path : QCoreApplication::translate("Document", "Invalid Image : ") + path);
+  services_.SetPositionText(QString::fromStdString(slideList_.PositionText()));
   m_slideStepBusy = false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -28,7 +29,9 @@
 #include "app/ui/controls/text_fit.h"
 #include "app/ui/controls/window_edge_grip.h"
 #include "app/ui/desktop/bitmap_resources.h"
+#include "app/ui/desktop/native_window_loss.h"
 #include "app/ui/desktop/system_metrics.h"
+#include "app/ui/desktop/window_placement.h"
 #include "app/ui/dialogs/cancel_request.h"
 #include "app/ui/shell/app_texts.h"
 #include "app/ui/shell/command_ids.h"
@@ -90,6 +93,7 @@ bool CMainFrame::Create() {
   new FileDropOpener(
       this, [this] { return doc_->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
   CSplashWindow::ShowSplashScreen(this);
+  lossWatch_ = std::make_unique<NativeWindowLossWatch>(this);
   return true;
 }
 
@@ -494,6 +498,11 @@ void CMainFrame::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  RememberWindowPlace(services_.GetSettings(), *this);
+  QMainWindow::closeEvent(event);
+}
+
 void CMainFrame::UpdateActivation() {
   // While one of its menus is open the frame stays active.
   const bool active = isEnabled() && (isActiveWindow() || menuOpen_);
@@ -515,9 +524,14 @@ void CMainFrame::OnSettingOrColourChange() {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  const int fifth = event->size().width() / 5;
-  if (messagePane_ != nullptr) messagePane_->setMinimumWidth(fifth);
-  if (statusPane_ != nullptr) statusPane_->setMinimumWidth(fifth);
+  // Full screen or maximised, the panes keep the minimums of the normal
+  // window: a fifth of the whole screen would keep the window from going
+  // back to its size.
+  if (!fullScreen_.Active() && !isFullScreen() && !isMaximized()) {
+    const int fifth = event->size().width() / 5;
+    if (messagePane_ != nullptr) messagePane_->setMinimumWidth(fifth);
+    if (statusPane_ != nullptr) statusPane_->setMinimumWidth(fifth);
+  }
   PlaceEdgeGrips(this, BorderMargins(), GetSystemMetric(SystemMetric::CaptionHeight));
 }
 

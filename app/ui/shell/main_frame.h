@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include <QMainWindow>
 
@@ -14,6 +15,7 @@
 #include "app/ui/shell/shell_services.h"
 
 class CaptionBar;
+class NativeWindowLossWatch;
 class CKorrinDoc;
 class QAction;
 class QLabel;
@@ -92,6 +94,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
  protected:
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // Keeps the window's place while it still shows.
+  void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -136,5 +140,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QRect normalGeometry_;
 
   LockKeyTracker lockKeys_;
+  // A native window destroyed from outside closes the frame.
+  std::unique_ptr<NativeWindowLossWatch> lossWatch_;
   qint64 lastIndicatorRead_ = 0;
 };

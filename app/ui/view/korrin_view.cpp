@@ -21,6 +21,7 @@
 #include "app/core/settings/viewer_settings.h"
 #include "app/ui/desktop/wait_cursor.h"
 #include "app/ui/dialogs/dialog_exec.h"
+#include "app/ui/dialogs/dialog_placement.h"
 #include "app/ui/dialogs/widget_prompts.h"
 #include "app/ui/shell/command_ids.h"
 #include "app/ui/shell/korrin_doc.h"
@@ -44,6 +45,11 @@ constexpr double kSharpFromScale = 4.0;
 // One notch of a mouse wheel.
 constexpr int kWheelNotch = 120;
 
+// The print preview's size in text widths and heights: its bar whole, and a
+// page large enough to see.
+constexpr int kPreviewColumns = 110;
+constexpr int kPreviewLines = 40;
+
 }  // namespace
 
 CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* parent)
@@ -57,6 +63,7 @@ CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* pare
   connect(doc_, &CKorrinDoc::viewsUpdated, this, &CKorrinView::OnUpdate);
   connect(doc_, &CKorrinDoc::incomingRowsChanged, this, &CKorrinView::OnIncomingRows);
   connect(doc_, &CKorrinDoc::titleChanged, this, &CKorrinView::OnDocumentFileChanged);
+  connect(doc_, &CKorrinDoc::imageOpened, this, &CKorrinView::OnImageOpened);
   // Left and Right step through the folder while the picture fits.
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -124,6 +131,8 @@ void CKorrinView::OnUpdate(int hint) {
     case HINT_SLIDESHOW_STOP:
       if (slideTimer_ != 0) killTimer(slideTimer_);
       slideTimer_ = 0;
+      // The folder's place again, once the show has ended.
+      QMetaObject::invokeMethod(this, &CKorrinView::ShowPosition, Qt::QueuedConnection);
       break;
     case HINT_BKCOLOR_CHANGED:
       MakeBackgroundBrush();
@@ -260,9 +269,9 @@ void CKorrinView::StepTo(FolderStep step) {
   if (!opened) {
     // What shows matches the position: nothing, for a file that could not
     // be shown (its error box has said why) or whose password was not given.
+    // The window keeps its title, as after an Open that failed.
     doc_->GetImage().Clear();
     doc_->RebuildDisplayBitmap();
-    doc_->OnNewDocument();
   }
   stepping_ = false;
   stepper_.SetCurrent(*target);
@@ -277,9 +286,6 @@ void CKorrinView::OnDocumentFileChanged() {
     stepper_.Clear();
   } else {
     stepper_.SetCurrent(path.toStdString());
-    // Files opened (or saved) by name are remembered; those stepped to, or
-    // shown by a slide show, are not, or they would push everything else out.
-    if (doc_->IsIdle()) AddRecentFile(services_.GetSettings(), path.toStdString());
   }
   // A slide show has an order of its own; the folder's neighbours are read
   // ahead only for stepping.
@@ -287,11 +293,20 @@ void CKorrinView::OnDocumentFileChanged() {
   ShowPosition();
 }
 
+void CKorrinView::OnImageOpened(const QString& path) {
+  // Files opened by name are remembered; those stepped to, or shown by a
+  // slide show, are not, nor are the files saved, or they would push the
+  // files opened out of the list.
+  if (!stepping_ && doc_->IsIdle()) AddRecentFile(services_.GetSettings(), path.toStdString());
+}
+
 void CKorrinView::ReadNeighboursAhead() {
   if (ImagePrefetcher* prefetcher = doc_->GetPrefetcher()) prefetcher->Want(stepper_.Neighbours());
 }
 
 void CKorrinView::ShowPosition() {
+  // A running show tells its own place in the show.
+  if (doc_->m_slideShowRunning) return;
   services_.SetPositionText(QString::fromStdString(stepper_.PositionText()));
 }
 
@@ -352,9 +367,11 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
 
   const QSize image = ShownSize();
   const bool scaled = zoom_.Scale() != 1.0 || devicePixelRatioF() != 1.0;
-  // At actual size the view leaves the line left of and above a new image alone;
-  // a scaled image covers its own rectangle only.
-  const QRect imageRect = scaled ? QRect(pan_.Origin(), image) : QRect(QPoint(0, 0), image);
+  // A new image at its own size leaves the line left of and above it alone;
+  // anywhere else (scaled, or moved into the middle) an image covers its own
+  // rectangle only, and the background goes where it was before.
+  const bool newImagePlace = !scaled && pan_.Origin() == ViewPanState::kNewImageOrigin;
+  const QRect imageRect = newImagePlace ? QRect(QPoint(0, 0), image) : QRect(pan_.Origin(), image);
   FillAround(*dc, clip, imageRect);
 
   platform::Bitmap* bitmap = doc_->GetDisplayBitmap();
@@ -517,8 +534,12 @@ void CKorrinView::OnFilePrint() {
 void CKorrinView::OnFilePrintPreview() {
   QPrintPreviewDialog dialog(services_.GetPrinter(), window());
   dialog.setObjectName(QStringLiteral("printPreviewDialog"));
-  // A page is hard to see in the dialog's own small size.
-  if (window()->isVisible()) dialog.resize(window()->size());
+  // A page is hard to see in the dialog's own small size, and its bar's
+  // print and close buttons would hide behind its overflow menu.
+  const QFontMetrics metrics = dialog.fontMetrics();
+  const QSize usable(metrics.averageCharWidth() * kPreviewColumns,
+                     metrics.height() * kPreviewLines);
+  GrowToUsableSize(dialog, window()->isVisible() ? usable.expandedTo(window()->size()) : usable);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* printer) { PrintOn(*printer); });
   ExecModalDialog(dialog);

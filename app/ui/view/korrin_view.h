@@ -108,6 +108,7 @@ class CKorrinView : public QWidget, public CommandTarget {
   void StepTo(FolderStep step);
   // The document's file changed (an open, a drop, a recent file).
   void OnDocumentFileChanged();
+  void OnImageOpened(const QString& path);
   void ShowPosition();
   // The pictures one step away are read while this one shows.
   void ReadNeighboursAhead();
