@@ -61,7 +61,7 @@ TEST(DocumentCommandRules, EachCommandInEachSituation) {
 
 TEST(DocumentCommandRules, CommandsOutsideTheTableAreLeftToOthers) {
   for (int id : {cmd::kFileNew, cmd::kAppExit, cmd::kViewToolbar, cmd::kViewStatusBar,
-                 cmd::kEditCopy, cmd::kFileClose}) {
+                 cmd::kEditCut, cmd::kNextPane}) {
     EXPECT_FALSE(DocumentCommandEnabled(id, DocumentCommandState{}).has_value()) << id;
   }
 }

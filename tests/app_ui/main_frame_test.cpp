@@ -60,12 +60,14 @@ TEST_F(MainFrameTest, MenuHasEveryItemInOrder) {
     seen << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(' '));
   }
   EXPECT_EQ(seen, QStringList({
-                      "&File: 57601 57603 57604 32784 - 32787 32789 - 57607 57609 57606 - 57665",
+                      "&File: 57601 57602 57603 57604 32784 - 32787 32789 - 57607 57609 57606 - "
+                      "57665",
+                      "&Image: 57634 57637 - 32910 32911 32912 32913",
                       "&Password Manager: 32771 32772",
-                      "&Slide Show: 32776 32782 - 32777 32778",
+                      "&Slide Show: 32776 32782 - 32777 32778 32919 - 32920",
                       "&View: 59392 59393 32908 - 32900 32901 32902 32903 - "
-                      "32904 32905 32906 32907 - 32785",
-                      "&Help: 57664",
+                      "32904 32905 32906 32907 - 32927 32928 32785",
+                      "&Help: 32924 - 57664",
                   }));
   EXPECT_EQ(Frame()->Action(cmd::kFileOpen)->text(), "&Open...\tCtrl+O");
   EXPECT_EQ(Frame()->Action(cmd::kFileSaveAsKrn)->text(), "Sav&e As Krn...");
@@ -131,7 +133,8 @@ TEST_F(MainFrameTest, AcceleratorTable) {
         << k.keys << " for " << k.id;
   }
   Idle();
-  EXPECT_FALSE(Frame()->Action(cmd::kEditCopy)->isEnabled()) << "no handler: does nothing";
+  EXPECT_FALSE(Frame()->Action(cmd::kEditUndo)->isEnabled()) << "no handler: does nothing";
+  EXPECT_FALSE(Frame()->Action(cmd::kEditCopy)->isEnabled()) << "no picture to copy";
   EXPECT_TRUE(Frame()->Action(cmd::kFileNew)->isEnabled());
 }
 

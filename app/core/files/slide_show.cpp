@@ -1,6 +1,8 @@
 #include "app/core/files/slide_show.h"
 
+#include <algorithm>
 #include <new>
+#include <random>
 #include <utility>
 
 #include "app/core/files/folder_scan.h"
@@ -50,6 +52,21 @@ void SlideShowSequence::Restart(std::vector<std::string> files) {
 std::string SlideShowSequence::PositionText() const {
   if (files_.empty() || index_ == 0) return {};
   return std::to_string(index_) + " / " + std::to_string(files_.size());
+}
+
+std::string SlideShowSequence::TakePrevious() {
+  if (files_.empty()) return {};
+  const std::size_t n = files_.size();
+  const std::size_t shown = (index_ + n - 1) % n;
+  const std::size_t previous = (shown + n - 1) % n;
+  index_ = previous + 1;
+  return files_[previous];
+}
+
+void SlideShowSequence::Shuffle(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::shuffle(files_.begin(), files_.end(), random);
+  index_ = 0;
 }
 
 std::string SlideShowSequence::TakeNext() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ class SlideShowSequence {
   // The entry at the position, which then moves on; after the last entry the
   // first comes again. The empty text for an empty list.
   [[nodiscard]] std::string TakeNext();
+  // The entry before the one taken last, which becomes the one taken last;
+  // before the first comes the last. The empty text for an empty list.
+  [[nodiscard]] std::string TakePrevious();
+  // Puts the list in an order that `seed` picks; the next slide is its first.
+  void Shuffle(std::uint32_t seed);
 
   [[nodiscard]] const std::vector<std::string>& Files() const { return files_; }
   [[nodiscard]] std::size_t Index() const { return index_; }

@@ -683,6 +683,62 @@ ImageError CImageObject::CreateBlank(int width, int height) {
   return kErrNone;
 }
 
+ImageError CImageObject::Turn(ImageTurn turn) {
+  if (pixels_ == nullptr) return kErrParameter;
+  const bool quarter = turn == ImageTurn::kLeft || turn == ImageTurn::kRight;
+  const int width = quarter ? height_ : width_;
+  const int height = quarter ? width_ : height_;
+  const auto bytes = sizemath::ImageBytes(width, height, 3);
+  if (!bytes) return kErrNoMemory;
+  platform::UniqueBlock block(platform::BlockAlloc(*bytes));
+  if (!block) return kErrNoMemory;
+  {
+    PixelLock from(pixels_);
+    platform::BlockLockGuard to(block.get());
+    if (from.data() == nullptr || !to) return kErrNoMemory;
+    const std::uint8_t* source = from.data();
+    auto* target = to.as<std::uint8_t>();
+    const std::size_t sourceRow = static_cast<std::size_t>(width_) * 3;
+    const std::size_t targetRow = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* in = source + static_cast<std::size_t>(y) * sourceRow;
+      for (int x = 0; x < width_; ++x, in += 3) {
+        int tx = x;
+        int ty = y;
+        switch (turn) {
+          case ImageTurn::kRight:
+            tx = height_ - 1 - y;
+            ty = x;
+            break;
+          case ImageTurn::kLeft:
+            tx = y;
+            ty = width_ - 1 - x;
+            break;
+          case ImageTurn::kHalf:
+            tx = width_ - 1 - x;
+            ty = height_ - 1 - y;
+            break;
+          case ImageTurn::kMirror: tx = width_ - 1 - x; break;
+        }
+        std::uint8_t* out =
+            target + static_cast<std::size_t>(ty) * targetRow + static_cast<std::size_t>(tx) * 3;
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
+      }
+    }
+  }
+  UnlockCompletely(pixels_);
+  platform::BlockFree(pixels_);
+  pixels_ = block.release();
+  width_ = width;
+  height_ = height;
+  if (quarter) std::swap(resolution_.cx, resolution_.cy);
+  ForgetDisplayPalette();
+  ++generation_;
+  return kErrNone;
+}
+
 ImageError CImageObject::LoadFromBitmapResource(const platform::ResourceId& id) {
   Clear();
   std::unique_ptr<platform::Bitmap> bitmap = LoadBitmapResource(nullptr, id);

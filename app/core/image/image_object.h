@@ -42,6 +42,10 @@ struct ImageRect {
 };
 
 // Every int result is an ImageError (0 = success).
+// What the image commands do to the pixels: a quarter turn to the left or
+// right, half a turn, or a mirror image left to right.
+enum class ImageTurn { kLeft, kRight, kHalf, kMirror };
+
 class CImageObject {
  public:
   static constexpr int kDefaultResolution = 96;
@@ -174,6 +178,10 @@ class CImageObject {
   // An all-black image of width x height after Clear. kErrParameter for a size
   // that is not positive, kErrNoMemory when the pixels cannot be allocated.
   ImageError CreateBlank(int width, int height);
+  // Turns or mirrors the image (a quarter turn swaps its size and its
+  // resolution); kErrParameter without an image, kErrNoMemory when the
+  // turned copy cannot be made (the image stays as it was).
+  ImageError Turn(ImageTurn turn);
 
   // The application's bitmap resource as the image.
   ImageError LoadFromBitmapResource(const platform::ResourceId& id);

@@ -9,3 +9,27 @@ bool GetFitToWindow(const CSettingsStore& settings) {
 void SetFitToWindow(CSettingsStore& settings, bool fit) {
   settings.SetBool(setting_names::kViewFitToWindow, fit);
 }
+
+bool GetSlideShowShuffle(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kSlideShuffle, false);
+}
+
+void SetSlideShowShuffle(CSettingsStore& settings, bool shuffle) {
+  settings.SetBool(setting_names::kSlideShuffle, shuffle);
+}
+
+bool GetCentreSmallPictures(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kViewCentreSmall, false);
+}
+
+void SetCentreSmallPictures(CSettingsStore& settings, bool centre) {
+  settings.SetBool(setting_names::kViewCentreSmall, centre);
+}
+
+bool GetWheelStepsPictures(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kViewWheelSteps, true);
+}
+
+void SetWheelStepsPictures(CSettingsStore& settings, bool steps) {
+  settings.SetBool(setting_names::kViewWheelSteps, steps);
+}

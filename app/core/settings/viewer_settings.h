@@ -9,8 +9,26 @@ class CSettingsStore;
 
 namespace setting_names {
 inline constexpr std::string_view kViewFitToWindow = "View\\FitToWindow";
+inline constexpr std::string_view kSlideShuffle = "SlideShow\\Shuffle";
+inline constexpr std::string_view kViewCentreSmall = "View\\CentreSmall";
+inline constexpr std::string_view kViewWheelSteps = "View\\WheelSteps";
 }  // namespace setting_names
 
 // Off unless the user turned it on: the picture shows at its own size.
 [[nodiscard]] bool GetFitToWindow(const CSettingsStore& settings);
 void SetFitToWindow(CSettingsStore& settings, bool fit);
+
+// Off unless chosen: the slide show keeps its sorted order.
+[[nodiscard]] bool GetSlideShowShuffle(const CSettingsStore& settings);
+void SetSlideShowShuffle(CSettingsStore& settings, bool shuffle);
+
+// Whether a picture smaller than the window is put in its middle in the
+// window; off unless chosen (it stays at the top left). Full screen and the
+// slide show always centre it.
+[[nodiscard]] bool GetCentreSmallPictures(const CSettingsStore& settings);
+void SetCentreSmallPictures(CSettingsStore& settings, bool centre);
+
+// On unless turned off: the mouse wheel steps through the pictures of the
+// folder while the picture fits the window.
+[[nodiscard]] bool GetWheelStepsPictures(const CSettingsStore& settings);
+void SetWheelStepsPictures(CSettingsStore& settings, bool steps);

@@ -28,6 +28,8 @@ inline constexpr int kSlideShowOptions = 32776;
 inline constexpr int kSlideShowSetFolder = 32782;
 inline constexpr int kSlideShowBegin = 32777;
 inline constexpr int kSlideShowStop = 32778;
+inline constexpr int kSlideShowPause = 32919;
+inline constexpr int kSlideShowShuffle = 32920;
 
 // View menu.
 inline constexpr int kViewToolbar = 59392;
@@ -42,14 +44,29 @@ inline constexpr int kViewPreviousImage = 32905;
 inline constexpr int kViewFirstImage = 32906;
 inline constexpr int kViewLastImage = 32907;
 inline constexpr int kViewFullScreen = 32908;
+inline constexpr int kViewWheelSteps = 32927;
+inline constexpr int kViewCentreSmall = 32928;
+
+// Image menu.
+inline constexpr int kImageRotateLeft = 32910;
+inline constexpr int kImageRotateRight = 32911;
+inline constexpr int kImageRotate180 = 32912;
+inline constexpr int kImageMirror = 32913;
+
+// The picture's context menu, where the pointer is or (from the keyboard) in
+// the middle of the view.
+inline constexpr int kViewContextMenu = 32926;
 
 // Help menu.
+inline constexpr int kHelpShortcuts = 32924;
 inline constexpr int kAppAbout = 57664;
 
-// Commands that only accelerators reach; nothing handles them.
+// Copy the picture to the clipboard, paste one as a new image.
 inline constexpr int kEditCopy = 57634;
-inline constexpr int kEditCut = 57635;
 inline constexpr int kEditPaste = 57637;
+
+// Commands that only accelerators reach; nothing handles them.
+inline constexpr int kEditCut = 57635;
 inline constexpr int kEditUndo = 57643;
 inline constexpr int kNextPane = 57680;
 inline constexpr int kPrevPane = 57681;

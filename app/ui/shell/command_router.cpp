@@ -10,6 +10,13 @@ bool CommandRouter::Route(int commandId) const {
   return false;
 }
 
+bool CommandRouter::Handles(int commandId) const {
+  for (CommandTarget* target : chain_) {
+    if (target != nullptr && target->HandlesCommand(commandId)) return true;
+  }
+  return false;
+}
+
 CommandUpdate CommandRouter::Update(int commandId) const {
   for (const CommandTarget* target : chain_) {
     if (target == nullptr) continue;

@@ -31,6 +31,8 @@ class CommandRouter {
 
   // Runs the command on the first target that handles it; false when none did.
   bool Route(int commandId) const;
+  // True when a target of the chain handles the command.
+  [[nodiscard]] bool Handles(int commandId) const;
 
   [[nodiscard]] CommandUpdate Update(int commandId) const;
 

@@ -16,12 +16,29 @@ std::optional<bool> DocumentCommandEnabled(int commandId, const DocumentCommandS
     case cmd::kFilePrintPreview:
     case cmd::kFilePrintSetup:
     case cmd::kAppAbout: return idle;
+    case cmd::kEditPaste: return idle;
     case cmd::kFileSave:
     case cmd::kFileSaveAs:
-    case cmd::kFileSaveAsKrn: return idle && state.imageLoaded;
-    case cmd::kSlideShowStop: return state.slideShowRunning && !state.batchRunning;
+    case cmd::kFileSaveAsKrn:
+    case cmd::kFileClose:
+    case cmd::kEditCopy:
+    case cmd::kImageRotateLeft:
+    case cmd::kImageRotateRight:
+    case cmd::kImageRotate180:
+    case cmd::kImageMirror: return idle && state.imageLoaded;
+    case cmd::kSlideShowStop:
+    case cmd::kSlideShowPause: return state.slideShowRunning && !state.batchRunning;
+    case cmd::kSlideShowShuffle: return idle;
     case cmd::kPasswordManagerDisable: return idle && state.loggedIn;
     case cmd::kPasswordManagerEnable: return idle && !state.loggedIn;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<bool> DocumentCommandChecked(int commandId, const DocumentCommandState& state) {
+  switch (commandId) {
+    case cmd::kSlideShowPause: return state.slideShowPaused;
+    case cmd::kSlideShowShuffle: return state.shuffle;
     default: return std::nullopt;
   }
 }
@@ -33,8 +50,12 @@ std::optional<ViewCommandRule> ViewCommandEnabled(int commandId, const ViewComma
     case cmd::kViewActualSize: return ViewCommandRule{state.imageShown, {}};
     case cmd::kViewZoomIn: return ViewCommandRule{state.imageShown && state.canZoomIn, {}};
     case cmd::kViewZoomOut: return ViewCommandRule{state.imageShown && state.canZoomOut, {}};
-    case cmd::kViewNextImage: return ViewCommandRule{state.idle && state.hasNext, {}};
-    case cmd::kViewPreviousImage: return ViewCommandRule{state.idle && state.hasPrevious, {}};
+    case cmd::kViewNextImage:
+      return ViewCommandRule{(state.idle && state.hasNext) || state.slideShowRunning, {}};
+    case cmd::kViewPreviousImage:
+      return ViewCommandRule{(state.idle && state.hasPrevious) || state.slideShowRunning, {}};
+    case cmd::kViewWheelSteps: return ViewCommandRule{true, state.wheelSteps};
+    case cmd::kViewCentreSmall: return ViewCommandRule{true, state.centreSmall};
     case cmd::kViewFirstImage:
     case cmd::kViewLastImage: return ViewCommandRule{state.idle && state.hasFolder, {}};
     default: return std::nullopt;

@@ -11,6 +11,8 @@ struct DocumentCommandState {
   bool loggedIn = false;
   // A picture is being opened (its top rows may show already).
   bool opening = false;
+  bool slideShowPaused = false;
+  bool shuffle = false;
 
   [[nodiscard]] bool Idle() const { return !slideShowRunning && !batchRunning && !opening; }
 };
@@ -18,6 +20,10 @@ struct DocumentCommandState {
 // The enable state of `commandId` under `state`, or nothing when the document
 // has no rule for that command (the frame or the application decides then).
 [[nodiscard]] std::optional<bool> DocumentCommandEnabled(int commandId,
+                                                         const DocumentCommandState& state);
+// Whether `commandId` shows as checked under `state`, for the document's
+// toggles; nothing for the others.
+[[nodiscard]] std::optional<bool> DocumentCommandChecked(int commandId,
                                                          const DocumentCommandState& state);
 
 // The view's named state for its zoom commands.
@@ -28,9 +34,14 @@ struct ViewCommandState {
   bool canZoomOut = false;
   // No slide show, batch or open is running.
   bool idle = true;
+  // A slide show runs (and no batch): Next and Previous step through it.
+  bool slideShowRunning = false;
   bool hasNext = false;
   bool hasPrevious = false;
   bool hasFolder = false;
+  // The user's choices for the wheel and for small pictures.
+  bool wheelSteps = true;
+  bool centreSmall = false;
 };
 
 struct ViewCommandRule {

@@ -15,7 +15,7 @@ constexpr std::array kCommands{
                 QT_TRANSLATE_NOOP("Commands", "Create a new document\nNew")},
     CommandInfo{cmd::kFileOpen, "fileOpen", QT_TRANSLATE_NOOP("Commands", "&Open...\tCtrl+O"),
                 QT_TRANSLATE_NOOP("Commands", "Open an existing image file\nOpen")},
-    CommandInfo{cmd::kFileClose, "fileClose", "",
+    CommandInfo{cmd::kFileClose, "fileClose", QT_TRANSLATE_NOOP("Commands", "&Close Image\tCtrl+W"),
                 QT_TRANSLATE_NOOP("Commands", "Close the current image\nClose")},
     CommandInfo{cmd::kFileSave, "fileSave", QT_TRANSLATE_NOOP("Commands", "&Save\tCtrl+S"),
                 QT_TRANSLATE_NOOP("Commands", "Save the current imaget\nSave")},
@@ -62,6 +62,14 @@ constexpr std::array kCommands{
                 QT_TRANSLATE_NOOP("Commands", "Start slide show\nStart Slide Show")},
     CommandInfo{cmd::kSlideShowStop, "slideShowStop", QT_TRANSLATE_NOOP("Commands", "&Stop"),
                 QT_TRANSLATE_NOOP("Commands", "Stop slide show\nStop Slide Show")},
+    CommandInfo{cmd::kSlideShowPause, "slideShowPause",
+                QT_TRANSLATE_NOOP("Commands", "&Pause\tSpace"),
+                QT_TRANSLATE_NOOP("Commands",
+                                  "Hold the slide show on this image, or go on\nPause Slide Show")},
+    CommandInfo{
+        cmd::kSlideShowShuffle, "slideShowShuffle", QT_TRANSLATE_NOOP("Commands", "S&huffle"),
+        QT_TRANSLATE_NOOP("Commands",
+                          "Show the images of the next slide shows in a random order\nShuffle")},
     CommandInfo{cmd::kViewToolbar, "viewToolbar", QT_TRANSLATE_NOOP("Commands", "&Toolbar"),
                 QT_TRANSLATE_NOOP("Commands", "Show or hide the toolbar\nToggle ToolBar")},
     CommandInfo{cmd::kViewStatusBar, "viewStatusBar", QT_TRANSLATE_NOOP("Commands", "&Status Bar"),
@@ -95,20 +103,49 @@ constexpr std::array kCommands{
     CommandInfo{cmd::kViewLastImage, "viewLastImage",
                 QT_TRANSLATE_NOOP("Commands", "&Last Image\tEnd"),
                 QT_TRANSLATE_NOOP("Commands", "Show the last image of the folder\nLast Image")},
+    CommandInfo{
+        cmd::kViewWheelSteps, "viewWheelSteps",
+        QT_TRANSLATE_NOOP("Commands", "&Wheel Steps Through Images"),
+        QT_TRANSLATE_NOOP(
+            "Commands",
+            "The mouse wheel shows the next or previous image while the image fits\nWheel Steps")},
+    CommandInfo{
+        cmd::kViewCentreSmall, "viewCentreSmall",
+        QT_TRANSLATE_NOOP("Commands", "&Centre Small Images"),
+        QT_TRANSLATE_NOOP(
+            "Commands", "Show images smaller than the window in its middle\nCentre Small Images")},
     CommandInfo{cmd::kPreferences, "preferences", QT_TRANSLATE_NOOP("Commands", "Preferences..."),
                 QT_TRANSLATE_NOOP("Commands", "View and edit program settings\nPreferences")},
     CommandInfo{
         cmd::kAppAbout, "appAbout", QT_TRANSLATE_NOOP("Commands", "&About Korrin..."),
         QT_TRANSLATE_NOOP("Commands",
                           "Display program information, version number and copyright\nAbout")},
-    CommandInfo{
-        cmd::kEditCopy, "editCopy", "",
-        QT_TRANSLATE_NOOP("Commands", "Copy the selection and put it on the Clipboard\nCopy")},
+    CommandInfo{cmd::kEditCopy, "editCopy", QT_TRANSLATE_NOOP("Commands", "&Copy Image\tCtrl+C"),
+                QT_TRANSLATE_NOOP("Commands", "Copy the image and put it on the Clipboard\nCopy")},
     CommandInfo{
         cmd::kEditCut, "editCut", "",
         QT_TRANSLATE_NOOP("Commands", "Cut the selection and put it on the Clipboard\nCut")},
-    CommandInfo{cmd::kEditPaste, "editPaste", "",
-                QT_TRANSLATE_NOOP("Commands", "Insert Clipboard contents\nPaste")},
+    CommandInfo{
+        cmd::kEditPaste, "editPaste", QT_TRANSLATE_NOOP("Commands", "&Paste as New Image\tCtrl+V"),
+        QT_TRANSLATE_NOOP("Commands", "Show the picture on the Clipboard as a new image\nPaste")},
+    CommandInfo{
+        cmd::kImageRotateLeft, "imageRotateLeft",
+        QT_TRANSLATE_NOOP("Commands", "Rotate &Left\tCtrl+L"),
+        QT_TRANSLATE_NOOP("Commands", "Turn the image a quarter turn to the left\nRotate Left")},
+    CommandInfo{
+        cmd::kImageRotateRight, "imageRotateRight",
+        QT_TRANSLATE_NOOP("Commands", "Rotate &Right\tCtrl+R"),
+        QT_TRANSLATE_NOOP("Commands", "Turn the image a quarter turn to the right\nRotate Right")},
+    CommandInfo{cmd::kImageRotate180, "imageRotate180",
+                QT_TRANSLATE_NOOP("Commands", "Rotate &Half a Turn"),
+                QT_TRANSLATE_NOOP("Commands", "Turn the image upside down\nRotate 180 Degrees")},
+    CommandInfo{cmd::kImageMirror, "imageMirror", QT_TRANSLATE_NOOP("Commands", "&Mirror\tCtrl+M"),
+                QT_TRANSLATE_NOOP("Commands", "Mirror the image left to right\nMirror")},
+    CommandInfo{cmd::kViewContextMenu, "viewContextMenu", "",
+                QT_TRANSLATE_NOOP("Commands", "Show the commands for the picture\nContext Menu")},
+    CommandInfo{cmd::kHelpShortcuts, "helpShortcuts",
+                QT_TRANSLATE_NOOP("Commands", "&Keyboard Shortcuts\tF1"),
+                QT_TRANSLATE_NOOP("Commands", "List the keys of the commands\nKeyboard Shortcuts")},
     CommandInfo{cmd::kEditUndo, "editUndo", "",
                 QT_TRANSLATE_NOOP("Commands", "Undo the last action\nUndo")},
     CommandInfo{cmd::kNextPane, "nextPane", "",
@@ -118,14 +155,15 @@ constexpr std::array kCommands{
         QT_TRANSLATE_NOOP("Commands", "Switch back to the previous window pane\nPrevious Pane")},
 };
 
-constexpr std::array kFileItems{cmd::kFileOpen,         cmd::kFileSave,       cmd::kFileSaveAs,
-                                cmd::kFileSaveAsKrn,    kSeparator,           cmd::kBatchToKrn,
-                                cmd::kBatchFromKrn,     kSeparator,           cmd::kFilePrint,
-                                cmd::kFilePrintPreview, cmd::kFilePrintSetup, kSeparator,
-                                cmd::kAppExit};
+constexpr std::array kFileItems{cmd::kFileOpen,   cmd::kFileClose,        cmd::kFileSave,
+                                cmd::kFileSaveAs, cmd::kFileSaveAsKrn,    kSeparator,
+                                cmd::kBatchToKrn, cmd::kBatchFromKrn,     kSeparator,
+                                cmd::kFilePrint,  cmd::kFilePrintPreview, cmd::kFilePrintSetup,
+                                kSeparator,       cmd::kAppExit};
 constexpr std::array kPasswordItems{cmd::kPasswordManagerDisable, cmd::kPasswordManagerEnable};
-constexpr std::array kSlideShowItems{cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator,
-                                     cmd::kSlideShowBegin, cmd::kSlideShowStop};
+constexpr std::array kSlideShowItems{
+    cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator, cmd::kSlideShowBegin,
+    cmd::kSlideShowStop,    cmd::kSlideShowPause,     kSeparator, cmd::kSlideShowShuffle};
 constexpr std::array kViewItems{cmd::kViewToolbar,
                                 cmd::kViewStatusBar,
                                 cmd::kViewFullScreen,
@@ -140,11 +178,24 @@ constexpr std::array kViewItems{cmd::kViewToolbar,
                                 cmd::kViewFirstImage,
                                 cmd::kViewLastImage,
                                 kSeparator,
+                                cmd::kViewWheelSteps,
+                                cmd::kViewCentreSmall,
                                 cmd::kPreferences};
-constexpr std::array kHelpItems{cmd::kAppAbout};
+constexpr std::array kImageItems{
+    cmd::kEditCopy,         cmd::kEditPaste,      kSeparator,       cmd::kImageRotateLeft,
+    cmd::kImageRotateRight, cmd::kImageRotate180, cmd::kImageMirror};
+constexpr std::array kHelpItems{cmd::kHelpShortcuts, kSeparator, cmd::kAppAbout};
+
+constexpr std::array kViewContextItems{
+    cmd::kFileOpen,         cmd::kFileClose,         cmd::kFileSaveAs,     kSeparator,
+    cmd::kEditCopy,         cmd::kEditPaste,         kSeparator,           cmd::kImageRotateLeft,
+    cmd::kImageRotateRight, cmd::kImageRotate180,    cmd::kImageMirror,    kSeparator,
+    cmd::kViewFitToWindow,  cmd::kViewActualSize,    cmd::kViewFullScreen, kSeparator,
+    cmd::kViewNextImage,    cmd::kViewPreviousImage, kSeparator,           cmd::kSlideShowStop};
 
 const std::array kMenu{
     MenuPopup{QT_TRANSLATE_NOOP("Commands", "&File"), kFileItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Commands", "&Image"), kImageItems},
     MenuPopup{QT_TRANSLATE_NOOP("Commands", "&Password Manager"), kPasswordItems},
     MenuPopup{QT_TRANSLATE_NOOP("Commands", "&Slide Show"), kSlideShowItems},
     MenuPopup{QT_TRANSLATE_NOOP("Commands", "&View"), kViewItems},
@@ -192,6 +243,14 @@ constexpr std::array kAccelerators{
     Accelerator{"Home", cmd::kViewFirstImage},
     Accelerator{"End", cmd::kViewLastImage},
     Accelerator{"F11", cmd::kViewFullScreen},
+    Accelerator{"Ctrl+W", cmd::kFileClose},
+    Accelerator{"Ctrl+L", cmd::kImageRotateLeft},
+    Accelerator{"Ctrl+R", cmd::kImageRotateRight},
+    Accelerator{"Ctrl+M", cmd::kImageMirror},
+    Accelerator{"Shift+F10", cmd::kViewContextMenu},
+    Accelerator{"Menu", cmd::kViewContextMenu},
+    Accelerator{"F1", cmd::kHelpShortcuts},
+    Accelerator{"Space", cmd::kSlideShowPause},
 };
 
 }  // namespace
@@ -229,4 +288,5 @@ QString MenuTitle(const MenuPopup& popup) { return Translated(popup.title); }
 
 std::span<const MenuPopup> MainMenu() { return kMenu; }
 std::span<const int> ToolbarButtons() { return kToolbar; }
+std::span<const int> ViewContextMenu() { return kViewContextItems; }
 std::span<const Accelerator> AcceleratorTable() { return kAccelerators; }

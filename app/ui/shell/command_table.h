@@ -36,6 +36,8 @@ struct MenuPopup {
 std::span<const MenuPopup> MainMenu();
 // A popup's title in the user's language.
 QString MenuTitle(const MenuPopup& popup);
+// The picture's context menu, kSeparator for a separator.
+std::span<const int> ViewContextMenu();
 
 // Toolbar buttons left to right, kSeparator for a separator. The toolbar bitmap
 // holds one picture per command, in this order without the separators.

@@ -1,12 +1,16 @@
 #include "app/ui/shell/korrin_doc.h"
 #include "app/ui/shell/app_texts.h"
 
+#include <cstring>
 #include <optional>
 
 #include <QCoreApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QTimer>
 
 #include "app/core/batch/cancel_protocol.h"
@@ -357,6 +361,8 @@ DocumentCommandState CKorrinDoc::CommandState() const {
   state.batchRunning = m_batchRunning;
   state.opening = opening_;
   state.loggedIn = services_.GetPasswordManager().IsLoggedIn();
+  state.slideShowPaused = m_slideShowRunning && slideShowPaused_;
+  state.shuffle = GetSlideShowShuffle(services_.GetSettings());
   return state;
 }
 
@@ -372,7 +378,16 @@ bool CKorrinDoc::HandlesCommand(int commandId) const {
     case cmd::kSlideShowSetFolder:
     case cmd::kSlideShowBegin:
     case cmd::kSlideShowStop:
-    case cmd::kPreferences: return true;
+    case cmd::kSlideShowPause:
+    case cmd::kSlideShowShuffle:
+    case cmd::kPreferences:
+    case cmd::kFileClose:
+    case cmd::kEditCopy:
+    case cmd::kEditPaste:
+    case cmd::kImageRotateLeft:
+    case cmd::kImageRotateRight:
+    case cmd::kImageRotate180:
+    case cmd::kImageMirror: return true;
     default: return false;
   }
 }
@@ -389,15 +404,27 @@ void CKorrinDoc::OnCommand(int commandId) {
     case cmd::kSlideShowSetFolder: OnSlideShowSetFolder(); break;
     case cmd::kSlideShowBegin: OnSlideShowBegin(); break;
     case cmd::kSlideShowStop: OnSlideShowStop(); break;
+    case cmd::kSlideShowPause: OnSlideShowPause(); break;
+    case cmd::kSlideShowShuffle:
+      SetSlideShowShuffle(services_.GetSettings(), !GetSlideShowShuffle(services_.GetSettings()));
+      break;
     case cmd::kPreferences: OnPreferences(); break;
+    case cmd::kFileClose: OnFileClose(); break;
+    case cmd::kEditCopy: OnEditCopy(); break;
+    case cmd::kEditPaste: OnEditPaste(); break;
+    case cmd::kImageRotateLeft: OnImageTurn(ImageTurn::kLeft); break;
+    case cmd::kImageRotateRight: OnImageTurn(ImageTurn::kRight); break;
+    case cmd::kImageRotate180: OnImageTurn(ImageTurn::kHalf); break;
+    case cmd::kImageMirror: OnImageTurn(ImageTurn::kMirror); break;
     default: break;
   }
 }
 
 std::optional<CommandUpdate> CKorrinDoc::OnUpdateCommand(int commandId) const {
-  std::optional<bool> enabled = DocumentCommandEnabled(commandId, CommandState());
+  const DocumentCommandState state = CommandState();
+  std::optional<bool> enabled = DocumentCommandEnabled(commandId, state);
   if (!enabled) return std::nullopt;
-  return CommandUpdate{*enabled, {}};
+  return CommandUpdate{*enabled, DocumentCommandChecked(commandId, state)};
 }
 
 QString CKorrinDoc::DialogFolder() const {
@@ -428,6 +455,59 @@ void CKorrinDoc::OnFileSaveAs() {
 void CKorrinDoc::OnFileSaveAsKrn() {
   const QString path = AskSaveImagePath(nullptr, SaveKrnRequest(DialogFolder()));
   if (!path.isEmpty()) SaveImageToPath(path);
+}
+
+void CKorrinDoc::OnFileClose() {
+  m_image.Clear();
+  RebuildDisplayBitmap();
+  OnNewDocument();
+  Status(QString());
+}
+
+void CKorrinDoc::OnImageTurn(ImageTurn turn) {
+  // The picture on the screen turns; the file changes when it is saved.
+  const ImageError code = m_image.Turn(turn);
+  if (code != kErrNone) {
+    ShowError(pathName_, code);
+    return;
+  }
+  RebuildDisplayBitmap();
+  Status(QStringLiteral("Save keeps the turned image"));
+}
+
+void CKorrinDoc::OnEditCopy() {
+  const ImageSize size = m_image.GetSize();
+  const std::uint8_t* pixels = m_image.LockPixels();
+  if (pixels == nullptr) return;
+  // The clipboard keeps its own copy: the image may go before it is pasted.
+  const QImage picture =
+      QImage(pixels, size.cx, size.cy, static_cast<qsizetype>(size.cx) * 3, QImage::Format_RGB888)
+          .copy();
+  m_image.UnlockPixels();
+  QGuiApplication::clipboard()->setImage(picture);
+  Status(QStringLiteral("The image is on the Clipboard"));
+}
+
+void CKorrinDoc::OnEditPaste() {
+  const QImage pasted = QGuiApplication::clipboard()->image();
+  if (pasted.isNull()) {
+    services_.GetPrompts().ShowMessage("There is no picture on the Clipboard.", MessageButtons::Ok,
+                                       MessageIcon::Information);
+    return;
+  }
+  const QImage rgb = pasted.convertToFormat(QImage::Format_RGB888);
+  const ImageError code = m_image.CreateBlank(rgb.width(), rgb.height());
+  if (code == kErrNone) {
+    std::uint8_t* pixels = m_image.LockPixels();
+    const auto row = static_cast<std::size_t>(rgb.width()) * 3;
+    for (int y = 0; y < rgb.height(); ++y) {
+      std::memcpy(pixels + row * static_cast<std::size_t>(y), rgb.constScanLine(y), row);
+    }
+    m_image.UnlockPixels();
+  }
+  RebuildDisplayBitmap();
+  OnNewDocument();
+  if (code != kErrNone) ShowError(kDefaultTitle, code);
 }
 
 void CKorrinDoc::OnBatchToKrn() { RunBatchToKrnCommand(Services(), m_batchRunning); }

@@ -91,6 +91,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // image of the list, or nothing while a step is still running (behind a
   // password prompt, for instance).
   void ShowNextSlide();
+  // During a show: the slide before or after the one shown, at once; the
+  // next one then comes after the full delay.
+  void StepSlide(bool forward);
 
   // CommandTarget.
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
@@ -101,6 +104,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   SlideShowSequence slideList_;
   bool m_slideShowRunning = false;
   bool m_slideStepBusy = false;
+  // Held on one slide (Space); the timer waits.
+  bool slideShowPaused_ = false;
   QString m_slideFolder;
   // Batch conversion.
   bool m_batchRunning = false;
@@ -126,7 +131,15 @@ class CKorrinDoc : public QObject, public CommandTarget {
   virtual void OnSlideShowSetFolder();
   virtual void OnSlideShowBegin();
   virtual void OnSlideShowStop();
+  void OnSlideShowPause();
   virtual void OnPreferences();
+  // Close Image: no picture, no file; the window shows its background.
+  void OnFileClose();
+  void OnImageTurn(ImageTurn turn);
+  // The picture to the clipboard; the clipboard's picture as a new image
+  // without a file.
+  void OnEditCopy();
+  void OnEditPaste();
 
   [[nodiscard]] ShellServices& Services() const { return services_; }
 
@@ -146,6 +159,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // Opens a sealed file: decoded from memory, its key from the password
   // manager, the session's keys or a password asked for.
   bool OpenSealedFile(const QString& path);
+  // Opens `file` as a slide, with the status text of a slide.
+  void ShowSlide(const std::string& file);
   // The password manager when a user is logged in, else null.
   [[nodiscard]] PasswordManager* LoggedInManager() const;
 

@@ -1,5 +1,6 @@
 // The document's slide-show commands: Begin, Stop, the source folder and the
 // options, and the step that the view's timer runs.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "app/core/prompts.h"
 #include "app/core/settings/settings_store.h"
+#include "app/core/settings/viewer_settings.h"
 #include "app/ui/desktop/wait_cursor.h"
 #include "app/ui/dialogs/dialog_exec.h"
 #include "app/ui/dialogs/folder_browser.h"
@@ -39,6 +41,8 @@ void CKorrinDoc::OnSlideShowBegin() {
   if (!complete) prompts.ShowMessage("Out of memory.", MessageButtons::Ok, MessageIcon::Stop);
 
   slideList_.Restart(std::move(files));
+  if (GetSlideShowShuffle(settings)) slideList_.Shuffle(std::random_device{}());
+  slideShowPaused_ = false;
   if (slideList_.Empty()) {
     prompts.ShowMessage("No images are selected for the slide show", MessageButtons::Ok,
                         MessageIcon::Exclamation);
@@ -51,7 +55,11 @@ void CKorrinDoc::OnSlideShowBegin() {
 
 void CKorrinDoc::ShowNextSlide() {
   if (m_slideStepBusy) return;
-  const QString path = QString::fromStdString(slideList_.TakeNext());
+  ShowSlide(slideList_.TakeNext());
+}
+
+void CKorrinDoc::ShowSlide(const std::string& file) {
+  const QString path = QString::fromStdString(file);
   // The load shows the wait cursor itself, and a password prompt before it
   // gets the normal one.
   m_slideStepBusy = true;
@@ -59,6 +67,19 @@ void CKorrinDoc::ShowNextSlide() {
   Status(shown ? path : QCoreApplication::translate("Document", "Invalid Image : ") + path);
   services_.SetPositionText(QString::fromStdString(slideList_.PositionText()));
   m_slideStepBusy = false;
+}
+
+void CKorrinDoc::StepSlide(bool forward) {
+  if (!m_slideShowRunning || m_slideStepBusy) return;
+  ShowSlide(forward ? slideList_.TakeNext() : slideList_.TakePrevious());
+  // The timer starts again: the slide stepped to gets the whole delay.
+  if (!slideShowPaused_) UpdateAllViews(HINT_SLIDESHOW_START);
+}
+
+void CKorrinDoc::OnSlideShowPause() {
+  slideShowPaused_ = !slideShowPaused_;
+  UpdateAllViews(slideShowPaused_ ? HINT_SLIDESHOW_STOP : HINT_SLIDESHOW_START);
+  Status(slideShowPaused_ ? QStringLiteral("Paused; Space goes on") : QString());
 }
 
 void CKorrinDoc::OnSlideShowStop() {

@@ -33,6 +33,8 @@
 #include "app/ui/desktop/system_metrics.h"
 #include "app/ui/desktop/window_placement.h"
 #include "app/ui/dialogs/cancel_request.h"
+#include "app/ui/dialogs/dialog_exec.h"
+#include "app/ui/dialogs/shortcuts_dialog.h"
 #include "app/ui/shell/app_texts.h"
 #include "app/ui/shell/command_ids.h"
 #include "app/ui/shell/command_table.h"
@@ -89,6 +91,11 @@ bool CMainFrame::Create() {
             &CMainFrame::UpdateCommandUI);
   }
   UpdateCommandUI();
+  if (view_ != nullptr) {
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { ShowViewMenu(view_->mapToGlobal(at)); });
+  }
   // A file dropped anywhere on the window opens as Open would.
   new FileDropOpener(
       this, [this] { return doc_->IsIdle(); }, [this](const QString& path) { OpenFile(path); });
@@ -397,6 +404,39 @@ void CMainFrame::SetFullScreen(bool on) {
   if (view_ != nullptr) view_->setFocus();
 }
 
+void CMainFrame::ShowViewMenu(const QPoint& where) {
+  UpdateCommandUI();
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("viewContextMenu"));
+  for (int id : ViewContextMenu()) {
+    if (id == kSeparator) {
+      menu.addSeparator();
+    } else if (QAction* action = Action(id)) {
+      menu.addAction(action);
+    }
+  }
+  menu.exec(where);
+}
+
+void CMainFrame::ShowShortcuts() {
+  QList<QPair<QString, QString>> rows;
+  for (const Accelerator& accel : AcceleratorTable()) {
+    // Keys of commands that do nothing here are not worth a row.
+    const CommandInfo* info = FindCommand(accel.id);
+    if (info == nullptr || !router_.Handles(accel.id)) continue;
+    rows.append(
+        {QKeySequence(Q(accel.keys), QKeySequence::PortableText).toString(QKeySequence::NativeText),
+         Q(TooltipText(*info))});
+  }
+  // The keys the view and the frame take themselves.
+  rows.append({QStringLiteral("Left, Right"),
+               QStringLiteral("Previous or next image while the picture fits the window")});
+  rows.append({QStringLiteral("Ctrl+Wheel"), QStringLiteral("Zoom in or out about the pointer")});
+  rows.append({QStringLiteral("Esc"), QStringLiteral("Leave full screen")});
+  CShortcutsDialog dialog(rows, this);
+  ExecModalDialog(dialog);
+}
+
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && fullScreen_.Active()) {
     SetFullScreen(false);
@@ -411,6 +451,8 @@ bool CMainFrame::HandlesCommand(int commandId) const {
     case cmd::kViewFullScreen:
     case cmd::kViewToolbar:
     case cmd::kViewStatusBar:
+    case cmd::kViewContextMenu:
+    case cmd::kHelpShortcuts:
     case cmd::kPasswordManagerDisable:
     case cmd::kPasswordManagerEnable: return true;
     default: return false;
@@ -420,6 +462,16 @@ bool CMainFrame::HandlesCommand(int commandId) const {
 void CMainFrame::OnCommand(int commandId) {
   switch (commandId) {
     case cmd::kViewFullScreen: SetFullScreen(!fullScreen_.Active()); break;
+    case cmd::kViewContextMenu:
+      if (view_ != nullptr) {
+        // From the keyboard: where the pointer is over the picture, else in
+        // the middle of it.
+        const QPoint pointer = view_->mapFromGlobal(QCursor::pos());
+        const QPoint at = view_->rect().contains(pointer) ? pointer : view_->rect().center();
+        ShowViewMenu(view_->mapToGlobal(at));
+      }
+      break;
+    case cmd::kHelpShortcuts: ShowShortcuts(); break;
     case cmd::kViewToolbar:
       if (toolBar_ != nullptr) toolBar_->setVisible(!toolBar_->isVisible());
       break;
@@ -442,6 +494,8 @@ std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
   const bool loggedIn = services_.GetPasswordManager().IsLoggedIn();
   switch (commandId) {
     case cmd::kViewFullScreen: return CommandUpdate{true, fullScreen_.Active()};
+    case cmd::kViewContextMenu: return CommandUpdate{view_ != nullptr && view_->isVisible(), {}};
+    case cmd::kHelpShortcuts: return CommandUpdate{true, {}};
     case cmd::kViewToolbar:
       return CommandUpdate{true, toolBar_ != nullptr && !toolBar_->isHidden()};
     case cmd::kViewStatusBar:

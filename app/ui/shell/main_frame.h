@@ -110,6 +110,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void UpdateViewInfo();
   void OnSettingOrColourChange();
   void ToggleMaximized();
+  // The picture's context menu at `where` (global coordinates).
+  void ShowViewMenu(const QPoint& where);
+  // Help's list of the keys.
+  void ShowShortcuts();
   [[nodiscard]] QMargins BorderMargins() const;
 
   CKorrinDoc* doc_;

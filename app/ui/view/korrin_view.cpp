@@ -116,7 +116,7 @@ void CKorrinView::OnUpdate(int hint) {
         pan_.Place(ShownSize(), size(), incomingOrigin_);
       }
       incomingRowsAsked_ = 0;
-      if (zoom_.GetMode() != ViewZoom::Mode::kActualSize) PlaceImage();
+      if (zoom_.GetMode() != ViewZoom::Mode::kActualSize || CentresSmallPictures()) PlaceImage();
       ShowZoom();
       update();
       break;
@@ -172,7 +172,9 @@ bool CKorrinView::HandlesCommand(int commandId) const {
     case cmd::kViewNextImage:
     case cmd::kViewPreviousImage:
     case cmd::kViewFirstImage:
-    case cmd::kViewLastImage: return true;
+    case cmd::kViewLastImage:
+    case cmd::kViewWheelSteps:
+    case cmd::kViewCentreSmall: return true;
     default: return false;
   }
 }
@@ -204,10 +206,36 @@ void CKorrinView::OnCommand(int commandId) {
       break;
     case cmd::kViewZoomIn: ZoomAbout(ZoomAnchor(), true); break;
     case cmd::kViewZoomOut: ZoomAbout(ZoomAnchor(), false); break;
-    case cmd::kViewNextImage: StepTo(FolderStep::kNext); break;
-    case cmd::kViewPreviousImage: StepTo(FolderStep::kPrevious); break;
+    case cmd::kViewNextImage:
+      if (doc_->m_slideShowRunning) {
+        doc_->StepSlide(true);
+      } else {
+        StepTo(FolderStep::kNext);
+      }
+      break;
+    case cmd::kViewPreviousImage:
+      if (doc_->m_slideShowRunning) {
+        doc_->StepSlide(false);
+      } else {
+        StepTo(FolderStep::kPrevious);
+      }
+      break;
     case cmd::kViewFirstImage: StepTo(FolderStep::kFirst); break;
     case cmd::kViewLastImage: StepTo(FolderStep::kLast); break;
+    case cmd::kViewWheelSteps:
+      SetWheelStepsPictures(services_.GetSettings(),
+                            !GetWheelStepsPictures(services_.GetSettings()));
+      break;
+    case cmd::kViewCentreSmall:
+      SetCentreSmallPictures(services_.GetSettings(),
+                             !GetCentreSmallPictures(services_.GetSettings()));
+      if (CentresSmallPictures()) {
+        PlaceImage();
+      } else if (zoom_.GetMode() == ViewZoom::Mode::kActualSize) {
+        pan_.NewImage(ShownSize(), size());
+        update();
+      }
+      break;
     default: break;
   }
 }
@@ -220,6 +248,9 @@ std::optional<CommandUpdate> CKorrinView::OnUpdateCommand(int commandId) const {
   state.canZoomIn = ViewZoom::StepAbove(zoom_.Scale()) != zoom_.Scale();
   state.canZoomOut = ViewZoom::StepBelow(zoom_.Scale()) != zoom_.Scale();
   state.idle = doc_->IsIdle();
+  state.slideShowRunning = doc_->m_slideShowRunning && !doc_->m_batchRunning;
+  state.wheelSteps = GetWheelStepsPictures(services_.GetSettings());
+  state.centreSmall = GetCentreSmallPictures(services_.GetSettings());
   state.hasNext = stepper_.Target(FolderStep::kNext).has_value();
   state.hasPrevious = stepper_.Target(FolderStep::kPrevious).has_value();
   state.hasFolder = stepper_.Count() > 0;
@@ -325,7 +356,8 @@ void CKorrinView::keyPressEvent(QKeyEvent* event) {
 
 void CKorrinView::wheelEvent(QWheelEvent* event) {
   if ((event->modifiers() & Qt::ControlModifier) == 0) {
-    QWidget::wheelEvent(event);
+    WheelWithoutControl(*event);
+    event->accept();
     return;
   }
   // Fine-grained wheels send parts of a notch; a step is taken per notch.
@@ -339,6 +371,40 @@ void CKorrinView::wheelEvent(QWheelEvent* event) {
     ZoomAbout(event->position(), false);
   }
   event->accept();
+}
+
+void CKorrinView::WheelWithoutControl(const QWheelEvent& event) {
+  if (pan_.CanPanX() || pan_.CanPanY()) {
+    // A picture larger than the window scrolls: up and down, or sideways
+    // where it is only wider (or with Shift, or a wheel that tilts).
+    QPoint delta = event.pixelDelta().isNull() ? event.angleDelta() / 2 : event.pixelDelta();
+    if (!pan_.CanPanY() || (event.modifiers() & Qt::ShiftModifier) != 0) {
+      delta = QPoint(delta.x() + delta.y(), 0);
+    }
+    const QPoint before = pan_.Origin();
+    const QSize shown = ShownSize();
+    // Within the picture's bounds, as a drag moves it.
+    const QPoint origin(
+        pan_.CanPanX() ? std::clamp(before.x() + delta.x(), width() - shown.width(), 0)
+                       : before.x(),
+        pan_.CanPanY() ? std::clamp(before.y() + delta.y(), height() - shown.height(), 0)
+                       : before.y());
+    if (origin == before) return;
+    pan_.Place(shown, size(), origin);
+    update();
+    return;
+  }
+  if (!GetWheelStepsPictures(services_.GetSettings())) return;
+  // A picture that fits: a notch away steps to the next picture, towards
+  // the user to the previous one.
+  wheelRest_ += event.angleDelta().y();
+  while (wheelRest_ >= kWheelNotch || wheelRest_ <= -kWheelNotch) {
+    const bool back = wheelRest_ > 0;
+    wheelRest_ += back ? -kWheelNotch : kWheelNotch;
+    const int id = back ? cmd::kViewPreviousImage : cmd::kViewNextImage;
+    const std::optional<CommandUpdate> rule = OnUpdateCommand(id);
+    if (rule && rule->enabled) OnCommand(id);
+  }
 }
 
 void CKorrinView::timerEvent(QTimerEvent* event) {
@@ -480,8 +546,13 @@ void CKorrinView::resizeEvent(QResizeEvent* event) {
     const QSize grown = size() - event->oldSize();
     pan_.Place(ShownSize(), size(), before + QPoint(grown.width() / 2, grown.height() / 2));
   }
-  if (zoom_.GetMode() != ViewZoom::Mode::kActualSize) PlaceImage();
+  if (zoom_.GetMode() != ViewZoom::Mode::kActualSize || CentresSmallPictures()) PlaceImage();
   update();
+}
+
+bool CKorrinView::CentresSmallPictures() const {
+  return doc_->m_slideShowRunning || window()->isFullScreen() ||
+         GetCentreSmallPictures(services_.GetSettings());
 }
 
 // ---- panning -------------------------------------------------------------------

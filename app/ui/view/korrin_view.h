@@ -99,6 +99,12 @@ class CKorrinView : public QWidget, public CommandTarget {
   // Puts the image where the zoom rules say after its scale changed, and
   // tells the status bar.
   void PlaceImage();
+  // A picture smaller than the view goes to its middle: in full screen,
+  // during a slide show, or when the user chose it for the window.
+  [[nodiscard]] bool CentresSmallPictures() const;
+  // The wheel without Ctrl: it scrolls a picture larger than the view and
+  // steps through the pictures otherwise (unless the user turned that off).
+  void WheelWithoutControl(const QWheelEvent& event);
   // One step in or out about `anchor` (widget coordinates).
   void ZoomAbout(QPointF anchor, bool in);
   [[nodiscard]] QPointF ZoomAnchor() const;
