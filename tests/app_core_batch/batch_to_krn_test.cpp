@@ -258,6 +258,48 @@ TEST_P(BatchToKrnOverwriteTest, SourcesWithOneTitleGetDistinctNamesAndAreNeverAs
   EXPECT_EQ(batchfiles::Bytes(Out("b.krn")), "old b");
 }
 
+TEST_P(BatchToKrnOverwriteTest, TheViewerAsksAboutAFileOfThisRunAndNeverReplacesIt) {
+  ui_.asksAboutFilesOfThisRun = true;
+  batchfiles::WriteText(Out("c.krn"), "old c");
+  ui_.prompts.overwriteAnswers = {
+      // a.png: the free name proposed is taken as it stands.
+      {OverwriteAnswer::UseNewName, ""},
+      // a.tga: Overwrite does not replace a.krn of this run.
+      {OverwriteAnswer::Overwrite, ""},
+      // c.png: a name of this run typed is asked about again; the next one
+      // typed is kept.
+      {OverwriteAnswer::UseNewName, Out("a.krn")},
+      {OverwriteAnswer::UseNewName, Out("typed.krn")},
+  };
+  const BatchOutcome outcome =
+      Run({Source("a.bmp", 1), Source("a.png", 2), Source("a.tga", 3), Source("c.png", 4)});
+  EXPECT_EQ(ui_.prompts.overwriteQuestions,
+            (std::vector<std::string>{Out("a.krn"), Out("a.krn"), Out("c.krn"), Out("a.krn")}));
+  EXPECT_EQ(
+      ui_.prompts.overwriteProposals,
+      (std::vector<std::string>{Out("a-2.krn"), Out("a-3.krn"), Out("c.krn"), Out("a-4.krn")}));
+  const struct {
+    std::string target;
+    std::string renamedFrom;
+    int pattern;
+  } expected[] = {
+      {Out("a.krn"), "", 1},
+      {Out("a-2.krn"), "", 2},
+      {Out("a-3.krn"), Out("a.krn"), 3},
+      {Out("typed.krn"), "", 4},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(outcome.files[i].status, BatchFileStatus::Converted);
+    EXPECT_EQ(outcome.files[i].target, expected[i].target);
+    EXPECT_EQ(outcome.files[i].renamedFrom, expected[i].renamedFrom);
+    EXPECT_EQ(Read(expected[i].target, kPassword), Pattern(expected[i].pattern));
+  }
+  ASSERT_EQ(ui_.prompts.messages.size(), 1u) << "the Overwrite answer is told where it went";
+  EXPECT_NE(ui_.prompts.messages[0].text.find("a-3.krn"), std::string::npos);
+  EXPECT_EQ(batchfiles::Bytes(Out("c.krn")), "old c");
+}
+
 TEST_P(BatchToKrnOverwriteTest, UseNewNameWritesThereAndRecordsThatPath) {
   PasswordManager manager("Kp", (scratch_.path() / "store").string());
   fs::create_directories(scratch_.path() / "store");

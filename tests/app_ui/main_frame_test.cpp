@@ -60,8 +60,8 @@ TEST_F(MainFrameTest, MenuHasEveryItemInOrder) {
     seen << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(' '));
   }
   EXPECT_EQ(seen, QStringList({
-                      "&File: 57601 57602 57603 57604 32784 - 32787 32789 - 57607 57609 57606 - "
-                      "57665",
+                      "&File: 57601 57602 57603 57604 32784 - 32915 32916 32917 32914 32929 32918 "
+                      "- 32787 32789 - 57607 57609 57606 - 57665",
                       "&Image: 57634 57637 - 32910 32911 32912 32913",
                       "&Password Manager: 32771 32772",
                       "&Slide Show: 32776 32782 - 32777 32778 32919 - 32920",

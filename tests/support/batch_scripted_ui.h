@@ -27,7 +27,11 @@ class ScriptedBatchUi : public BatchUi {
   // Called at each step (to cancel mid-batch, for instance).
   std::function<void(int position)> onStep;
 
+  // As the viewer's batches do: a target of this run is asked about.
+  bool asksAboutFilesOfThisRun = false;
+
   Prompts& GetPrompts() override { return prompts; }
+  [[nodiscard]] bool AsksAboutFilesOfThisRun() const override { return asksAboutFilesOfThisRun; }
   void CreateBusy() override { events.push_back("create"); }
   void ShowBusy() override {
     busyVisible = true;

@@ -28,6 +28,8 @@ class ScriptedPrompts : public Prompts {
   std::vector<Message> messages;
   std::vector<bool> filePasswordNotFoundFlags;
   std::vector<std::string> overwriteQuestions;
+  // The new name each question started with.
+  std::vector<std::string> overwriteProposals;
   std::vector<std::string> retryQuestions;
   int loginQuestions = 0;
 
@@ -73,6 +75,7 @@ class ScriptedPrompts : public Prompts {
 
   OverwriteAnswer AskOverwrite(const std::string& existing, std::string& newName) override {
     overwriteQuestions.push_back(existing);
+    overwriteProposals.push_back(newName);
     if (overwriteAnswers.empty()) {
       ADD_FAILURE() << "unexpected overwrite question for " << existing;
       return OverwriteAnswer::Abort;

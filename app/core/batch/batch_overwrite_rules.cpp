@@ -48,6 +48,7 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::strin
   if (takenBy != nullptr) *takenBy = BatchNameTaken::ByThisRun;
   // The question and the messages name the file that would be replaced; a
   // link that may not be followed stays as it is, and its save fails.
+  if (ui.AsksAboutFilesOfThisRun()) return ApplyAsking(ui, target, renamedFrom, takenBy);
   std::string resolved;
   if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
   const bool claimed = Claimed(target);
@@ -103,6 +104,82 @@ void BatchOverwriteRules::Settle(const std::string& target, bool written) {
     (void)::unlink(target.c_str());
   }
   claimed_.erase(key);
+}
+
+BatchOverwriteRules::Decision BatchOverwriteRules::ApplyAsking(BatchUi& ui, std::string& target,
+                                                               std::string* renamedFrom,
+                                                               BatchNameTaken* takenBy) {
+  // A name typed under Use New Name goes through the same rules again.
+  for (;;) {
+    std::string resolved;
+    if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
+    const bool ofThisRun = Claimed(target);
+    if (!ofThisRun && (overwriteAll_ || !Exists(target))) break;
+    if (skipAll_) {
+      SkipSteps(ui);
+      return Decision::Skip;
+    }
+    if (ofThisRun && overwriteAll_) {
+      TakeFreeName(ui, target, renamedFrom);
+      break;
+    }
+    ui.HideBusy();
+    std::string newName = ofThisRun ? DistinctName(target) : target;
+    const OverwriteAnswer answer = ui.GetPrompts().AskOverwrite(target, newName);
+    ui.ShowBusy();
+    switch (answer) {
+      case OverwriteAnswer::SkipThisFile:
+        overwriteAll_ = skipAll_ = false;
+        SkipSteps(ui);
+        return Decision::Skip;
+      case OverwriteAnswer::Abort: overwriteAll_ = skipAll_ = false; return Decision::Abort;
+      case OverwriteAnswer::SkipAll:
+        skipAll_ = true;
+        overwriteAll_ = false;
+        SkipSteps(ui);
+        return Decision::Skip;
+      case OverwriteAnswer::UseNewName:
+        overwriteAll_ = skipAll_ = false;
+        // The name as it stood: the file is replaced (not one of this run).
+        if (newName == target) {
+          if (ofThisRun) TakeFreeName(ui, target, renamedFrom);
+          break;
+        }
+        target = newName;
+        continue;
+      case OverwriteAnswer::OverwriteAll:
+        overwriteAll_ = true;
+        skipAll_ = false;
+        if (ofThisRun) TakeFreeName(ui, target, renamedFrom);
+        break;
+      case OverwriteAnswer::Overwrite:
+        if (ofThisRun) TakeFreeName(ui, target, renamedFrom);
+        break;
+    }
+    break;
+  }
+  if (names_ == BatchNames::Exclusive && !Exists(target)) {
+    CreateExclusively(target, renamedFrom, takenBy);
+  }
+  claimed_.insert(BatchPathKey(target));
+  return Decision::Write;
+}
+
+void BatchOverwriteRules::TakeFreeName(BatchUi& ui, std::string& target,
+                                       std::string* renamedFrom) const {
+  const std::string free = DistinctName(target);
+  ui.GetPrompts().ShowMessage(target +
+                                  " was written by this batch and is not replaced: this file is "
+                                  "written to " +
+                                  free + ".",
+                              MessageButtons::Ok, MessageIcon::Information);
+  if (renamedFrom != nullptr) *renamedFrom = target;
+  target = free;
+}
+
+void BatchOverwriteRules::SkipSteps(BatchUi& ui) const {
+  ui.Step();
+  ui.Step();
 }
 
 bool BatchOverwriteRules::Claimed(const std::string& target) const {

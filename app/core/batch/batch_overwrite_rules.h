@@ -41,6 +41,11 @@ class BatchOverwriteRules {
   // one that another process created first, or that an earlier file of the
   // run holds, becomes the next free name as above, and `takenBy` (when
   // given) is set to say which.
+  //
+  // When the UI asks about the files of this run (AsksAboutFilesOfThisRun),
+  // such a target is asked about too, with the free name proposed; an
+  // Overwrite answer never replaces a file of this run: it takes the free
+  // name and says so, and `renamedFrom` is set as above.
   Decision Apply(BatchUi& ui, std::string& target, std::string* renamedFrom = nullptr,
                  BatchNameTaken* takenBy = nullptr);
 
@@ -52,6 +57,11 @@ class BatchOverwriteRules {
 
  private:
   Decision Ask(BatchUi& ui, std::string& target);
+  Decision ApplyAsking(BatchUi& ui, std::string& target, std::string* renamedFrom,
+                       BatchNameTaken* takenBy);
+  // Sends a target of this run to the first free name and tells the user.
+  void TakeFreeName(BatchUi& ui, std::string& target, std::string* renamedFrom) const;
+  void SkipSteps(BatchUi& ui) const;
   [[nodiscard]] bool Claimed(const std::string& target) const;
   [[nodiscard]] std::string DistinctName(const std::string& target) const;
   // Exclusive: creates `target`, or the next free name when it is taken.

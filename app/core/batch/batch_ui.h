@@ -49,6 +49,12 @@ class BatchUi {
     return ShowErrorOfferContinue(file, code);
   }
 
+  // Whether a target that this run has written already is put to the
+  // overwrite question (the viewer: the question proposes the first free
+  // name, and an Overwrite answer takes that name and says so), rather than
+  // written to the first free name without asking.
+  [[nodiscard]] virtual bool AsksAboutFilesOfThisRun() const { return false; }
+
   // Told once per source, in source order, when it is done with (also for
   // the files a stop left out, when the loop ends).
   virtual void FileFinished(const BatchFileResult& /*result*/) {}

@@ -33,3 +33,11 @@ bool GetWheelStepsPictures(const CSettingsStore& settings) {
 void SetWheelStepsPictures(CSettingsStore& settings, bool steps) {
   settings.SetBool(setting_names::kViewWheelSteps, steps);
 }
+
+bool GetConfirmDelete(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kConfirmDelete, true);
+}
+
+void SetConfirmDelete(CSettingsStore& settings, bool confirm) {
+  settings.SetBool(setting_names::kConfirmDelete, confirm);
+}

@@ -12,6 +12,7 @@ inline constexpr std::string_view kViewFitToWindow = "View\\FitToWindow";
 inline constexpr std::string_view kSlideShuffle = "SlideShow\\Shuffle";
 inline constexpr std::string_view kViewCentreSmall = "View\\CentreSmall";
 inline constexpr std::string_view kViewWheelSteps = "View\\WheelSteps";
+inline constexpr std::string_view kConfirmDelete = "General\\ConfirmDelete";
 }  // namespace setting_names
 
 // Off unless the user turned it on: the picture shows at its own size.
@@ -32,3 +33,7 @@ void SetCentreSmallPictures(CSettingsStore& settings, bool centre);
 // folder while the picture fits the window.
 [[nodiscard]] bool GetWheelStepsPictures(const CSettingsStore& settings);
 void SetWheelStepsPictures(CSettingsStore& settings, bool steps);
+
+// On unless turned off: Delete asks before it moves a file to the trash.
+[[nodiscard]] bool GetConfirmDelete(const CSettingsStore& settings);
+void SetConfirmDelete(CSettingsStore& settings, bool confirm);

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/ui/dialogs/dialog_placement.h"
+
 CShortcutsDialog::CShortcutsDialog(const QList<QPair<QString, QString>>& rows, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("shortcutsDialog"));
@@ -34,5 +36,5 @@ CShortcutsDialog::CShortcutsDialog(const QList<QPair<QString, QString>>& rows, Q
   const int width = table_->horizontalHeader()->length() + table_->frameWidth() * 2 + 40;
   const int height = table_->verticalHeader()->length() + table_->horizontalHeader()->height() +
                      buttons->sizeHint().height() + 60;
-  resize(qMax(width, 420), qMin(height, 640));
+  GrowToUsableSize(*this, QSize(qMax(width, 420), height));
 }

@@ -28,6 +28,8 @@ class WidgetBatchUi : public QObject, public BatchUi {
   WidgetBatchUi& operator=(const WidgetBatchUi&) = delete;
 
   Prompts& GetPrompts() override;
+  // The viewer puts a second source of one title to the overwrite question.
+  [[nodiscard]] bool AsksAboutFilesOfThisRun() const override { return true; }
   void CreateBusy() override;
   void ShowBusy() override;
   void HideBusy() override;

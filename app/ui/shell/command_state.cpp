@@ -17,6 +17,12 @@ std::optional<bool> DocumentCommandEnabled(int commandId, const DocumentCommandS
     case cmd::kFilePrintSetup:
     case cmd::kAppAbout: return idle;
     case cmd::kEditPaste: return idle;
+    case cmd::kFileDelete:
+    case cmd::kFileRename:
+    case cmd::kFileCopyTo:
+    case cmd::kFileMoveTo:
+    case cmd::kFileOpenFolder: return idle && state.imageLoaded && state.hasFile;
+    case cmd::kFileConfirmDelete: return true;
     case cmd::kFileSave:
     case cmd::kFileSaveAs:
     case cmd::kFileSaveAsKrn:
@@ -39,6 +45,7 @@ std::optional<bool> DocumentCommandChecked(int commandId, const DocumentCommandS
   switch (commandId) {
     case cmd::kSlideShowPause: return state.slideShowPaused;
     case cmd::kSlideShowShuffle: return state.shuffle;
+    case cmd::kFileConfirmDelete: return state.confirmDelete;
     default: return std::nullopt;
   }
 }

@@ -12,6 +12,9 @@ struct DocumentCommandState {
   // A picture is being opened (its top rows may show already).
   bool opening = false;
   bool slideShowPaused = false;
+  // The picture shown came from a file that is still there.
+  bool hasFile = false;
+  bool confirmDelete = true;
   bool shuffle = false;
 
   [[nodiscard]] bool Idle() const { return !slideShowRunning && !batchRunning && !opening; }

@@ -24,6 +24,23 @@ constexpr std::array kCommands{
     CommandInfo{
         cmd::kFileSaveAsKrn, "fileSaveAsKrn", QT_TRANSLATE_NOOP("Commands", "Sav&e As Krn..."),
         QT_TRANSLATE_NOOP("Commands", "Save current image in Korrin (KRN) format\nSave as KRN")},
+    CommandInfo{cmd::kFileRename, "fileRename", QT_TRANSLATE_NOOP("Commands", "Re&name...\tF2"),
+                QT_TRANSLATE_NOOP("Commands", "Give the image's file another name\nRename")},
+    CommandInfo{cmd::kFileCopyTo, "fileCopyTo", QT_TRANSLATE_NOOP("Commands", "Cop&y To..."),
+                QT_TRANSLATE_NOOP("Commands", "Copy the image's file to another folder\nCopy To")},
+    CommandInfo{cmd::kFileMoveTo, "fileMoveTo", QT_TRANSLATE_NOOP("Commands", "&Move To..."),
+                QT_TRANSLATE_NOOP("Commands", "Move the image's file to another folder\nMove To")},
+    CommandInfo{cmd::kFileDelete, "fileDelete", QT_TRANSLATE_NOOP("Commands", "&Delete\tDel"),
+                QT_TRANSLATE_NOOP("Commands", "Move the image's file to the trash\nDelete")},
+    CommandInfo{
+        cmd::kFileOpenFolder, "fileOpenFolder",
+        QT_TRANSLATE_NOOP("Commands", "Open Containing Fol&der"),
+        QT_TRANSLATE_NOOP("Commands",
+                          "Show the folder of the image's file in the file manager\nOpen Folder")},
+    CommandInfo{cmd::kFileConfirmDelete, "fileConfirmDelete",
+                QT_TRANSLATE_NOOP("Commands", "Ask &Before Deleting"),
+                QT_TRANSLATE_NOOP("Commands",
+                                  "Ask before a file is moved to the trash\nAsk Before Deleting")},
     CommandInfo{cmd::kBatchToKrn, "batchToKrn",
                 QT_TRANSLATE_NOOP("Commands", "Batch Convert &to Krn..."),
                 QT_TRANSLATE_NOOP("Commands",
@@ -155,11 +172,27 @@ constexpr std::array kCommands{
         QT_TRANSLATE_NOOP("Commands", "Switch back to the previous window pane\nPrevious Pane")},
 };
 
-constexpr std::array kFileItems{cmd::kFileOpen,   cmd::kFileClose,        cmd::kFileSave,
-                                cmd::kFileSaveAs, cmd::kFileSaveAsKrn,    kSeparator,
-                                cmd::kBatchToKrn, cmd::kBatchFromKrn,     kSeparator,
-                                cmd::kFilePrint,  cmd::kFilePrintPreview, cmd::kFilePrintSetup,
-                                kSeparator,       cmd::kAppExit};
+constexpr std::array kFileItems{cmd::kFileOpen,
+                                cmd::kFileClose,
+                                cmd::kFileSave,
+                                cmd::kFileSaveAs,
+                                cmd::kFileSaveAsKrn,
+                                kSeparator,
+                                cmd::kFileRename,
+                                cmd::kFileCopyTo,
+                                cmd::kFileMoveTo,
+                                cmd::kFileDelete,
+                                cmd::kFileConfirmDelete,
+                                cmd::kFileOpenFolder,
+                                kSeparator,
+                                cmd::kBatchToKrn,
+                                cmd::kBatchFromKrn,
+                                kSeparator,
+                                cmd::kFilePrint,
+                                cmd::kFilePrintPreview,
+                                cmd::kFilePrintSetup,
+                                kSeparator,
+                                cmd::kAppExit};
 constexpr std::array kPasswordItems{cmd::kPasswordManagerDisable, cmd::kPasswordManagerEnable};
 constexpr std::array kSlideShowItems{
     cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator, cmd::kSlideShowBegin,
@@ -186,12 +219,29 @@ constexpr std::array kImageItems{
     cmd::kImageRotateRight, cmd::kImageRotate180, cmd::kImageMirror};
 constexpr std::array kHelpItems{cmd::kHelpShortcuts, kSeparator, cmd::kAppAbout};
 
-constexpr std::array kViewContextItems{
-    cmd::kFileOpen,         cmd::kFileClose,         cmd::kFileSaveAs,     kSeparator,
-    cmd::kEditCopy,         cmd::kEditPaste,         kSeparator,           cmd::kImageRotateLeft,
-    cmd::kImageRotateRight, cmd::kImageRotate180,    cmd::kImageMirror,    kSeparator,
-    cmd::kViewFitToWindow,  cmd::kViewActualSize,    cmd::kViewFullScreen, kSeparator,
-    cmd::kViewNextImage,    cmd::kViewPreviousImage, kSeparator,           cmd::kSlideShowStop};
+constexpr std::array kViewContextItems{cmd::kFileOpen,
+                                       cmd::kFileClose,
+                                       cmd::kFileSaveAs,
+                                       kSeparator,
+                                       cmd::kFileRename,
+                                       cmd::kFileDelete,
+                                       kSeparator,
+                                       cmd::kEditCopy,
+                                       cmd::kEditPaste,
+                                       kSeparator,
+                                       cmd::kImageRotateLeft,
+                                       cmd::kImageRotateRight,
+                                       cmd::kImageRotate180,
+                                       cmd::kImageMirror,
+                                       kSeparator,
+                                       cmd::kViewFitToWindow,
+                                       cmd::kViewActualSize,
+                                       cmd::kViewFullScreen,
+                                       kSeparator,
+                                       cmd::kViewNextImage,
+                                       cmd::kViewPreviousImage,
+                                       kSeparator,
+                                       cmd::kSlideShowStop};
 
 const std::array kMenu{
     MenuPopup{QT_TRANSLATE_NOOP("Commands", "&File"), kFileItems},
@@ -251,6 +301,8 @@ constexpr std::array kAccelerators{
     Accelerator{"Menu", cmd::kViewContextMenu},
     Accelerator{"F1", cmd::kHelpShortcuts},
     Accelerator{"Space", cmd::kSlideShowPause},
+    Accelerator{"Del", cmd::kFileDelete},
+    Accelerator{"F2", cmd::kFileRename},
 };
 
 }  // namespace

@@ -363,6 +363,8 @@ DocumentCommandState CKorrinDoc::CommandState() const {
   state.loggedIn = services_.GetPasswordManager().IsLoggedIn();
   state.slideShowPaused = m_slideShowRunning && slideShowPaused_;
   state.shuffle = GetSlideShowShuffle(services_.GetSettings());
+  state.hasFile = ShownFileExists();
+  state.confirmDelete = GetConfirmDelete(services_.GetSettings());
   return state;
 }
 
@@ -382,6 +384,12 @@ bool CKorrinDoc::HandlesCommand(int commandId) const {
     case cmd::kSlideShowShuffle:
     case cmd::kPreferences:
     case cmd::kFileClose:
+    case cmd::kFileDelete:
+    case cmd::kFileRename:
+    case cmd::kFileCopyTo:
+    case cmd::kFileMoveTo:
+    case cmd::kFileOpenFolder:
+    case cmd::kFileConfirmDelete:
     case cmd::kEditCopy:
     case cmd::kEditPaste:
     case cmd::kImageRotateLeft:
@@ -410,6 +418,14 @@ void CKorrinDoc::OnCommand(int commandId) {
       break;
     case cmd::kPreferences: OnPreferences(); break;
     case cmd::kFileClose: OnFileClose(); break;
+    case cmd::kFileDelete: OnFileDelete(); break;
+    case cmd::kFileRename: OnFileRename(); break;
+    case cmd::kFileCopyTo: CopyOrMoveTo(false); break;
+    case cmd::kFileMoveTo: CopyOrMoveTo(true); break;
+    case cmd::kFileOpenFolder: OnFileOpenFolder(); break;
+    case cmd::kFileConfirmDelete:
+      SetConfirmDelete(services_.GetSettings(), !GetConfirmDelete(services_.GetSettings()));
+      break;
     case cmd::kEditCopy: OnEditCopy(); break;
     case cmd::kEditPaste: OnEditPaste(); break;
     case cmd::kImageRotateLeft: OnImageTurn(ImageTurn::kLeft); break;

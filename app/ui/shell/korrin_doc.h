@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,10 @@ inline constexpr int HINT_SLIDESHOW_STOP = 3;
 inline constexpr int HINT_BKCOLOR_CHANGED = 4;
 
 class DecodedRows;
+class QUrl;
+
+// Replaces the desktop's opening of a folder in the file manager in tests.
+void SetFolderOpenerForTesting(std::function<bool(const QUrl&)> opener);
 class ImagePrefetcher;
 
 class CKorrinDoc : public QObject, public CommandTarget {
@@ -114,6 +119,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   void titleChanged();
   // `path` was opened (by Open, a recent file, a drop, a step or a slide).
   void imageOpened(const QString& path);
+  // The file shown went to the trash; its picture is gone from the document.
+  void fileRemoved(const QString& path);
   void viewsUpdated(int hint);
   // More rows of the incoming picture are in, or it is no longer incoming
   // (the open took it or failed).
@@ -140,6 +147,13 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // without a file.
   void OnEditCopy();
   void OnEditPaste();
+  // The file commands (korrin_doc_files.cpp).
+  void OnFileDelete();
+  void OnFileRename();
+  void OnFileOpenFolder();
+  void CopyOrMoveTo(bool move);
+  // The picture shown came from a file that is still there.
+  [[nodiscard]] bool ShownFileExists() const;
 
   [[nodiscard]] ShellServices& Services() const { return services_; }
 

@@ -64,6 +64,7 @@ CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* pare
   connect(doc_, &CKorrinDoc::incomingRowsChanged, this, &CKorrinView::OnIncomingRows);
   connect(doc_, &CKorrinDoc::titleChanged, this, &CKorrinView::OnDocumentFileChanged);
   connect(doc_, &CKorrinDoc::imageOpened, this, &CKorrinView::OnImageOpened);
+  connect(doc_, &CKorrinDoc::fileRemoved, this, &CKorrinView::OnFileRemoved);
   // Left and Right step through the folder while the picture fits.
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -321,6 +322,21 @@ void CKorrinView::OnDocumentFileChanged() {
   // A slide show has an order of its own; the folder's neighbours are read
   // ahead only for stepping.
   if (doc_->IsIdle()) ReadNeighboursAhead();
+  ShowPosition();
+}
+
+void CKorrinView::OnFileRemoved(const QString& path) {
+  // The next picture of the folder shows, or the one before the last.
+  std::optional<std::string> next = stepper_.Target(FolderStep::kNext);
+  if (!next) next = stepper_.Target(FolderStep::kPrevious);
+  stepper_.Clear();
+  stepping_ = true;
+  const bool opened =
+      next && *next != path.toStdString() && doc_->OpenImageFile(QString::fromStdString(*next));
+  stepping_ = false;
+  // A file that is gone is nobody's path: Save must not bring it back.
+  if (!opened) doc_->OnNewDocument();
+  if (opened) stepper_.SetCurrent(*next);
   ShowPosition();
 }
 

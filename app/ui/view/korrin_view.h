@@ -115,6 +115,7 @@ class CKorrinView : public QWidget, public CommandTarget {
   // The document's file changed (an open, a drop, a recent file).
   void OnDocumentFileChanged();
   void OnImageOpened(const QString& path);
+  void OnFileRemoved(const QString& path);
   void ShowPosition();
   // The pictures one step away are read while this one shows.
   void ReadNeighboursAhead();
