@@ -23,24 +23,24 @@ GERMAN = {
     "You must enter an output folder for these files":
         "Sie müssen einen Ausgabeordner für diese Dateien eingeben",
     "The output folder %1 does not exist": "Der Ausgabeordner %1 existiert nicht",
-    "<<   Add Files to Batch List ...": "<<   Dateien zur Stapelliste hinzufügen ...",
-    ">>   Remove Selected Files from List": ">>   Ausgewählte Dateien aus der Liste entfernen",
-    "Start": "Start",
+    "<<   &Add Files to Batch List ...": "<<   Dateien zur Stapelliste &hinzufügen ...",
+    ">>   &Remove Selected Files from List": ">>   Ausgewählte Dateien aus der Liste &entfernen",
+    "&Start": "&Start",
     "Cancel": "Abbrechen",
-    "Files to be Converted": "Umzuwandelnde Dateien",
-    "Output Folder": "Ausgabeordner",
-    "Add to Active Password Manager": "Zum aktiven Passwort-Manager hinzufügen",
-    "Password for all Files in Batch": "Passwort für alle Dateien des Stapels",
-    "Confirm Password": "Passwort bestätigen",
-    "Use Active Password Manager": "Aktiven Passwort-Manager verwenden",
-    "Prompt for Passwords": "Nach Passwörtern fragen",
+    "F&iles to be Converted": "&Umzuwandelnde Dateien",
+    "Output &Folder": "Ausgabe&ordner",
+    "Add to Active Password &Manager": "Zum aktiven Passwort-&Manager hinzufügen",
+    "&Password for all Files in Batch": "&Passwort für alle Dateien des Stapels",
+    "C&onfirm Password": "Passwort &bestätigen",
+    "Use Active Password &Manager": "Aktiven Passwort-&Manager verwenden",
+    "Pr&ompt for Passwords": "Nach Passwörtern &fragen",
     "Ask for the password of a file whose password does not fit; when off, such a file is "
     "reported like any file that cannot be read":
         "Nach dem Passwort einer Datei fragen, deren Passwort nicht passt; ausgeschaltet wird "
         "eine solche Datei wie jede Datei gemeldet, die nicht gelesen werden kann",
     "Second-chance Password to Use for Files not Found in the Active Password Manager":
         "Ersatzpasswort für Dateien, die der aktive Passwort-Manager nicht kennt",
-    "Output Format": "Ausgabeformat",
+    "Output Forma&t": "Ausgabefo&rmat",
     # Busy
     "Korrin is Busy...": "Korrin ist beschäftigt...",
     # Commands
@@ -275,37 +275,120 @@ GERMAN = {
     "%1 x %2\nPixels": "%1 x %2\nPixel",
     # Overwrite
     "Overwrite Confirmation": "Überschreiben bestätigen",
-    "A file with this name already exists. Enter a new name or press Overwrite to overwrite "
+    "A file with this name already exists. &Enter a new name or press Overwrite to overwrite "
     "this file.":
-        "Eine Datei dieses Namens gibt es schon. Geben Sie einen neuen Namen ein oder wählen Sie "
+        "Eine Datei dieses Namens gibt es schon. Geben Sie einen neuen Namen e&in oder wählen Sie "
         "Überschreiben, um diese Datei zu überschreiben.",
-    "Use New Name": "Neuen Namen verwenden",
-    "Overwrite": "Überschreiben",
-    "Skip This File": "Diese Datei überspringen",
-    "Overwrite All": "Alle überschreiben",
-    "Skip All": "Alle überspringen",
+    "Use &New Name": "&Neuen Namen verwenden",
+    "&Overwrite": "Über&schreiben",
+    "S&kip This File": "Diese Datei &überspringen",
+    "Overwrite &All": "&Alle überschreiben",
+    "&Skip All": "Alle übersprin&gen",
     "Abort": "Abbrechen",
     # Password dialogs
     "Password Manager Login": "Anmeldung am Passwort-Manager",
     "You must enter a user name": "Sie müssen einen Benutzernamen eingeben",
     "You must enter a password": "Sie müssen ein Passwort eingeben",
     "You must enter a password, or Cancel": "Sie müssen ein Passwort eingeben oder abbrechen",
-    "User name": "Benutzername",
-    "Password": "Passwort",
-    "Remember this password": "Dieses Passwort merken",
+    "&User name": "&Benutzername",
+    "&Password": "&Passwort",
+    "&Remember this password": "Dieses Passwort &merken",
     "Enter the File's Password": "Passwort der Datei eingeben",
     "Password Not Found by Pwd Manager": "Passwort vom Passwort-Manager nicht gefunden",
     # Preferences
     "General Preferences": "Allgemeine Einstellungen",
-    "KRN image author name": "Name des Autors von KRN-Bildern",
-    "Background color": "Hintergrundfarbe",
+    "KRN image &author name": "Name des &Autors von KRN-Bildern",
+    "&Background color": "&Hintergrundfarbe",
     # Slide show options
     "Slide Show Options": "Optionen der Diaschau",
-    "Show files with these formats": "Dateien dieser Formate zeigen",
-    "Delay (seconds)": "Verzögerung (Sekunden)",
-    "No error boxes during slide show": "Keine Fehlermeldungen während der Diaschau",
-    "Scan source sub-folders for images": "Unterordner der Quelle nach Bildern durchsuchen",
+    "Show files with these &formats": "Dateien dieser &Formate zeigen",
+    "&Delay (seconds)": "&Verzögerung (Sekunden)",
+    "No &error boxes during slide show": "Keine Fehler&meldungen während der Diaschau",
+    "Scan source &sub-folders for images": "&Unterordner der Quelle nach Bildern durchsuchen",
     "Please enter an integer between %1 and %2.": "Bitte geben Sie eine ganze Zahl zwischen %1 und %2 ein.",
+    # Added: the file, image, slide-show and view commands, the dialogs' keys
+    "Second-chance &Password to Use for Files not Found in the Active Password Manager":
+        "Ersatz&passwort für Dateien, die der aktive Passwort-Manager nicht kennt",
+    "A&bort":
+        "A&bbrechen",
+    "&Abort":
+        "&Abbrechen",
+    "&Confirm password":
+        "Passwort &bestätigen",
+    "&Close Image\tCtrl+W":
+        "Bild &schließen\tCtrl+W",
+    "Re&name...\tF2":
+        "&Umbenennen...\tF2",
+    "Give the image's file another name\nRename":
+        "Der Datei des Bildes einen anderen Namen geben\nUmbenennen",
+    "Cop&y To...":
+        "&Kopieren nach...",
+    "Copy the image's file to another folder\nCopy To":
+        "Die Datei des Bildes in einen anderen Ordner kopieren\nKopieren nach",
+    "&Move To...":
+        "&Verschieben nach...",
+    "Move the image's file to another folder\nMove To":
+        "Die Datei des Bildes in einen anderen Ordner verschieben\nVerschieben nach",
+    "&Delete\tDel":
+        "&Löschen\tDel",
+    "Move the image's file to the trash\nDelete":
+        "Die Datei des Bildes in den Papierkorb verschieben\nLöschen",
+    "Open Containing Fol&der":
+        "Enthaltenden &Ordner öffnen",
+    "Show the folder of the image's file in the file manager\nOpen Folder":
+        "Den Ordner der Datei des Bildes in der Dateiverwaltung zeigen\nOrdner öffnen",
+    "Ask &Before Deleting":
+        "Vor dem Löschen &fragen",
+    "Ask before a file is moved to the trash\nAsk Before Deleting":
+        "Fragen, bevor eine Datei in den Papierkorb verschoben wird\nVor dem Löschen fragen",
+    "&Pause\tSpace":
+        "&Pause\tSpace",
+    "Hold the slide show on this image, or go on\nPause Slide Show":
+        "Die Diaschau bei diesem Bild halten oder fortsetzen\nDiaschau pausieren",
+    "S&huffle":
+        "&Zufällige Reihenfolge",
+    "Show the images of the next slide shows in a random order\nShuffle":
+        "Die Bilder der nächsten Diaschauen in zufälliger Reihenfolge zeigen\nZufällige Reihenfolge",
+    "&Wheel Steps Through Images":
+        "Maus&rad blättert durch die Bilder",
+    "The mouse wheel shows the next or previous image while the image fits\nWheel Steps":
+        "Das Mausrad zeigt das nächste oder vorherige Bild, solange das Bild ins Fenster passt\nMausrad blättert",
+    "&Centre Small Images":
+        "Kleine Bilder &zentrieren",
+    "Show images smaller than the window in its middle\nCentre Small Images":
+        "Bilder, die kleiner als das Fenster sind, in seiner Mitte zeigen\nKleine Bilder zentrieren",
+    "&Copy Image\tCtrl+C":
+        "Bild &kopieren\tCtrl+C",
+    "Copy the image and put it on the Clipboard\nCopy":
+        "Das Bild in die Zwischenablage kopieren\nKopieren",
+    "&Paste as New Image\tCtrl+V":
+        "Als neues Bild &einfügen\tCtrl+V",
+    "Show the picture on the Clipboard as a new image\nPaste":
+        "Das Bild der Zwischenablage als neues Bild zeigen\nEinfügen",
+    "Rotate &Left\tCtrl+L":
+        "Nach &links drehen\tCtrl+L",
+    "Turn the image a quarter turn to the left\nRotate Left":
+        "Das Bild eine Vierteldrehung nach links drehen\nNach links drehen",
+    "Rotate &Right\tCtrl+R":
+        "Nach &rechts drehen\tCtrl+R",
+    "Turn the image a quarter turn to the right\nRotate Right":
+        "Das Bild eine Vierteldrehung nach rechts drehen\nNach rechts drehen",
+    "Rotate &Half a Turn":
+        "&Halbe Drehung",
+    "Turn the image upside down\nRotate 180 Degrees":
+        "Das Bild auf den Kopf stellen\nUm 180 Grad drehen",
+    "&Mirror\tCtrl+M":
+        "&Spiegeln\tCtrl+M",
+    "Mirror the image left to right\nMirror":
+        "Das Bild von links nach rechts spiegeln\nSpiegeln",
+    "Show the commands for the picture\nContext Menu":
+        "Die Befehle für das Bild zeigen\nKontextmenü",
+    "&Keyboard Shortcuts\tF1":
+        "&Tastenkürzel\tF1",
+    "List the keys of the commands\nKeyboard Shortcuts":
+        "Die Tasten der Befehle auflisten\nTastenkürzel",
+    "&Image":
+        "&Bild",
 }
 
 

@@ -43,60 +43,60 @@
         <translation>Der Ausgabeordner %1 existiert nicht</translation>
     </message>
     <message>
-        <source>&lt;&lt;   Add Files to Batch List ...</source>
-        <translation>&lt;&lt;   Dateien zur Stapelliste hinzufügen ...</translation>
-    </message>
-    <message>
-        <source>&gt;&gt;   Remove Selected Files from List</source>
-        <translation>&gt;&gt;   Ausgewählte Dateien aus der Liste entfernen</translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Files to be Converted</source>
-        <translation>Umzuwandelnde Dateien</translation>
-    </message>
-    <message>
-        <source>Output Folder</source>
-        <translation>Ausgabeordner</translation>
-    </message>
-    <message>
-        <source>Add to Active Password Manager</source>
-        <translation>Zum aktiven Passwort-Manager hinzufügen</translation>
-    </message>
-    <message>
-        <source>Password for all Files in Batch</source>
-        <translation>Passwort für alle Dateien des Stapels</translation>
-    </message>
-    <message>
-        <source>Confirm Password</source>
-        <translation>Passwort bestätigen</translation>
-    </message>
-    <message>
-        <source>Use Active Password Manager</source>
-        <translation>Aktiven Passwort-Manager verwenden</translation>
-    </message>
-    <message>
-        <source>Prompt for Passwords</source>
-        <translation>Nach Passwörtern fragen</translation>
     </message>
     <message>
         <source>Ask for the password of a file whose password does not fit; when off, such a file is reported like any file that cannot be read</source>
         <translation>Nach dem Passwort einer Datei fragen, deren Passwort nicht passt; ausgeschaltet wird eine solche Datei wie jede Datei gemeldet, die nicht gelesen werden kann</translation>
     </message>
     <message>
-        <source>Second-chance Password to Use for Files not Found in the Active Password Manager</source>
-        <translation>Ersatzpasswort für Dateien, die der aktive Passwort-Manager nicht kennt</translation>
+        <source>&lt;&lt;   &amp;Add Files to Batch List ...</source>
+        <translation>&lt;&lt;   Dateien zur Stapelliste &amp;hinzufügen ...</translation>
     </message>
     <message>
-        <source>Output Format</source>
-        <translation>Ausgabeformat</translation>
+        <source>&gt;&gt;   &amp;Remove Selected Files from List</source>
+        <translation>&gt;&gt;   Ausgewählte Dateien aus der Liste &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>F&amp;iles to be Converted</source>
+        <translation>&amp;Umzuwandelnde Dateien</translation>
+    </message>
+    <message>
+        <source>Output &amp;Folder</source>
+        <translation>Ausgabe&amp;ordner</translation>
+    </message>
+    <message>
+        <source>Add to Active Password &amp;Manager</source>
+        <translation>Zum aktiven Passwort-&amp;Manager hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Password for all Files in Batch</source>
+        <translation>&amp;Passwort für alle Dateien des Stapels</translation>
+    </message>
+    <message>
+        <source>C&amp;onfirm Password</source>
+        <translation>Passwort &amp;bestätigen</translation>
+    </message>
+    <message>
+        <source>Use Active Password &amp;Manager</source>
+        <translation>Aktiven Passwort-&amp;Manager verwenden</translation>
+    </message>
+    <message>
+        <source>Pr&amp;ompt for Passwords</source>
+        <translation>Nach Passwörtern &amp;fragen</translation>
+    </message>
+    <message>
+        <source>Second-chance &amp;Password to Use for Files not Found in the Active Password Manager</source>
+        <translation>Ersatz&amp;passwort für Dateien, die der aktive Passwort-Manager nicht kennt</translation>
+    </message>
+    <message>
+        <source>Output Forma&amp;t</source>
+        <translation>Ausgabefo&amp;rmat</translation>
     </message>
 </context>
 <context>
@@ -582,22 +582,10 @@ About</source>
 Über</translation>
     </message>
     <message>
-        <source>Copy the selection and put it on the Clipboard
-Copy</source>
-        <translation>Die Auswahl in die Zwischenablage kopieren
-Kopieren</translation>
-    </message>
-    <message>
         <source>Cut the selection and put it on the Clipboard
 Cut</source>
         <translation>Die Auswahl ausschneiden und in die Zwischenablage legen
 Ausschneiden</translation>
-    </message>
-    <message>
-        <source>Insert Clipboard contents
-Paste</source>
-        <translation>Den Inhalt der Zwischenablage einfügen
-Einfügen</translation>
     </message>
     <message>
         <source>Undo the last action
@@ -636,6 +624,190 @@ Vorheriger Bereich</translation>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Close Image	Ctrl+W</source>
+        <translation>Bild &amp;schließen	Ctrl+W</translation>
+    </message>
+    <message>
+        <source>Re&amp;name...	F2</source>
+        <translation>&amp;Umbenennen...	F2</translation>
+    </message>
+    <message>
+        <source>Give the image&apos;s file another name
+Rename</source>
+        <translation>Der Datei des Bildes einen anderen Namen geben
+Umbenennen</translation>
+    </message>
+    <message>
+        <source>Cop&amp;y To...</source>
+        <translation>&amp;Kopieren nach...</translation>
+    </message>
+    <message>
+        <source>Copy the image&apos;s file to another folder
+Copy To</source>
+        <translation>Die Datei des Bildes in einen anderen Ordner kopieren
+Kopieren nach</translation>
+    </message>
+    <message>
+        <source>&amp;Move To...</source>
+        <translation>&amp;Verschieben nach...</translation>
+    </message>
+    <message>
+        <source>Move the image&apos;s file to another folder
+Move To</source>
+        <translation>Die Datei des Bildes in einen anderen Ordner verschieben
+Verschieben nach</translation>
+    </message>
+    <message>
+        <source>&amp;Delete	Del</source>
+        <translation>&amp;Löschen	Del</translation>
+    </message>
+    <message>
+        <source>Move the image&apos;s file to the trash
+Delete</source>
+        <translation>Die Datei des Bildes in den Papierkorb verschieben
+Löschen</translation>
+    </message>
+    <message>
+        <source>Open Containing Fol&amp;der</source>
+        <translation>Enthaltenden &amp;Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Show the folder of the image&apos;s file in the file manager
+Open Folder</source>
+        <translation>Den Ordner der Datei des Bildes in der Dateiverwaltung zeigen
+Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Ask &amp;Before Deleting</source>
+        <translation>Vor dem Löschen &amp;fragen</translation>
+    </message>
+    <message>
+        <source>Ask before a file is moved to the trash
+Ask Before Deleting</source>
+        <translation>Fragen, bevor eine Datei in den Papierkorb verschoben wird
+Vor dem Löschen fragen</translation>
+    </message>
+    <message>
+        <source>&amp;Pause	Space</source>
+        <translation>&amp;Pause	Space</translation>
+    </message>
+    <message>
+        <source>Hold the slide show on this image, or go on
+Pause Slide Show</source>
+        <translation>Die Diaschau bei diesem Bild halten oder fortsetzen
+Diaschau pausieren</translation>
+    </message>
+    <message>
+        <source>S&amp;huffle</source>
+        <translation>&amp;Zufällige Reihenfolge</translation>
+    </message>
+    <message>
+        <source>Show the images of the next slide shows in a random order
+Shuffle</source>
+        <translation>Die Bilder der nächsten Diaschauen in zufälliger Reihenfolge zeigen
+Zufällige Reihenfolge</translation>
+    </message>
+    <message>
+        <source>&amp;Wheel Steps Through Images</source>
+        <translation>Maus&amp;rad blättert durch die Bilder</translation>
+    </message>
+    <message>
+        <source>The mouse wheel shows the next or previous image while the image fits
+Wheel Steps</source>
+        <translation>Das Mausrad zeigt das nächste oder vorherige Bild, solange das Bild ins Fenster passt
+Mausrad blättert</translation>
+    </message>
+    <message>
+        <source>&amp;Centre Small Images</source>
+        <translation>Kleine Bilder &amp;zentrieren</translation>
+    </message>
+    <message>
+        <source>Show images smaller than the window in its middle
+Centre Small Images</source>
+        <translation>Bilder, die kleiner als das Fenster sind, in seiner Mitte zeigen
+Kleine Bilder zentrieren</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Image	Ctrl+C</source>
+        <translation>Bild &amp;kopieren	Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the image and put it on the Clipboard
+Copy</source>
+        <translation>Das Bild in die Zwischenablage kopieren
+Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste as New Image	Ctrl+V</source>
+        <translation>Als neues Bild &amp;einfügen	Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Show the picture on the Clipboard as a new image
+Paste</source>
+        <translation>Das Bild der Zwischenablage als neues Bild zeigen
+Einfügen</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Left	Ctrl+L</source>
+        <translation>Nach &amp;links drehen	Ctrl+L</translation>
+    </message>
+    <message>
+        <source>Turn the image a quarter turn to the left
+Rotate Left</source>
+        <translation>Das Bild eine Vierteldrehung nach links drehen
+Nach links drehen</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Right	Ctrl+R</source>
+        <translation>Nach &amp;rechts drehen	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Turn the image a quarter turn to the right
+Rotate Right</source>
+        <translation>Das Bild eine Vierteldrehung nach rechts drehen
+Nach rechts drehen</translation>
+    </message>
+    <message>
+        <source>Rotate &amp;Half a Turn</source>
+        <translation>&amp;Halbe Drehung</translation>
+    </message>
+    <message>
+        <source>Turn the image upside down
+Rotate 180 Degrees</source>
+        <translation>Das Bild auf den Kopf stellen
+Um 180 Grad drehen</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror	Ctrl+M</source>
+        <translation>&amp;Spiegeln	Ctrl+M</translation>
+    </message>
+    <message>
+        <source>Mirror the image left to right
+Mirror</source>
+        <translation>Das Bild von links nach rechts spiegeln
+Spiegeln</translation>
+    </message>
+    <message>
+        <source>Show the commands for the picture
+Context Menu</source>
+        <translation>Die Befehle für das Bild zeigen
+Kontextmenü</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts	F1</source>
+        <translation>&amp;Tastenkürzel	F1</translation>
+    </message>
+    <message>
+        <source>List the keys of the commands
+Keyboard Shortcuts</source>
+        <translation>Die Tasten der Befehle auflisten
+Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>&amp;Bild</translation>
     </message>
 </context>
 <context>
@@ -1037,32 +1209,32 @@ Pixel</translation>
         <translation>Überschreiben bestätigen</translation>
     </message>
     <message>
-        <source>A file with this name already exists. Enter a new name or press Overwrite to overwrite this file.</source>
-        <translation>Eine Datei dieses Namens gibt es schon. Geben Sie einen neuen Namen ein oder wählen Sie Überschreiben, um diese Datei zu überschreiben.</translation>
+        <source>Use &amp;New Name</source>
+        <translation>&amp;Neuen Namen verwenden</translation>
     </message>
     <message>
-        <source>Use New Name</source>
-        <translation>Neuen Namen verwenden</translation>
+        <source>&amp;Overwrite</source>
+        <translation>Über&amp;schreiben</translation>
     </message>
     <message>
-        <source>Overwrite</source>
-        <translation>Überschreiben</translation>
+        <source>S&amp;kip This File</source>
+        <translation>Diese Datei &amp;überspringen</translation>
     </message>
     <message>
-        <source>Skip This File</source>
-        <translation>Diese Datei überspringen</translation>
+        <source>Overwrite &amp;All</source>
+        <translation>&amp;Alle überschreiben</translation>
     </message>
     <message>
-        <source>Overwrite All</source>
-        <translation>Alle überschreiben</translation>
+        <source>&amp;Skip All</source>
+        <translation>Alle übersprin&amp;gen</translation>
     </message>
     <message>
-        <source>Skip All</source>
-        <translation>Alle überspringen</translation>
+        <source>A&amp;bort</source>
+        <translation>A&amp;bbrechen</translation>
     </message>
     <message>
-        <source>Abort</source>
-        <translation>Abbrechen</translation>
+        <source>A file with this name already exists. &amp;Enter a new name or press Overwrite to overwrite this file.</source>
+        <translation>Eine Datei dieses Namens gibt es schon. Geben Sie einen neuen Namen e&amp;in oder wählen Sie Überschreiben, um diese Datei zu überschreiben.</translation>
     </message>
 </context>
 <context>
@@ -1084,28 +1256,36 @@ Pixel</translation>
         <translation>Sie müssen ein Passwort eingeben oder abbrechen</translation>
     </message>
     <message>
-        <source>User name</source>
-        <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Remember this password</source>
-        <translation>Dieses Passwort merken</translation>
-    </message>
-    <message>
-        <source>Abort</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
         <source>Enter the File&apos;s Password</source>
         <translation>Passwort der Datei eingeben</translation>
     </message>
     <message>
         <source>Password Not Found by Pwd Manager</source>
         <translation>Passwort vom Passwort-Manager nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The two passwords do not match. Type the same password in both boxes</source>
+        <translation>Die beiden Passwörter stimmen nicht überein. Geben Sie in beide Felder dasselbe Passwort ein</translation>
+    </message>
+    <message>
+        <source>&amp;User name</source>
+        <translation>&amp;Benutzername</translation>
+    </message>
+    <message>
+        <source>&amp;Password</source>
+        <translation>&amp;Passwort</translation>
+    </message>
+    <message>
+        <source>&amp;Remember this password</source>
+        <translation>Dieses Passwort &amp;merken</translation>
+    </message>
+    <message>
+        <source>&amp;Confirm password</source>
+        <translation>Passwort &amp;bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1146,12 +1326,12 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
         <translation>Allgemeine Einstellungen</translation>
     </message>
     <message>
-        <source>KRN image author name</source>
-        <translation>Name des Autors von KRN-Bildern</translation>
+        <source>KRN image &amp;author name</source>
+        <translation>Name des &amp;Autors von KRN-Bildern</translation>
     </message>
     <message>
-        <source>Background color</source>
-        <translation>Hintergrundfarbe</translation>
+        <source>&amp;Background color</source>
+        <translation>&amp;Hintergrundfarbe</translation>
     </message>
 </context>
 <context>
@@ -1161,24 +1341,24 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
         <translation>Optionen der Diaschau</translation>
     </message>
     <message>
-        <source>Show files with these formats</source>
-        <translation>Dateien dieser Formate zeigen</translation>
-    </message>
-    <message>
-        <source>Delay (seconds)</source>
-        <translation>Verzögerung (Sekunden)</translation>
-    </message>
-    <message>
-        <source>No error boxes during slide show</source>
-        <translation>Keine Fehlermeldungen während der Diaschau</translation>
-    </message>
-    <message>
-        <source>Scan source sub-folders for images</source>
-        <translation>Unterordner der Quelle nach Bildern durchsuchen</translation>
-    </message>
-    <message>
         <source>Please enter an integer between %1 and %2.</source>
         <translation>Bitte geben Sie eine ganze Zahl zwischen %1 und %2 ein.</translation>
+    </message>
+    <message>
+        <source>Show files with these &amp;formats</source>
+        <translation>Dateien dieser &amp;Formate zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Delay (seconds)</source>
+        <translation>&amp;Verzögerung (Sekunden)</translation>
+    </message>
+    <message>
+        <source>No &amp;error boxes during slide show</source>
+        <translation>Keine Fehler&amp;meldungen während der Diaschau</translation>
+    </message>
+    <message>
+        <source>Scan source &amp;sub-folders for images</source>
+        <translation>&amp;Unterordner der Quelle nach Bildern durchsuchen</translation>
     </message>
 </context>
 </TS>

@@ -39,9 +39,9 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
 
   QStringList titles;
   for (const MenuPopup& popup : MainMenu()) titles << MenuTitle(popup);
-  EXPECT_EQ(titles, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Passwort-Manager"),
-                                 QStringLiteral("Dia&schau"), QStringLiteral("&Ansicht"),
-                                 QStringLiteral("&Hilfe")}));
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("&Datei"), QStringLiteral("&Bild"),
+                                 QStringLiteral("&Passwort-Manager"), QStringLiteral("Dia&schau"),
+                                 QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")}));
   const CommandInfo* open = nullptr;
   for (const CommandInfo& info : AllCommands())
     if (info.objectName == "fileOpen") open = &info;
@@ -60,7 +60,7 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
 
   CFilePasswordDialog password;
   EXPECT_EQ(password.windowTitle(), QStringLiteral("Passwort der Datei eingeben"));
-  EXPECT_EQ(password.RememberBox()->text(), QStringLiteral("Dieses Passwort merken"));
+  EXPECT_EQ(password.RememberBox()->text(), QStringLiteral("Dieses Passwort &merken"));
   COverwriteDialog overwrite(QStringLiteral("a.krn"));
   EXPECT_EQ(overwrite.windowTitle(), QStringLiteral("Überschreiben bestätigen"));
 

@@ -46,9 +46,9 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::strin
                                                          BatchNameTaken* takenBy) {
   if (renamedFrom != nullptr) renamedFrom->clear();
   if (takenBy != nullptr) *takenBy = BatchNameTaken::ByThisRun;
+  if (ui.AsksAboutFilesOfThisRun()) return ApplyAsking(ui, target, renamedFrom, takenBy);
   // The question and the messages name the file that would be replaced; a
   // link that may not be followed stays as it is, and its save fails.
-  if (ui.AsksAboutFilesOfThisRun()) return ApplyAsking(ui, target, renamedFrom, takenBy);
   std::string resolved;
   if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
   const bool claimed = Claimed(target);

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kCaption = QT_TRANSLATE_NOOP("OverwriteDialog", "Overwrite Confirmation");
 constexpr const char* kExplanation = QT_TRANSLATE_NOOP(
     "OverwriteDialog",
-    "A file with this name already exists. Enter a new name or press Overwrite to overwrite this "
+    "A file with this name already exists. &Enter a new name or press Overwrite to overwrite this "
     "file.");
 
 }  // namespace

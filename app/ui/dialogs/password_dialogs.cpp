@@ -128,8 +128,8 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound, bool ne
   setWindowIcon(LoadIconResource(resource::kMainIcon));
 
   password_ = MakePasswordEdit(this, "passwordEdit");
-  remember_ =
-      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "&Remember this password"), this);
+  remember_ = new QCheckBox(
+      QCoreApplication::translate("PasswordDialogs", "&Remember this password"), this);
   remember_->setObjectName(QStringLiteral("rememberCheck"));
 
   auto* fields = new QGridLayout;
@@ -139,7 +139,8 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound, bool ne
   fields->addWidget(password_, 0, 1);
   if (newPassword) {
     confirm_ = MakePasswordEdit(this, "confirmEdit");
-    auto* confirmLabel = new QLabel(QCoreApplication::translate("PasswordDialogs", "&Confirm password"), this);
+    auto* confirmLabel =
+        new QLabel(QCoreApplication::translate("PasswordDialogs", "&Confirm password"), this);
     confirmLabel->setBuddy(confirm_);
     fields->addWidget(confirmLabel, 1, 0);
     fields->addWidget(confirm_, 1, 1);
@@ -202,8 +203,8 @@ CRetryPasswordDialog::CRetryPasswordDialog(const QString& file, const QString& p
   fileLabel->setWordWrap(true);
   password_ = MakePasswordEdit(this, "passwordEdit");
   password_->setText(password);
-  remember_ =
-      new QCheckBox(QCoreApplication::translate("PasswordDialogs", "&Remember this password"), this);
+  remember_ = new QCheckBox(
+      QCoreApplication::translate("PasswordDialogs", "&Remember this password"), this);
   remember_->setObjectName(QStringLiteral("rememberCheck"));
   remember_->setChecked(rememberPassword);
 

@@ -33,7 +33,8 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
   formats_->setFixedHeight(formats_->sizeHintForRow(0) * formats_->count() +
                            2 * formats_->frameWidth() + 4);
   auto* group = new QGroupBox(
-      QCoreApplication::translate("SlideShowOptionsDialog", "Show files with these &formats"), this);
+      QCoreApplication::translate("SlideShowOptionsDialog", "Show files with these &formats"),
+      this);
   formats_->setAccessibleName(group->title());
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(formats_);

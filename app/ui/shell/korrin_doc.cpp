@@ -4,8 +4,8 @@
 #include <cstring>
 #include <optional>
 
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -523,7 +523,7 @@ void CKorrinDoc::OnEditPaste() {
   }
   RebuildDisplayBitmap();
   OnNewDocument();
-  if (code != kErrNone) ShowError(kDefaultTitle, code);
+  if (code != kErrNone) ShowError(UntitledTitle(), code);
 }
 
 void CKorrinDoc::OnBatchToKrn() { RunBatchToKrnCommand(Services(), m_batchRunning); }

@@ -426,7 +426,7 @@ void CMainFrame::ShowShortcuts() {
     if (info == nullptr || !router_.Handles(accel.id)) continue;
     rows.append(
         {QKeySequence(Q(accel.keys), QKeySequence::PortableText).toString(QKeySequence::NativeText),
-         Q(TooltipText(*info))});
+         TooltipText(*info)});
   }
   // The keys the view and the frame take themselves.
   rows.append({QStringLiteral("Left, Right"),
