@@ -389,6 +389,15 @@ GERMAN = {
         "Die Tasten der Befehle auflisten\nTastenkürzel",
     "&Image":
         "&Bild",
+    "Sort by &Name": "Nach &Namen sortieren",
+    "Step through the folder by name, numbers in order\nSort by Name":
+        "Den Ordner nach Namen durchblättern, Zahlen in ihrer Reihenfolge\nNach Namen sortieren",
+    "Sort by &Date": "Nach &Datum sortieren",
+    "Step through the folder from the oldest file to the newest\nSort by Date":
+        "Den Ordner von der ältesten zur neuesten Datei durchblättern\nNach Datum sortieren",
+    "Sort by Si&ze": "Nach &Größe sortieren",
+    "Step through the folder from the smallest file to the largest\nSort by Size":
+        "Den Ordner von der kleinsten zur größten Datei durchblättern\nNach Größe sortieren",
 }
 
 

@@ -809,6 +809,36 @@ Tastenkürzel</translation>
         <source>&amp;Image</source>
         <translation>&amp;Bild</translation>
     </message>
+    <message>
+        <source>Sort by &amp;Name</source>
+        <translation>Nach &amp;Namen sortieren</translation>
+    </message>
+    <message>
+        <source>Step through the folder by name, numbers in order
+Sort by Name</source>
+        <translation>Den Ordner nach Namen durchblättern, Zahlen in ihrer Reihenfolge
+Nach Namen sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Date</source>
+        <translation>Nach &amp;Datum sortieren</translation>
+    </message>
+    <message>
+        <source>Step through the folder from the oldest file to the newest
+Sort by Date</source>
+        <translation>Den Ordner von der ältesten zur neuesten Datei durchblättern
+Nach Datum sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by Si&amp;ze</source>
+        <translation>Nach &amp;Größe sortieren</translation>
+    </message>
+    <message>
+        <source>Step through the folder from the smallest file to the largest
+Sort by Size</source>
+        <translation>Den Ordner von der kleinsten zur größten Datei durchblättern
+Nach Größe sortieren</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>

@@ -66,7 +66,7 @@ TEST_F(MainFrameTest, MenuHasEveryItemInOrder) {
                       "&Password Manager: 32771 32772",
                       "&Slide Show: 32776 32782 - 32777 32778 32919 - 32920",
                       "&View: 59392 59393 32908 - 32900 32901 32902 32903 - "
-                      "32904 32905 32906 32907 - 32927 32928 32785",
+                      "32904 32905 32906 32907 - 32930 32931 32932 - 32927 32928 32785",
                       "&Help: 32924 - 57664",
                   }));
   EXPECT_EQ(Frame()->Action(cmd::kFileOpen)->text(), "&Open...\tCtrl+O");

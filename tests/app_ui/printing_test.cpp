@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 
 #include "app/core/image/image_types.h"
+#include "app/core/settings/viewer_settings.h"
 #include "app/ui/view/korrin_view.h"
 #include "app/ui/view/view_printing.h"
 #include "platform/graphics/bitmap.h"
@@ -96,6 +98,33 @@ TEST(ViewPrinting, AnImagePrintsAtItsPhysicalSize) {
       painter,
       {platform::DeviceKind::kPrinter, 100, 100, 600, 600, 32, platform::kTrueColourRasterCaps});
   EXPECT_FALSE(DrawImageForPrinter(*dc, inch.image, nullptr)) << "nothing without a bitmap";
+}
+
+TEST(ViewPrinting, ThePictureFitsThePageOrGoesToItsMiddleWhenAsked) {
+  InchImage inch;
+  const struct {
+    const char* name;
+    PrintPlacement placement;
+    QRect ink;
+  } cases[] = {
+      {"physical size at the top left", {false, false}, QRect(0, 0, 600, 600)},
+      {"in the middle", {false, true}, QRect(200, 100, 600, 600)},
+      {"as large as the page allows", {true, false}, QRect(0, 0, 800, 800)},
+      {"both", {true, true}, QRect(100, 0, 800, 800)},
+  };
+  for (const auto& c : cases) {
+    QImage page(1000, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+      QPainter painter(&page);
+      auto dc = platform::DeviceContext::ForPainter(
+          painter, {platform::DeviceKind::kPrinter, 1000, 800, 600, 600, 32,
+                    platform::kTrueColourRasterCaps});
+      ASSERT_NE(dc, nullptr);
+      EXPECT_TRUE(DrawImageForPrinter(*dc, inch.image, inch.bitmap.get(), c.placement)) << c.name;
+    }
+    EXPECT_EQ(InkBounds(page), c.ink) << c.name;
+  }
 }
 
 TEST(ViewPrinting, APdfPageHoldsOneSquareInch) {
@@ -202,6 +231,20 @@ TEST_F(PrintCommandsTest, PrintAsksThenPrints) {
   });
   Trigger("filePrint");
   EXPECT_TRUE(isPrintDialog);
+  EXPECT_TRUE(std::filesystem::exists(pdf_.toStdString()));
+  EXPECT_FALSE(GetPrintFitToPage(theSettings));
+
+  // The print dialog's own tab chooses where the picture goes.
+  std::filesystem::remove(pdf_.toStdString());
+  dialogActions_.push_back([](QDialog& dialog) {
+    auto* fit = dialog.findChild<QCheckBox*>(QStringLiteral("printFitToPage"));
+    EXPECT_NE(fit, nullptr);
+    if (fit != nullptr) fit->setChecked(true);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Trigger("filePrint");
+  EXPECT_TRUE(GetPrintFitToPage(theSettings));
+  SetPrintFitToPage(theSettings, false);
   EXPECT_TRUE(std::filesystem::exists(pdf_.toStdString()));
   EXPECT_TRUE(messages_.empty());
 }

@@ -134,17 +134,21 @@ TEST_F(SlideShowTest, ShowCyclesThroughTheFolderAndStopKeepsItsPlace) {
   EXPECT_EQ(Steps(6), (QStringList{"b.gif", "-", "f.tga", "sub/d.png", "sub/deep/e.bmp", "a.JPG"}));
 }
 
-TEST_F(SlideShowTest, FolderSteppingWaitsUntilTheShowEnds) {
+TEST_F(SlideShowTest, NextAndPreviousStepTheShowWhileTheFolderWaits) {
   Trigger("slideShowBegin");
   ASSERT_EQ(Shown(), P("a.JPG"));
   // What a key does when it reaches the window before its actions are brought
   // up to date: the rules are asked again and the show keeps its picture.
-  for (int id :
-       {cmd::kViewNextImage, cmd::kViewPreviousImage, cmd::kViewFirstImage, cmd::kViewLastImage}) {
+  for (int id : {cmd::kViewFirstImage, cmd::kViewLastImage}) {
     EXPECT_FALSE(Frame()->RouteCommand(id)) << id;
     EXPECT_EQ(Shown(), P("a.JPG")) << id;
   }
-  EXPECT_FALSE(Enabled("viewNextImage"));
+  // Next and Previous step through the show itself.
+  ASSERT_TRUE(Enabled("viewNextImage"));
+  EXPECT_TRUE(Frame()->RouteCommand(cmd::kViewNextImage));
+  EXPECT_EQ(Shown(), P("b.gif"));
+  EXPECT_TRUE(Frame()->RouteCommand(cmd::kViewPreviousImage));
+  EXPECT_EQ(Shown(), P("a.JPG"));
   Trigger("slideShowStop");
   ASSERT_TRUE(Enabled("viewNextImage"));
   EXPECT_TRUE(Frame()->RouteCommand(cmd::kViewNextImage));

@@ -4,10 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <chrono>
+#include <filesystem>
 
 #include "app/core/image/image_types.h"
 #include "app/core/settings/viewer_settings.h"
@@ -92,6 +96,60 @@ TEST_F(CommandsTest, TurnsAndMirrorShowAtOnceAndSaveOnRequest) {
   KrnFileId id;
   ASSERT_EQ(saved.LoadFile(path, key, id), kErrNone);
   EXPECT_EQ(saved.GetSize(), (ImageSize{20, 30}));
+}
+
+TEST_F(CommandsTest, ATurnedJpegIsSavedWithoutASecondEncoding) {
+  const std::string path = scratch_.file("photo.jpg");
+  uitest::WriteImageFile(path, 64, 48, kImageTypeJpeg);
+  auto decoded = [&path] {
+    CImageObject image;
+    PasswordKey key;
+    KrnFileId id;
+    EXPECT_EQ(image.LoadFile(path, key, id), kErrNone);
+    const ImageSize size = image.GetSize();
+    const std::uint8_t* p = image.LockPixels();
+    std::vector<std::uint8_t> pixels(p, p + static_cast<std::size_t>(size.cx) * size.cy * 3);
+    image.UnlockPixels();
+    return std::make_pair(size, pixels);
+  };
+  const auto before = decoded();
+  ASSERT_TRUE(Doc()->OpenImageFile(QString::fromStdString(path)));
+  Trigger("imageRotateRight");
+  Trigger("fileSave");
+  EXPECT_EQ(decoded().first, (ImageSize{48, 64}));
+  Trigger("imageRotateLeft");
+  Trigger("fileSave");
+  const auto after = decoded();
+  EXPECT_EQ(after.first, before.first);
+  EXPECT_TRUE(after.second == before.second) << "every pixel as it was: the blocks only moved";
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(CommandsTest, TheFolderIsSteppedByNameDateOrSize) {
+  const auto write = [this](const char* name, int side, int hoursOld) {
+    const std::string path = scratch_.file(name);
+    uitest::WriteImageFile(path, side, side, kImageTypePng);
+    std::filesystem::last_write_time(
+        path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursOld));
+    return path;
+  };
+  write("img10.png", 60, 3);
+  const std::string img2 = write("img2.png", 10, 1);
+  write("img1.png", 30, 2);
+  ASSERT_TRUE(Doc()->OpenImageFile(QString::fromStdString(img2)));
+  auto position = [this] {
+    return Frame()->ViewInfoPane()->text().section(QLatin1String("  "), 0, 0);
+  };
+  EXPECT_EQ(position(), "2 / 3") << "img1, img2, img10: numbers in order";
+  EXPECT_TRUE(Action("viewSortByName")->isChecked());
+  Trigger("viewSortByDate");
+  EXPECT_TRUE(Action("viewSortByDate")->isChecked());
+  EXPECT_EQ(position(), "3 / 3") << "the newest last";
+  Trigger("viewSortBySize");
+  EXPECT_EQ(position(), "1 / 3") << "the smallest first";
+  EXPECT_EQ(GetFileOrder(theSettings), FileOrder::kSize) << "kept for the next start";
+  Trigger("viewSortByName");
+  EXPECT_EQ(position(), "2 / 3");
 }
 
 TEST_F(CommandsTest, CloseImageLeavesTheBackgroundAndNoFile) {

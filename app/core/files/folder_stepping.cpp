@@ -19,7 +19,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> ListFolderImages(const std::string& folder) {
+std::vector<std::string> ListFolderImages(const std::string& folder, FileOrder order) {
   std::vector<std::string> files;
   try {
     for (const ImageTypeInfo& type : ImageTypes()) {
@@ -31,7 +31,7 @@ std::vector<std::string> ListFolderImages(const std::string& folder) {
     }
   } catch (const std::bad_alloc&) {
   }
-  SortStrings(files, false);
+  SortFiles(files, order);
   return files;
 }
 
@@ -43,7 +43,7 @@ void FolderStepper::SetCurrent(const std::string& path) {
     SetListing(path, std::move(files_));
     return;
   }
-  SetListing(path, ListFolderImages(folder));
+  SetListing(path, ListFolderImages(folder, order_));
 }
 
 void FolderStepper::SetListing(const std::string& path, std::vector<std::string> files) {

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/core/files/file_order.h"
+
 enum class FolderStep { kNext, kPrevious, kFirst, kLast };
 
 // The files of `folder` (not its sub-folders) that a reader takes by their
-// extension, every extension of each type, sorted as the slide show sorts.
-[[nodiscard]] std::vector<std::string> ListFolderImages(const std::string& folder);
+// extension, every extension of each type, in `order`.
+[[nodiscard]] std::vector<std::string> ListFolderImages(const std::string& folder,
+                                                        FileOrder order = FileOrder::kName);
 
 class FolderStepper {
  public:
@@ -24,6 +27,9 @@ class FolderStepper {
   void SetListing(const std::string& path, std::vector<std::string> files);
   // Forgets the folder.
   void Clear();
+  // The order of the listings made from now on (by name at first).
+  void SetOrder(FileOrder order) { order_ = order; }
+  [[nodiscard]] FileOrder Order() const { return order_; }
 
   // The file a step goes to; none at either end or without a listing.
   [[nodiscard]] std::optional<std::string> Target(FolderStep step) const;
@@ -38,6 +44,7 @@ class FolderStepper {
   [[nodiscard]] const std::vector<std::string>& Files() const { return files_; }
 
  private:
+  FileOrder order_ = FileOrder::kName;
   std::string folder_;
   std::vector<std::string> files_;
   // Index of the current file in files_, files_.size() when it is not there.

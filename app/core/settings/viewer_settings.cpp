@@ -1,5 +1,7 @@
 #include "app/core/settings/viewer_settings.h"
 
+#include <cstdint>
+
 #include "app/core/settings/settings_store.h"
 
 bool GetFitToWindow(const CSettingsStore& settings) {
@@ -32,6 +34,34 @@ bool GetWheelStepsPictures(const CSettingsStore& settings) {
 
 void SetWheelStepsPictures(CSettingsStore& settings, bool steps) {
   settings.SetBool(setting_names::kViewWheelSteps, steps);
+}
+
+FileOrder GetFileOrder(const CSettingsStore& settings) {
+  switch (settings.GetLong(setting_names::kViewSortOrder, 0)) {
+    case 1: return FileOrder::kDate;
+    case 2: return FileOrder::kSize;
+    default: return FileOrder::kName;
+  }
+}
+
+void SetFileOrder(CSettingsStore& settings, FileOrder order) {
+  settings.SetLong(setting_names::kViewSortOrder, static_cast<std::int32_t>(order));
+}
+
+bool GetPrintFitToPage(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kPrintFitToPage, false);
+}
+
+void SetPrintFitToPage(CSettingsStore& settings, bool fit) {
+  settings.SetBool(setting_names::kPrintFitToPage, fit);
+}
+
+bool GetPrintCentre(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kPrintCentre, false);
+}
+
+void SetPrintCentre(CSettingsStore& settings, bool centre) {
+  settings.SetBool(setting_names::kPrintCentre, centre);
 }
 
 bool GetConfirmDelete(const CSettingsStore& settings) {

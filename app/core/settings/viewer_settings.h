@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "app/core/files/file_order.h"
+
 class CSettingsStore;
 
 namespace setting_names {
@@ -13,6 +15,9 @@ inline constexpr std::string_view kSlideShuffle = "SlideShow\\Shuffle";
 inline constexpr std::string_view kViewCentreSmall = "View\\CentreSmall";
 inline constexpr std::string_view kViewWheelSteps = "View\\WheelSteps";
 inline constexpr std::string_view kConfirmDelete = "General\\ConfirmDelete";
+inline constexpr std::string_view kViewSortOrder = "View\\SortOrder";
+inline constexpr std::string_view kPrintFitToPage = "Print\\FitToPage";
+inline constexpr std::string_view kPrintCentre = "Print\\Centre";
 }  // namespace setting_names
 
 // Off unless the user turned it on: the picture shows at its own size.
@@ -37,3 +42,15 @@ void SetWheelStepsPictures(CSettingsStore& settings, bool steps);
 // On unless turned off: Delete asks before it moves a file to the trash.
 [[nodiscard]] bool GetConfirmDelete(const CSettingsStore& settings);
 void SetConfirmDelete(CSettingsStore& settings, bool confirm);
+
+// The order in which the pictures of a folder are stepped through; by name
+// (numbers in order) unless chosen otherwise. The slide show keeps its own.
+[[nodiscard]] FileOrder GetFileOrder(const CSettingsStore& settings);
+void SetFileOrder(CSettingsStore& settings, FileOrder order);
+
+// Off unless chosen in the print dialog's options: the picture prints at its
+// physical size from the top left of the page.
+[[nodiscard]] bool GetPrintFitToPage(const CSettingsStore& settings);
+void SetPrintFitToPage(CSettingsStore& settings, bool fit);
+[[nodiscard]] bool GetPrintCentre(const CSettingsStore& settings);
+void SetPrintCentre(CSettingsStore& settings, bool centre);

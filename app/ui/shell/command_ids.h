@@ -52,6 +52,9 @@ inline constexpr int kViewLastImage = 32907;
 inline constexpr int kViewFullScreen = 32908;
 inline constexpr int kViewWheelSteps = 32927;
 inline constexpr int kViewCentreSmall = 32928;
+inline constexpr int kViewSortByName = 32930;
+inline constexpr int kViewSortByDate = 32931;
+inline constexpr int kViewSortBySize = 32932;
 
 // Image menu.
 inline constexpr int kImageRotateLeft = 32910;

@@ -63,6 +63,9 @@ std::optional<ViewCommandRule> ViewCommandEnabled(int commandId, const ViewComma
       return ViewCommandRule{(state.idle && state.hasPrevious) || state.slideShowRunning, {}};
     case cmd::kViewWheelSteps: return ViewCommandRule{true, state.wheelSteps};
     case cmd::kViewCentreSmall: return ViewCommandRule{true, state.centreSmall};
+    case cmd::kViewSortByName: return ViewCommandRule{true, state.order == FileOrder::kName};
+    case cmd::kViewSortByDate: return ViewCommandRule{true, state.order == FileOrder::kDate};
+    case cmd::kViewSortBySize: return ViewCommandRule{true, state.order == FileOrder::kSize};
     case cmd::kViewFirstImage:
     case cmd::kViewLastImage: return ViewCommandRule{state.idle && state.hasFolder, {}};
     default: return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "app/core/files/file_order.h"
+
 struct DocumentCommandState {
   bool imageLoaded = false;
   bool slideShowRunning = false;
@@ -45,6 +47,7 @@ struct ViewCommandState {
   // The user's choices for the wheel and for small pictures.
   bool wheelSteps = true;
   bool centreSmall = false;
+  FileOrder order = FileOrder::kName;
 };
 
 struct ViewCommandRule {

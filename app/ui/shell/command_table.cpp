@@ -131,6 +131,20 @@ constexpr std::array kCommands{
         QT_TRANSLATE_NOOP("Commands", "&Centre Small Images"),
         QT_TRANSLATE_NOOP(
             "Commands", "Show images smaller than the window in its middle\nCentre Small Images")},
+    CommandInfo{cmd::kViewSortByName, "viewSortByName",
+                QT_TRANSLATE_NOOP("Commands", "Sort by &Name"),
+                QT_TRANSLATE_NOOP(
+                    "Commands", "Step through the folder by name, numbers in order\nSort by Name")},
+    CommandInfo{cmd::kViewSortByDate, "viewSortByDate",
+                QT_TRANSLATE_NOOP("Commands", "Sort by &Date"),
+                QT_TRANSLATE_NOOP(
+                    "Commands",
+                    "Step through the folder from the oldest file to the newest\nSort by Date")},
+    CommandInfo{cmd::kViewSortBySize, "viewSortBySize",
+                QT_TRANSLATE_NOOP("Commands", "Sort by Si&ze"),
+                QT_TRANSLATE_NOOP(
+                    "Commands",
+                    "Step through the folder from the smallest file to the largest\nSort by Size")},
     CommandInfo{cmd::kPreferences, "preferences", QT_TRANSLATE_NOOP("Commands", "Preferences..."),
                 QT_TRANSLATE_NOOP("Commands", "View and edit program settings\nPreferences")},
     CommandInfo{
@@ -210,6 +224,10 @@ constexpr std::array kViewItems{cmd::kViewToolbar,
                                 cmd::kViewPreviousImage,
                                 cmd::kViewFirstImage,
                                 cmd::kViewLastImage,
+                                kSeparator,
+                                cmd::kViewSortByName,
+                                cmd::kViewSortByDate,
+                                cmd::kViewSortBySize,
                                 kSeparator,
                                 cmd::kViewWheelSteps,
                                 cmd::kViewCentreSmall,

@@ -137,6 +137,8 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   }
 
   SetPathName(path);
+  turnedFile_.reset();
+  if (type == kImageTypeJpeg) turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration()};
   emit imageOpened(path);
   if (type == kImageTypeKrn) {
     Status(GetCreatedByText());
@@ -288,7 +290,21 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
   }
 
   ImageError code = kErrNone;
-  {
+  bool saved = false;
+  if (type == kImageTypeJpeg && turnedFile_ &&
+      turnedFile_->generation == m_image.PixelsGeneration() && !turnedFile_->turns.IsNone()) {
+    // A JPEG that was only turned keeps every pixel: its blocks move.
+    Status(QCoreApplication::translate("Document", "Saving image"));
+    WaitCursor wait;
+    std::string why;
+    code = SaveTurnedJpeg(turnedFile_->path, turnedFile_->turns, file, why);
+    saved = code == kErrNone;
+    // Where that cannot be done (a size of partial blocks), the picture is
+    // encoded again as any other save.
+    if (code == kErrParameter) code = kErrNone;
+    Status(QString());
+  }
+  if (!saved && code == kErrNone) {
     Status(QCoreApplication::translate("Document", "Saving image"));
     ClearCancelRequest();
     WaitCursor wait;
@@ -300,6 +316,12 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     return false;
   }
   SetPathName(path);
+  // The file now holds the picture as it is shown (turned, and upright).
+  if (type == kImageTypeJpeg) {
+    turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration()};
+  } else {
+    turnedFile_.reset();
+  }
   return true;
 }
 
@@ -482,7 +504,13 @@ void CKorrinDoc::OnFileClose() {
 
 void CKorrinDoc::OnImageTurn(ImageTurn turn) {
   // The picture on the screen turns; the file changes when it is saved.
+  const bool onlyTurned = turnedFile_ && turnedFile_->generation == m_image.PixelsGeneration();
   const ImageError code = m_image.Turn(turn);
+  if (!onlyTurned) turnedFile_.reset();
+  if (turnedFile_ && code == kErrNone) {
+    turnedFile_->turns.Apply(turn);
+    turnedFile_->generation = m_image.PixelsGeneration();
+  }
   if (code != kErrNone) {
     ShowError(pathName_, code);
     return;

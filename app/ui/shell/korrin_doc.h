@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <QObject>
@@ -15,6 +17,7 @@
 
 #include "app/core/files/slide_show.h"
 #include "app/core/image/image_object.h"
+#include "app/core/image/turned_jpeg.h"
 #include "app/ui/shell/command_router.h"
 #include "app/ui/shell/command_state.h"
 #include "app/ui/shell/shell_services.h"
@@ -180,6 +183,15 @@ class CKorrinDoc : public QObject, public CommandTarget {
 
   ShellServices& services_;
   CImageObject m_image;
+  // The JPEG file the image was read from, while it has only been turned
+  // since (its pixel generation tells): Save then moves the file's blocks
+  // instead of encoding the picture again.
+  struct TurnedFile {
+    std::string path;
+    TurnState turns;
+    std::uint64_t generation = 0;
+  };
+  std::optional<TurnedFile> turnedFile_;
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;
   // The colour profile of the image's file, read once for each new image.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "app/core/image/image_object.h"
@@ -65,6 +67,7 @@ CKorrinView::CKorrinView(CKorrinDoc* doc, ShellServices& services, QWidget* pare
   connect(doc_, &CKorrinDoc::titleChanged, this, &CKorrinView::OnDocumentFileChanged);
   connect(doc_, &CKorrinDoc::imageOpened, this, &CKorrinView::OnImageOpened);
   connect(doc_, &CKorrinDoc::fileRemoved, this, &CKorrinView::OnFileRemoved);
+  stepper_.SetOrder(GetFileOrder(services_.GetSettings()));
   // Left and Right step through the folder while the picture fits.
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -175,7 +178,10 @@ bool CKorrinView::HandlesCommand(int commandId) const {
     case cmd::kViewFirstImage:
     case cmd::kViewLastImage:
     case cmd::kViewWheelSteps:
-    case cmd::kViewCentreSmall: return true;
+    case cmd::kViewCentreSmall:
+    case cmd::kViewSortByName:
+    case cmd::kViewSortByDate:
+    case cmd::kViewSortBySize: return true;
     default: return false;
   }
 }
@@ -223,6 +229,9 @@ void CKorrinView::OnCommand(int commandId) {
       break;
     case cmd::kViewFirstImage: StepTo(FolderStep::kFirst); break;
     case cmd::kViewLastImage: StepTo(FolderStep::kLast); break;
+    case cmd::kViewSortByName: SortFolder(FileOrder::kName); break;
+    case cmd::kViewSortByDate: SortFolder(FileOrder::kDate); break;
+    case cmd::kViewSortBySize: SortFolder(FileOrder::kSize); break;
     case cmd::kViewWheelSteps:
       SetWheelStepsPictures(services_.GetSettings(),
                             !GetWheelStepsPictures(services_.GetSettings()));
@@ -252,6 +261,7 @@ std::optional<CommandUpdate> CKorrinView::OnUpdateCommand(int commandId) const {
   state.slideShowRunning = doc_->m_slideShowRunning && !doc_->m_batchRunning;
   state.wheelSteps = GetWheelStepsPictures(services_.GetSettings());
   state.centreSmall = GetCentreSmallPictures(services_.GetSettings());
+  state.order = stepper_.Order();
   state.hasNext = stepper_.Target(FolderStep::kNext).has_value();
   state.hasPrevious = stepper_.Target(FolderStep::kPrevious).has_value();
   state.hasFolder = stepper_.Count() > 0;
@@ -337,6 +347,16 @@ void CKorrinView::OnFileRemoved(const QString& path) {
   // A file that is gone is nobody's path: Save must not bring it back.
   if (!opened) doc_->OnNewDocument();
   if (opened) stepper_.SetCurrent(*next);
+  ShowPosition();
+}
+
+void CKorrinView::SortFolder(FileOrder order) {
+  SetFileOrder(services_.GetSettings(), order);
+  stepper_.SetOrder(order);
+  const QString path = doc_->GetPathName();
+  stepper_.Clear();
+  if (!path.isEmpty()) stepper_.SetCurrent(path.toStdString());
+  if (doc_->IsIdle()) ReadNeighboursAhead();
   ShowPosition();
 }
 
@@ -605,7 +625,10 @@ void CKorrinView::mouseReleaseEvent(QMouseEvent* event) {
 bool CKorrinView::PrintOn(QPrinter& printer) {
   printer.setFromTo(1, 1);
   printer.setDocName(doc_->GetTitle());
-  return PrintImageOn(printer, doc_->GetImage(), doc_->GetDisplayBitmap());
+  const CSettingsStore& settings = services_.GetSettings();
+  return PrintImageOn(printer, doc_->GetImage(), doc_->GetDisplayBitmap(),
+                      platform::kTrueColourRasterCaps,
+                      {GetPrintFitToPage(settings), GetPrintCentre(settings)});
 }
 
 void CKorrinView::OnFilePrint() {
@@ -614,7 +637,25 @@ void CKorrinView::OnFilePrint() {
   // One page, always.
   dialog.setMinMax(1, 1);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  // Where the picture goes on the page, kept for the next print and the
+  // preview.
+  auto* options = new QWidget;
+  options->setObjectName(QStringLiteral("printPlacement"));
+  options->setWindowTitle(QStringLiteral("Picture"));
+  auto* fit = new QCheckBox(QStringLiteral("&Fit to page"), options);
+  fit->setObjectName(QStringLiteral("printFitToPage"));
+  fit->setChecked(GetPrintFitToPage(services_.GetSettings()));
+  auto* centre = new QCheckBox(QStringLiteral("C&entre on the page"), options);
+  centre->setObjectName(QStringLiteral("printCentre"));
+  centre->setChecked(GetPrintCentre(services_.GetSettings()));
+  auto* layout = new QVBoxLayout(options);
+  layout->addWidget(fit);
+  layout->addWidget(centre);
+  layout->addStretch(1);
+  dialog.setOptionTabs({options});
   if (ExecModalDialog(dialog) != QDialog::Accepted) return;
+  SetPrintFitToPage(services_.GetSettings(), fit->isChecked());
+  SetPrintCentre(services_.GetSettings(), centre->isChecked());
   PrintOn(*printer);
 }
 

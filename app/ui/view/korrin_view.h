@@ -116,6 +116,8 @@ class CKorrinView : public QWidget, public CommandTarget {
   void OnDocumentFileChanged();
   void OnImageOpened(const QString& path);
   void OnFileRemoved(const QString& path);
+  // Lists the folder again in `order`, which is kept for the next start.
+  void SortFolder(FileOrder order);
   void ShowPosition();
   // The pictures one step away are read while this one shows.
   void ReadNeighboursAhead();

@@ -1,7 +1,9 @@
 #include "app/ui/view/view_printing.h"
 
 #include <QPainter>
+
 #include <QPrinter>
+#include <algorithm>
 
 #include "app/core/image/image_object.h"
 #include "platform/graphics/bitmap.h"
@@ -36,7 +38,7 @@ bool BlitDisplayBitmap(platform::DeviceContext& dc, CImageObject& image,
 }  // namespace
 
 bool DrawImageForPrinter(platform::DeviceContext& dc, CImageObject& image,
-                         platform::Bitmap* displayBitmap) {
+                         platform::Bitmap* displayBitmap, const PrintPlacement& placement) {
   const ImageSize size = image.GetSize();
   const ImageSize resolution = image.GetResolution();
   if (displayBitmap == nullptr || size.cx < 1 || size.cy < 1 || resolution.cx < 1 ||
@@ -44,8 +46,24 @@ bool DrawImageForPrinter(platform::DeviceContext& dc, CImageObject& image,
     return false;
   }
   dc.SetMapMode(platform::MapMode::kIsotropic);
-  dc.SetWindowExt(resolution.cx, resolution.cy);
-  dc.SetViewportExt(dc.dpiX(), dc.dpiY());
+  // The picture's size on the page in device pixels.
+  const QSize page = dc.deviceSize();
+  double across = static_cast<double>(size.cx) * dc.dpiX() / resolution.cx;
+  double down = static_cast<double>(size.cy) * dc.dpiY() / resolution.cy;
+  if (placement.fitToPage && across > 0 && down > 0) {
+    const double scale = std::min(page.width() / across, page.height() / down);
+    across *= scale;
+    down *= scale;
+    dc.SetWindowExt(size.cx, size.cy);
+    dc.SetViewportExt(std::max(1, static_cast<int>(across)), std::max(1, static_cast<int>(down)));
+  } else {
+    dc.SetWindowExt(resolution.cx, resolution.cy);
+    dc.SetViewportExt(dc.dpiX(), dc.dpiY());
+  }
+  if (placement.centre) {
+    dc.SetViewportOrg(std::max(0, static_cast<int>((page.width() - across) / 2)),
+                      std::max(0, static_cast<int>((page.height() - down) / 2)));
+  }
 
   if (dc.hasCaps(platform::RC_BITBLT | platform::RC_BITMAP64) &&
       BlitDisplayBitmap(dc, image, displayBitmap, size.cx, size.cy)) {
@@ -58,7 +76,7 @@ bool DrawImageForPrinter(platform::DeviceContext& dc, CImageObject& image,
 }
 
 bool PrintImageOn(QPrinter& printer, CImageObject& image, platform::Bitmap* displayBitmap,
-                  unsigned rasterCaps) {
+                  unsigned rasterCaps, const PrintPlacement& placement) {
   QPainter painter;
   if (!painter.begin(&printer)) return false;
   // Without it a PDF would hold the picture as a JPEG.
@@ -68,7 +86,7 @@ bool PrintImageOn(QPrinter& printer, CImageObject& image, platform::Bitmap* disp
     auto dc = platform::DeviceContext::ForPainter(
         painter, {platform::DeviceKind::kPrinter, printer.width(), printer.height(),
                   printer.logicalDpiX(), printer.logicalDpiY(), kPrinterBitsPerPixel, rasterCaps});
-    if (dc) drawn = DrawImageForPrinter(*dc, image, displayBitmap);
+    if (dc) drawn = DrawImageForPrinter(*dc, image, displayBitmap, placement);
   }
   painter.end();
   return drawn;

@@ -8,6 +8,13 @@
 class CImageObject;
 class QPrinter;
 
+// How the picture sits on the page: at its physical size from the top left
+// (the default), or as large as the page allows, and in the page's middle.
+struct PrintPlacement {
+  bool fitToPage = false;
+  bool centre = false;
+};
+
 namespace platform {
 class Bitmap;
 class DeviceContext;
@@ -19,10 +26,11 @@ class DeviceContext;
 // drawn. Nothing is drawn without a display bitmap or without a size and
 // resolution of at least 1.
 bool DrawImageForPrinter(platform::DeviceContext& dc, CImageObject& image,
-                         platform::Bitmap* displayBitmap);
+                         platform::Bitmap* displayBitmap, const PrintPlacement& placement = {});
 
 // Prints one page on `printer` (a paper printer, a PDF file or a preview)
 // through a context with the printer's resolution and `rasterCaps`. False
 // when the page could not be started or nothing was drawn.
 bool PrintImageOn(QPrinter& printer, CImageObject& image, platform::Bitmap* displayBitmap,
-                  unsigned rasterCaps = platform::kTrueColourRasterCaps);
+                  unsigned rasterCaps = platform::kTrueColourRasterCaps,
+                  const PrintPlacement& placement = {});

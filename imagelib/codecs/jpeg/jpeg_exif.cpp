@@ -37,27 +37,35 @@ class TiffBytes {
 }  // namespace
 
 int ExifOrientation(const std::uint8_t* data, std::size_t length) {
+  const std::size_t offset = ExifOrientationOffset(data, length);
+  if (offset == 0) return kOrientationAsStored;
+  const bool big = data[sizeof kExifSignature] == 'M';
+  const int value = big ? byteorder::GetBE16(data + offset) : byteorder::GetLE16(data + offset);
+  return IsOrientation(value) ? value : kOrientationAsStored;
+}
+
+std::size_t ExifOrientationOffset(const std::uint8_t* data, std::size_t length) {
   constexpr std::size_t kHeader = sizeof kExifSignature;
+  constexpr std::size_t kNone = 0;
   if (data == nullptr || length < kHeader + 8 || std::memcmp(data, kExifSignature, kHeader) != 0) {
-    return kOrientationAsStored;
+    return kNone;
   }
   const std::uint8_t* tiff = data + kHeader;
   const std::size_t tiffLength = length - kHeader;
   const bool little = tiff[0] == 'I' && tiff[1] == 'I';
   const bool big = tiff[0] == 'M' && tiff[1] == 'M';
-  if (!little && !big) return kOrientationAsStored;
+  if (!little && !big) return kNone;
   const TiffBytes t(tiff, tiffLength, big);
-  if (t.U16(2) != 42) return kOrientationAsStored;
+  if (t.U16(2) != 42) return kNone;
   const std::size_t directory = t.U32(4);
-  if (!t.Has(directory, 2)) return kOrientationAsStored;
+  if (!t.Has(directory, 2)) return kNone;
   const std::size_t entries = t.U16(directory);
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t at = directory + 2 + i * kEntryBytes;
     if (!t.Has(at, kEntryBytes)) break;
     if (t.U16(at) != kOrientationTag) continue;
-    if (t.U16(at + 2) != kShortType || t.U32(at + 4) < 1) return kOrientationAsStored;
-    const int value = t.U16(at + 8);
-    return IsOrientation(value) ? value : kOrientationAsStored;
+    if (t.U16(at + 2) != kShortType || t.U32(at + 4) < 1) return kNone;
+    return kHeader + at + 8;
   }
-  return kOrientationAsStored;
+  return kNone;
 }
