@@ -23,9 +23,7 @@ std::atomic<std::size_t> g_sizeLimit{0};
 
 thread_local BlockMeter t_meter = nullptr;
 
-void Meter(std::size_t bytes) {
-  if (t_meter != nullptr && bytes > 0) t_meter(bytes);
-}
+bool Metered(std::size_t bytes) { return t_meter == nullptr || bytes == 0 || t_meter(bytes); }
 
 bool OverLimit(std::size_t size) {
   std::size_t limit = g_sizeLimit.load();
@@ -58,8 +56,7 @@ void PreferHugePages(unsigned char* data, std::size_t size) {
 }  // namespace
 
 BlockHandle BlockAlloc(std::size_t size) {
-  if (InjectedFailure() || OverLimit(size)) return nullptr;
-  Meter(size);
+  if (InjectedFailure() || OverLimit(size) || !Metered(size)) return nullptr;
   auto* record = new (std::nothrow) MemoryBlockRecord;
   if (record == nullptr) return nullptr;
   // calloc of 0 bytes may return null; keep one byte so a valid block always has storage.
@@ -93,7 +90,7 @@ std::size_t BlockSize(BlockHandle block) { return block == nullptr ? 0 : block->
 BlockHandle BlockRealloc(BlockHandle block, std::size_t size) {
   if (block == nullptr) return BlockAlloc(size);
   if (block->lockCount > 0 || InjectedFailure() || OverLimit(size)) return nullptr;
-  if (size > block->size) Meter(size - block->size);
+  if (size > block->size && !Metered(size - block->size)) return nullptr;
   auto* grown = static_cast<unsigned char*>(std::realloc(block->data, size == 0 ? 1 : size));
   if (grown == nullptr) return nullptr;
   if (size > block->size) std::memset(grown + block->size, 0, size - block->size);

@@ -34,9 +34,10 @@ std::size_t BlockSize(BlockHandle block);
 void BlockFree(BlockHandle block);
 
 // For the calling thread: `meter` hears of every block allocated or grown on
-// it, with the bytes added, before the memory is taken (it may wait there).
-// Null removes it. The image memory budget counts a task's blocks this way.
-using BlockMeter = void (*)(std::size_t bytes);
+// it, with the bytes added, before the memory is taken (it may wait there);
+// false refuses the block, which then fails as if memory were short. Null
+// removes it. The image memory budget counts a task's blocks this way.
+using BlockMeter = bool (*)(std::size_t bytes);
 void SetThreadBlockMeter(BlockMeter meter);
 
 // Whether the large blocks allocated on this thread ask the kernel for huge

@@ -18,17 +18,18 @@ thread_local ImageMemoryBudget* t_budget = nullptr;
 thread_local std::size_t t_taken = 0;
 thread_local std::size_t t_used = 0;
 
-// Takes for this thread's task until it holds `bytes`.
-void TakeUpTo(std::size_t bytes) {
-  if (t_budget == nullptr || bytes <= t_taken) return;
-  const std::size_t more = bytes - t_taken;
-  t_budget->Take(more, t_taken);
+// Takes for this thread's task until it holds `bytes`; false when refused.
+bool TakeUpTo(std::size_t bytes) {
+  if (t_budget == nullptr || bytes <= t_taken) return true;
+  if (!t_budget->Take(bytes - t_taken, t_taken)) return false;
   t_taken = bytes;
+  return true;
 }
 
-void MeterBlock(std::size_t bytes) {
+bool MeterBlock(std::size_t bytes) {
+  if (!TakeUpTo(t_used + bytes)) return false;
   t_used += bytes;
-  TakeUpTo(t_used);
+  return true;
 }
 
 thread_local RefusedImageSize t_refused;
@@ -61,8 +62,9 @@ ImageError CheckImagePixels(std::int64_t width, std::int64_t height) {
 
 RefusedImageSize LastRefusedImageSize() { return t_refused; }
 
-void ImageMemoryBudget::Take(std::size_t bytes, std::size_t held) {
+bool ImageMemoryBudget::Take(std::size_t bytes, std::size_t held) {
   std::unique_lock<std::mutex> guard(lock_);
+  if (refuses_ && bytes > budget_ - std::min(taken_, budget_)) return false;
   const std::uint64_t ticket = nextTicket_++;
   waiting_.push_back(ticket);
   waitingHeld_ += held;
@@ -81,6 +83,7 @@ void ImageMemoryBudget::Take(std::size_t bytes, std::size_t held) {
   peak_ = std::max(peak_, taken_);
   guard.unlock();
   freed_.notify_all();
+  return true;
 }
 
 void ImageMemoryBudget::TakeAll() {
@@ -140,7 +143,7 @@ void SetThreadImageMemoryBudget(ImageMemoryBudget* budget) {
   platform::SetThreadBlockMeter(budget != nullptr ? &MeterBlock : nullptr);
 }
 
-void TakeThreadImageMemory(std::size_t bytes) { TakeUpTo(t_used + bytes); }
+bool TakeThreadImageMemory(std::size_t bytes) { return TakeUpTo(t_used + bytes); }
 
 void GiveBackThreadImageMemory() {
   if (t_budget != nullptr && t_taken > 0) t_budget->Give(t_taken);

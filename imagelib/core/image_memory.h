@@ -45,12 +45,16 @@ struct RefusedImageSize {
 // and threads that hold a little never wait on each other for ever).
 class ImageMemoryBudget {
  public:
-  explicit ImageMemoryBudget(std::size_t bytes) : budget_(bytes) {}
+  // `refuses`: a request that does not fit fails at once instead of waiting
+  // (for work that may be left undone, as reading ahead).
+  explicit ImageMemoryBudget(std::size_t bytes, bool refuses = false)
+      : budget_(bytes), refuses_(refuses) {}
   ImageMemoryBudget(const ImageMemoryBudget&) = delete;
   ImageMemoryBudget& operator=(const ImageMemoryBudget&) = delete;
 
-  // `held`: what the calling thread holds already.
-  void Take(std::size_t bytes, std::size_t held = 0);
+  // `held`: what the calling thread holds already. False when a budget that
+  // refuses had no room (nothing is taken then).
+  bool Take(std::size_t bytes, std::size_t held = 0);
   void Give(std::size_t bytes);
   // Waits until nothing is taken, then takes the whole budget, so that no
   // other request goes until GiveAll: a task that ran out of memory beside
@@ -71,6 +75,7 @@ class ImageMemoryBudget {
 
  private:
   std::size_t budget_;
+  const bool refuses_;
   mutable std::mutex lock_;
   std::condition_variable freed_;
   std::size_t taken_ = 0;
@@ -91,8 +96,9 @@ class ImageMemoryBudget {
 void SetThreadImageMemoryBudget(ImageMemoryBudget* budget);
 // Called before the image of a task is allocated, with what it is reckoned
 // to cost (DecodeCost): that much more than its blocks took so far is taken
-// for the task, waiting for room as Take does.
-void TakeThreadImageMemory(std::size_t bytes);
+// for the task, waiting for room as Take does. False when the budget refused:
+// the image is then not to be allocated.
+[[nodiscard]] bool TakeThreadImageMemory(std::size_t bytes);
 void GiveBackThreadImageMemory();
 
 // While it lives, the calling thread runs alone: it waits until the other

@@ -116,8 +116,9 @@ class ReaderImageBlock {
   }
   void Take(LibraryCall& call, std::optional<std::size_t> bytes) {
     if (bytes) {
-      TakeThreadImageMemory(DecodeCost(*bytes));
-      block_ = platform::UniqueBlock(platform::BlockAlloc(*bytes));
+      if (TakeThreadImageMemory(DecodeCost(*bytes))) {
+        block_ = platform::UniqueBlock(platform::BlockAlloc(*bytes));
+      }
       pixels_ = static_cast<std::uint8_t*>(platform::BlockLock(block_.get()));
     }
     if (pixels_ == nullptr) Fail(call, kErrNoMemory);

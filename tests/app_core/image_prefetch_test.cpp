@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/image/image_object.h"
+#include "imagelib/core/image_memory.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -71,7 +72,8 @@ TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
   const std::string small = dir.file("small.bmp");
   WritePicture(big, 200, 100, kImageTypeBmp);
   WritePicture(small, 10, 10, kImageTypeBmp);
-  ImagePrefetcher prefetcher(200 * 100 * 3);
+  // Room for the big one's decode (itself and a copy), and a little more.
+  ImagePrefetcher prefetcher(DecodeCost(200 * 100 * 3) + 4096);
   prefetcher.Want({big, small});
   CImageObject image;
   ASSERT_TRUE(prefetcher.Take(big, image, true)) << "waits for the read in progress";
@@ -83,6 +85,13 @@ TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
   ImagePrefetcher tight(100);
   tight.Want({big});
   EXPECT_FALSE(tight.Take(big, image, true)) << "beyond the budget nothing is kept";
+  // Room for the image but not for decoding it: it is not read ahead at
+  // all, so the read never passes the budget.
+  ImagePrefetcher imageOnly(200 * 100 * 3);
+  imageOnly.Want({big});
+  imageOnly.WaitUntilIdle();
+  EXPECT_EQ(imageOnly.HeldBytes(), 0u);
+  EXPECT_FALSE(imageOnly.Take(big, image, true));
   EXPECT_EQ(ImagePrefetcher::DefaultBudget(std::uint64_t{8} << 30), std::size_t{1} << 30);
   EXPECT_EQ(ImagePrefetcher::DefaultBudget(std::uint64_t{2} << 30), std::size_t{512} << 20);
 }

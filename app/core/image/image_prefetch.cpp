@@ -9,6 +9,7 @@
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
 #include "imagelib/core/decoded_rows.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/memory_block.h"
 #include "platform/memory_limits.h"
 
@@ -179,6 +180,8 @@ void ImagePrefetcher::Run() {
     reading_ = next;
     auto rows = std::make_shared<DecodedRows>();
     readingRows_ = rows;
+    std::size_t heldBefore = 0;
+    for (const std::unique_ptr<Entry>& e : ready_) heldBefore += e->bytes;
     guard.unlock();
 
     auto entry = std::make_unique<Entry>();
@@ -187,10 +190,19 @@ void ImagePrefetcher::Run() {
     PasswordKey noKey;
     KrnFileId noId;
     bool read = false;
+    bool noRoom = false;
     {
+      // The read itself stays within what is left of the budget: the image
+      // at its decode cost and every block the read allocates beyond it. A
+      // file that needs more is read when the user steps to it.
+      ImageMemoryBudget room(budget_ - std::min(heldBefore, budget_), true);
+      SetThreadImageMemoryBudget(&room);
       const ReportDecodedRows report(rows.get());
       SetImageProgressCallback(readProgress_.load());
-      read = entry->image.LoadFile(next, noKey, noId) == kErrNone;
+      const ImageError code = entry->image.LoadFile(next, noKey, noId);
+      read = code == kErrNone;
+      noRoom = code == kErrNoMemory;
+      SetThreadImageMemoryBudget(nullptr);
     }
     // A reader that reported none (or failed first) leaves nothing to look at.
     rows->End();
@@ -202,9 +214,9 @@ void ImagePrefetcher::Run() {
     readingRows_.reset();
     std::size_t held = 0;
     for (const std::unique_ptr<Entry>& e : ready_) held += e->bytes;
-    if (!read) {
+    if (!read && !noRoom) {
       failed_.push_back(next);
-    } else if (held + entry->bytes > budget_) {
+    } else if (noRoom || held + entry->bytes > budget_) {
       // It is read when the user steps to it, as any other.
       overBudget_.push_back(next);
     } else if (Contains(wanted_, next)) {

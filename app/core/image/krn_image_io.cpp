@@ -28,8 +28,9 @@ ImageHandle ReadKrnPixels(KrnReader& reader, int width, int height, int bytesPer
   }
   if (bytesPerPixel == 1) {
     const std::size_t indexBytes = static_cast<std::size_t>(width) * height;
-    TakeThreadImageMemory(indexBytes + *rgbBytes);
-    std::unique_ptr<std::uint8_t[]> indices(new (std::nothrow) std::uint8_t[indexBytes]);
+    std::unique_ptr<std::uint8_t[]> indices(TakeThreadImageMemory(indexBytes + *rgbBytes)
+                                                ? new (std::nothrow) std::uint8_t[indexBytes]
+                                                : nullptr);
     if (!indices) {
       code = kErrNoMemory;
       return nullptr;
@@ -53,8 +54,8 @@ ImageHandle ReadKrnPixels(KrnReader& reader, int width, int height, int bytesPer
     return block.release();
   }
 
-  TakeThreadImageMemory(*rgbBytes);
-  platform::UniqueBlock block(platform::BlockAlloc(*rgbBytes));
+  platform::UniqueBlock block(TakeThreadImageMemory(*rgbBytes) ? platform::BlockAlloc(*rgbBytes)
+                                                               : nullptr);
   platform::BlockLockGuard lock(block.get());
   if (!lock) {
     code = kErrNoMemory;
