@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTreeView>
 
 #include "app/core/image/image_types.h"
 #include "app/core/settings/recent_files.h"
@@ -240,8 +242,14 @@ TEST_F(MendsTest, DialogsOpenCentredOnTheWindowAndLargeEnough) {
   EXPECT_LE((centre - Frame()->frameGeometry().center()).manhattanLength(), 4);
 
   QSize openSize;
+  bool columnsFit = false;
   dialogActions_.push_back([&](QDialog& dialog) {
     openSize = dialog.size();
+    // The columns but the name are as wide as what they hold.
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+      columnsFit = details->header()->sectionResizeMode(1) == QHeaderView::ResizeToContents &&
+                   details->header()->sectionResizeMode(0) == QHeaderView::Stretch;
+    }
     return 0;
   });
   Trigger("fileOpen");
@@ -249,6 +257,7 @@ TEST_F(MendsTest, DialogsOpenCentredOnTheWindowAndLargeEnough) {
   const QSize wanted = FileDialogSize(*Frame()).boundedTo(free * 9 / 10);
   EXPECT_GE(openSize.width(), wanted.width() - 2);
   EXPECT_GE(openSize.height(), wanted.height() - 2);
+  EXPECT_TRUE(columnsFit);
 }
 
 TEST_F(MendsTest, TheProgressTextIsReadableOverBothHalves) {

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <QHeaderView>
+#include <QTreeView>
+
 #include "app/core/image/image_types.h"
 #include "app/ui/dialogs/dialog_exec.h"
 #include "app/ui/dialogs/dialog_placement.h"
@@ -94,8 +97,16 @@ void ApplyFileDialogRequest(QFileDialog& dialog, const FileDialogRequest& reques
   // Names match their patterns whatever their case: photo.jpg is a "*.JPG".
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
-  // The details of a folder's files (name, size, type, date) show whole.
+  // The details of a folder's files (name, size, type, date) show whole:
+  // the dialog is large enough, and the columns but the name take the width
+  // of what they hold.
   GrowToUsableSize(dialog, FileDialogSize(dialog));
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
 }
 
 QString AskOpenImagePath(QWidget* parent, const FileDialogRequest& request) {
