@@ -115,6 +115,12 @@ int RunEncrypt(const ToolOptions& options) {
     Console::Get().Message("--sealed needs -o DIR and does not walk folders (-r) yet");
     return kExitUsage;
   }
+  if (options.sealed && options.removeOriginals) {
+    // Refused rather than passed over: the originals would stay while the
+    // run said nothing of it.
+    Console::Get().Message("--remove-originals is for KRN files; --sealed keeps the originals");
+    return kExitUsage;
+  }
   Prepared p = Prepare(options, options.output);
   if (p.status >= 0) return p.status;
   TerminalPrompts prompts(options.overwrite);

@@ -144,6 +144,8 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
       {{"help", "frobnicate"}, "unknown command 'frobnicate'"},
       {{"decrypt", a, "-o", Dir("out")}, "no password given"},
       {{"encrypt", a, "-o", Dir("out"), "--add-to-manager"}, "need --login USER"},
+      {{"encrypt", "--sealed", "--remove-originals", a, "-o", Dir("out")},
+       "--remove-originals is for KRN files"},
       {{"encrypt", a, "-o", Dir("out")}, "You must enter a password for these files"},
       {{"convert", a}, "convert takes an input file and an output file"},
       {{"convert", a, Out("c.bmp"), Out("d.bmp")},
