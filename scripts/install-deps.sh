@@ -24,7 +24,7 @@ packages=(
   libheif-dev libavif-dev libwebp-dev libjxl-dev
   libheif-examples libavif-bin webp libjxl-tools
   libexif-dev libturbojpeg0-dev
-  qt6-l10n-tools
+  qt6-l10n-tools qt6-translations-l10n
   weston qt6-wayland libwayland-dev
   lintian
   fonts-noto-core

@@ -3,7 +3,9 @@
 // mnemonics, shortcuts and arguments in place, and every text of the German
 // catalogue is translated. Without a translation the texts are the English
 // ones the other tests hold them to.
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QMenuBar>
 #include <QTranslator>
@@ -61,6 +63,11 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   CFilePasswordDialog password;
   EXPECT_EQ(password.windowTitle(), QStringLiteral("Passwort der Datei eingeben"));
   EXPECT_EQ(password.RememberBox()->text(), QStringLiteral("Dieses Passwort &merken"));
+  // Qt's own catalogue gives the standard buttons theirs.
+  QStringList buttons;
+  for (QAbstractButton* button : password.findChild<QDialogButtonBox*>()->buttons())
+    buttons << button->text();
+  EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen"))) << buttons.join(',').toStdString();
   COverwriteDialog overwrite(QStringLiteral("a.krn"));
   EXPECT_EQ(overwrite.windowTitle(), QStringLiteral("Überschreiben bestätigen"));
 
