@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <sstream>
 
 namespace cli {
 namespace {
@@ -74,9 +75,9 @@ std::vector<ToolOption> MakeTable() {
        "DIR",
        kBatch,
        {{kDecrypt,
-         "the folder of the converted files, made when missing; -\n"
-         "writes the one converted image to standard output (not to\n"
-         "a terminal)"},
+         "the folder of the converted files, made when missing;\n"
+         "-o - writes the one converted image to standard output\n"
+         "(not to a terminal)"},
         {kEncrypt,
          "the folder of the KRN files, made when missing (default:\n"
          "each file's own folder)"}},
@@ -474,23 +475,33 @@ struct HelpRow {
   std::string description;
 };
 
-// The rows with their descriptions in one column; "\n" in a description
-// continues it on the next line.
+// The rows with their descriptions in one column, filled word by word so
+// that no line is wider than a terminal of 80 columns ("\n" in a
+// description is a space like any other).
 std::string Rows(const std::vector<HelpRow>& rows) {
   constexpr std::size_t kColumn = 26;
+  constexpr std::size_t kWidth = 80;
   std::string text;
   for (const HelpRow& row : rows) {
     std::string line = "  ";
     line += row.left;
     if (line.size() + 1 > kColumn) {
-      line += "\n";
-      line.append(kColumn, ' ');
-    } else {
-      line.append(kColumn - line.size(), ' ');
+      text += line + "\n";
+      line.clear();
     }
-    for (const char c : row.description) {
-      line.push_back(c);
-      if (c == '\n') line.append(kColumn, ' ');
+    line.resize(kColumn, ' ');
+    std::istringstream words(row.description);
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+      if (!first && line.size() + 1 + word.size() > kWidth) {
+        text += line + "\n";
+        line.assign(kColumn, ' ');
+        first = true;
+      }
+      if (!first) line += ' ';
+      line += word;
+      first = false;
     }
     text += line + "\n";
   }
@@ -520,14 +531,15 @@ constexpr const char* kPasswords =
     "--password-stdin or the environment variable KRN_PASSWORD, or else from the\n"
     "terminal, without echo.\n";
 constexpr const char* kLinks =
-    "\nA target that is a symbolic link is followed (and the file it points to named and\n"
-    "replaced) only when the link is yours and not in a sticky folder that everyone may\n"
-    "write, such as /tmp; any other link fails the file and is left as it is.\n";
+    "\nA target that is a symbolic link is followed (and the file it points to named\n"
+    "and replaced) only when the link is yours and not in a sticky folder that\n"
+    "everyone may write, such as /tmp; any other link fails the file and is left as\n"
+    "it is.\n";
 constexpr const char* kBatchExits =
     "\nExit status: 0 when every file was converted or skipped as asked; 1 when a file\n"
     "failed or was not converted (a target that exists with nobody to ask, a password\n"
-    "that does not fit, a full disk, which stops the batch at the first file that does\n"
-    "not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
+    "that does not fit, a full disk, which stops the batch at the first file that\n"
+    "does not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
 constexpr const char* kConvertExits =
     "\nExit status: 0 when OUT was written, or kept as asked; 1 when IN could not be\n"
     "read or OUT written, or OUT exists with nobody to ask; 2 for wrong usage (a type\n"
@@ -602,14 +614,13 @@ std::string HelpText(Command command) {
              OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Convert:
       return "Usage: krn convert [OPTION]... IN OUT\n"
-             "Convert one image into the type of OUT's extension (.krn, .krs, .jpg, .png, .bmp,\n"
-             ".pcx, .tif, .gif, .tga). A KRN or sealed file on either side needs a password; a\n"
-             "new one's password is typed twice at the terminal. OUT.krs seals IN as it is,\n"
-             "whatever its type (a KRN file as a lossless PNG of its pixels); IN.krs is\n"
-             "opened in memory and converted. A new clear file made "
-             "from a KRN file\n"
-             "is readable by you only (mode 0600). IN may be - for an image on standard input,\n"
-             "OUT - for standard output, with --format naming the type.\n"
+             "Convert one image into the type of OUT's extension (.krn, .krs, .jpg, .png,\n"
+             ".bmp, .pcx, .tif, .gif, .tga). A KRN or sealed file on either side needs a\n"
+             "password; a new one's password is typed twice at the terminal. OUT.krs seals\n"
+             "IN as it is, whatever its type (a KRN file as a lossless PNG of its pixels);\n"
+             "IN.krs is opened in memory and converted. A new clear file made from a KRN\n"
+             "file is readable by you only (mode 0600). IN may be - for an image on standard\n"
+             "input, OUT - for standard output, with --format naming the type.\n"
              "A file whose content shows another type than its extension is read by its\n"
              "content, and the tool says so.\n\n" +
              OptionRows(command, {}) + kPasswords + kLinks + kConvertExits;

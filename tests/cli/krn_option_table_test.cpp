@@ -135,4 +135,17 @@ TEST(KrnOptionTable, EachCommandsHelpShowsEveryOptionItTakes) {
   }
 }
 
+TEST(KrnOptionTable, EveryHelpFitsATerminalOfEightyColumns) {
+  std::vector<cli::Command> commands{cli::Command::None};
+  for (const cli::ToolCommand& command : cli::ToolCommands()) commands.push_back(command.command);
+  for (const cli::Command command : commands) {
+    std::istringstream lines(cli::HelpText(command));
+    std::string line;
+    while (std::getline(lines, line)) {
+      EXPECT_LE(line.size(), 80u) << line;
+      EXPECT_EQ(line.find_last_not_of(' ') + 1, line.size()) << "trailing space: " << line;
+    }
+  }
+}
+
 }  // namespace
