@@ -125,11 +125,13 @@ class DescriptorSink : public sealed::OpenedSink {
 };
 
 // What happened to one file, for the lines and the summary.
-enum class Outcome { Converted, Skipped, Failed, Stopped };
+// Exists: a target that is there, with nobody to ask about it.
+enum class Outcome { Converted, Skipped, Exists, Failed, Stopped };
 
 struct Counts {
   int converted = 0;
   int skipped = 0;
+  int exists = 0;
   int failed = 0;
   int notDone = 0;
 };
@@ -142,7 +144,7 @@ class Report {
     if (!options_.quiet && !options_.json) Console::Get().Progress(done_, total_, file);
   }
   void Done(const std::string& source, const std::string& target, Outcome outcome,
-            const std::string& message = {}) {
+            std::string message = {}) {
     ++done_;
     const char* status = "converted";
     switch (outcome) {
@@ -154,6 +156,12 @@ class Report {
       case Outcome::Skipped:
         ++counts_.skipped;
         status = "skipped";
+        break;
+      case Outcome::Exists:
+        // Told already by the prompts, which could ask nobody.
+        ++counts_.exists;
+        status = "exists";
+        if (message.empty()) message = target + ": already exists";
         break;
       case Outcome::Failed:
         ++counts_.failed;
@@ -177,16 +185,18 @@ class Report {
     console.ClearProgress();
     if (Interrupted()) console.Message("interrupted");
     if (!options_.quiet) {
-      const int total = counts_.converted + counts_.skipped + counts_.failed + counts_.notDone;
+      const int total =
+          counts_.converted + counts_.skipped + counts_.exists + counts_.failed + counts_.notDone;
       std::string text = std::to_string(total) + (total == 1 ? " file: " : " files: ") +
                          std::to_string(counts_.converted) + " converted";
       if (counts_.skipped > 0) text += ", " + std::to_string(counts_.skipped) + " skipped";
+      if (counts_.exists > 0) text += ", " + std::to_string(counts_.exists) + " exists";
       if (counts_.failed > 0) text += ", " + std::to_string(counts_.failed) + " failed";
       if (counts_.notDone > 0) text += ", " + std::to_string(counts_.notDone) + " not converted";
       console.Message(text);
     }
     if (Interrupted()) return kExitInterrupted;
-    return counts_.failed > 0 || counts_.notDone > 0 ? kExitFailed : kExitOk;
+    return counts_.exists > 0 || counts_.failed > 0 || counts_.notDone > 0 ? kExitFailed : kExitOk;
   }
 
  private:
@@ -272,7 +282,7 @@ class OutputFolder {
 Outcome NotWritten(OutputFolder::Choice choice) {
   switch (choice) {
     case OutputFolder::Choice::Skip: return Outcome::Skipped;
-    case OutputFolder::Choice::Unasked: return Outcome::Failed;
+    case OutputFolder::Choice::Unasked: return Outcome::Exists;
     case OutputFolder::Choice::Write:
     case OutputFolder::Choice::Stop: break;
   }
@@ -856,6 +866,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
       return kExitOk;
     case Outcome::Skipped: return kExitOk;
     case Outcome::Stopped: return Interrupted() ? kExitInterrupted : kExitFailed;
+    case Outcome::Exists: return kExitFailed;
     case Outcome::Failed:
       if (!message.empty()) console.Message(message);
       return kExitFailed;

@@ -163,6 +163,27 @@ TEST_F(KrnSealedTest, StandardInputIsSealedAsStdinAndNamedDash) {
   }
 }
 
+// A target in the way with nobody to ask is "exists", in the JSON and the
+// summary, as for KRN files, and the run fails.
+TEST_F(KrnSealedTest, ATargetThatExistsWithNobodyToAskIsExists) {
+  const std::string source = In("letter.txt");
+  WriteText(source, "dear reader");
+  const std::vector<std::string> seal = {"encrypt",  "--sealed",        source,     "-o",
+                                         Dir("out"), "--password-file", File("pw"), "--json"};
+  const std::vector<std::string> restore = {
+      "decrypt", Out("letter.txt.krs"), "-o", Dir("back"), "--password-file", File("pw"), "--json"};
+  for (const auto& args : {seal, restore}) {
+    SCOPED_TRACE(args[0]);
+    ASSERT_EQ(Tool(args).status, 0);
+    const ToolRun again = Tool(args);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.out.find("\"status\":\"exists\""), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("already exists"), std::string::npos) << again.out;
+    EXPECT_NE(again.err.find("1 file: 0 converted, 1 exists"), std::string::npos) << again.err;
+  }
+  EXPECT_EQ(Bytes(Dir("back") + "/letter.txt"), "dear reader");
+}
+
 TEST_F(KrnSealedTest, ThePasswordManagerKeepsTheRunsKeyNotItsPassword) {
   const std::string a = In("a.txt"), b = In("b.txt");
   WriteText(a, "first");
