@@ -12,6 +12,7 @@
 #include "app/core/image/file_probe.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
+#include "app/core/image/unreadable_file.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/image_stream.h"
@@ -40,6 +41,7 @@ int Failed(const std::string& file, ImageError code) {
     return kExitInterrupted;
   }
   BatchFileResult details;
+  details.source = file;
   details.systemError = GetSystemError();
   details.damagedRow = GetDamagedRow();
   const RefusedImageSize refused = LastRefusedImageSize();
@@ -101,7 +103,7 @@ int OpenSource(const std::string& argument, Source& source) {
   source.type = IsReadableImageType(byContent) ? byContent : byName;
   if (!IsReadableImageType(source.type)) {
     console.Message(source.name + (fromStdin || Exists(argument)
-                                       ? ": not an image of a type that can be read"
+                                       ? ": " + UnreadableFileText(source.path)
                                        : ": not a type that can be read (by its extension)"));
     return kExitUsage;
   }

@@ -6,6 +6,7 @@
 
 #include "app/core/image/file_probe.h"
 #include "app/core/image/krn_read_problem.h"
+#include "app/core/image/unreadable_file.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"
 #include "cli/json_text.h"
@@ -31,6 +32,10 @@ const char* StatusName(BatchFileStatus status) {
 }
 
 std::string FileErrorText(ImageError code, const BatchFileResult& result) {
+  // A file no reader takes is named for what it holds.
+  if (code == kErrUnreadableType && !result.source.empty()) {
+    return UnreadableFileText(result.source);
+  }
   const std::string problem = KrnReadProblem(code, result.systemError, result.damagedRow);
   return problem.empty() ? ErrorText(code, result.systemError) : problem;
 }

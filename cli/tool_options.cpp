@@ -134,7 +134,9 @@ std::vector<ToolOption> MakeTable() {
        0,
        "N",
        kDecrypt | kConvert,
-       {{kEveryCommand, "JPEG quality of the written files, 1 to 100 (75)"}},
+       {{kEveryCommand,
+         "JPEG quality of the written files, 1 to 100 (75); WebP files\n"
+         "are lossy at it, lossless without it"}},
        Whole(&ToolOptions::jpegQuality, 1, 100, "a number from 1 to 100")},
       {"--level",
        0,

@@ -290,13 +290,15 @@ void NoteContentTypes(const std::vector<std::string>& files) {
 ImageSaveOptions SaveOptionsFor(const ToolOptions& options) {
   ImageSaveOptions save;
   if (options.jpegQuality > 0) save.jpegQuality = options.jpegQuality;
+  // WebP files are lossless unless a quality asks for a lossy one.
+  if (options.jpegQuality > 0) save.webpQuality = options.jpegQuality;
   save.pngLevel = options.pngLevel;
   return save;
 }
 
 std::string SaveOptionsProblem(const ToolOptions& options, ImageTypeCode type) {
-  if (options.jpegQuality > 0 && type != kImageTypeJpeg) {
-    return "--quality applies to JPEG files only";
+  if (options.jpegQuality > 0 && type != kImageTypeJpeg && type != kImageTypeWebp) {
+    return "--quality applies to JPEG and WebP files only";
   }
   if (options.pngLevel >= 0 && type != kImageTypePng) return "--level applies to PNG files only";
   return {};

@@ -54,6 +54,10 @@ std::string ImageErrorText(ImageError code) {
     case kErrUnsupportedFeature:
       return KORRIN_TEXT("ImageError",
                          "The file uses a compression or feature that this version cannot decode");
+    case kErrUnreadableType:
+      return KORRIN_TEXT("ImageError", "Not an image of a type that can be read");
+    case kErrWebpTooLarge:
+      return KORRIN_TEXT("ImageError", "A WebP file holds at most 16383 x 16383 pixels");
     // These have never had a text of their own.
     case kErrCompatibleBitmap:
     case kErrTooManyRows:

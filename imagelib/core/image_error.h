@@ -52,6 +52,10 @@ enum ImageError : int {
   kErrInvalidJxl = 73,
   // A well-formed file that uses a coding or feature the library cannot decode.
   kErrUnsupportedFeature = 74,
+  // A file that no reader takes: its message names what the file holds.
+  kErrUnreadableType = 75,
+  // A picture wider or taller than a WebP file holds.
+  kErrWebpTooLarge = 76,
 };
 
 using ImageErrorCode = ImageError;

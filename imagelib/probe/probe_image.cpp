@@ -4,12 +4,16 @@
 #include <fstream>
 #include <vector>
 
+#include "imagelib/codecs/avif/avif_reader.h"
 #include "imagelib/codecs/bmp/bmp_probe.h"
 #include "imagelib/codecs/gif/gif_probe.h"
+#include "imagelib/codecs/heif/heif_reader.h"
 #include "imagelib/codecs/jpeg/jpeg_probe.h"
+#include "imagelib/codecs/jxl/jxl_reader.h"
 #include "imagelib/codecs/png/png_probe.h"
 #include "imagelib/codecs/tga/tga_probe.h"
 #include "imagelib/codecs/tiff/tiff_probe.h"
+#include "imagelib/codecs/webp/webp_reader.h"
 
 namespace {
 
@@ -61,6 +65,10 @@ ImageProbe Probe(ProbeSource& source, ProbedFormat format, ProbeFor what) {
     case ProbedFormat::kTiff: ProbeTiff(source, what, probe); break;
     case ProbedFormat::kGif: ProbeGif(source, what, probe); break;
     case ProbedFormat::kTga: ProbeTga(source, what, probe); break;
+    case ProbedFormat::kWebp: ProbeWebPSource(source, what, probe); break;
+    case ProbedFormat::kHeif: ProbeHEIFSource(source, what, probe); break;
+    case ProbedFormat::kAvif: ProbeAVIFSource(source, what, probe); break;
+    case ProbedFormat::kJxl: ProbeJXLSource(source, what, probe); break;
   }
   return probe;
 }

@@ -10,7 +10,7 @@
 #include "imagelib/codecs/image_probe.h"
 
 // The formats with a probe.
-enum class ProbedFormat { kJpeg, kPng, kBmp, kTiff, kGif, kTga };
+enum class ProbedFormat { kJpeg, kPng, kBmp, kTiff, kGif, kTga, kWebp, kHeif, kAvif, kJxl };
 
 // Nothing when the file cannot be opened, is damaged, or holds none of it.
 [[nodiscard]] ImageProbe ProbeImage(const std::string& path, ProbedFormat format, ProbeFor what);

@@ -22,11 +22,17 @@ TEST(SlideShowPatternsTest, EnabledFormatsInScanOrder) {
   const Case cases[] = {
       {"new record",
        FormatFlags{}.Pack(),
-       {"*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.png", "*.pcx", "*.tif", "*.wmf", "*.krn", "*.tga"}},
-      {"JPG alone takes both its extensions", 0x002, {"*.jpg", "*.jpeg"}},
-      {"KRN and TGA", 0x300, {"*.krn", "*.tga"}},
-      {"the spare bit scans nothing", 0x001, {}},
-      {"nothing enabled", 0, {}},
+       {"*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.png", "*.pcx", "*.tif", "*.wmf", "*.krn", "*.tga",
+        "*.webp", "*.heic", "*.heif", "*.hif", "*.avif", "*.jxl"}},
+      // Bits 10 to 13 hide the formats added later.
+      {"JPG alone takes both its extensions", 0x3C02, {"*.jpg", "*.jpeg"}},
+      {"KRN and TGA", 0x3F00, {"*.krn", "*.tga"}},
+      {"the spare bit scans nothing", 0x3C01, {}},
+      {"nothing enabled", 0x3C00, {}},
+      {"a setting stored before the later formats shows them",
+       0x002,
+       {"*.jpg", "*.jpeg", "*.webp", "*.heic", "*.heif", "*.hif", "*.avif", "*.jxl"}},
+      {"WebP and JPEG XL", 0x1800, {"*.webp", "*.jxl"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SlideShowPatterns(FormatFlags::Unpack(c.bits)), c.patterns) << c.name;
@@ -66,13 +72,13 @@ TEST_F(SlideShowListTest, OnlyEnabledFormatsAndEachPatternIsAnnounced) {
   std::vector<std::pair<std::string, size_t>> announced;
   Strings files;
   ASSERT_TRUE(ListSlideShowImages(
-      top_, FormatFlags::Unpack(0x042), true, files,
+      top_, FormatFlags::Unpack(0x3C42), true, files,
       [&](std::string_view extension, size_t found) { announced.emplace_back(extension, found); }));
   EXPECT_EQ(files, (Strings{P("a.JPG"), P("b.gif"), P("y.jpeg")}));
   EXPECT_EQ(announced,
             (std::vector<std::pair<std::string, size_t>>{{"jpg", 0}, {"jpeg", 1}, {"gif", 2}}));
 
-  ASSERT_TRUE(ListSlideShowImages(top_, FormatFlags::Unpack(0), true, files));
+  ASSERT_TRUE(ListSlideShowImages(top_, FormatFlags::Unpack(0x3C00), true, files));
   EXPECT_TRUE(files.empty());
 }
 

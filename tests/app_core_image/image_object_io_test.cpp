@@ -1,6 +1,7 @@
 // Loading and saving through the image object: every type it writes comes
 // back, every reader is reached by its extension, and the texts, comments
 // and resolution of a file travel with the image.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "imagelib/codecs/png/png_writer.h"
 #include "imagelib/core/image_memory.h"
 #include "tests/app_core_image/image_object_fixture.h"
+#include "tests/support/decoded_reference.h"
 #include "tests/support/ppm.h"
 #include "tests/support/render_wmf_builder.h"
 #include "tests/support/test_paths.h"
@@ -43,6 +45,7 @@ TEST_F(ImageObjectIoTest, EveryWrittenTypeComesBack) {
       {kImageTypeTga, "a.tga", Gradient, 0},       {kImageTypeKrn, "a.krn", Gradient, 0},
       {kImageTypeGif, "a.gif", Quarters, 0},       {kImageTypeJpeg, "a.jpg", Gradient, 16},
       {kImageTypeTiff, "UPPER.TIFF", Gradient, 0}, {kImageTypeJpeg, "b.JPEG", Gradient, 16},
+      {kImageTypeWebp, "a.webp", Gradient, 0},
   };
   const PasswordKey key = imagetest::KeyOf("secret");
   for (const Case& c : cases) {
@@ -74,7 +77,7 @@ TEST_F(ImageObjectIoTest, EveryReaderRefusesAnImagePastThePixelLimit) {
   const PasswordKey key = imagetest::KeyOf("secret");
   const std::uint64_t old = MaxImagePixels();
   for (const char* name :
-       {"a.bmp", "a.png", "a.pcx", "a.tif", "a.tga", "a.krn", "a.gif", "a.jpg"}) {
+       {"a.bmp", "a.png", "a.pcx", "a.tif", "a.tga", "a.krn", "a.gif", "a.jpg", "a.webp"}) {
     SCOPED_TRACE(name);
     const std::string path = scratch_.file(name);
     CImageObject image;
@@ -174,8 +177,8 @@ TEST_F(ImageObjectIoTest, FailedLoadsLeaveTheObjectEmpty) {
   const Case cases[] = {
       {scratch_.file("missing.png"), kErrOpenFile},
       {notBmp, kErrInvalidBmp},
-      {tarball, kErrParameter},
-      {scratch_.file("no_extension"), kErrParameter},
+      {tarball, kErrUnreadableType},
+      {scratch_.file("no_extension"), kErrUnreadableType},
   };
   for (const Case& c : cases) {
     CImageObject image;
@@ -370,6 +373,38 @@ TEST_F(ImageObjectIoTest, TurnedPhotosLoadAndSaveUpright) {
     ASSERT_EQ(back.LoadFile(path, noKey_, noId_), kErrNone);
     ASSERT_EQ(back.GetSize(), (ImageSize{48, 32}));
     uprightref::ExpectUprightPicture(Pixels(back), 48, 32, c.tolerance, c.saved);
+  }
+}
+
+// WebP, HEIF, AVIF and JPEG XL files are read as what their bytes show, named
+// as they may be (as the viewer and krn open them), upright, their alpha composited onto the
+// object's read background (black) as PNG's is.
+TEST_F(ImageObjectIoTest, PicturesOfTheLibraryReadersLoadByTheirContent) {
+  struct Case {
+    const char* fixture;
+    ImageTypeCode type;
+  };
+  const Case cases[] = {
+      {"alpha.webp", kImageTypeWebp}, {"alpha.heic", kImageTypeHeif},
+      {"irot1.heic", kImageTypeHeif}, {"alpha.avif", kImageTypeAvif},
+      {"alpha.jxl", kImageTypeJxl},   {"orientation6.jxl", kImageTypeJxl},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    const std::string path = scratch_.file("photo.jpg");
+    std::filesystem::copy_file(decodedref::Fixture(c.fixture), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    SetPNGBackground(0, 255, 0, 0, 0);
+    CImageObject image;
+    ASSERT_EQ(image.LoadFileAs(path, ImageTypeOfFile(path), noKey_, noId_), kErrNone);
+    EXPECT_EQ(image.GetType(), c.type);
+    const auto expected = decodedref::ReadExpected(c.fixture);
+    ASSERT_TRUE(expected);
+    const std::vector<std::uint8_t> rgb = Pixels(image);
+    const int most = decodedref::LargestDifference(
+        rgb.data(), image.GetSize().cx, image.GetSize().cy, *expected, ReadBackground{0, 0, 0});
+    EXPECT_GE(most, 0) << "the size is the upright picture's";
+    EXPECT_LE(most, 1);
   }
 }
 

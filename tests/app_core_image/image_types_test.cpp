@@ -20,7 +20,9 @@ TEST(ImageTypesTest, ExtensionsMapToTypesWhateverTheirCase) {
       {".pcx", kImageTypePcx},      {".PnG", kImageTypePng},    {".tga", kImageTypeTga},
       {".wmf", kImageTypeMetafile}, {".KRN", kImageTypeKrn},    {".gz", kImageTypeUnknown},
       {"", kImageTypeUnknown},      {"png", kImageTypeUnknown}, {".jpgx", kImageTypeUnknown},
-      {".", kImageTypeUnknown},
+      {".", kImageTypeUnknown},     {".webp", kImageTypeWebp},  {".HEIC", kImageTypeHeif},
+      {".heif", kImageTypeHeif},    {".hif", kImageTypeHeif},   {".avif", kImageTypeAvif},
+      {".JXL", kImageTypeJxl},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ImageTypeFromExtension(c.extension), c.type) << '"' << c.extension << '"';
@@ -40,8 +42,10 @@ TEST(ImageTypesTest, WrittenTypesNameTheirExtensionOthersXxx) {
       {kImageTypeTiff, "tif"},
       {kImageTypeGif, "gif"},
       {kImageTypeTga, "tga"},
+      {kImageTypeWebp, "webp"},
       {kImageTypeKrn, "xxx"},
       {kImageTypeMetafile, "xxx"},
+      {kImageTypeHeif, "xxx"},
       {kImageTypeUnknown, "xxx"},
       {static_cast<ImageTypeCode>(3), "xxx"},
       {static_cast<ImageTypeCode>(-1), "xxx"},
@@ -66,6 +70,10 @@ TEST(ImageTypesTest, WhatEachTypeIsUsedFor) {
       {kImageTypeGif, true, true, true},
       {kImageTypeTga, true, true, true},
       {kImageTypeMetafile, true, false, false},
+      {kImageTypeWebp, true, true, false},
+      {kImageTypeHeif, true, false, false},
+      {kImageTypeAvif, true, false, false},
+      {kImageTypeJxl, true, false, false},
       {kImageTypeUnknown, false, false, false},
       {static_cast<ImageTypeCode>(3), false, false, false},
   };
@@ -91,8 +99,9 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
   };
   EXPECT_EQ(texts(ImageFileDialog::BatchSources),
             (std::vector<std::string>{
-                "Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf) | "
-                "*.BMP;*.GIF;*.JPG;*.JPEG;*.PCX;*.PNG;*.TGA;*.TIF;*.TIFF;*.WMF",
+                "Image Files (avif,bmp,gif,heic,jpg,jxl,pcx,png,tga,tif,webp,wmf) | "
+                "*.AVIF;*.BMP;*.GIF;*.HEIC;*.HEIF;*.HIF;*.JPG;*.JPEG;*.JXL;*.PCX;*.PNG;*.TGA;*.TIF;"
+                "*.TIFF;*.WEBP;*.WMF",
                 "Windows BMP Files (*.BMP) | *.BMP",
                 "JPEG Files (*.JPG) | *.JPG;*.JPEG",
                 "ZSoft PCX Files (*.PCX) | *.PCX",
@@ -101,18 +110,22 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
                 "TIFF Files (*.TIF) | *.TIF;*.TIFF",
                 "GIF Files (*.GIF) | *.GIF",
                 "Placeable Metafiles (*.WMF) | *.WMF",
+                "WebP Files (*.WEBP) | *.WEBP",
+                "HEIF Files (*.HEIC) | *.HEIC;*.HEIF;*.HIF",
+                "AVIF Files (*.AVIF) | *.AVIF",
+                "JPEG XL Files (*.JXL) | *.JXL",
                 "All files (*.*) | *.*",
             }));
   EXPECT_EQ(texts(ImageFileDialog::SaveKrn),
             (std::vector<std::string>{"Korrin Files (*.KRN) | *.KRN", "All files (*.*) | *.*"}))
       << "one type needs no summary entry";
   const auto save = texts(ImageFileDialog::Save);
-  ASSERT_EQ(save.size(), 9u);
+  ASSERT_EQ(save.size(), 10u);
   EXPECT_EQ(save[0],
-            "Image Files (krn,bmp,jpg,pcx,png,tga,tif) | "
-            "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF")
+            "Image Files (krn,bmp,jpg,pcx,png,tga,tif,webp) | "
+            "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WEBP")
       << "a save names the extension it writes";
-  EXPECT_EQ(texts(ImageFileDialog::Open).size(), 11u);
+  EXPECT_EQ(texts(ImageFileDialog::Open).size(), 15u);
 }
 
 TEST(ImageTypesTest, ContentSignaturesNameEveryTypeAndNearMissesNone) {
@@ -121,6 +134,11 @@ TEST(ImageTypesTest, ContentSignaturesNameEveryTypeAndNearMissesNone) {
     ImageTypeCode type;
   };
   const std::string z(1, '\0');
+  // An ISO media file's first box of `size` bytes: "ftyp", then `brands`.
+  const auto Ftyp = [&](char size, const std::string& brands) {
+    return z + z + z + std::string(1, size) + "ftyp" + brands;
+  };
+  const std::string v = z + z + z + z;  // the minor version
   const Case cases[] = {
       {"KRN\x01", kImageTypeKrn},
       {"KR", kImageTypeUnknown},
@@ -149,6 +167,19 @@ TEST(ImageTypesTest, ContentSignaturesNameEveryTypeAndNearMissesNone) {
       // TGA has no signature.
       {z + z + "\x02" + z + z + z + z + z, kImageTypeUnknown},
       {"", kImageTypeUnknown},
+      {"RIFF\x10" + z + z + z + "WEBPVP8 ", kImageTypeWebp},
+      {"RIFF\x10" + z + z + z + "WAVEfmt ", kImageTypeUnknown},
+      {"\xFF\x0A\xFA", kImageTypeJxl},
+      {z + z + z + "\x0CJXL \r\n\x87\n", kImageTypeJxl},
+      {z + z + z + "\x0CJXL \r\n\x87", kImageTypeUnknown},
+      // ISO media: the major brand, or a compatible one within the box.
+      {Ftyp(24, "heic" + v + "mif1heic"), kImageTypeHeif},
+      {Ftyp(24, "mif1" + v + "mif1heic"), kImageTypeHeif},
+      {Ftyp(28, "avifXXXXavifmif1miaf"), kImageTypeAvif},
+      {Ftyp(24, "mif1" + v + "mif1avif"), kImageTypeAvif},
+      {Ftyp(16, "mif1" + v + "mif1avif"), kImageTypeHeif},
+      {Ftyp(24, "isom" + v + "isomavc1"), kImageTypeUnknown},
+      {Ftyp(24, "mp42" + v + "mp41"), kImageTypeUnknown},
   };
   for (const Case& c : cases) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.head.data());

@@ -212,6 +212,8 @@ TEST_F(BatchConversionTest, ToKrnWritesEveryCorpusFileAndRecordsItsPassword) {
     KrnFileId unused;
     ASSERT_EQ(original.LoadFile(files[i], PasswordKey{}, unused), kErrNone);
     EXPECT_EQ(fromKrn.GetSize(), original.GetSize());
+    // A KRN file holds sRGB: the photo's own profile (portrait's) is applied.
+    original.ConvertPixelsToSrgb();
     EXPECT_EQ(PixelsOf(fromKrn), PixelsOf(original));
     PasswordKey found;
     EXPECT_TRUE(app_->GetPasswordManager().LookupPassword(target, found));

@@ -398,12 +398,13 @@ TEST_F(BatchSetupDialogTest, AddFilesOpensTheFilteredDialogAndBrowseSetsTheFolde
   EXPECT_EQ(title, "Add Files to Conversion List");
   QStringList texts;
   for (const QString& f : filters) texts << f.left(f.lastIndexOf(QStringLiteral(" (")));
-  EXPECT_EQ(
-      texts,
-      QStringList({"Image Files (bmp,gif,jpg,pcx,png,tga,tif,wmf)", "Windows BMP Files (*.BMP)",
-                   "JPEG Files (*.JPG)", "ZSoft PCX Files (*.PCX)", "PNG Files (*.PNG)",
-                   "Targa TGA Files (*.TGA)", "TIFF Files (*.TIF)", "GIF Files (*.GIF)",
-                   "Placeable Metafiles (*.WMF)", "All files (*.*)"}));
+  EXPECT_EQ(texts,
+            QStringList({"Image Files (avif,bmp,gif,heic,jpg,jxl,pcx,png,tga,tif,webp,wmf)",
+                         "Windows BMP Files (*.BMP)", "JPEG Files (*.JPG)",
+                         "ZSoft PCX Files (*.PCX)", "PNG Files (*.PNG)", "Targa TGA Files (*.TGA)",
+                         "TIFF Files (*.TIF)", "GIF Files (*.GIF)", "Placeable Metafiles (*.WMF)",
+                         "WebP Files (*.WEBP)", "HEIF Files (*.HEIC)", "AVIF Files (*.AVIF)",
+                         "JPEG XL Files (*.JXL)", "All files (*.*)"}));
   EXPECT_EQ(dialog.FileList()->Entries(), QStringList({a, b}));
 
   dialog.findChild<QPushButton*>(DialogItemName(CBatchSetupDialog::kBrowseId))->click();

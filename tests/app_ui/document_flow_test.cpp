@@ -107,13 +107,15 @@ TEST_F(DocumentFlowTest, OpenShowsThePreviewDialogAndLoadsTheChosenFile) {
   EXPECT_EQ(title, "Load image file");
   EXPECT_TRUE(withPreview);
   EXPECT_EQ(mode, QFileDialog::ExistingFile) << "the file must exist";
-  ASSERT_EQ(filters.size(), 11);
+  ASSERT_EQ(filters.size(), 15);
   EXPECT_EQ(filters[0],
-            "Image Files (krn,bmp,gif,jpg,pcx,png,tga,tif,wmf) "
-            "(*.Krn *.BMP *.GIF *.JPG *.JPEG *.PCX *.PNG *.TGA *.TIF *.TIFF *.WMF)");
+            "Image Files (krn,avif,bmp,gif,heic,jpg,jxl,pcx,png,tga,tif,webp,wmf) "
+            "(*.Krn *.AVIF *.BMP *.GIF *.HEIC *.HEIF *.HIF *.JPG *.JPEG *.JXL *.PCX *.PNG *.TGA "
+            "*.TIF *.TIFF *.WEBP *.WMF)");
   EXPECT_EQ(filters[3], "JPEG Files (*.JPG) (*.JPG *.JPEG)") << "photo.jpeg is found too";
   EXPECT_EQ(filters[9], "Placeable Metafiles (*.WMF) (*.WMF)");
-  EXPECT_EQ(filters[10], "All files (*.*) (*)") << "every file, with or without a dot";
+  EXPECT_EQ(filters[11], "HEIF Files (*.HEIC) (*.HEIC *.HEIF *.HIF)");
+  EXPECT_EQ(filters[14], "All files (*.*) (*)") << "every file, with or without a dot";
 
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(Doc()->HasDisplayBitmap());
@@ -143,6 +145,32 @@ TEST_F(DocumentFlowTest, CancelledOpenAndFailedOpen) {
   EXPECT_EQ(Doc()->GetTitle(), "first.png") << "the earlier path and title stay";
   EXPECT_EQ(Doc()->GetPathName(), Q(png_));
   EXPECT_FALSE(SaveEnabled());
+}
+
+// A file no reader takes is named for what it holds, and one whose name says
+// another type is read as what its bytes are.
+TEST_F(DocumentFlowTest, OpenReadsByContentAndNamesWhatItCannotRead) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"notes.txt", "shopping: bread, milk\n", ": not an image"},
+      {"scan.psd", std::string("8BPS\0\1", 6), ": a PSD document, which Korrin cannot read"},
+  };
+  for (const auto& c : cases) {
+    messages_.clear();
+    const std::string path = scratch_.file(c.name);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    EXPECT_FALSE(Doc()->OpenImageFile(Q(path)));
+    ASSERT_EQ(messages_.size(), 1u) << c.name;
+    EXPECT_EQ(messages_[0].text, Q(path) + c.message);
+  }
+  messages_.clear();
+  const std::string photo = scratch_.file("photo.jpg");
+  std::filesystem::copy_file(png_, photo);
+  EXPECT_TRUE(Doc()->OpenImageFile(Q(photo))) << "a PNG named .jpg";
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(DocumentFlowTest, KrnWithTheManagerOffAsksForThePassword) {
@@ -245,10 +273,10 @@ TEST_F(DocumentFlowTest, SaveAsWritesTheTypeOfTheTypedExtension) {
   }));
   Trigger("fileSaveAs");
   EXPECT_EQ(title, "Save current image to this file");
-  ASSERT_EQ(filters.size(), 9);
+  ASSERT_EQ(filters.size(), 10);
   EXPECT_EQ(filters[0],
-            "Image Files (krn,bmp,jpg,pcx,png,tga,tif) "
-            "(*.KRN *.BMP *.JPG *.PCX *.PNG *.TGA *.TIF)");
+            "Image Files (krn,bmp,jpg,pcx,png,tga,tif,webp) "
+            "(*.KRN *.BMP *.JPG *.PCX *.PNG *.TGA *.TIF *.WEBP)");
   for (const QString& f : filters) EXPECT_FALSE(f.contains("GIF")) << "no GIF filter is offered";
   EXPECT_FALSE(confirmsOverwrite);
 
@@ -305,7 +333,7 @@ TEST_F(DocumentFlowTest, ANameWithoutExtensionTakesTheChosenTypes) {
   for (const Case c :
        {Case{"/a/holiday", 1, "/a/holiday.krn"}, Case{"/a/holiday", 3, "/a/holiday.jpg"},
         Case{"/a/holiday.png", 3, "/a/holiday.png"}, Case{"/a/holiday", 0, "/a/holiday"},
-        Case{"/a/holiday", 8, "/a/holiday"}}) {
+        Case{"/a/holiday", 8, "/a/holiday.webp"}, Case{"/a/holiday", 9, "/a/holiday"}}) {
     EXPECT_EQ(WithFilterExtension(c.typed, QtNameFilter(filters[c.filter]), filters), c.expected)
         << c.typed << " with " << filters[c.filter].text.toStdString();
   }

@@ -126,7 +126,8 @@ TEST(FileTypeRegistration, TheApplicationsEntryOffersItForEveryTypeItOpens) {
   const QString text = DesktopEntryText(ApplicationFileType(QStringLiteral("korrin")), false);
   EXPECT_TRUE(text.contains(QStringLiteral(
       "MimeType=application/x-korrin;image/bmp;image/jpeg;image/vnd.zbrush.pcx;image/png;"
-      "image/x-tga;image/tiff;image/gif;image/wmf;application/x-korrin-sealed;\n")))
+      "image/x-tga;image/tiff;image/gif;image/wmf;image/webp;image/heic;image/avif;image/jxl;"
+      "application/x-korrin-sealed;\n")))
       << text.toStdString();
   const QString package = MimePackageText(ApplicationFileType(QStringLiteral("korrin")));
   EXPECT_TRUE(package.contains(QStringLiteral("type=\"application/x-korrin\"")));

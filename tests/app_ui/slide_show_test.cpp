@@ -296,8 +296,10 @@ TEST_F(SlideShowTest, OptionsDialogShowsTheSettingsAndStoresThemOnOk) {
   });
   Trigger("slideShowOptions");
   EXPECT_EQ(dialogs_.at(0).title, "Slide Show Options");
-  EXPECT_EQ(names, (QStringList{"BMP", "GIF", "JPG", "KRN", "PCX", "PNG", "TGA", "TIF", "WMF"}));
-  EXPECT_EQ(checks, (QList<int>{1, 0, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(names, (QStringList{"AVIF", "BMP", "GIF", "HEIC", "JPG", "JXL", "KRN", "PCX", "PNG",
+                                "TGA", "TIF", "WEBP", "WMF"}));
+  EXPECT_EQ(checks, (QList<int>{1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}))
+      << "a setting stored before the later formats came shows them";
   EXPECT_TRUE(noErrors);
   EXPECT_FALSE(recurse);
   EXPECT_EQ(theSettings.GetSlideShowDelay(), 12);
@@ -351,7 +353,7 @@ TEST_F(SlideShowTest, ClearAllLeavesNothingToShow) {
     return options->result();
   });
   Trigger("slideShowOptions");
-  EXPECT_EQ(theSettings.GetSlideShowFormats().Pack(), 0);
+  EXPECT_EQ(theSettings.GetSlideShowFormats().Pack(), 0x3C00) << "the later formats' bits hide";
 
   Trigger("slideShowBegin");
   ASSERT_EQ(messages_.size(), 1u);

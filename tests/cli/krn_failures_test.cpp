@@ -138,7 +138,7 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
       {{"encrypt", "-", "-o", Dir("out"), "--password-stdin"}, "standard input can give only one"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "wmf"}, "--format takes bmp, jpg"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "png", "--quality", "80"},
-       "--quality applies to JPEG files only"},
+       "--quality applies to JPEG and WebP files only"},
       {{"convert", a, Out("a.jpg"), "--level", "9"}, "--level applies to PNG files only"},
       {{"convert", a, Out("a.jpg"), "--quality", "101"}, "--quality takes a number from 1 to 100"},
       {{"help", "frobnicate"}, "unknown command 'frobnicate'"},

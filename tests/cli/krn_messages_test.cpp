@@ -202,5 +202,32 @@ TEST_F(KrnToolMessageTest, EachFileSaysWhatTheKrnFileDoesNotKeep) {
             "");
 }
 
+// A file no reader takes is named for what it holds, by convert and by a
+// batch alike; the reader's parameter code never reaches the user.
+TEST_F(KrnToolMessageTest, AFileNoReaderTakesIsNamedForWhatItHolds) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* words;
+  } cases[] = {
+      {"notes.txt", "shopping: bread, milk\n", "not an image"},
+      {"scan.psd", std::string("8BPS\0\1\0\0", 8), "a PSD document, which Korrin cannot read"},
+      {"blob.dat", std::string("\x01\x02\x03\xFE", 4),
+       "not an image of a type that Korrin can read"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = In(c.name);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const std::string line = path + ": " + c.words;
+    const ToolRun convert = Tool({"convert", path, Out("x.png")});
+    EXPECT_EQ(convert.status, 2) << convert.err;
+    EXPECT_TRUE(Has(convert.err, line)) << convert.err;
+    const ToolRun batch = Tool({"encrypt", path, "-o", Dir("out"), "--password-file", File("pw")});
+    EXPECT_NE(batch.status, 0);
+    EXPECT_TRUE(Has(batch.err, line)) << batch.err;
+    EXPECT_FALSE(Has(convert.err + batch.err, "Parameter error"));
+  }
+}
+
 }  // namespace
 }  // namespace tooltest

@@ -70,7 +70,7 @@ TEST_F(KrnToolRoundTripTest, LosslessOutputTypesGiveTheOriginalPixels) {
   const std::string source = Corpus("png/pngsuite-basn2c08.png", "photo.png");
   ASSERT_EQ(Tool({"encrypt", source, "-o", Dir("out"), "--password-file", File("pw")}).status, 0);
   const Decoded original = Decode(source);
-  for (const char* format : {"bmp", "tga", "pcx", "png", "gif", "jpg"}) {
+  for (const char* format : {"bmp", "tga", "pcx", "png", "gif", "jpg", "webp"}) {
     SCOPED_TRACE(format);
     const ToolRun run = Tool({"decrypt", Out("photo.krn"), "-o", Dir("out"), "--format", format,
                               "--password-file", File("pw")});
@@ -84,6 +84,12 @@ TEST_F(KrnToolRoundTripTest, LosslessOutputTypesGiveTheOriginalPixels) {
       EXPECT_EQ(back.rgb, original.rgb);
     }
   }
+  // WebP without --quality is lossless; with it, lossy and smaller.
+  const ToolRun lossy = Tool({"convert", Out("photo.krn"), Out("lossy.webp"), "--quality", "60",
+                              "--password-file", File("pw")});
+  ASSERT_EQ(lossy.status, 0) << lossy.err;
+  EXPECT_LT(fs::file_size(Out("lossy.webp")), fs::file_size(Out("photo.webp")));
+  EXPECT_NE(Decode(Out("lossy.webp")).rgb, original.rgb);
 }
 
 // The targets the store's records name, in record order ("?" for an id no

@@ -68,7 +68,7 @@ TEST_F(KrnToolStreamTest, ImagesRoundTripThroughStandardInputAndOutput) {
     const char* message;
   } cases[] = {
       {"empty input", {"convert", "-", Out("b.bmp")}, "", 1, "standard input holds no image"},
-      {"no image", {"convert", "-", Out("b.bmp")}, "hello", 2, "not an image of a type"},
+      {"no image", {"convert", "-", Out("b.bmp")}, "hello", 2, "standard input: not an image"},
       {"two files",
        {"decrypt", Out("a.krn"), Out("a.krn"), "-o", "-", "--password-file", File("pw")},
        "",

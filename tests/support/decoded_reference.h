@@ -79,17 +79,18 @@ inline void UseTestBackground() {
 }
 
 // The most any sample of the reader's image (width x height x 3) differs
-// from the expected picture composited onto kBackground; -1 when the sizes
+// from the expected picture composited onto `background`; -1 when the sizes
 // differ.
 inline int LargestDifference(const std::uint8_t* rgb, int width, int height,
-                             const RgbaImage& expected) {
+                             const RgbaImage& expected,
+                             const ReadBackground& background = kBackground) {
   if (width != expected.width || height != expected.height) return -1;
   int most = 0;
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   for (std::size_t i = 0; i < pixels; ++i) {
     std::uint8_t want[3] = {expected.rgba[i * 4], expected.rgba[i * 4 + 1],
                             expected.rgba[i * 4 + 2]};
-    BlendPixel(want, expected.rgba[i * 4 + 3], kBackground);
+    BlendPixel(want, expected.rgba[i * 4 + 3], background);
     for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int{rgb[i * 3 + c]} - want[c]));
   }
   return most;

@@ -1,6 +1,9 @@
 #include "app/core/image/file_probe.h"
 
 #include <optional>
+#include <utility>
+
+#include "imagelib/render/srgb_conversion.h"
 
 namespace {
 
@@ -12,6 +15,10 @@ std::optional<ProbedFormat> ProbedFormatOf(ImageTypeCode type) {
     case kImageTypeTiff: return ProbedFormat::kTiff;
     case kImageTypeGif: return ProbedFormat::kGif;
     case kImageTypeTga: return ProbedFormat::kTga;
+    case kImageTypeWebp: return ProbedFormat::kWebp;
+    case kImageTypeHeif: return ProbedFormat::kHeif;
+    case kImageTypeAvif: return ProbedFormat::kAvif;
+    case kImageTypeJxl: return ProbedFormat::kJxl;
     case kImageTypeUnknown:
     case kImageTypeKrn:
     case kImageTypePcx:
@@ -26,4 +33,13 @@ ImageProbe ProbeImageFile(const std::string& path, ImageTypeCode type, ProbeFor 
   const std::optional<ProbedFormat> format = ProbedFormatOf(type);
   if (!format) return {};
   return ProbeImage(path, *format, what);
+}
+
+std::vector<std::uint8_t> ColourProfileOf(const std::string& path, ImageTypeCode type) {
+  ImageProbe probe = ProbeImageFile(path, type, ProbeFor::kColour);
+  std::vector<std::uint8_t> profile = std::move(probe.colourProfile);
+  if (profile.empty() && probe.chromaticities)
+    profile = ChromaticitiesProfile(*probe.chromaticities);
+  if (!ConvertsToSrgb(profile)) profile.clear();
+  return profile;
 }

@@ -1,5 +1,6 @@
 #include "app/core/image/image_error_box.h"
 
+#include "app/core/image/unreadable_file.h"
 #include "app/core/prompts.h"
 #include "app/core/translated_text.h"
 #include "platform/translatable_text.h"
@@ -11,8 +12,12 @@ constexpr const char* kContext = "ImageError";
 }  // namespace
 
 std::string ImageErrorMessage(const std::string& fileName, ImageError code, bool offerContinue) {
-  std::string text = fileName + Translated(kContext, KORRIN_TEXT("ImageError", "\nError : ")) +
-                     Translated(kContext, ImageErrorText(code));
+  // A file no reader takes is named for what it holds.
+  std::string text = code == kErrUnreadableType
+                         ? fileName + ": " + UnreadableFileText(fileName)
+                         : fileName +
+                               Translated(kContext, KORRIN_TEXT("ImageError", "\nError : ")) +
+                               Translated(kContext, ImageErrorText(code));
   if (offerContinue)
     text += Translated(kContext, KORRIN_TEXT("ImageError", "\nPress OK To continue"));
   return text;

@@ -8,7 +8,8 @@
 
 class Prompts;
 
-// "<file name>\nError : <text of code>". Without the offer: an information
+// "<file name>\nError : <text of code>" ("<file name>: <what it holds>" for a
+// file no reader takes: "notes.txt: not an image"). Without the offer: an information
 // box with OK, and false. With it: the text and "\nPress OK To continue" in
 // an OK/Cancel box without icon; true when the user chose Cancel (stop),
 // false for OK (go on).

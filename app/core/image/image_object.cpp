@@ -13,15 +13,19 @@
 #include <limits>
 #include <new>
 
+#include "app/core/image/file_probe.h"
 #include "app/core/image/temporary_save_file.h"
 #include "app/core/settings/window_colour.h"
+#include "imagelib/codecs/avif/avif_reader.h"
 #include "imagelib/codecs/bmp/bmp_reader.h"
 #include "imagelib/codecs/bmp/bmp_writer.h"
 #include "imagelib/codecs/gif/gif_reader.h"
 #include "imagelib/codecs/gif/gif_writer.h"
+#include "imagelib/codecs/heif/heif_reader.h"
 #include "imagelib/codecs/jpeg/jpeg_metadata.h"
 #include "imagelib/codecs/jpeg/jpeg_reader.h"
 #include "imagelib/codecs/jpeg/jpeg_writer.h"
+#include "imagelib/codecs/jxl/jxl_reader.h"
 #include "imagelib/codecs/pcx/pcx_reader.h"
 #include "imagelib/codecs/pcx/pcx_writer.h"
 #include "imagelib/codecs/png/png_metadata.h"
@@ -31,11 +35,14 @@
 #include "imagelib/codecs/tga/tga_writer.h"
 #include "imagelib/codecs/tiff/tiff_reader.h"
 #include "imagelib/codecs/tiff/tiff_writer.h"
+#include "imagelib/codecs/webp/webp_reader.h"
+#include "imagelib/codecs/webp/webp_writer.h"
 #include "imagelib/core/library_state.h"
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/color_reduction.h"
 #include "imagelib/process/resample.h"
 #include "imagelib/render/device_rendering.h"
+#include "imagelib/render/srgb_conversion.h"
 #include "imagelib/render/wmf_reader.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/device_context.h"
@@ -189,6 +196,7 @@ void CImageObject::Swap(CImageObject& other) {
   std::swap(pngTextValues_, other.pngTextValues_);
   std::swap(pngTextKeys_, other.pngTextKeys_);
   std::swap(jpegComments_, other.jpegComments_);
+  std::swap(colourProfile_, other.colourProfile_);
   std::swap(readBackground_, other.readBackground_);
   std::swap(readGamma_, other.readGamma_);
   std::swap(writeGamma_, other.writeGamma_);
@@ -216,6 +224,7 @@ void CImageObject::Clear() {
   pngTextValues_.clear();
   pngTextKeys_.clear();
   jpegComments_.clear();
+  colourProfile_.clear();
   readGamma_ = 2.2;
   writeGamma_ = 0.0;
   readBackground_ = 0;
@@ -272,6 +281,9 @@ ImageError CImageObject::LoadFileAs(const std::string& path, ImageTypeCode type,
     width_ = width;
     height_ = height;
     path_ = path;
+    // KRN files hold sRGB pixels; a metafile is drawn in the screen's colours.
+    if (type != kImageTypeKrn && type != kImageTypeMetafile)
+      colourProfile_ = ColourProfileOf(path, type);
   } else {
     if (code == kErrNone) code = kErrInternal;
     pixels_ = nullptr;
@@ -301,6 +313,10 @@ ImageError CImageObject::LoadByType(const std::string& path, ImageTypeCode type,
       return GetLastImageError();
     }
     case kImageTypeTga: handle = ReadTGA(name, &width, &height); return GetLastImageError();
+    case kImageTypeWebp: return LoadComposited(ReadWebP, name, handle, width, height);
+    case kImageTypeHeif: return LoadComposited(ReadHEIF, name, handle, width, height);
+    case kImageTypeAvif: return LoadComposited(ReadAVIF, name, handle, width, height);
+    case kImageTypeJxl: return LoadComposited(ReadJXL, name, handle, width, height);
     case kImageTypeMetafile:
       handle = ReadWMF(name, &width, &height, kMetafileDefaultWidth, kMetafileDefaultHeight,
                        SystemWindowColour());
@@ -308,7 +324,16 @@ ImageError CImageObject::LoadByType(const std::string& path, ImageTypeCode type,
     case kImageTypeUnknown: break;
   }
   // No reader for this type: nothing is loaded.
-  return kErrParameter;
+  return kErrUnreadableType;
+}
+
+ImageError CImageObject::LoadComposited(ImageHandle (*read)(const char*, int*, int*),
+                                        const char* name, ImageHandle& handle, int& width,
+                                        int& height) {
+  // Alpha is composited onto the read background, as PNG's is.
+  SetPNGBackground(0, RedOf(readBackground_), GreenOf(readBackground_), BlueOf(readBackground_), 0);
+  handle = read(name, &width, &height);
+  return GetLastImageError();
 }
 
 ImageHandle CImageObject::LoadJpeg(const std::string& path, int& width, int& height,
@@ -428,14 +453,18 @@ ImageError CImageObject::WriteFile(const std::string& path, ImageTypeCode type,
 ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type,
                                      const PasswordKey& key, const KrnFileId& fileId) {
   switch (type) {
-    case kImageTypeKrn: return WriteKRN(path, key, fileId);
+    case kImageTypeKrn: ConvertPixelsToSrgb(); return WriteKRN(path, key, fileId);
     case kImageTypeGif: return SaveGif(path);
     case kImageTypeJpeg:
     case kImageTypePng:
     case kImageTypeBmp:
     case kImageTypePcx:
     case kImageTypeTiff:
-    case kImageTypeTga: break;
+    case kImageTypeTga:
+    case kImageTypeWebp: break;
+    case kImageTypeHeif:
+    case kImageTypeAvif:
+    case kImageTypeJxl:
     case kImageTypeMetafile:
     case kImageTypeUnknown: return kErrParameter;
   }
@@ -466,14 +495,34 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
         WriteTGA24(name, pixels, width_, height_);
         code = GetLastImageError();
         break;
+      case kImageTypeWebp:
+        WriteWebP(name, pixels, width_, height_, saveOptions_.webpQuality);
+        code = GetLastImageError();
+        break;
       case kImageTypeKrn:
       case kImageTypeGif:
+      case kImageTypeHeif:
+      case kImageTypeAvif:
+      case kImageTypeJxl:
       case kImageTypeMetafile:
       case kImageTypeUnknown: break;
     }
   }
   if (givesMemoryBack_) CompactHeap();
   return code;
+}
+
+bool CImageObject::ConvertPixelsToSrgb() {
+  if (colourProfile_.empty() || !HasImage()) return false;
+  bool converted = false;
+  {
+    PixelLock lock(pixels_);
+    if (lock.data() == nullptr) return false;
+    converted = ConvertToSrgb(lock.data(), width_, height_, colourProfile_);
+  }
+  colourProfile_.clear();
+  ForgetDisplayPalette();
+  return converted;
 }
 
 ImageError CImageObject::SaveJpeg(const std::string& path, const std::uint8_t* pixels) {

@@ -97,6 +97,13 @@ class CImageObject {
   [[nodiscard]] const std::vector<std::string>& GetPngTextKeys() const { return pngTextKeys_; }
   [[nodiscard]] const std::vector<std::string>& GetPngTextValues() const { return pngTextValues_; }
   [[nodiscard]] const std::vector<std::string>& GetJpegComments() const { return jpegComments_; }
+  // The colour profile the pixels were read in (ColourProfileOf); empty when
+  // they are sRGB.
+  [[nodiscard]] const std::vector<std::uint8_t>& GetColourProfile() const { return colourProfile_; }
+  // Converts the pixels from their profile into sRGB (ConvertToSrgb), after
+  // which they have none. False when there was nothing to convert. Every KRN
+  // write does it first: a KRN file holds sRGB pixels only.
+  bool ConvertPixelsToSrgb();
 
   // Loads the file with the type of its extension (the text from the path's
   // last "." on, trailing white space removed). `key` and `fileId` matter
@@ -211,6 +218,9 @@ class CImageObject {
   ImageError WriteByType(const std::string& path, ImageTypeCode type, const PasswordKey& key,
                          const KrnFileId& fileId);
   ImageHandle LoadJpeg(const std::string& path, int& width, int& height, ImageError& code);
+  // A reader that composites alpha onto the read background.
+  ImageError LoadComposited(ImageHandle (*read)(const char*, int*, int*), const char* name,
+                            ImageHandle& handle, int& width, int& height);
   ImageHandle LoadPng(const std::string& path, int& width, int& height, ImageError& code);
   ImageHandle LoadTiff(const std::string& path, int& width, int& height, ImageError& code);
   ImageError SaveJpeg(const std::string& path, const std::uint8_t* pixels);
@@ -230,6 +240,7 @@ class CImageObject {
   std::vector<std::string> pngTextValues_;
   std::vector<std::string> pngTextKeys_;
   std::vector<std::string> jpegComments_;
+  std::vector<std::uint8_t> colourProfile_;
   // Handed to the PNG reader and writers; these never change.
   COLORREF readBackground_ = 0;
   double readGamma_ = 2.2;

@@ -199,7 +199,8 @@ void ImagePrefetcher::Run() {
       SetThreadImageMemoryBudget(&room);
       const ReportDecodedRows report(rows.get());
       SetImageProgressCallback(readProgress_.load());
-      const ImageError code = entry->image.LoadFile(next, noKey, noId);
+      // As the document opens it: by what its bytes show.
+      const ImageError code = entry->image.LoadFileAs(next, ImageTypeOfFile(next), noKey, noId);
       read = code == kErrNone;
       noRoom = code == kErrNoMemory;
       SetThreadImageMemoryBudget(nullptr);

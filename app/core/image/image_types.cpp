@@ -24,9 +24,13 @@ constexpr std::array<std::string_view, 1> kTgaExtensions = {"tga"};
 constexpr std::array<std::string_view, 2> kTiffExtensions = {"tif", "tiff"};
 constexpr std::array<std::string_view, 1> kGifExtensions = {"gif"};
 constexpr std::array<std::string_view, 1> kMetafileExtensions = {"wmf"};
+constexpr std::array<std::string_view, 1> kWebpExtensions = {"webp"};
+constexpr std::array<std::string_view, 3> kHeifExtensions = {"heic", "heif", "hif"};
+constexpr std::array<std::string_view, 1> kAvifExtensions = {"avif"};
+constexpr std::array<std::string_view, 1> kJxlExtensions = {"jxl"};
 
 // clang-format off
-constexpr std::array<ImageTypeInfo, 9> kImageTypes = {{
+constexpr std::array<ImageTypeInfo, 13> kImageTypes = {{
     // code, name, extensions, scanned, filter text, read, write, in save list, slide-show flag,
     // MIME type
     {kImageTypeKrn, "KRN", kKrnExtensions, 1, "Korrin Files (*.KRN)", true, true, true,
@@ -47,6 +51,14 @@ constexpr std::array<ImageTypeInfo, 9> kImageTypes = {{
      &FormatFlags::gif, "image/gif"},
     {kImageTypeMetafile, "WMF", kMetafileExtensions, 1, "Placeable Metafiles (*.WMF)", true,
      false, false, &FormatFlags::wmf, "image/wmf"},
+    {kImageTypeWebp, "WEBP", kWebpExtensions, 1, "WebP Files (*.WEBP)", true, true, true,
+     &FormatFlags::webp, "image/webp"},
+    {kImageTypeHeif, "HEIC", kHeifExtensions, 3, "HEIF Files (*.HEIC)", true, false, false,
+     &FormatFlags::heif, "image/heic"},
+    {kImageTypeAvif, "AVIF", kAvifExtensions, 1, "AVIF Files (*.AVIF)", true, false, false,
+     &FormatFlags::avif, "image/avif"},
+    {kImageTypeJxl, "JXL", kJxlExtensions, 1, "JPEG XL Files (*.JXL)", true, false, false,
+     &FormatFlags::jxl, "image/jxl"},
 }};
 // clang-format on
 
@@ -54,9 +66,10 @@ constexpr std::array<ImageTypeCode, 6> kBatchOutputTypes = {
     kImageTypeJpeg, kImageTypeGif, kImageTypeBmp, kImageTypeTga, kImageTypePng, kImageTypePcx,
 };
 
-constexpr std::array<ImageTypeCode, 9> kSlideShowScanOrder = {
+constexpr std::array<ImageTypeCode, 13> kSlideShowScanOrder = {
     kImageTypeJpeg, kImageTypeGif,      kImageTypeBmp, kImageTypePng, kImageTypePcx,
-    kImageTypeTiff, kImageTypeMetafile, kImageTypeKrn, kImageTypeTga,
+    kImageTypeTiff, kImageTypeMetafile, kImageTypeKrn, kImageTypeTga, kImageTypeWebp,
+    kImageTypeHeif, kImageTypeAvif,     kImageTypeJxl,
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -231,7 +244,42 @@ constexpr ContentSignature kSignatures[] = {
     // A plain metafile header: type 1 (memory) or 2 (disk), 9 words long.
     {kImageTypeMetafile, 0, std::string_view("\x01\x00\x09\x00", 4)},
     {kImageTypeMetafile, 0, std::string_view("\x02\x00\x09\x00", 4)},
+    // A bare codestream, and the container's signature box.
+    {kImageTypeJxl, 0, std::string_view("\xFF\x0A", 2)},
+    {kImageTypeJxl, 0, std::string_view("\0\0\0\x0CJXL \r\n\x87\n", 12)},
 };
+
+// The RIFF container of WebP: "RIFF", its length, "WEBP".
+bool IsWebpHeader(std::span<const std::uint8_t> head) {
+  return head.size() >= 12 && std::equal(head.begin(), head.begin() + 4, "RIFF") &&
+         std::equal(head.begin() + 8, head.begin() + 12, "WEBP");
+}
+
+// An ISO media file's first box, "ftyp": its major brand and the compatible
+// brands that follow, as far as `head` holds them. AVIF names "avif" (a
+// picture) or "avis" (a sequence) among them; HEIF names one of its own.
+ImageTypeCode IsoMediaType(std::span<const std::uint8_t> head) {
+  if (head.size() < 12 || !std::equal(head.begin() + 4, head.begin() + 8, "ftyp")) {
+    return kImageTypeUnknown;
+  }
+  const std::size_t boxBytes = (std::size_t{head[0]} << 24) | (std::size_t{head[1]} << 16) |
+                               (std::size_t{head[2]} << 8) | head[3];
+  const std::size_t end = std::min(head.size(), boxBytes);
+  auto brandAt = [&](std::size_t at) {
+    return std::string_view(reinterpret_cast<const char*>(head.data()) + at, 4);
+  };
+  constexpr std::string_view kHeifBrands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                              "hevx", "hevm", "hevs", "mif1", "msf1"};
+  bool heif = false;
+  // The major brand at 8, a version at 12, the compatible brands from 16.
+  for (std::size_t at = 8; at + 4 <= end; at += at == 8 ? 8 : 4) {
+    const std::string_view brand = brandAt(at);
+    if (brand == "avif" || brand == "avis") return kImageTypeAvif;
+    heif = heif || std::find(std::begin(kHeifBrands), std::end(kHeifBrands), brand) !=
+                       std::end(kHeifBrands);
+  }
+  return heif ? kImageTypeHeif : kImageTypeUnknown;
+}
 
 bool IsPcxHeader(std::span<const std::uint8_t> head) {
   if (head.size() < 3 || head[0] != 10 || head[2] != 1) return false;
@@ -248,13 +296,15 @@ ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head) {
       return s.code;
     }
   }
+  if (IsWebpHeader(head)) return kImageTypeWebp;
+  if (const ImageTypeCode iso = IsoMediaType(head); iso != kImageTypeUnknown) return iso;
   return IsPcxHeader(head) ? kImageTypePcx : kImageTypeUnknown;
 }
 
 ImageTypeCode ImageTypeFromFileContent(const std::string& path) {
-  std::array<std::uint8_t, 16> head{};
+  std::array<std::uint8_t, kImageTypeHeadBytes> head{};
   // Opens only a regular file, without waiting on a FIFO. The head is read
-  // with one small read: a buffered stream would read far more than the 16
+  // with one small read: a buffered stream would read far more than its few
   // bytes, and batches ask this of every source before converting it.
   const int fd = platform::OpenRegularFile(path, O_RDONLY);
   if (fd < 0) {

@@ -26,6 +26,10 @@ enum ImageTypeCode : int {
   kImageTypeGif = 16,
   kImageTypeTga = 17,
   kImageTypeMetafile = 20,
+  kImageTypeWebp = 21,
+  kImageTypeHeif = 22,
+  kImageTypeAvif = 23,
+  kImageTypeJxl = 24,
 };
 
 struct ImageTypeInfo {
@@ -97,9 +101,14 @@ enum class ImageFileDialog {
 // "All files (*.*)".
 [[nodiscard]] std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog);
 
+// How many of a file's first bytes ImageTypeFromContent looks at: an ISO
+// media file names its brands in the first box.
+inline constexpr std::size_t kImageTypeHeadBytes = 64;
+
 // The type that a file's first bytes show: the signature of a KRN, JPEG,
-// PNG, GIF, BMP, TIFF, PCX or metafile (placeable or plain); 0 when they show
-// none (TGA files have no signature and are known by their extension only).
+// PNG, GIF, BMP, TIFF, PCX, WebP, JPEG XL or metafile (placeable or plain),
+// or the brands of a HEIF or AVIF file; 0 when they show none (TGA files have
+// no signature and are known by their extension only).
 [[nodiscard]] ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head);
 // The same for the first bytes of the file at `path`; 0 when it cannot be read.
 [[nodiscard]] ImageTypeCode ImageTypeFromFileContent(const std::string& path);

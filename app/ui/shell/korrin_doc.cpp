@@ -56,16 +56,6 @@ void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::str
                       MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
-// The colour profile a picture of `path` is shown through: its own, or one
-// made from the primaries a PNG names; empty for none.
-std::vector<std::uint8_t> ShownColourProfile(const std::string& path, ImageTypeCode type) {
-  ImageProbe probe = ProbeImageFile(path, type, ProbeFor::kColour);
-  if (probe.colourProfile.empty() && probe.chromaticities) {
-    return ChromaticitiesProfile(*probe.chromaticities);
-  }
-  return std::move(probe.colourProfile);
-}
-
 }  // namespace
 
 CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
@@ -91,7 +81,9 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   const std::string file = path.toStdString();
   // A sealed file is known by its content, whatever its name.
   if (IsSealedFile(file)) return OpenSealedFile(path);
-  const ImageTypeCode type = TypeOfPath(file);
+  // Read as what its bytes show, whatever its name says (a HEIC photo saved
+  // as .jpg); a file no reader takes is named for what it holds.
+  const ImageTypeCode type = ImageTypeOfFile(file);
   PasswordKey key;
 
   if (type == kImageTypeKrn) {
@@ -114,7 +106,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   KrnFileId fileId;
   // A picture read ahead (never a KRN file) is taken as it is.
   const bool readAhead = type != kImageTypeKrn && prefetcher_ != nullptr && TakeReadAhead(file);
-  ImageError code = readAhead ? kErrNone : m_image.LoadFile(file, key, fileId);
+  ImageError code = readAhead ? kErrNone : m_image.LoadFileAs(file, type, key, fileId);
   Status(QString());
   NoteTraceStep("image read");
 
@@ -214,7 +206,7 @@ bool CKorrinDoc::MayShowRowsEarly(const std::string& file) const {
   if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return false;
   // A picture with a colour space of its own is shown converted, from the
   // whole of it.
-  return ShownColourProfile(file, TypeOfPath(file)).empty();
+  return ColourProfileOf(file, ImageTypeOfFile(file)).empty();
 }
 
 bool CKorrinDoc::TakeReadAhead(const std::string& file) {
@@ -279,15 +271,9 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     }
   }
 
-  if (type == kImageTypeKrn && !iccProfile_.empty()) {
-    // A KRN file cannot carry a colour profile: its pixels are sRGB. The
-    // image becomes what it will be in the file (and looks as before).
-    const ImageSize size = m_image.GetSize();
-    ConvertToSrgb(m_image.LockPixels(), size.cx, size.cy, iccProfile_);
-    m_image.UnlockPixels();
-    iccProfile_.clear();
-    RebuildDisplayBitmap();
-  }
+  // A KRN file cannot carry a colour profile: its pixels are sRGB. The
+  // image becomes what it will be in the file (and looks as before).
+  if (type == kImageTypeKrn && m_image.ConvertPixelsToSrgb()) RebuildDisplayBitmap();
 
   ImageError code = kErrNone;
   bool saved = false;
@@ -336,16 +322,13 @@ QString CKorrinDoc::GetCreatedByText() const {
 ImageError CKorrinDoc::RebuildDisplayBitmap() {
   m_displayBitmap.reset();
   ImageError code = kErrNone;
-  if (m_image.HasImage() && iccGeneration_ != m_image.PixelsGeneration()) {
-    iccProfile_ = ShownColourProfile(m_image.GetPath(), m_image.GetType());
-    iccGeneration_ = m_image.PixelsGeneration();
-  }
+  const std::vector<std::uint8_t>& profile = m_image.GetColourProfile();
   const bool palette = (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0;
-  if (m_image.HasImage() && !iccProfile_.empty() && !palette) {
+  if (m_image.HasImage() && !profile.empty() && !palette) {
     // A file with its own colour space is shown in the screen's, from a
     // converted copy; the pixels stay the file's.
     const ImageSize size = m_image.GetSize();
-    QImage screen = ToScreenColours(m_image.LockPixels(), size.cx, size.cy, iccProfile_);
+    QImage screen = ToScreenColours(m_image.LockPixels(), size.cx, size.cy, profile);
     m_image.UnlockPixels();
     if (!screen.isNull()) m_displayBitmap = platform::Bitmap::Holding(std::move(screen));
   }

@@ -194,9 +194,6 @@ class CKorrinDoc : public QObject, public CommandTarget {
   std::optional<TurnedFile> turnedFile_;
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;
-  // The colour profile of the image's file, read once for each new image.
-  std::vector<std::uint8_t> iccProfile_;
-  std::uint64_t iccGeneration_ = ~std::uint64_t{0};
   // The image's pixel generation the display bitmap was made for.
   std::uint64_t displayGeneration_ = 0;
   ImagePrefetcher* prefetcher_ = nullptr;

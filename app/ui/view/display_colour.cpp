@@ -1,51 +1,13 @@
 #include "app/ui/view/display_colour.h"
 
-#include <QByteArray>
-#include <QColorSpace>
-#include <QPointF>
-
-namespace {
-
-QColorSpace SpaceOf(const std::vector<std::uint8_t>& profile) {
-  if (profile.empty()) return QColorSpace();
-  const QColorSpace space = QColorSpace::fromIccProfile(QByteArray(
-      reinterpret_cast<const char*>(profile.data()), static_cast<qsizetype>(profile.size())));
-  if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) return QColorSpace();
-  return space;
-}
-
-}  // namespace
+#include "imagelib/render/srgb_conversion.h"
 
 QImage ToScreenColours(const std::uint8_t* rgb, int width, int height,
                        const std::vector<std::uint8_t>& profile) {
-  const QColorSpace space = SpaceOf(profile);
-  if (!space.isValid() || rgb == nullptr || width <= 0 || height <= 0) return QImage();
-  const QImage view(rgb, width, height, static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
-  QImage screen = view.convertToFormat(QImage::Format_RGB32);
-  if (screen.isNull()) return screen;
-  screen.setColorSpace(space);
-  screen.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-  return screen;
-}
-
-bool ConvertToSrgb(std::uint8_t* rgb, int width, int height,
-                   const std::vector<std::uint8_t>& profile) {
-  const QImage screen = ToScreenColours(rgb, width, height, profile);
-  if (screen.isNull()) return false;
-  const QImage packed = screen.convertToFormat(QImage::Format_RGB888);
-  if (packed.isNull()) return false;
-  const auto row = static_cast<std::size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(packed.constScanLine(y), row, rgb + static_cast<std::size_t>(y) * row);
-  }
-  return true;
-}
-
-std::vector<std::uint8_t> ChromaticitiesProfile(const PngChromaticities& c) {
-  const QColorSpace space(QPointF(c.whiteX, c.whiteY), QPointF(c.redX, c.redY),
-                          QPointF(c.greenX, c.greenY), QPointF(c.blueX, c.blueY),
-                          QColorSpace::TransferFunction::SRgb);
-  if (!space.isValid() || space == QColorSpace(QColorSpace::SRgb)) return {};
-  const QByteArray icc = space.iccProfile();
-  return std::vector<std::uint8_t>(icc.begin(), icc.end());
+  if (rgb == nullptr || width <= 0 || height <= 0 || !ConvertsToSrgb(profile)) return QImage();
+  std::vector<std::uint8_t> converted(rgb, rgb + static_cast<std::size_t>(width) * height * 3);
+  if (!ConvertToSrgb(converted.data(), width, height, profile)) return QImage();
+  const QImage view(converted.data(), width, height, static_cast<qsizetype>(width) * 3,
+                    QImage::Format_RGB888);
+  return view.convertToFormat(QImage::Format_RGB32);
 }

@@ -77,6 +77,18 @@ ImageError Decode(LibraryCall& call, avifDecoder* decoder, bool alpha, int orien
   if (static_cast<int>(stored->width) != width || static_cast<int>(stored->height) != height) {
     return kErrInvalidAvif;
   }
+  if (!alpha && orientation == kOrientationAsStored) {
+    // An opaque upright picture is converted straight into the block.
+    avifRGBImage rgb{};
+    avifRGBImageSetDefaults(&rgb, stored);
+    rgb.format = AVIF_RGB_FORMAT_RGB;
+    rgb.depth = 8;
+    rgb.pixels = image;
+    rgb.rowBytes = static_cast<std::uint32_t>(width) * 3;
+    const ImageError converted = FromAvifResult(avifImageYUVToRGB(stored, &rgb));
+    if (converted != kErrNone) return converted;
+    return call.Progress(static_cast<unsigned>(height), height) ? kErrNone : call.error();
+  }
   RgbPixels pixels;
   avifRGBImageSetDefaults(&pixels.rgb, stored);
   pixels.rgb.format = alpha ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_RGB;
@@ -143,9 +155,29 @@ ImageHandle ReadAVIF(const char* fileName, int* width, int* height) {
 }
 
 CodecProbe ProbeAVIF(const char* fileName) {
-  CodecProbe probe;
   Bytes file;
-  if (ReadWholeFile(fileName, file) != kErrNone) return probe;
+  if (ReadWholeFile(fileName, file) != kErrNone) return {};
+  return ProbeAVIFBytes(file);
+}
+
+void ProbeAVIFSource(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
+  // The library reads the file from memory, whole.
+  Bytes file;
+  if (!source.Read(0, source.size(), file)) return;
+  const CodecProbe found = ProbeAVIFBytes(file);
+  if (!found.ok) return;
+  if (Wants(what, ProbeFor::kSamples)) {
+    probe.transparency = found.transparency;
+    probe.sixteenBit = found.bitsPerSample > 8;
+  }
+  // Larger profiles are not real ones.
+  if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
+    probe.colourProfile = found.profile;
+  }
+}
+
+CodecProbe ProbeAVIFBytes(const Bytes& file) {
+  CodecProbe probe;
   Decoder decoder;
   if (Parse(file, decoder) != kErrNone) return probe;
   const avifImage& image = *decoder->image;

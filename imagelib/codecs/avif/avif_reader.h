@@ -1,7 +1,11 @@
 // Reading AVIF files through libavif into a 24-bit image.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "imagelib/codecs/codec_probe.h"
+#include "imagelib/codecs/image_probe.h"
 #include "imagelib/core/library_state.h"
 
 // Decodes the file's image (of an image sequence, its first frame) into a new
@@ -18,6 +22,10 @@
 
 // The upright size, alpha, depth, frame count and ICC profile.
 [[nodiscard]] CodecProbe ProbeAVIF(const char* fileName);
+// The same for the file\'s bytes.
+[[nodiscard]] CodecProbe ProbeAVIFBytes(const std::vector<std::uint8_t>& file);
+// The file\'s transparency, depth and profile for ProbeImage.
+void ProbeAVIFSource(ProbeSource& source, ProbeFor what, ImageProbe& probe);
 
 // The orientation (1 to 8, as the EXIF tag counts them) that an irot angle
 // (quarter turns anticlockwise, 0 to 3; -1 for none) followed by an imir

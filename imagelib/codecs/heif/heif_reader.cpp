@@ -123,9 +123,29 @@ ImageHandle ReadHEIF(const char* fileName, int* width, int* height) {
 }
 
 CodecProbe ProbeHEIF(const char* fileName) {
-  CodecProbe probe;
   Bytes file;
-  if (ReadWholeFile(fileName, file) != kErrNone) return probe;
+  if (ReadWholeFile(fileName, file) != kErrNone) return {};
+  return ProbeHEIFBytes(file);
+}
+
+void ProbeHEIFSource(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
+  // The library reads the file from memory, whole.
+  Bytes file;
+  if (!source.Read(0, source.size(), file)) return;
+  const CodecProbe found = ProbeHEIFBytes(file);
+  if (!found.ok) return;
+  if (Wants(what, ProbeFor::kSamples)) {
+    probe.transparency = found.transparency;
+    probe.sixteenBit = found.bitsPerSample > 8;
+  }
+  // Larger profiles are not real ones.
+  if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
+    probe.colourProfile = found.profile;
+  }
+}
+
+CodecProbe ProbeHEIFBytes(const Bytes& file) {
+  CodecProbe probe;
   Context context;
   Handle handle;
   if (OpenPrimary(file, context, handle) != kErrNone) return probe;

@@ -1,7 +1,11 @@
 // Reading HEIF files (HEIC photos) through libheif into a 24-bit image.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "imagelib/codecs/codec_probe.h"
+#include "imagelib/codecs/image_probe.h"
 #include "imagelib/core/library_state.h"
 
 // Decodes the file's primary image into a new 24-bit image, upright: the
@@ -18,3 +22,7 @@
 
 // The primary image's upright size, alpha, depth and ICC profile.
 [[nodiscard]] CodecProbe ProbeHEIF(const char* fileName);
+// The same for the file\'s bytes.
+[[nodiscard]] CodecProbe ProbeHEIFBytes(const std::vector<std::uint8_t>& file);
+// The file\'s transparency, depth and profile for ProbeImage.
+void ProbeHEIFSource(ProbeSource& source, ProbeFor what, ImageProbe& probe);

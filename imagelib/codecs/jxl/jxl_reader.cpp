@@ -172,9 +172,29 @@ ImageHandle ReadJXL(const char* fileName, int* width, int* height) {
 }
 
 CodecProbe ProbeJXL(const char* fileName) {
-  CodecProbe probe;
   Bytes file;
-  if (ReadWholeFile(fileName, file) != kErrNone) return probe;
+  if (ReadWholeFile(fileName, file) != kErrNone) return {};
+  return ProbeJXLBytes(file);
+}
+
+void ProbeJXLSource(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
+  // The library reads the file from memory, whole.
+  Bytes file;
+  if (!source.Read(0, source.size(), file)) return;
+  const CodecProbe found = ProbeJXLBytes(file);
+  if (!found.ok) return;
+  if (Wants(what, ProbeFor::kSamples)) {
+    probe.transparency = found.transparency;
+    probe.sixteenBit = found.bitsPerSample > 8;
+  }
+  // Larger profiles are not real ones.
+  if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
+    probe.colourProfile = found.profile;
+  }
+}
+
+CodecProbe ProbeJXLBytes(const Bytes& file) {
+  CodecProbe probe;
   const JxlSession session(file, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING);
   if (!session.ok()) return probe;
   JxlDecoder* decoder = session.decoder();

@@ -1,7 +1,11 @@
 // Reading JPEG XL files through libjxl into a 24-bit image.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "imagelib/codecs/codec_probe.h"
+#include "imagelib/codecs/image_probe.h"
 #include "imagelib/core/library_state.h"
 
 // Decodes the file's first frame (of an animation, as it shows) into a new
@@ -20,3 +24,7 @@
 // the count is not read) and the ICC profile of its pixels when they are not
 // sRGB.
 [[nodiscard]] CodecProbe ProbeJXL(const char* fileName);
+// The same for the file\'s bytes.
+[[nodiscard]] CodecProbe ProbeJXLBytes(const std::vector<std::uint8_t>& file);
+// The file\'s transparency, depth and profile for ProbeImage.
+void ProbeJXLSource(ProbeSource& source, ProbeFor what, ImageProbe& probe);

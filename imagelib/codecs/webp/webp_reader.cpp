@@ -39,6 +39,16 @@ ImageError DecodeStill(LibraryCall& call, const Bytes& file, const WebPBitstream
   WebPOutput output;
   output.config.options.use_threads = 1;
   output.config.output.colorspace = features.has_alpha != 0 ? MODE_RGBA : MODE_RGB;
+  // An opaque picture is decoded straight into the block.
+  const bool direct = features.has_alpha == 0;
+  if (direct) {
+    WebPRGBABuffer& into = output.config.output.u.RGBA;
+    output.config.output.is_external_memory = 1;
+    into.rgba = image;
+    into.stride = features.width * 3;
+    into.size =
+        static_cast<std::size_t>(features.width) * 3 * static_cast<std::size_t>(features.height);
+  }
   const VP8StatusCode status = WebPDecode(file.data(), file.size(), &output.config);
   if (status == VP8_STATUS_OUT_OF_MEMORY) return kErrNoMemory;
   if (status != VP8_STATUS_OK) return kErrInvalidWebp;
@@ -50,6 +60,10 @@ ImageError DecodeStill(LibraryCall& call, const Bytes& file, const WebPBitstream
   picture.height = output.config.output.height;
   picture.channels = features.has_alpha != 0 ? 4 : 3;
   if (picture.width != features.width || picture.height != features.height) return kErrInvalidWebp;
+  if (direct) {
+    return call.Progress(static_cast<unsigned>(picture.height), picture.height) ? kErrNone
+                                                                                : call.error();
+  }
   if (!StoreDecodedPicture(call, image, picture)) return call.error();
   return kErrNone;
 }
@@ -118,9 +132,29 @@ ImageHandle ReadWebP(const char* fileName, int* width, int* height) {
 }
 
 CodecProbe ProbeWebP(const char* fileName) {
-  CodecProbe probe;
   Bytes file;
-  if (ReadWholeFile(fileName, file) != kErrNone) return probe;
+  if (ReadWholeFile(fileName, file) != kErrNone) return {};
+  return ProbeWebPBytes(file);
+}
+
+void ProbeWebPSource(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
+  // The library reads the file from memory, whole.
+  Bytes file;
+  if (!source.Read(0, source.size(), file)) return;
+  const CodecProbe found = ProbeWebPBytes(file);
+  if (!found.ok) return;
+  if (Wants(what, ProbeFor::kSamples)) {
+    probe.transparency = found.transparency;
+    probe.sixteenBit = found.bitsPerSample > 8;
+  }
+  // Larger profiles are not real ones.
+  if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
+    probe.colourProfile = found.profile;
+  }
+}
+
+CodecProbe ProbeWebPBytes(const Bytes& file) {
+  CodecProbe probe;
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(file.data(), file.size(), &features) != VP8_STATUS_OK) return probe;
   probe.width = features.width;

@@ -2,7 +2,11 @@
 // into a 24-bit image.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "imagelib/codecs/codec_probe.h"
+#include "imagelib/codecs/image_probe.h"
 #include "imagelib/core/library_state.h"
 
 // Decodes the file into a new 24-bit image; of an animation, its first frame
@@ -16,3 +20,7 @@
 
 // The file's size, alpha, frame count and ICC profile (its ICCP chunk).
 [[nodiscard]] CodecProbe ProbeWebP(const char* fileName);
+// The same for the file\'s bytes.
+[[nodiscard]] CodecProbe ProbeWebPBytes(const std::vector<std::uint8_t>& file);
+// The file\'s transparency, depth and profile for ProbeImage.
+void ProbeWebPSource(ProbeSource& source, ProbeFor what, ImageProbe& probe);

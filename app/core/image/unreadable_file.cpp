@@ -1,0 +1,136 @@
+#include "app/core/image/unreadable_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/desktop/atomic_file.h"
+
+namespace {
+
+struct KnownContent {
+  std::size_t offset;
+  std::string_view bytes;
+  std::string_view what;
+};
+
+// Kinds of files people try to open as pictures, by their signatures.
+constexpr KnownContent kKnown[] = {
+    {0, std::string_view("8BPS", 4), "a PSD document"},
+    {0, std::string_view("%PDF-", 5), "a PDF document"},
+    {0, std::string_view("%!PS", 4), "a PostScript document"},
+    {0, std::string_view("gimp xcf", 8), "a GIMP XCF image"},
+    {0, std::string_view("\0\0\0\x0CjP  \r\n\x87\n", 12), "a JPEG 2000 image"},
+    {0, std::string_view("\xFF\x4F\xFF\x51", 4), "a JPEG 2000 codestream"},
+    {0, std::string_view("v/1\x01", 4), "an OpenEXR image"},
+    {0, std::string_view("DDS ", 4), "a DDS texture"},
+    {0, std::string_view("\0\0\x01\0", 4), "a Windows icon (ICO)"},
+    {0, std::string_view("\0\0\x02\0", 4), "a Windows cursor (CUR)"},
+    {0, std::string_view("#?RADIANCE", 10), "a Radiance HDR image"},
+    {0, std::string_view("BPG\xFB", 4), "a BPG image"},
+    {0, std::string_view("FUJIFILMCCD-RAW", 15), "a Fujifilm raw photo"},
+    {4, std::string_view("ftypcrx ", 8), "a Canon CR3 raw photo"},
+    {4, std::string_view("ftypqt  ", 8), "a QuickTime video"},
+    {4, std::string_view("ftypisom", 8), "an MP4 video"},
+    {4, std::string_view("ftypmp4", 7), "an MP4 video"},
+    {4, std::string_view("ftypM4V", 7), "an MP4 video"},
+    {4, std::string_view("ftyp3gp", 7), "a 3GP video"},
+    {8, std::string_view("AVI ", 4), "an AVI video"},
+    {8, std::string_view("WAVE", 4), "a WAV sound"},
+    {0, std::string_view("\x1A\x45\xDF\xA3", 4), "a Matroska or WebM video"},
+    {0, std::string_view("OggS", 4), "an Ogg media file"},
+    {0, std::string_view("fLaC", 4), "a FLAC sound"},
+    {0, std::string_view("ID3", 3), "an MP3 sound"},
+    {0, std::string_view("PK\x03\x04", 4), "a ZIP archive"},
+    {0, std::string_view("\x1F\x8B", 2), "a gzip archive"},
+    {0, std::string_view("7z\xBC\xAF\x27\x1C", 6), "a 7z archive"},
+    {0, std::string_view("Rar!\x1A\x07", 6), "a RAR archive"},
+    {0,
+     std::string_view("\xFD"
+                      "7zXZ",
+                      5),
+     "an xz archive"},
+    {0, std::string_view("BZh", 3), "a bzip2 archive"},
+    {0,
+     std::string_view("\x7F"
+                      "ELF",
+                      4),
+     "a program"},
+};
+
+bool Matches(std::span<const std::uint8_t> head, const KnownContent& known) {
+  if (head.size() < known.offset + known.bytes.size()) return false;
+  return std::equal(known.bytes.begin(), known.bytes.end(), head.begin() + known.offset,
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Text in UTF-8 (ASCII included): no control bytes but white space, and every
+// multi-byte sequence whole (one cut at the end of the head counts).
+bool IsText(std::span<const std::uint8_t> head) {
+  for (std::size_t i = 0; i < head.size();) {
+    const std::uint8_t c = head[i];
+    if (c < 0x80) {
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f') return false;
+      if (c == 0x7F) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (length == 0) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= head.size()) return true;
+      if ((head[i + k] & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// A Netpbm header: P1 to P7 and white space.
+bool IsNetpbm(std::span<const std::uint8_t> head) {
+  return head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7' &&
+         (head[2] == ' ' || head[2] == '\n' || head[2] == '\r' || head[2] == '\t');
+}
+
+// An SVG drawing: text with an svg element near its start.
+bool IsSvg(std::span<const std::uint8_t> head) {
+  const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+  return text.find("<svg") != std::string_view::npos;
+}
+
+std::string CannotRead(std::string_view what) {
+  return std::string(what) + ", which Korrin cannot read";
+}
+
+}  // namespace
+
+std::string UnreadableContentText(std::span<const std::uint8_t> head) {
+  if (head.empty()) return "an empty file";
+  for (const KnownContent& known : kKnown) {
+    if (Matches(head, known)) return CannotRead(known.what);
+  }
+  if (IsNetpbm(head)) return CannotRead("a Netpbm image");
+  if (IsText(head)) return IsSvg(head) ? CannotRead("an SVG drawing") : "not an image";
+  return "not an image of a type that Korrin can read";
+}
+
+std::string UnreadableFileText(const std::string& path) {
+  // Only a regular file is opened, and a FIFO is never waited on.
+  const int fd = platform::OpenRegularFile(path, O_RDONLY);
+  if (fd < 0) return "cannot be opened (" + std::string(std::strerror(errno)) + ")";
+  std::array<std::uint8_t, kUnreadableHeadBytes> head{};
+  std::size_t read = 0;
+  while (read < head.size()) {
+    const ssize_t n = ::read(fd, head.data() + read, head.size() - read);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    read += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return UnreadableContentText(std::span<const std::uint8_t>(head.data(), read));
+}
