@@ -142,6 +142,24 @@ GERMAN = {
     "Sealed: %1": "Versiegelt: %1",
     "Korrin sealed file": "Versiegelte Korrin-Datei",
     "Sealed: %1, by %2": "Versiegelt: %1, von %2",
+    # Why a sealed file does not open
+    "no error": "kein Fehler",
+    "not a Korrin sealed file": "keine versiegelte Korrin-Datei",
+    "the sealed file was made by a newer version of Korrin, or it is damaged":
+        "die versiegelte Datei wurde von einer neueren Version von Korrin erstellt, oder sie ist "
+        "beschädigt",
+    "the sealed file is damaged or altered": "die versiegelte Datei ist beschädigt oder verändert",
+    "the sealed file asks for a key derivation beyond the limit (1 GiB of memory, 10 passes); it "
+    "was not made by Korrin":
+        "die versiegelte Datei verlangt eine Schlüsselableitung über der Grenze (1 GiB Speicher, "
+        "10 Durchläufe); sie wurde nicht von Korrin erstellt",
+    "wrong password": "falsches Passwort",
+    "not enough memory": "nicht genug Speicher",
+    "the file could not be read": "die Datei konnte nicht gelesen werden",
+    "the output could not be written": "die Ausgabe konnte nicht geschrieben werden",
+    "cancelled": "abgebrochen",
+    "the file's name, type or author text is too long or not allowed":
+        "der Name, der Typ oder der Autorentext der Datei ist zu lang oder nicht erlaubt",
     "Formatting for display": "Aufbereitung für die Anzeige",
     "Adding password to manager...": "Passwort wird dem Manager hinzugefügt...",
     "Adding password to manager": "Passwort wird dem Manager hinzugefügt",

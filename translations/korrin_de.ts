@@ -1365,6 +1365,53 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
     </message>
 </context>
 <context>
+    <name>SealedStatus</name>
+    <message>
+        <source>no error</source>
+        <translation>kein Fehler</translation>
+    </message>
+    <message>
+        <source>not a Korrin sealed file</source>
+        <translation>keine versiegelte Korrin-Datei</translation>
+    </message>
+    <message>
+        <source>the sealed file was made by a newer version of Korrin, or it is damaged</source>
+        <translation>die versiegelte Datei wurde von einer neueren Version von Korrin erstellt, oder sie ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the sealed file is damaged or altered</source>
+        <translation>die versiegelte Datei ist beschädigt oder verändert</translation>
+    </message>
+    <message>
+        <source>the sealed file asks for a key derivation beyond the limit (1 GiB of memory, 10 passes); it was not made by Korrin</source>
+        <translation>die versiegelte Datei verlangt eine Schlüsselableitung über der Grenze (1 GiB Speicher, 10 Durchläufe); sie wurde nicht von Korrin erstellt</translation>
+    </message>
+    <message>
+        <source>wrong password</source>
+        <translation>falsches Passwort</translation>
+    </message>
+    <message>
+        <source>not enough memory</source>
+        <translation>nicht genug Speicher</translation>
+    </message>
+    <message>
+        <source>the file could not be read</source>
+        <translation>die Datei konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>die Ausgabe konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name, type or author text is too long or not allowed</source>
+        <translation>der Name, der Typ oder der Autorentext der Datei ist zu lang oder nicht erlaubt</translation>
+    </message>
+</context>
+<context>
     <name>SlideShowOptionsDialog</name>
     <message>
         <source>Slide Show Options</source>

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/translatable_text.h"
+
 namespace sealed {
 
 namespace {
@@ -37,21 +39,26 @@ bool IsMediaType(std::string_view type) {
 
 const char* StatusText(Status status) {
   switch (status) {
-    case Status::Ok: return "no error";
-    case Status::NotSealed: return "not a Korrin sealed file";
+    case Status::Ok: return KORRIN_TEXT("SealedStatus", "no error");
+    case Status::NotSealed: return KORRIN_TEXT("SealedStatus", "not a Korrin sealed file");
     case Status::NewerVersion:
-      return "the sealed file was made by a newer version of Korrin, or it is damaged";
-    case Status::Damaged: return "the sealed file is damaged or altered";
+      return KORRIN_TEXT("SealedStatus",
+                         "the sealed file was made by a newer version of Korrin, or it is damaged");
+    case Status::Damaged:
+      return KORRIN_TEXT("SealedStatus", "the sealed file is damaged or altered");
     case Status::CostTooHigh:
-      return "the sealed file asks for a key derivation beyond the limit (1 GiB of memory, 10 "
-             "passes); it was not made by Korrin";
-    case Status::WrongPassword: return "wrong password";
-    case Status::NoMemory: return "not enough memory";
-    case Status::ReadFailed: return "the file could not be read";
-    case Status::WriteFailed: return "the output could not be written";
-    case Status::Cancelled: return "cancelled";
+      return KORRIN_TEXT(
+          "SealedStatus",
+          "the sealed file asks for a key derivation beyond the limit (1 GiB of memory, 10 "
+          "passes); it was not made by Korrin");
+    case Status::WrongPassword: return KORRIN_TEXT("SealedStatus", "wrong password");
+    case Status::NoMemory: return KORRIN_TEXT("SealedStatus", "not enough memory");
+    case Status::ReadFailed: return KORRIN_TEXT("SealedStatus", "the file could not be read");
+    case Status::WriteFailed: return KORRIN_TEXT("SealedStatus", "the output could not be written");
+    case Status::Cancelled: return KORRIN_TEXT("SealedStatus", "cancelled");
     case Status::BadMetadata:
-      return "the file's name, type or author text is too long or not allowed";
+      return KORRIN_TEXT("SealedStatus",
+                         "the file's name, type or author text is too long or not allowed");
   }
   return "unknown error";
 }

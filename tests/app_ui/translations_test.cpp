@@ -18,6 +18,7 @@
 #include "app/ui/shell/app_texts.h"
 #include "app/ui/shell/command_table.h"
 #include "app/ui/shell/translations.h"
+#include "protect/sealed/sealed_format.h"
 #include "tests/support/app_ui_fixture.h"
 
 namespace {
@@ -59,6 +60,10 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   // The library's texts too, in the error box.
   EXPECT_EQ(ImageErrorMessage("a.png", kErrReadFile, true),
             "a.png\nFehler: Die Datei kann nicht gelesen werden\nDrücken Sie OK, um fortzufahren");
+
+  // And why a sealed file does not open.
+  EXPECT_EQ(Translated("SealedStatus", sealed::StatusText(sealed::Status::WrongPassword)),
+            "falsches Passwort");
 
   CFilePasswordDialog password;
   EXPECT_EQ(password.windowTitle(), QStringLiteral("Passwort der Datei eingeben"));

@@ -24,6 +24,7 @@
 #include "app/core/prompts.h"
 #include "app/core/settings/settings_store.h"
 #include "app/core/settings/viewer_settings.h"
+#include "app/core/translated_text.h"
 #include "app/ui/desktop/wait_cursor.h"
 #include "app/ui/dialogs/image_file_dialogs.h"
 #include "app/ui/dialogs/password_dialogs.h"
@@ -177,10 +178,10 @@ bool CKorrinDoc::OpenSealedFile(const QString& path) {
   if (status != sealed::Status::Ok || code != kErrNone) {
     wait.reset();
     if (!(m_slideShowRunning && services_.GetSettings().GetSlideShowNoErrors())) {
-      const std::string why = status != sealed::Status::Ok ? sealed::StatusText(status)
-                              : code == kErrParameter
-                                  ? "it holds " + opened.metadata.name + ", not a picture"
-                                  : ImageErrorText(code);
+      const std::string why =
+          status != sealed::Status::Ok ? Translated("SealedStatus", sealed::StatusText(status))
+          : code == kErrParameter      ? "it holds " + opened.metadata.name + ", not a picture"
+                                       : ImageErrorText(code);
       services_.GetPrompts().ShowMessage(file + ": " + why, MessageButtons::Ok, MessageIcon::Stop);
     }
     return false;
