@@ -30,6 +30,8 @@ struct ImageProbe {
   bool transparency = false;
   // Samples of 16 bits (or more) a channel.
   bool sixteenBit = false;
+  // More than one frame: an animation, of which a reader returns the first.
+  bool animation = false;
   // The embedded ICC profile; empty for none.
   std::vector<std::uint8_t> colourProfile;
   // A PNG's cHRM chunk, when the file has neither an iCCP chunk (a profile

@@ -229,5 +229,17 @@ TEST_F(KrnToolMessageTest, AFileNoReaderTakesIsNamedForWhatItHolds) {
   }
 }
 
+// An animation keeps its first frame, and the tool says so.
+TEST_F(KrnToolMessageTest, AnAnimationIsToldAsKeepingItsFirstFrame) {
+  const std::string animated = In("animated.webp");
+  fs::copy_file(testpaths::Fixtures() / "modern" / "animated.webp", animated);
+  const ToolRun run =
+      Tool({"encrypt", animated, "-o", Dir("out"), "--password-file", File("pw"), "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, animated + ": its animation is not kept")) << run.err;
+  EXPECT_TRUE(Has(run.err, "the first frame")) << run.err;
+  EXPECT_EQ(Count(run.out, "\"dropped\":[\"animation\"]"), 1u) << run.out;
+}
+
 }  // namespace
 }  // namespace tooltest

@@ -186,6 +186,7 @@ void ProbeJXLSource(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
   if (Wants(what, ProbeFor::kSamples)) {
     probe.transparency = found.transparency;
     probe.sixteenBit = found.bitsPerSample > 8;
+    probe.animation = found.frames > 1;
   }
   // Larger profiles are not real ones.
   if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
