@@ -66,8 +66,13 @@ int main(int argc, char** argv) {
   }
   if (!parsed.error.empty()) {
     cli::Console::Get().Message(parsed.error);
-    std::cerr << "Try 'krn" << (options.command == cli::Command::None ? "" : " COMMAND")
-              << " --help' for more information.\n";
+    std::string command;
+    for (const cli::ToolCommand& known : cli::ToolCommands()) {
+      if (known.command == options.command && options.command != cli::Command::None) {
+        command = " " + known.name;
+      }
+    }
+    std::cerr << "Try 'krn" << command << " --help' for more information.\n";
     return cli::kExitUsage;
   }
   switch (options.command) {

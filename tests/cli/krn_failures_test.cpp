@@ -157,6 +157,9 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_TRUE(Has(run.err, c.message)) << run.err;
   }
+  // The hint names the command whose help to read.
+  EXPECT_TRUE(Has(Tool({"encrypt", "-o"}).err, "Try 'krn encrypt --help'"));
+  EXPECT_TRUE(Has(Tool({"frobnicate"}).err, "Try 'krn --help'"));
   EXPECT_TRUE(fs::is_empty(Dir("out")));
 }
 
