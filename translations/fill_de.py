@@ -235,6 +235,9 @@ GERMAN = {
     "Invalid HEIF file": "Ungültige HEIF-Datei",
     "Invalid AVIF file": "Ungültige AVIF-Datei",
     "Invalid JPEG XL file": "Ungültige JPEG-XL-Datei",
+    "Not an image of a type that can be read": "Kein Bild eines Typs, der gelesen werden kann",
+    "A WebP file holds at most 16383 x 16383 pixels":
+        "Eine WebP-Datei fasst höchstens 16383 x 16383 Pixel",
     "The file uses a compression or feature that this version cannot decode":
         "Die Datei verwendet eine Kompression oder Eigenschaft, die diese Version nicht "
         "dekodieren kann",
@@ -288,6 +291,20 @@ GERMAN = {
     "The file %1 already exists. Do you want to overwrite?":
         "Die Datei %1 gibt es schon. Möchten Sie sie überschreiben?",
     "Password manager creation failed": "Der Passwort-Manager konnte nicht angelegt werden",
+    # Commands of this round: shortcuts, turning, the clipboard, file commands, the slide show
+    "Keyboard Shortcuts": "Tastenkürzel",
+    "Save keeps the turned image": "Speichern behält das gedrehte Bild",
+    "The image is on the Clipboard": "Das Bild ist in der Zwischenablage",
+    "Move %1 to the trash?": "%1 in den Papierkorb verschieben?",
+    "Move the file to this folder": "Die Datei in diesen Ordner verschieben",
+    "Copy the file to this folder": "Die Datei in diesen Ordner kopieren",
+    "No file manager could show %1.": "Kein Dateimanager konnte %1 zeigen.",
+    "Paused; Space goes on": "Angehalten; Leertaste setzt fort",
+    "Previous or next image while the picture fits the window":
+        "Vorheriges oder nächstes Bild, solange das Bild ins Fenster passt",
+    "Zoom in or out about the pointer": "Um den Mauszeiger vergrößern oder verkleinern",
+    "Leave full screen": "Vollbild verlassen",
+    "Left, Right": "Links, Rechts",
     # Open dialog
     "No Image": "Kein Bild",
     "%1 x %2\nPixels": "%1 x %2\nPixel",

@@ -925,6 +925,34 @@ Nach Größe sortieren</translation>
         <source>Sealed: %1, by %2</source>
         <translation>Versiegelt: %1, von %2</translation>
     </message>
+    <message>
+        <source>Save keeps the turned image</source>
+        <translation>Speichern behält das gedrehte Bild</translation>
+    </message>
+    <message>
+        <source>The image is on the Clipboard</source>
+        <translation>Das Bild ist in der Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Move %1 to the trash?</source>
+        <translation>%1 in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <source>Move the file to this folder</source>
+        <translation>Die Datei in diesen Ordner verschieben</translation>
+    </message>
+    <message>
+        <source>Copy the file to this folder</source>
+        <translation>Die Datei in diesen Ordner kopieren</translation>
+    </message>
+    <message>
+        <source>No file manager could show %1.</source>
+        <translation>Kein Dateimanager konnte %1 zeigen.</translation>
+    </message>
+    <message>
+        <source>Paused; Space goes on</source>
+        <translation>Angehalten; Leertaste setzt fort</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -1112,6 +1140,14 @@ Prüfen Sie Ihr Passwort.</translation>
         <source>The file uses a compression or feature that this version cannot decode</source>
         <translation>Die Datei verwendet eine Kompression oder Eigenschaft, die diese Version nicht dekodieren kann</translation>
     </message>
+    <message>
+        <source>Not an image of a type that can be read</source>
+        <translation>Kein Bild eines Typs, der gelesen werden kann</translation>
+    </message>
+    <message>
+        <source>A WebP file holds at most 16383 x 16383 pixels</source>
+        <translation>Eine WebP-Datei fasst höchstens 16383 x 16383 Pixel</translation>
+    </message>
 </context>
 <context>
     <name>LinkControl</name>
@@ -1217,6 +1253,22 @@ ist kein Programm verknüpft.</translation>
     <message>
         <source>SCRL</source>
         <translation>ROLLEN</translation>
+    </message>
+    <message>
+        <source>Left, Right</source>
+        <translation>Links, Rechts</translation>
+    </message>
+    <message>
+        <source>Previous or next image while the picture fits the window</source>
+        <translation>Vorheriges oder nächstes Bild, solange das Bild ins Fenster passt</translation>
+    </message>
+    <message>
+        <source>Zoom in or out about the pointer</source>
+        <translation>Um den Mauszeiger vergrößern oder verkleinern</translation>
+    </message>
+    <message>
+        <source>Leave full screen</source>
+        <translation>Vollbild verlassen</translation>
     </message>
 </context>
 <context>
@@ -1409,6 +1461,13 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
     <message>
         <source>the file&apos;s name, type or author text is too long or not allowed</source>
         <translation>der Name, der Typ oder der Autorentext der Datei ist zu lang oder nicht erlaubt</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "app/ui/dialogs/shortcuts_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -11,7 +12,7 @@
 CShortcutsDialog::CShortcutsDialog(const QList<QPair<QString, QString>>& rows, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("shortcutsDialog"));
-  setWindowTitle(QStringLiteral("Keyboard Shortcuts"));
+  setWindowTitle(QCoreApplication::translate("ShortcutsDialog", "Keyboard Shortcuts"));
   table_ = new QTableWidget(static_cast<int>(rows.size()), 2, this);
   table_->setObjectName(QStringLiteral("shortcutsTable"));
   table_->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Command")});

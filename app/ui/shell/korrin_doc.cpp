@@ -500,7 +500,7 @@ void CKorrinDoc::OnImageTurn(ImageTurn turn) {
     return;
   }
   RebuildDisplayBitmap();
-  Status(QStringLiteral("Save keeps the turned image"));
+  Status(QCoreApplication::translate("Document", "Save keeps the turned image"));
 }
 
 void CKorrinDoc::OnEditCopy() {
@@ -513,7 +513,7 @@ void CKorrinDoc::OnEditCopy() {
           .copy();
   m_image.UnlockPixels();
   QGuiApplication::clipboard()->setImage(picture);
-  Status(QStringLiteral("The image is on the Clipboard"));
+  Status(QCoreApplication::translate("Document", "The image is on the Clipboard"));
 }
 
 void CKorrinDoc::OnEditPaste() {

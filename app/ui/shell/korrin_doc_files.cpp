@@ -1,6 +1,7 @@
 // The document's commands on the file of the picture shown: move it to the
 // desktop's trash, rename it, copy or move it to another folder, show its
 // folder in the file manager.
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -45,8 +46,8 @@ void CKorrinDoc::OnFileDelete() {
   CSettingsStore& settings = services_.GetSettings();
   if (GetConfirmDelete(settings) &&
       services_.GetPrompts().ShowMessage(
-          QStringLiteral("Move %1 to the trash?").arg(name).toStdString(), MessageButtons::YesNo,
-          MessageIcon::Question) != MessageAnswer::Yes) {
+          QCoreApplication::translate("Document", "Move %1 to the trash?").arg(name).toStdString(),
+          MessageButtons::YesNo, MessageIcon::Question) != MessageAnswer::Yes) {
     return;
   }
   QFile file(path);
@@ -96,8 +97,9 @@ void CKorrinDoc::OnFileRename() {
 
 void CKorrinDoc::CopyOrMoveTo(bool move) {
   QString folder;
-  const QString title = move ? QStringLiteral("Move the file to this folder")
-                             : QStringLiteral("Copy the file to this folder");
+  const QString title =
+      move ? QCoreApplication::translate("Document", "Move the file to this folder")
+           : QCoreApplication::translate("Document", "Copy the file to this folder");
   if (!BrowseForFolder(title, QFileInfo(pathName_).absolutePath(), DefaultDialogParent(), folder)) {
     return;
   }
@@ -129,6 +131,7 @@ void CKorrinDoc::OnFileOpenFolder() {
   const bool opened = FolderOpener() ? FolderOpener()(url) : QDesktopServices::openUrl(url);
   if (!opened) {
     Tell(services_.GetPrompts(),
-         QStringLiteral("No file manager could show %1.").arg(url.toLocalFile()));
+         QCoreApplication::translate("Document", "No file manager could show %1.")
+             .arg(url.toLocalFile()));
   }
 }

@@ -79,7 +79,8 @@ void CKorrinDoc::StepSlide(bool forward) {
 void CKorrinDoc::OnSlideShowPause() {
   slideShowPaused_ = !slideShowPaused_;
   UpdateAllViews(slideShowPaused_ ? HINT_SLIDESHOW_STOP : HINT_SLIDESHOW_START);
-  Status(slideShowPaused_ ? QStringLiteral("Paused; Space goes on") : QString());
+  Status(slideShowPaused_ ? QCoreApplication::translate("Document", "Paused; Space goes on")
+                          : QString());
 }
 
 void CKorrinDoc::OnSlideShowStop() {

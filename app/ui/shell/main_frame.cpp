@@ -429,10 +429,13 @@ void CMainFrame::ShowShortcuts() {
          TooltipText(*info)});
   }
   // The keys the view and the frame take themselves.
-  rows.append({QStringLiteral("Left, Right"),
-               QStringLiteral("Previous or next image while the picture fits the window")});
-  rows.append({QStringLiteral("Ctrl+Wheel"), QStringLiteral("Zoom in or out about the pointer")});
-  rows.append({QStringLiteral("Esc"), QStringLiteral("Leave full screen")});
+  rows.append({QCoreApplication::translate("MainFrame", "Left, Right"),
+               QCoreApplication::translate(
+                   "MainFrame", "Previous or next image while the picture fits the window")});
+  rows.append({QStringLiteral("Ctrl+Wheel"),
+               QCoreApplication::translate("MainFrame", "Zoom in or out about the pointer")});
+  rows.append(
+      {QStringLiteral("Esc"), QCoreApplication::translate("MainFrame", "Leave full screen")});
   CShortcutsDialog dialog(rows, this);
   ExecModalDialog(dialog);
 }
