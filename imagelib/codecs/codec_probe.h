@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "imagelib/codecs/image_probe.h"
+
 struct CodecProbe {
   // False when the headers could not be read; the rest is then left as it is.
   bool ok = false;
@@ -20,3 +22,24 @@ struct CodecProbe {
   // The embedded ICC colour profile; empty when the file has none.
   std::vector<std::uint8_t> profile;
 };
+
+// The probe of a reader whose library reads a file from memory, whole: reads
+// `source` whole, asks `probeBytes` what it holds, and puts into `probe` what
+// `what` asks for (the samples: transparency, depth, animation; the colour:
+// the ICC profile, unless it is too large to be a real one).
+template <class ProbeBytes>
+void ProbeWholeSource(ProbeSource& source, ProbeFor what, ImageProbe& probe,
+                      ProbeBytes probeBytes) {
+  std::vector<std::uint8_t> file;
+  if (!source.Read(0, source.size(), file)) return;
+  const CodecProbe found = probeBytes(file);
+  if (!found.ok) return;
+  if (Wants(what, ProbeFor::kSamples)) {
+    probe.transparency = found.transparency;
+    probe.sixteenBit = found.bitsPerSample > 8;
+    probe.animation = found.frames > 1;
+  }
+  if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
+    probe.colourProfile = found.profile;
+  }
+}

@@ -178,20 +178,7 @@ CodecProbe ProbeJXL(const char* fileName) {
 }
 
 void ProbeJXLSource(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
-  // The library reads the file from memory, whole.
-  Bytes file;
-  if (!source.Read(0, source.size(), file)) return;
-  const CodecProbe found = ProbeJXLBytes(file);
-  if (!found.ok) return;
-  if (Wants(what, ProbeFor::kSamples)) {
-    probe.transparency = found.transparency;
-    probe.sixteenBit = found.bitsPerSample > 8;
-    probe.animation = found.frames > 1;
-  }
-  // Larger profiles are not real ones.
-  if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
-    probe.colourProfile = found.profile;
-  }
+  ProbeWholeSource(source, what, probe, ProbeJXLBytes);
 }
 
 CodecProbe ProbeJXLBytes(const Bytes& file) {
