@@ -830,8 +830,10 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
       }
       ImageError written;
       {
-        const CodecWriteDescriptor bound(png.path().c_str(), png.fd());
-        written = krnImage.WriteFile(png.path(), kImageTypePng, PasswordKey(), KrnFileId());
+        // The binding keeps the name's characters, so the name must outlive it.
+        const std::string pngPath = png.path();
+        const CodecWriteDescriptor bound(pngPath.c_str(), png.fd());
+        written = krnImage.WriteFile(pngPath, kImageTypePng, PasswordKey(), KrnFileId());
       }
       if (written != kErrNone || !png.Finish()) {
         console.Message(in + ": " +

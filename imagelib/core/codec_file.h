@@ -66,7 +66,8 @@ class CodecFile {
 // hands its writers the temporary file it made this way, so that nobody who
 // may write the folder can swap the name for a file or a link of theirs
 // between the creation and the writes. The descriptor must be open for
-// reading and writing; it stays the caller's.
+// reading and writing; it stays the caller's, and `path` must outlive the
+// binding (it is kept, not copied).
 class CodecWriteDescriptor {
  public:
   CodecWriteDescriptor(const char* path, int fd);
