@@ -13,6 +13,7 @@
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/whole_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 
 namespace {
@@ -120,21 +121,14 @@ int OrientationOfTransforms(int rotation, int mirror) {
 }
 
 ImageHandle ReadAVIF(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  *width = 0;
-  *height = 0;
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  LibraryCall& call = entry.call();
   Bytes file;
   if (!ReadWholeFile(call, fileName, file)) return nullptr;
   Decoder decoder;
   ImageError error = Parse(file, decoder);
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
+  if (error != kErrNone) return entry.Finish(error, {});
   const avifImage* stored = decoder->image;
   const int orientation = OrientationOf(*stored);
   const auto storedWidth = static_cast<std::int64_t>(stored->width);
@@ -144,14 +138,11 @@ ImageHandle ReadAVIF(const char* fileName, int* width, int* height) {
   if (!image) return nullptr;
   error =
       Decode(call, decoder.get(), decoder->alphaPresent != AVIF_FALSE, orientation, image.pixels());
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
+  if (error != kErrNone) return entry.Finish(error, {});
   const bool swap = SwapsAxes(orientation);
-  *width = static_cast<int>(swap ? storedHeight : storedWidth);
-  *height = static_cast<int>(swap ? storedWidth : storedHeight);
-  return image.Release();
+  return entry.Finish(kErrNone,
+                      {image.Release(), static_cast<int>(swap ? storedHeight : storedWidth),
+                       static_cast<int>(swap ? storedWidth : storedHeight)});
 }
 
 CodecProbe ProbeAVIF(const char* fileName) {

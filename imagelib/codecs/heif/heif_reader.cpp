@@ -10,6 +10,7 @@
 #include "imagelib/codecs/decoded_rgba.h"
 #include "imagelib/codecs/whole_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 
 namespace {
@@ -89,22 +90,15 @@ ImageError Decode(LibraryCall& call, const heif_image_handle* handle, bool alpha
 }  // namespace
 
 ImageHandle ReadHEIF(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  *width = 0;
-  *height = 0;
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  LibraryCall& call = entry.call();
   Bytes file;
   if (!ReadWholeFile(call, fileName, file)) return nullptr;
   Context context;
   Handle handle;
   ImageError error = OpenPrimary(file, context, handle);
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
+  if (error != kErrNone) return entry.Finish(error, {});
   // The size after rotation, from the file's properties: the limit is checked
   // and the block had before libheif decodes anything.
   const int imageWidth = heif_image_handle_get_width(handle.get());
@@ -113,13 +107,8 @@ ImageHandle ReadHEIF(const char* fileName, int* width, int* height) {
   if (!image) return nullptr;
   const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
   error = Decode(call, handle.get(), alpha, imageWidth, imageHeight, image.pixels());
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
-  *width = imageWidth;
-  *height = imageHeight;
-  return image.Release();
+  if (error != kErrNone) return entry.Finish(error, {});
+  return entry.Finish(kErrNone, {image.Release(), imageWidth, imageHeight});
 }
 
 CodecProbe ProbeHEIF(const char* fileName) {

@@ -12,6 +12,7 @@
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/whole_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 
 namespace {
@@ -159,13 +160,9 @@ ImageHandle Decode(LibraryCall& call, const Bytes& file, int* width, int* height
 }  // namespace
 
 ImageHandle ReadJXL(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  *width = 0;
-  *height = 0;
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  LibraryCall& call = entry.call();
   Bytes file;
   if (!ReadWholeFile(call, fileName, file)) return nullptr;
   return Decode(call, file, width, height);

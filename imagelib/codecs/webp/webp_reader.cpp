@@ -11,6 +11,7 @@
 #include "imagelib/codecs/decoded_rgba.h"
 #include "imagelib/codecs/whole_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 
 namespace {
@@ -100,19 +101,14 @@ ImageError DecodeFirstFrame(LibraryCall& call, const Bytes& file, int width, int
 }  // namespace
 
 ImageHandle ReadWebP(const char* fileName, int* width, int* height) {
-  LibraryCall call;
-  if (width == nullptr || height == nullptr) {
-    call.Fail(kErrParameter);
-    return nullptr;
-  }
-  *width = 0;
-  *height = 0;
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  LibraryCall& call = entry.call();
   Bytes file;
   if (!ReadWholeFile(call, fileName, file)) return nullptr;
   WebPBitstreamFeatures features;
   if (WebPGetFeatures(file.data(), file.size(), &features) != VP8_STATUS_OK) {
-    call.Fail(kErrInvalidWebp);
-    return nullptr;
+    return entry.Finish(kErrInvalidWebp, {});
   }
   // The size is the header's (the canvas of an animation): the block is had,
   // and the limit checked, before libwebp allocates anything of the picture.
@@ -122,13 +118,8 @@ ImageHandle ReadWebP(const char* fileName, int* width, int* height) {
       features.has_animation != 0
           ? DecodeFirstFrame(call, file, features.width, features.height, image.pixels())
           : DecodeStill(call, file, features, image.pixels());
-  if (error != kErrNone) {
-    call.Fail(error);
-    return nullptr;
-  }
-  *width = features.width;
-  *height = features.height;
-  return image.Release();
+  if (error != kErrNone) return entry.Finish(error, {});
+  return entry.Finish(kErrNone, {image.Release(), features.width, features.height});
 }
 
 CodecProbe ProbeWebP(const char* fileName) {
