@@ -52,7 +52,8 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::strin
   std::string resolved;
   if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
   const bool claimed = Claimed(target);
-  const bool existed = !claimed && Exists(target);
+  // The file that is there and that the answer replaces, if any.
+  const std::string replacing = !claimed && Exists(target) ? target : std::string();
   const Decision decision = claimed ? Decision::Write : Ask(ui, target);
   if (decision != Decision::Write) return decision;
   // Also for Use New Name: the edited name may be one written already.
@@ -60,8 +61,10 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::strin
     if (renamedFrom != nullptr) *renamedFrom = target;
     target = DistinctName(target);
   }
-  // A file replaced as asked is there already; a new one is made here.
-  if (names_ == BatchNames::Exclusive && !(existed && Exists(target))) {
+  // A file replaced as asked is there already. Any other name, a new one
+  // included, is made here: another process may have taken it since it was
+  // seen free, and its file is never written over.
+  if (names_ == BatchNames::Exclusive && target != replacing) {
     CreateExclusively(target, renamedFrom, takenBy);
   }
   claimed_.insert(BatchPathKey(target));
@@ -109,12 +112,18 @@ void BatchOverwriteRules::Settle(const std::string& target, bool written) {
 BatchOverwriteRules::Decision BatchOverwriteRules::ApplyAsking(BatchUi& ui, std::string& target,
                                                                std::string* renamedFrom,
                                                                BatchNameTaken* takenBy) {
+  // The file that is there and that the answer replaces, if any.
+  std::string replacing;
   // A name typed under Use New Name goes through the same rules again.
   for (;;) {
     std::string resolved;
     if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
     const bool ofThisRun = Claimed(target);
-    if (!ofThisRun && (overwriteAll_ || !Exists(target))) break;
+    const bool exists = Exists(target);
+    if (!ofThisRun && (overwriteAll_ || !exists)) {
+      if (exists) replacing = target;
+      break;
+    }
     if (skipAll_) {
       SkipSteps(ui);
       return Decision::Skip;
@@ -142,23 +151,31 @@ BatchOverwriteRules::Decision BatchOverwriteRules::ApplyAsking(BatchUi& ui, std:
         overwriteAll_ = skipAll_ = false;
         // The name as it stood: the file is replaced (not one of this run).
         if (newName == target) {
-          if (ofThisRun) TakeFreeName(ui, target, renamedFrom);
+          if (ofThisRun) {
+            TakeFreeName(ui, target, renamedFrom);
+          } else {
+            replacing = target;
+          }
           break;
         }
         target = newName;
         continue;
       case OverwriteAnswer::OverwriteAll:
-        overwriteAll_ = true;
-        skipAll_ = false;
-        if (ofThisRun) TakeFreeName(ui, target, renamedFrom);
-        break;
       case OverwriteAnswer::Overwrite:
-        if (ofThisRun) TakeFreeName(ui, target, renamedFrom);
+        if (answer == OverwriteAnswer::OverwriteAll) {
+          overwriteAll_ = true;
+          skipAll_ = false;
+        }
+        if (ofThisRun) {
+          TakeFreeName(ui, target, renamedFrom);
+        } else {
+          replacing = target;
+        }
         break;
     }
     break;
   }
-  if (names_ == BatchNames::Exclusive && !Exists(target)) {
+  if (names_ == BatchNames::Exclusive && target != replacing) {
     CreateExclusively(target, renamedFrom, takenBy);
   }
   claimed_.insert(BatchPathKey(target));
