@@ -63,7 +63,7 @@ TEST(ImagePrefetch, ReadsAheadWhatMayBeAndHandsItOverOnce) {
   prefetcher.Want({png});
   prefetcher.WaitUntilIdle();
   prefetcher.Want({});
-  EXPECT_EQ(prefetcher.HeldBytes(), 0u);
+  EXPECT_EQ(prefetcher.HeldBytes(), 30u * 20 * 3) << "only the picture taken, which shows";
 }
 
 TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
@@ -80,7 +80,8 @@ TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
   // The big one shows now; its neighbour is wanted again.
   prefetcher.Want({small});
   prefetcher.WaitUntilIdle();
-  EXPECT_EQ(prefetcher.HeldBytes(), 10u * 10 * 3) << "room again once the big one was taken";
+  EXPECT_EQ(prefetcher.HeldBytes(), 10u * 10 * 3 + 200 * 100 * 3)
+      << "room again for the small one beside the big one shown";
 
   ImagePrefetcher tight(100);
   tight.Want({big});
@@ -92,6 +93,20 @@ TEST(ImagePrefetch, StaysWithinItsBudgetAndWaitsWhenAsked) {
   imageOnly.WaitUntilIdle();
   EXPECT_EQ(imageOnly.HeldBytes(), 0u);
   EXPECT_FALSE(imageOnly.Take(big, image, true));
+
+  // The picture on the screen counts against the budget: with it, the big
+  // one's decode no longer fits; without it, it does.
+  ImagePrefetcher beside(DecodeCost(200 * 100 * 3) + 4096);
+  beside.SetShownBytes(8192);
+  beside.Want({big});
+  beside.WaitUntilIdle();
+  EXPECT_EQ(beside.HeldBytes(), 8192u) << "only the picture shown";
+  EXPECT_FALSE(beside.Take(big, image, true));
+  beside.SetShownBytes(0);
+  beside.Want({big});
+  ASSERT_TRUE(beside.Take(big, image, true));
+  EXPECT_EQ(beside.HeldBytes(), 200u * 100 * 3) << "a picture taken counts as shown";
+
   EXPECT_EQ(ImagePrefetcher::DefaultBudget(std::uint64_t{8} << 30), std::size_t{1} << 30);
   EXPECT_EQ(ImagePrefetcher::DefaultBudget(std::uint64_t{2} << 30), std::size_t{512} << 20);
 }

@@ -418,10 +418,14 @@ TEST_F(ViewerTest, TheNeighboursAreReadAheadButNeverAKrn) {
   ASSERT_NE(prefetcher, nullptr);
   ASSERT_TRUE(Doc()->OpenImageFile(first));
   prefetcher->WaitUntilIdle();
-  EXPECT_EQ(prefetcher->HeldBytes(), 40u * 30 * 3) << "b.png is ready; the KRN before is not";
+  EXPECT_EQ(prefetcher->HeldBytes(), 40u * 30 * 3 + 30 * 20 * 3)
+      << "b.png is ready beside a.png on the screen; the KRN before is not";
 
   Trigger("viewNextImage");
   EXPECT_EQ(Doc()->GetTitle(), "b.png");
+  prefetcher->WaitUntilIdle();
+  EXPECT_EQ(prefetcher->HeldBytes(), 30u * 20 * 3 + 40 * 30 * 3)
+      << "b.png on the screen, a.png ready again";
   EXPECT_EQ(Doc()->GetImage().GetSize(), (ImageSize{40, 30}));
   EXPECT_EQ(Doc()->GetImage().GetPath(), scratch_.file("b.png"));
   EXPECT_TRUE(dialogs_.empty()) << "no password was asked for ahead of the step";

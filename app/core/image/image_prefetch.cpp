@@ -106,6 +106,9 @@ std::unique_ptr<ImagePrefetcher::Entry> ImagePrefetcher::Remove(const std::strin
 bool ImagePrefetcher::Adopt(std::unique_ptr<Entry> entry, CImageObject& image) {
   if (entry == nullptr || StampOf(entry->path) != entry->stamp) return false;
   image.Swap(entry->image);
+  // The picture that showed before goes with the entry.
+  std::lock_guard<std::mutex> guard(lock_);
+  shownBytes_ = entry->bytes;
   return true;
 }
 
@@ -149,11 +152,20 @@ void ImagePrefetcher::WaitUntilIdle() {
   });
 }
 
-std::size_t ImagePrefetcher::HeldBytes() const {
+void ImagePrefetcher::SetShownBytes(std::size_t bytes) {
   std::lock_guard<std::mutex> guard(lock_);
-  std::size_t bytes = 0;
+  shownBytes_ = bytes;
+}
+
+std::size_t ImagePrefetcher::HeldLocked() const {
+  std::size_t bytes = shownBytes_;
   for (const std::unique_ptr<Entry>& entry : ready_) bytes += entry->bytes;
   return bytes;
+}
+
+std::size_t ImagePrefetcher::HeldBytes() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return HeldLocked();
 }
 
 void ImagePrefetcher::Run() {
@@ -180,8 +192,7 @@ void ImagePrefetcher::Run() {
     reading_ = next;
     auto rows = std::make_shared<DecodedRows>();
     readingRows_ = rows;
-    std::size_t heldBefore = 0;
-    for (const std::unique_ptr<Entry>& e : ready_) heldBefore += e->bytes;
+    const std::size_t heldBefore = HeldLocked();
     guard.unlock();
 
     auto entry = std::make_unique<Entry>();
@@ -213,8 +224,7 @@ void ImagePrefetcher::Run() {
     guard.lock();
     reading_.clear();
     readingRows_.reset();
-    std::size_t held = 0;
-    for (const std::unique_ptr<Entry>& e : ready_) held += e->bytes;
+    const std::size_t held = HeldLocked();
     if (!read && !noRoom) {
       failed_.push_back(next);
     } else if (noRoom || held + entry->bytes > budget_) {

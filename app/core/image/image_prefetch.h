@@ -1,6 +1,7 @@
 // Pictures read ahead on a worker thread while another one shows, so that
 // stepping to the next or previous picture of a folder shows it at once.
-// What is kept ahead stays within a memory budget; KRN files are never read
+// What is kept ahead stays within a memory budget, beside the picture on the
+// screen, which counts against it as well; KRN files are never read
 // ahead (their password is asked for only when the user steps to them), nor
 // are metafiles (their text goes through the font libraries, which belong to
 // the user interface's thread).
@@ -58,7 +59,12 @@ class ImagePrefetcher {
   // benchmarks.
   void WaitUntilIdle();
 
-  // The bytes of the pictures held now.
+  // The bytes the picture on the screen takes, with what shows it: the
+  // document holds it, and it counts against the budget as the pictures held
+  // ahead do. A picture taken counts as shown, at its own bytes, until the
+  // taker says what it holds.
+  void SetShownBytes(std::size_t bytes);
+  // The bytes of the pictures held now: those read ahead and the one shown.
   [[nodiscard]] std::size_t HeldBytes() const;
 
   // The progress callback of the reads that follow, on the worker thread:
@@ -71,8 +77,11 @@ class ImagePrefetcher {
   // With the lock held.
   [[nodiscard]] bool Coming(const std::string& path) const;
   [[nodiscard]] std::unique_ptr<Entry> Remove(const std::string& path);
-  // The entry's picture into `image` unless the file changed since it was read.
-  [[nodiscard]] static bool Adopt(std::unique_ptr<Entry> entry, CImageObject& image);
+  // What every picture held takes: the one counting place of the budget.
+  [[nodiscard]] std::size_t HeldLocked() const;
+  // Without the lock: the entry's picture into `image`, which shows it from
+  // then on, unless the file changed since it was read.
+  [[nodiscard]] bool Adopt(std::unique_ptr<Entry> entry, CImageObject& image);
 
   const std::size_t budget_;
   mutable std::mutex lock_;
@@ -84,6 +93,7 @@ class ImagePrefetcher {
   // and files left for want of room until the next Want.
   std::vector<std::string> failed_;
   std::vector<std::string> overBudget_;
+  std::size_t shownBytes_ = 0;
   std::string reading_;
   std::shared_ptr<DecodedRows> readingRows_;
   bool stop_ = false;

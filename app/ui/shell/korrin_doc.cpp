@@ -339,8 +339,24 @@ ImageError CKorrinDoc::RebuildDisplayBitmap() {
     code = m_image.MakeScreenBitmap(m_displayBitmap);
   }
   displayGeneration_ = m_image.PixelsGeneration();
+  if (prefetcher_ != nullptr) prefetcher_->SetShownBytes(ShownBytes());
   UpdateAllViews(HINT_NEW_IMAGE);
   return code;
+}
+
+std::size_t CKorrinDoc::ShownBytes() {
+  const ImageSize size = m_image.GetSize();
+  std::size_t bytes =
+      m_image.HasImage() ? static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy) * 3
+                         : 0;
+  // A bitmap over the image's own pixels takes nothing more.
+  if (m_displayBitmap != nullptr) {
+    const QImage& shown = m_displayBitmap->pixels();
+    const std::uint8_t* pixels = m_image.LockPixels();
+    if (shown.constBits() != pixels) bytes += static_cast<std::size_t>(shown.sizeInBytes());
+    if (pixels != nullptr) m_image.UnlockPixels();
+  }
+  return bytes;
 }
 
 void CKorrinDoc::SetPathName(const QString& path) {

@@ -180,6 +180,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   void ShowSlide(const std::string& file);
   // The password manager when a user is logged in, else null.
   [[nodiscard]] PasswordManager* LoggedInManager() const;
+  // What the picture on the screen takes: the image, and the display bitmap
+  // where it has pixels of its own. The read-ahead's budget counts it.
+  [[nodiscard]] std::size_t ShownBytes();
 
   ShellServices& services_;
   CImageObject m_image;
