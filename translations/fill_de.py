@@ -9,6 +9,135 @@ import pathlib
 import re
 
 GERMAN = {
+    # Batch engines
+    "Loading...": "Wird geladen...",
+    "Saving...": "Wird gespeichert...",
+    "%1 was written by this batch and is not replaced: this file is written to %2.":
+        "%1 wurde von diesem Stapel geschrieben und wird nicht ersetzt: diese Datei wird nach %2 "
+        "geschrieben.",
+    "The new name must be a file name in the folder of %1, without a path.":
+        "Der neue Name muss ein Dateiname im Ordner von %1 sein, ohne Pfad.",
+    "the password store could not be written (%1)":
+        "der Passwortspeicher konnte nicht geschrieben werden (%1)",
+    "The passwords of these files were not remembered: %1.":
+        "Die Passwörter dieser Dateien wurden nicht gespeichert: %1.",
+    "(and %n more)": ("(und %n weitere)", "(und %n weitere)"),
+    # Command line
+    "the dynamic data exchange switch has no meaning on this system and is ignored":
+        "der Schalter für den dynamischen Datenaustausch hat auf diesem System keine Bedeutung und "
+        "wird übergangen",
+    "unknown option '%1'": "unbekannte Option '%1'",
+    "/pt needs a file and a printer name": "/pt braucht eine Datei und einen Druckernamen",
+    "only one file is opened at a time; ignoring the rest":
+        "es wird nur eine Datei auf einmal geöffnet; die übrigen werden übergangen",
+    "--print needs a file": "--print braucht eine Datei",
+    "Try 'korrin --help' for more information.\n":
+        "Mehr Hinweise gibt 'korrin --help'.\n",
+    "Usage: %1 [OPTION] [FILE]\n"
+    "Shows an image file (BMP, GIF, JPEG, PCX, PNG, TGA, TIFF, WMF, WebP, HEIF,\n"
+    "AVIF or JPEG XL) or a protected KRN file.\n"
+    "\n"
+    "  --print FILE, /p FILE   print FILE on the default printer, then quit\n"
+    "  /pt FILE PRINTER        print FILE on PRINTER, then quit\n"
+    "  --unregister            remove the .krn file type registration, then quit\n"
+    "  --help                  show this help and quit\n"
+    "  --version               show the version and quit\n":
+        "Aufruf: %1 [OPTION] [DATEI]\n"
+        "Zeigt eine Bilddatei (BMP, GIF, JPEG, PCX, PNG, TGA, TIFF, WMF, WebP, HEIF,\n"
+        "AVIF oder JPEG XL) oder eine geschützte KRN-Datei.\n"
+        "\n"
+        "  --print DATEI, /p DATEI  DATEI auf dem Standarddrucker drucken, dann beenden\n"
+        "  /pt DATEI DRUCKER        DATEI auf DRUCKER drucken, dann beenden\n"
+        "  --unregister             die Anmeldung des Dateityps .krn entfernen, dann beenden\n"
+        "  --help                   diese Hilfe zeigen und beenden\n"
+        "  --version                die Version zeigen und beenden\n",
+    # Document
+    "The password of %1 was not remembered: the password store could not be written (%2).":
+        "Das Passwort von %1 wurde nicht gespeichert: der Passwortspeicher konnte nicht "
+        "geschrieben werden (%2).",
+    "There is no picture on the Clipboard.": "In der Zwischenablage ist kein Bild.",
+    "%1 could not be moved to the trash: %2":
+        "%1 konnte nicht in den Papierkorb verschoben werden: %2",
+    "%1 is in the trash": "%1 ist im Papierkorb",
+    "Rename": "Umbenennen",
+    "&New name of %1:": "&Neuer Name für %1:",
+    "A name may not hold \"/\".": "Ein Name darf kein \"/\" enthalten.",
+    "%1 already exists.": "%1 gibt es schon.",
+    "%1 could not be renamed: %2": "%1 konnte nicht umbenannt werden: %2",
+    "%1 could not be moved to %2: %3": "%1 konnte nicht nach %2 verschoben werden: %3",
+    "%1 could not be copied to %2: %3": "%1 konnte nicht nach %2 kopiert werden: %3",
+    "%1 is in %2": "%1 ist in %2",
+    "Out of memory.": "Nicht genug Speicher.",
+    "No images are selected for the slide show": "Für die Diaschau sind keine Bilder ausgewählt",
+    # Password manager: what stands where the store should be
+    "%1 is a link to something that is not a regular file, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Verweis auf etwas, das keine gewöhnliche Datei ist, keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is not a regular file, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist keine gewöhnliche Datei und keine Passwortdatei.\n"
+        "Entfernen Sie sie, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a link to a FIFO (named pipe), not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Verweis auf ein FIFO (benannte Pipe), keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a FIFO (named pipe), not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein FIFO (benannte Pipe), keine Passwortdatei.\n"
+        "Entfernen Sie es, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a link to a device, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Verweis auf ein Gerät, keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a device, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Gerät, keine Passwortdatei.\n"
+        "Entfernen Sie es, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a link to a folder, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Verweis auf einen Ordner, keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a folder, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Ordner, keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a link to a socket, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Verweis auf einen Socket, keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    "%1 is a socket, not a password file.\n"
+    "Move it away to use or create this user's password manager.":
+        "%1 ist ein Socket, keine Passwortdatei.\n"
+        "Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.",
+    # Settings
+    "There is not enough memory to keep the setting %1.":
+        "Es ist nicht genug Speicher da, um die Einstellung %1 zu behalten.",
+    "The settings file \"%1\" is not a regular file; the defaults are used.":
+        "Die Einstellungsdatei \"%1\" ist keine gewöhnliche Datei; die Voreinstellungen gelten.",
+    "The settings file \"%1\" could not be read.":
+        "Die Einstellungsdatei \"%1\" konnte nicht gelesen werden.",
+    "There is not enough memory to read the settings file \"%1\".":
+        "Es ist nicht genug Speicher da, um die Einstellungsdatei \"%1\" zu lesen.",
+    "The settings file \"%1\" is damaged: it ends before its version.":
+        "Die Einstellungsdatei \"%1\" ist beschädigt: sie endet vor ihrer Version.",
+    "The settings file \"%1\" is damaged: it ends before its values.":
+        "Die Einstellungsdatei \"%1\" ist beschädigt: sie endet vor ihren Werten.",
+    "The settings file \"%1\" is damaged: it holds a value of unknown type %2.":
+        "Die Einstellungsdatei \"%1\" ist beschädigt: sie enthält einen Wert unbekannten Typs %2.",
+    "The settings file \"%1\" is damaged: it ends in the middle of its values.":
+        "Die Einstellungsdatei \"%1\" ist beschädigt: sie endet mitten in ihren Werten.",
+    "The settings could not be saved to \"%1\": a value is too long or memory ran out.":
+        "Die Einstellungen konnten nicht in \"%1\" gespeichert werden: ein Wert ist zu lang oder "
+        "der Speicher reichte nicht.",
+    "The settings could not be saved to \"%1\": %2.":
+        "Die Einstellungen konnten nicht in \"%1\" gespeichert werden: %2.",
+    # Print options
+    "Picture": "Bild",
+    "&Fit to page": "An die Seite &anpassen",
+    "C&entre on the page": "Auf der Seite &zentrieren",
+    "The image could not be printed.": "Das Bild konnte nicht gedruckt werden.",
+    "The image could not be printed on %1.": "Das Bild konnte nicht auf %1 gedruckt werden.",
     # About
     "Korrin Version ": "Korrin Version ",
     "About Korrin": "Über Korrin",
@@ -445,6 +574,12 @@ def main():
         german = GERMAN.get(source)
         if german is None:
             return match.group(0)
+        if isinstance(german, tuple):
+            # A text with %n: its singular and plural forms.
+            forms = "".join(f"\n            <numerusform>{html.escape(form, quote=False)}"
+                            "</numerusform>" for form in german)
+            return (f"<source>{match.group(1)}</source>\n"
+                    f"        <translation>{forms}\n        </translation>")
         return (f"<source>{match.group(1)}</source>\n"
                 f"        <translation>{html.escape(german, quote=False)}</translation>")
 

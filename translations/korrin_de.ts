@@ -13,6 +13,48 @@
     </message>
 </context>
 <context>
+    <name>Batch</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Looking for password...</source>
+        <translation>Passwort wird gesucht...</translation>
+    </message>
+    <message>
+        <source>%1 was written by this batch and is not replaced: this file is written to %2.</source>
+        <translation>%1 wurde von diesem Stapel geschrieben und wird nicht ersetzt: diese Datei wird nach %2 geschrieben.</translation>
+    </message>
+    <message>
+        <source>The new name must be a file name in the folder of %1, without a path.</source>
+        <translation>Der neue Name muss ein Dateiname im Ordner von %1 sein, ohne Pfad.</translation>
+    </message>
+    <message>
+        <source>Adding password to manager</source>
+        <translation>Passwort wird dem Manager hinzugefügt</translation>
+    </message>
+    <message>
+        <source>the password store could not be written (%1)</source>
+        <translation>der Passwortspeicher konnte nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>The passwords of these files were not remembered: %1.</source>
+        <translation>Die Passwörter dieser Dateien wurden nicht gespeichert: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>(and %n more)</source>
+        <translation>
+            <numerusform>(und %n weitere)</numerusform>
+            <numerusform>(und %n weitere)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>BatchDialogs</name>
     <message>
         <source>Setup to Convert To Krn Format</source>
@@ -275,6 +317,57 @@
     <message>
         <source>More...</source>
         <translation>Weitere...</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>the dynamic data exchange switch has no meaning on this system and is ignored</source>
+        <translation>der Schalter für den dynamischen Datenaustausch hat auf diesem System keine Bedeutung und wird übergangen</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option '%1'</translation>
+    </message>
+    <message>
+        <source>/pt needs a file and a printer name</source>
+        <translation>/pt braucht eine Datei und einen Druckernamen</translation>
+    </message>
+    <message>
+        <source>only one file is opened at a time; ignoring the rest</source>
+        <translation>es wird nur eine Datei auf einmal geöffnet; die übrigen werden übergangen</translation>
+    </message>
+    <message>
+        <source>--print needs a file</source>
+        <translation>--print braucht eine Datei</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION] [FILE]
+Shows an image file (BMP, GIF, JPEG, PCX, PNG, TGA, TIFF, WMF, WebP, HEIF,
+AVIF or JPEG XL) or a protected KRN file.
+
+  --print FILE, /p FILE   print FILE on the default printer, then quit
+  /pt FILE PRINTER        print FILE on PRINTER, then quit
+  --unregister            remove the .krn file type registration, then quit
+  --help                  show this help and quit
+  --version               show the version and quit
+</source>
+        <translation>Aufruf: %1 [OPTION] [DATEI]
+Zeigt eine Bilddatei (BMP, GIF, JPEG, PCX, PNG, TGA, TIFF, WMF, WebP, HEIF,
+AVIF oder JPEG XL) oder eine geschützte KRN-Datei.
+
+  --print DATEI, /p DATEI  DATEI auf dem Standarddrucker drucken, dann beenden
+  /pt DATEI DRUCKER        DATEI auf DRUCKER drucken, dann beenden
+  --unregister             die Anmeldung des Dateityps .krn entfernen, dann beenden
+  --help                   diese Hilfe zeigen und beenden
+  --version                die Version zeigen und beenden
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;korrin --help&apos; for more information.
+</source>
+        <translation>Mehr Hinweise gibt 'korrin --help'.
+</translation>
     </message>
 </context>
 <context>
@@ -953,6 +1046,62 @@ Nach Größe sortieren</translation>
         <source>Paused; Space goes on</source>
         <translation>Angehalten; Leertaste setzt fort</translation>
     </message>
+    <message>
+        <source>The password of %1 was not remembered: the password store could not be written (%2).</source>
+        <translation>Das Passwort von %1 wurde nicht gespeichert: der Passwortspeicher konnte nicht geschrieben werden (%2).</translation>
+    </message>
+    <message>
+        <source>There is no picture on the Clipboard.</source>
+        <translation>In der Zwischenablage ist kein Bild.</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to the trash: %2</source>
+        <translation>%1 konnte nicht in den Papierkorb verschoben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is in the trash</source>
+        <translation>%1 ist im Papierkorb</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>&amp;New name of %1:</source>
+        <translation>&amp;Neuer Name für %1:</translation>
+    </message>
+    <message>
+        <source>A name may not hold &quot;/&quot;.</source>
+        <translation>Ein Name darf kein "/" enthalten.</translation>
+    </message>
+    <message>
+        <source>%1 already exists.</source>
+        <translation>%1 gibt es schon.</translation>
+    </message>
+    <message>
+        <source>%1 could not be renamed: %2</source>
+        <translation>%1 konnte nicht umbenannt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be moved to %2: %3</source>
+        <translation>%1 konnte nicht nach %2 verschoben werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 could not be copied to %2: %3</source>
+        <translation>%1 konnte nicht nach %2 kopiert werden: %3</translation>
+    </message>
+    <message>
+        <source>%1 is in %2</source>
+        <translation>%1 ist in %2</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Nicht genug Speicher.</translation>
+    </message>
+    <message>
+        <source>No images are selected for the slide show</source>
+        <translation>Für die Diaschau sind keine Bilder ausgewählt</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -1400,6 +1549,66 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
         <source>You must enter a password</source>
         <translation>Sie müssen ein Passwort eingeben</translation>
     </message>
+    <message>
+        <source>%1 is a link to something that is not a regular file, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Verweis auf etwas, das keine gewöhnliche Datei ist, keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist keine gewöhnliche Datei und keine Passwortdatei.
+Entfernen Sie sie, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a FIFO (named pipe), not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Verweis auf ein FIFO (benannte Pipe), keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a FIFO (named pipe), not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein FIFO (benannte Pipe), keine Passwortdatei.
+Entfernen Sie es, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a device, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Verweis auf ein Gerät, keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a device, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Gerät, keine Passwortdatei.
+Entfernen Sie es, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a folder, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Verweis auf einen Ordner, keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Ordner, keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a socket, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Verweis auf einen Socket, keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
+    <message>
+        <source>%1 is a socket, not a password file.
+Move it away to use or create this user&apos;s password manager.</source>
+        <translation>%1 ist ein Socket, keine Passwortdatei.
+Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder anzulegen.</translation>
+    </message>
 </context>
 <context>
     <name>PreferencesDialog</name>
@@ -1464,6 +1673,49 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>There is not enough memory to keep the setting %1.</source>
+        <translation>Es ist nicht genug Speicher da, um die Einstellung %1 zu behalten.</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is not a regular file; the defaults are used.</source>
+        <translation>Die Einstellungsdatei "%1" ist keine gewöhnliche Datei; die Voreinstellungen gelten.</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; could not be read.</source>
+        <translation>Die Einstellungsdatei "%1" konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to read the settings file &quot;%1&quot;.</source>
+        <translation>Es ist nicht genug Speicher da, um die Einstellungsdatei "%1" zu lesen.</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is damaged: it ends before its version.</source>
+        <translation>Die Einstellungsdatei "%1" ist beschädigt: sie endet vor ihrer Version.</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is damaged: it ends before its values.</source>
+        <translation>Die Einstellungsdatei "%1" ist beschädigt: sie endet vor ihren Werten.</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is damaged: it holds a value of unknown type %2.</source>
+        <translation>Die Einstellungsdatei "%1" ist beschädigt: sie enthält einen Wert unbekannten Typs %2.</translation>
+    </message>
+    <message>
+        <source>The settings file &quot;%1&quot; is damaged: it ends in the middle of its values.</source>
+        <translation>Die Einstellungsdatei "%1" ist beschädigt: sie endet mitten in ihren Werten.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to &quot;%1&quot;: a value is too long or memory ran out.</source>
+        <translation>Die Einstellungen konnten nicht in "%1" gespeichert werden: ein Wert ist zu lang oder der Speicher reichte nicht.</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved to &quot;%1&quot;: %2.</source>
+        <translation>Die Einstellungen konnten nicht in "%1" gespeichert werden: %2.</translation>
+    </message>
+</context>
+<context>
     <name>ShortcutsDialog</name>
     <message>
         <source>Keyboard Shortcuts</source>
@@ -1495,6 +1747,29 @@ Möchten Sie einen neuen, leeren Passwort-Manager anlegen?</translation>
     <message>
         <source>Scan source &amp;sub-folders for images</source>
         <translation>&amp;Unterordner der Quelle nach Bildern durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>View</name>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Fit to page</source>
+        <translation>An die Seite &amp;anpassen</translation>
+    </message>
+    <message>
+        <source>C&amp;entre on the page</source>
+        <translation>Auf der Seite &amp;zentrieren</translation>
+    </message>
+    <message>
+        <source>The image could not be printed.</source>
+        <translation>Das Bild konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>The image could not be printed on %1.</source>
+        <translation>Das Bild konnte nicht auf %1 gedruckt werden.</translation>
     </message>
 </context>
 </TS>

@@ -42,15 +42,46 @@ bool FileExists(const std::string& path) {
 std::string NotAStore(const std::string& path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
-  const char* what = "not a regular file";
-  if (S_ISFIFO(info.st_mode)) what = "a FIFO (named pipe)";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) what = "a device";
-  if (S_ISDIR(info.st_mode)) what = "a folder";
-  if (S_ISSOCK(info.st_mode)) what = "a socket";
+  // Whole sentences, so that each can be translated as one.
   struct stat own {};
   const bool link = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
-  return path + " is " + (link ? "a link to " : "") + what +
-         ", not a password file.\nMove it away to use or create this user's password manager.";
+  const char* what =
+      link ? KORRIN_TEXT("PasswordManager",
+                         "%1 is a link to something that is not a regular file, not a password "
+                         "file.\nMove it away to use or create this user's password manager.")
+           : KORRIN_TEXT("PasswordManager",
+                         "%1 is not a regular file, not a password file.\nMove it away to use or "
+                         "create this user's password manager.");
+  if (S_ISFIFO(info.st_mode)) {
+    what = link ? KORRIN_TEXT("PasswordManager",
+                              "%1 is a link to a FIFO (named pipe), not a password file.\nMove it "
+                              "away to use or create this user's password manager.")
+                : KORRIN_TEXT("PasswordManager",
+                              "%1 is a FIFO (named pipe), not a password file.\nMove it away to "
+                              "use or create this user's password manager.");
+  } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+    what = link ? KORRIN_TEXT("PasswordManager",
+                              "%1 is a link to a device, not a password file.\nMove it away to use "
+                              "or create this user's password manager.")
+                : KORRIN_TEXT("PasswordManager",
+                              "%1 is a device, not a password file.\nMove it away to use or create "
+                              "this user's password manager.");
+  } else if (S_ISDIR(info.st_mode)) {
+    what = link ? KORRIN_TEXT("PasswordManager",
+                              "%1 is a link to a folder, not a password file.\nMove it away to use "
+                              "or create this user's password manager.")
+                : KORRIN_TEXT("PasswordManager",
+                              "%1 is a folder, not a password file.\nMove it away to use or create "
+                              "this user's password manager.");
+  } else if (S_ISSOCK(info.st_mode)) {
+    what = link ? KORRIN_TEXT("PasswordManager",
+                              "%1 is a link to a socket, not a password file.\nMove it away to use "
+                              "or create this user's password manager.")
+                : KORRIN_TEXT("PasswordManager",
+                              "%1 is a socket, not a password file.\nMove it away to use or create "
+                              "this user's password manager.");
+  }
+  return Translated(kContext, what, path);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 std::string Translated(const char* context, const std::string& text);
 
-// `text` translated, with every "%1" in it replaced by `argument` afterwards,
-// so that a translation may put the argument where its language wants it.
-std::string Translated(const char* context, const std::string& text, const std::string& argument);
+// `text` translated, with "%1" (and "%2") in it replaced by the arguments
+// afterwards, so that a translation may put each argument where its language
+// wants it.
+std::string Translated(const char* context, const std::string& text, const std::string& first);
+std::string Translated(const char* context, const std::string& text, const std::string& first,
+                       const std::string& second);

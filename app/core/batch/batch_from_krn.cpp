@@ -8,13 +8,14 @@
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
 #include "app/core/password_manager.h"
+#include "platform/translatable_text.h"
 #include "protect/secure_wipe.h"
 
 namespace {
 
-constexpr const char* kLoading = "Loading...";
-constexpr const char* kSaving = "Saving...";
-constexpr const char* kLookingForPassword = "Looking for password...";
+constexpr const char* kLoading = KORRIN_TEXT("Batch", "Loading...");
+constexpr const char* kSaving = KORRIN_TEXT("Batch", "Saving...");
+constexpr const char* kLookingForPassword = KORRIN_TEXT("Batch", "Looking for password...");
 
 class FromKrnRun : public BatchRun {
  public:

@@ -9,9 +9,14 @@
 #include "app/core/batch/batch_targets.h"
 #include "app/core/batch/batch_ui.h"
 #include "app/core/image/save_target.h"
+#include "app/core/translated_text.h"
 #include "platform/desktop/temporary_files.h"
+#include "platform/translatable_text.h"
 
 namespace {
+
+// The catalogue of this file's texts.
+constexpr const char* kTextContext = "Batch";
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -185,11 +190,13 @@ BatchOverwriteRules::Decision BatchOverwriteRules::ApplyAsking(BatchUi& ui, std:
 void BatchOverwriteRules::TakeFreeName(BatchUi& ui, std::string& target,
                                        std::string* renamedFrom) const {
   const std::string free = DistinctName(target);
-  ui.GetPrompts().ShowMessage(target +
-                                  " was written by this batch and is not replaced: this file is "
-                                  "written to " +
-                                  free + ".",
-                              MessageButtons::Ok, MessageIcon::Information);
+  ui.GetPrompts().ShowMessage(
+      Translated(kTextContext,
+                 KORRIN_TEXT("Batch",
+                             "%1 was written by this batch and is not replaced: this "
+                             "file is written to %2."),
+                 target, free),
+      MessageButtons::Ok, MessageIcon::Information);
   if (renamedFrom != nullptr) *renamedFrom = target;
   target = free;
 }
@@ -238,8 +245,13 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Ask(BatchUi& ui, std::string&
       if (!NamesAFileBeside(target, newName)) {
         ui.HideBusy();
         (void)ui.GetPrompts().ShowMessage(
-            newName + "\n\nThe new name must be a file name in the folder of " + target +
-                ", without a path.",
+            newName + "\n\n" +
+                Translated(
+                    kTextContext,
+                    KORRIN_TEXT(
+                        "Batch",
+                        "The new name must be a file name in the folder of %1, without a path."),
+                    target),
             MessageButtons::Ok, MessageIcon::Exclamation);
         ui.ShowBusy();
         return Ask(ui, target);

@@ -7,14 +7,19 @@
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/image/image_object.h"
 #include "app/core/password_manager.h"
+#include "app/core/translated_text.h"
 #include "platform/desktop/owner_name.h"
+#include "platform/translatable_text.h"
 #include "protect/secure_wipe.h"
 
 namespace {
 
-constexpr const char* kLoading = "Loading...";
-constexpr const char* kSaving = "Saving...";
-constexpr const char* kAddingPassword = "Adding password to manager";
+// The catalogue of this file's texts.
+constexpr const char* kTextContext = "Batch";
+
+constexpr const char* kLoading = KORRIN_TEXT("Batch", "Loading...");
+constexpr const char* kSaving = KORRIN_TEXT("Batch", "Saving...");
+constexpr const char* kAddingPassword = KORRIN_TEXT("Batch", "Adding password to manager");
 constexpr const char* kKrnExtension = "krn";
 
 class ToKrnRun : public BatchRun {
@@ -136,7 +141,8 @@ bool ToKrnRun::AfterSave(std::size_t i, const std::string& target, ImageError sa
     const AddPasswordResult added = manager_->AddPassword(target, key_, id, &why);
     Result(i).addedToManager = added == AddPasswordResult::Added;
     if (added == AddPasswordResult::NotStored && saved == kErrNone) {
-      Result(i).managerError = "the password store could not be written (" + why + ")";
+      Result(i).managerError = Translated(
+          kTextContext, KORRIN_TEXT("Batch", "the password store could not be written (%1)"), why);
     }
     ui_.SetActionText("");
   }

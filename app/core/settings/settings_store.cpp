@@ -12,14 +12,19 @@
 
 #include "app/core/prompts.h"
 #include "app/core/settings/settings_archive.h"
+#include "app/core/translated_text.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/translatable_text.h"
 #include "protect/store/store_prefix.h"
 
 CSettingsStore theSettings;
 
 namespace {
+
+// The catalogue of this file's texts.
+constexpr const char* kTextContext = "Settings";
 
 constexpr std::int16_t kStoredTrue = -1;
 constexpr std::int16_t kStoredFalse = 0;
@@ -174,7 +179,9 @@ void CSettingsStore::SetString(std::string_view name, std::string_view value) {
   try {
     Put(name, SettingValue{SettingKind::Text, std::string(value), 0, 0});
   } catch (const std::bad_alloc&) {
-    Report("There is not enough memory to keep the setting " + std::string(name) + ".");
+    Report(Translated(kTextContext,
+                      KORRIN_TEXT("Settings", "There is not enough memory to keep the setting %1."),
+                      std::string(name)));
   }
 }
 
@@ -182,7 +189,9 @@ void CSettingsStore::SetLong(std::string_view name, std::int32_t value) {
   try {
     Put(name, SettingValue{SettingKind::Integer, {}, value, 0});
   } catch (const std::bad_alloc&) {
-    Report("There is not enough memory to keep the setting " + std::string(name) + ".");
+    Report(Translated(kTextContext,
+                      KORRIN_TEXT("Settings", "There is not enough memory to keep the setting %1."),
+                      std::string(name)));
   }
 }
 
@@ -190,7 +199,9 @@ void CSettingsStore::SetBool(std::string_view name, bool value) {
   try {
     Put(name, SettingValue{SettingKind::Bool, {}, 0, value ? kStoredTrue : kStoredFalse});
   } catch (const std::bad_alloc&) {
-    Report("There is not enough memory to keep the setting " + std::string(name) + ".");
+    Report(Translated(kTextContext,
+                      KORRIN_TEXT("Settings", "There is not enough memory to keep the setting %1."),
+                      std::string(name)));
   }
 }
 
@@ -229,17 +240,26 @@ bool CSettingsStore::LoadFrom(const std::string& path) {
     bool notRegular = false;
     bool readOk = ReadWholeFile(path, data, opened, notRegular);
     if (notRegular) {
-      Report("The settings file \"" + path + "\" is not a regular file; the defaults are used.");
+      Report(Translated(
+          kTextContext,
+          KORRIN_TEXT("Settings",
+                      "The settings file \"%1\" is not a regular file; the defaults are used."),
+          path));
       return false;
     }
     if (!opened) return false;
     if (!readOk) {
-      Report("The settings file \"" + path + "\" could not be read.");
+      Report(Translated(kTextContext,
+                        KORRIN_TEXT("Settings", "The settings file \"%1\" could not be read."),
+                        path));
       return false;
     }
     return LoadFromMemory(data, path);
   } catch (const std::bad_alloc&) {
-    Report("There is not enough memory to read the settings file \"" + path + "\".");
+    Report(Translated(
+        kTextContext,
+        KORRIN_TEXT("Settings", "There is not enough memory to read the settings file \"%1\"."),
+        path));
     return false;
   }
 }
@@ -248,11 +268,14 @@ bool CSettingsStore::LoadFromMemory(std::span<const std::uint8_t> bytes,
                                     const std::string& source) {
   Clear();
   try {
-    const std::string damaged = "The settings file \"" + source + "\" is damaged: ";
     SettingsArchiveReader in(bytes);
     std::string version;
     if (!in.String(version)) {
-      Report(damaged + "it ends before its version.");
+      Report(Translated(
+          kTextContext,
+          KORRIN_TEXT("Settings",
+                      "The settings file \"%1\" is damaged: it ends before its version."),
+          source));
       return false;
     }
     version_ = version;
@@ -260,7 +283,11 @@ bool CSettingsStore::LoadFromMemory(std::span<const std::uint8_t> bytes,
 
     std::uint32_t count = 0;
     if (!in.Count(count)) {
-      Report(damaged + "it ends before its values.");
+      Report(
+          Translated(kTextContext,
+                     KORRIN_TEXT("Settings",
+                                 "The settings file \"%1\" is damaged: it ends before its values."),
+                     source));
       return false;
     }
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -291,19 +318,32 @@ bool CSettingsStore::LoadFromMemory(std::span<const std::uint8_t> bytes,
             break;
           }
           default:
-            Report(damaged + "it holds a value of unknown type " + std::to_string(kind) + ".");
+            Report(Translated(
+                kTextContext,
+                KORRIN_TEXT("Settings",
+                            "The settings file \"%1\" is damaged: it holds a value of unknown "
+                            "type %2."),
+                source, std::to_string(kind)));
             return false;
         }
       }
       if (!ok) {
-        Report(damaged + "it ends in the middle of its values.");
+        Report(Translated(
+            kTextContext,
+            KORRIN_TEXT(
+                "Settings",
+                "The settings file \"%1\" is damaged: it ends in the middle of its values."),
+            source));
         return false;
       }
       Put(name, std::move(value), false);
     }
     return true;
   } catch (const std::bad_alloc&) {
-    Report("There is not enough memory to read the settings file \"" + source + "\".");
+    Report(Translated(
+        kTextContext,
+        KORRIN_TEXT("Settings", "There is not enough memory to read the settings file \"%1\"."),
+        source));
     return false;
   }
 }
@@ -343,10 +383,14 @@ bool CSettingsStore::Save() const {
 }
 
 bool CSettingsStore::SaveTo(const std::string& path) const {
-  const std::string failed = "The settings could not be saved to \"" + path + "\"";
   std::optional<std::vector<std::uint8_t>> bytes = SaveToMemory();
   if (!bytes) {
-    Report(failed + ": a value is too long or memory ran out.");
+    Report(Translated(
+        kTextContext,
+        KORRIN_TEXT("Settings",
+                    "The settings could not be saved to \"%1\": a value is too long or memory "
+                    "ran out."),
+        path));
     return false;
   }
   std::error_code error;
@@ -354,7 +398,9 @@ bool CSettingsStore::SaveTo(const std::string& path) const {
     case platform::AtomicWriteStatus::Ok: return true;
     case platform::AtomicWriteStatus::CreateFailed: return false;
     case platform::AtomicWriteStatus::WriteFailed:
-      Report(failed + ": " + error.message() + ".");
+      Report(Translated(kTextContext,
+                        KORRIN_TEXT("Settings", "The settings could not be saved to \"%1\": %2."),
+                        path, error.message()));
       return false;
   }
   return false;

@@ -44,7 +44,8 @@ void WidgetBatchUi::CloseBusy() {
 }
 
 void WidgetBatchUi::SetActionText(const std::string& text) {
-  if (busy_ != nullptr) busy_->SetActionText(QString::fromStdString(text));
+  // The engines' texts are marked for the catalogue as "Batch" texts.
+  if (busy_ != nullptr) busy_->SetActionText(QCoreApplication::translate("Batch", text.c_str()));
 }
 
 void WidgetBatchUi::SetFileText(const std::string& text) {
@@ -60,7 +61,7 @@ void WidgetBatchUi::Step() {
 }
 
 void WidgetBatchUi::SetStatusText(const std::string& text) {
-  services_.SetStatusText(QString::fromStdString(text));
+  services_.SetStatusText(QCoreApplication::translate("Batch", text.c_str()));
 }
 
 void WidgetBatchUi::SetWaitCursor(bool shown) {
@@ -98,12 +99,18 @@ void WidgetBatchUi::BatchEnded() {
   // These files open only with their password after the next login: say so
   // once, not once per file.
   constexpr std::size_t kNamed = 10;
-  std::string text = "The passwords of these files were not remembered: " + storeError_ + ".\n";
+  std::string text =
+      QCoreApplication::translate("Batch", "The passwords of these files were not remembered: %1.")
+          .arg(QString::fromStdString(storeError_))
+          .toStdString() +
+      "\n";
   for (std::size_t i = 0; i < notRemembered_.size() && i < kNamed; ++i) {
     text += "\n" + notRemembered_[i];
   }
   if (notRemembered_.size() > kNamed) {
-    text += "\n(and " + std::to_string(notRemembered_.size() - kNamed) + " more)";
+    const int more = static_cast<int>(notRemembered_.size() - kNamed);
+    text +=
+        "\n" + QCoreApplication::translate("Batch", "(and %n more)", nullptr, more).toStdString();
   }
   GetPrompts().ShowMessage(text, MessageButtons::Ok, MessageIcon::Exclamation);
   notRemembered_.clear();

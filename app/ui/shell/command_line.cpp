@@ -1,5 +1,7 @@
 #include "app/ui/shell/command_line.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool IsSwitch(const QString& arg, const char* name) {
@@ -41,7 +43,8 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
     } else if (IsSwitch(arg, "/pt") || IsSwitch(arg, "-pt")) {
       printTo = true;
     } else if (IsSwitch(arg, "/dde") || IsSwitch(arg, "-dde")) {
-      info.notes << QStringLiteral(
+      info.notes << QCoreApplication::translate(
+          "CommandLine",
           "the dynamic data exchange switch has no meaning on this system and is ignored");
     } else if (IsSwitch(arg, "/unregister") || IsSwitch(arg, "/unregserver") ||
                IsSwitch(arg, "-unregister") || IsSwitch(arg, "-unregserver") ||
@@ -50,7 +53,7 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
       return info;
     } else if (arg.startsWith(QLatin1String("--")) ||
                (arg.startsWith(QLatin1Char('-')) && arg.size() > 1)) {
-      return fail(QStringLiteral("unknown option '%1'").arg(arg));
+      return fail(QCoreApplication::translate("CommandLine", "unknown option '%1'").arg(arg));
     } else {
       // Anything else, including an absolute path that starts with "/", is a
       // file name.
@@ -61,17 +64,21 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
   if (printTo) {
     // The file, then the printer; the driver and port that may follow have no
     // meaning for the printers of this system.
-    if (files.size() < 2) return fail(QStringLiteral("/pt needs a file and a printer name"));
+    if (files.size() < 2)
+      return fail(
+          QCoreApplication::translate("CommandLine", "/pt needs a file and a printer name"));
     info.action = CommandLineInfo::Action::PrintFileTo;
     info.fileName = files[0];
     info.printerName = files[1];
     return info;
   }
   if (files.size() > 1) {
-    info.notes << QStringLiteral("only one file is opened at a time; ignoring the rest");
+    info.notes << QCoreApplication::translate(
+        "CommandLine", "only one file is opened at a time; ignoring the rest");
   }
   if (print) {
-    if (files.isEmpty()) return fail(QStringLiteral("--print needs a file"));
+    if (files.isEmpty())
+      return fail(QCoreApplication::translate("CommandLine", "--print needs a file"));
     info.action = CommandLineInfo::Action::PrintFile;
     info.fileName = files[0];
     return info;
@@ -83,10 +90,17 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
   return info;
 }
 
+QString CommandLineErrorText(const CommandLineInfo& info) {
+  return QStringLiteral("korrin: %1\n").arg(info.error) +
+         QCoreApplication::translate("CommandLine", "Try 'korrin --help' for more information.\n");
+}
+
 QString CommandLineUsage(const QString& programName) {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+             "CommandLine",
              "Usage: %1 [OPTION] [FILE]\n"
-             "Shows an image file (BMP, GIF, JPEG, PCX, PNG, TGA, TIFF, WMF or KRN).\n"
+             "Shows an image file (BMP, GIF, JPEG, PCX, PNG, TGA, TIFF, WMF, WebP, HEIF,\n"
+             "AVIF or JPEG XL) or a protected KRN file.\n"
              "\n"
              "  --print FILE, /p FILE   print FILE on the default printer, then quit\n"
              "  /pt FILE PRINTER        print FILE on PRINTER, then quit\n"

@@ -31,5 +31,8 @@ struct CommandLineInfo {
 // `arguments` without the program name.
 CommandLineInfo ParseCommandLine(const QStringList& arguments);
 
+// What wrong usage prints: the error and where help is.
+QString CommandLineErrorText(const CommandLineInfo& info);
+
 // The text --help prints.
 QString CommandLineUsage(const QString& programName);

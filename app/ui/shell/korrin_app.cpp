@@ -75,8 +75,7 @@ int CKorrinApp::Run() {
     std::fprintf(stderr, "korrin: note: %s\n", qPrintable(note));
   }
   if (info.action == CommandLineInfo::Action::Error) {
-    std::fprintf(stderr, "korrin: %s\nTry 'korrin --help' for more information.\n",
-                 qPrintable(info.error));
+    std::fputs(qPrintable(CommandLineErrorText(info)), stderr);
     return 2;
   }
   int code = 0;

@@ -51,9 +51,11 @@ void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::str
                       const PasswordKey& key, const KrnFileId& fileId) {
   std::string why;
   if (manager.AddPassword(file, key, fileId, &why) != AddPasswordResult::NotStored) return;
-  prompts.ShowMessage("The password of " + file +
-                          " was not remembered: the password store could not be written (" + why +
-                          ").",
+  prompts.ShowMessage(QCoreApplication::translate("Document",
+                                                  "The password of %1 was not remembered: the "
+                                                  "password store could not be written (%2).")
+                          .arg(QString::fromStdString(file), QString::fromStdString(why))
+                          .toStdString(),
                       MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
@@ -535,8 +537,10 @@ void CKorrinDoc::OnEditCopy() {
 void CKorrinDoc::OnEditPaste() {
   const QImage pasted = QGuiApplication::clipboard()->image();
   if (pasted.isNull()) {
-    services_.GetPrompts().ShowMessage("There is no picture on the Clipboard.", MessageButtons::Ok,
-                                       MessageIcon::Information);
+    services_.GetPrompts().ShowMessage(
+        QCoreApplication::translate("Document", "There is no picture on the Clipboard.")
+            .toStdString(),
+        MessageButtons::Ok, MessageIcon::Information);
     return;
   }
   const QImage rgb = pasted.convertToFormat(QImage::Format_RGB888);

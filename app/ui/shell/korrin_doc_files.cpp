@@ -53,11 +53,12 @@ void CKorrinDoc::OnFileDelete() {
   QFile file(path);
   if (!file.moveToTrash()) {
     Tell(services_.GetPrompts(),
-         QStringLiteral("%1 could not be moved to the trash: %2").arg(path, file.errorString()));
+         QCoreApplication::translate("Document", "%1 could not be moved to the trash: %2")
+             .arg(path, file.errorString()));
     return;
   }
   RemoveRecentFile(settings, path.toStdString());
-  Status(QStringLiteral("%1 is in the trash").arg(name));
+  Status(QCoreApplication::translate("Document", "%1 is in the trash").arg(name));
   // The picture goes with its file; the view shows the next one of the
   // folder, if there is one.
   m_image.Clear();
@@ -69,26 +70,29 @@ void CKorrinDoc::OnFileRename() {
   const QFileInfo old(pathName_);
   QInputDialog ask(DefaultDialogParent());
   ask.setObjectName(QStringLiteral("renameDialog"));
-  ask.setWindowTitle(QStringLiteral("Rename"));
-  ask.setLabelText(QStringLiteral("&New name of %1:").arg(old.fileName()));
+  ask.setWindowTitle(QCoreApplication::translate("Document", "Rename"));
+  ask.setLabelText(QCoreApplication::translate("Document", "&New name of %1:").arg(old.fileName()));
   ask.setTextValue(old.fileName());
   if (ExecModalDialog(ask) != QDialog::Accepted) return;
   const QString name = ask.textValue().trimmed();
   if (name.isEmpty() || name == old.fileName()) return;
   if (name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
       name == QLatin1String("..")) {
-    Tell(services_.GetPrompts(), QStringLiteral("A name may not hold \"/\"."));
+    Tell(services_.GetPrompts(),
+         QCoreApplication::translate("Document", "A name may not hold \"/\"."));
     return;
   }
   const QString target = old.dir().filePath(name);
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-    Tell(services_.GetPrompts(), QStringLiteral("%1 already exists.").arg(target));
+    Tell(services_.GetPrompts(),
+         QCoreApplication::translate("Document", "%1 already exists.").arg(target));
     return;
   }
   QFile file(pathName_);
   if (!file.rename(target)) {
     Tell(services_.GetPrompts(),
-         QStringLiteral("%1 could not be renamed: %2").arg(pathName_, file.errorString()));
+         QCoreApplication::translate("Document", "%1 could not be renamed: %2")
+             .arg(pathName_, file.errorString()));
     return;
   }
   RemoveRecentFile(services_.GetSettings(), pathName_.toStdString());
@@ -107,23 +111,25 @@ void CKorrinDoc::CopyOrMoveTo(bool move) {
   if (QFileInfo(target).absoluteFilePath() == QFileInfo(pathName_).absoluteFilePath()) return;
   // An existing file is never replaced from here: it may be the only copy.
   if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-    Tell(services_.GetPrompts(), QStringLiteral("%1 already exists.").arg(target));
+    Tell(services_.GetPrompts(),
+         QCoreApplication::translate("Document", "%1 already exists.").arg(target));
     return;
   }
   QFile file(pathName_);
   const bool done = move ? file.rename(target) : file.copy(target);
   if (!done) {
     Tell(services_.GetPrompts(),
-         QStringLiteral("%1 could not be %2 to %3: %4")
-             .arg(pathName_, move ? QStringLiteral("moved") : QStringLiteral("copied"), folder,
-                  file.errorString()));
+         (move ? QCoreApplication::translate("Document", "%1 could not be moved to %2: %3")
+               : QCoreApplication::translate("Document", "%1 could not be copied to %2: %3"))
+             .arg(pathName_, folder, file.errorString()));
     return;
   }
   if (move) {
     RemoveRecentFile(services_.GetSettings(), pathName_.toStdString());
     SetPathName(target);
   }
-  Status(QStringLiteral("%1 is in %2").arg(QFileInfo(target).fileName(), folder));
+  Status(QCoreApplication::translate("Document", "%1 is in %2")
+             .arg(QFileInfo(target).fileName(), folder));
 }
 
 void CKorrinDoc::OnFileOpenFolder() {

@@ -38,14 +38,18 @@ void CKorrinDoc::OnSlideShowBegin() {
     Status(QString());
   }
   Prompts& prompts = services_.GetPrompts();
-  if (!complete) prompts.ShowMessage("Out of memory.", MessageButtons::Ok, MessageIcon::Stop);
+  if (!complete)
+    prompts.ShowMessage(QCoreApplication::translate("Document", "Out of memory.").toStdString(),
+                        MessageButtons::Ok, MessageIcon::Stop);
 
   slideList_.Restart(std::move(files));
   if (GetSlideShowShuffle(settings)) slideList_.Shuffle(std::random_device{}());
   slideShowPaused_ = false;
   if (slideList_.Empty()) {
-    prompts.ShowMessage("No images are selected for the slide show", MessageButtons::Ok,
-                        MessageIcon::Exclamation);
+    prompts.ShowMessage(
+        QCoreApplication::translate("Document", "No images are selected for the slide show")
+            .toStdString(),
+        MessageButtons::Ok, MessageIcon::Exclamation);
     return;
   }
   m_slideShowRunning = true;

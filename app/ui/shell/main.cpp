@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "app/ui/dialogs/about_dialog.h"
 #include "app/ui/shell/command_line.h"
 #include "app/ui/shell/korrin_app.h"
+#include "app/ui/shell/translations.h"
 #include "platform/desktop/core_dumps.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/desktop/temporary_files.h"
@@ -27,9 +29,18 @@ int main(int argc, char** argv) {
   QStringList raw;
   for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
   const CommandLineInfo early = ParseCommandLine(raw);
-  if (early.action == CommandLineInfo::Action::ShowHelp) {
-    std::fputs(qPrintable(CommandLineUsage(QStringLiteral("korrin"))), stdout);
-    return 0;
+  if (early.action == CommandLineInfo::Action::ShowHelp ||
+      early.action == CommandLineInfo::Action::Error) {
+    // In the user's language, without a display: a core application is all
+    // the catalogue needs.
+    QCoreApplication core(argc, argv);
+    (void)InstallTranslations(core);
+    if (early.action == CommandLineInfo::Action::ShowHelp) {
+      std::fputs(qPrintable(CommandLineUsage(QStringLiteral("korrin"))), stdout);
+      return 0;
+    }
+    std::fputs(qPrintable(CommandLineErrorText(ParseCommandLine(raw))), stderr);
+    return 2;
   }
   if (early.action == CommandLineInfo::Action::ShowVersion) {
     CFileVersionInfo version;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -641,11 +642,11 @@ void CKorrinView::OnFilePrint() {
   // preview.
   auto* options = new QWidget;
   options->setObjectName(QStringLiteral("printPlacement"));
-  options->setWindowTitle(QStringLiteral("Picture"));
-  auto* fit = new QCheckBox(QStringLiteral("&Fit to page"), options);
+  options->setWindowTitle(QCoreApplication::translate("View", "Picture"));
+  auto* fit = new QCheckBox(QCoreApplication::translate("View", "&Fit to page"), options);
   fit->setObjectName(QStringLiteral("printFitToPage"));
   fit->setChecked(GetPrintFitToPage(services_.GetSettings()));
-  auto* centre = new QCheckBox(QStringLiteral("C&entre on the page"), options);
+  auto* centre = new QCheckBox(QCoreApplication::translate("View", "C&entre on the page"), options);
   centre->setObjectName(QStringLiteral("printCentre"));
   centre->setChecked(GetPrintCentre(services_.GetSettings()));
   auto* layout = new QVBoxLayout(options);
@@ -677,10 +678,12 @@ bool CKorrinView::PrintDirect(const QString& printerName) {
   QPrinter* printer = services_.GetPrinter();
   if (!printerName.isEmpty()) printer->setPrinterName(printerName);
   if (printer->isValid() && PrintOn(*printer)) return true;
-  ShowAppMessageBox(nullptr,
-                    printerName.isEmpty()
-                        ? QStringLiteral("The image could not be printed.")
-                        : QStringLiteral("The image could not be printed on %1.").arg(printerName),
-                    MessageButtons::Ok, MessageIcon::Exclamation);
+  ShowAppMessageBox(
+      nullptr,
+      printerName.isEmpty()
+          ? QCoreApplication::translate("View", "The image could not be printed.")
+          : QCoreApplication::translate("View", "The image could not be printed on %1.")
+                .arg(printerName),
+      MessageButtons::Ok, MessageIcon::Exclamation);
   return false;
 }
