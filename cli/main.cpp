@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include "app/core/files/file_version_info.h"
+#include "app/core/image/image_graphics.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/interrupt.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   // Metafiles are drawn to be read; drawing needs no display.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   cli::InstallInterruptHandler();
+  BindImageGraphicsInProcess();
   // What krn reads it converts, and no one watches a picture fill.
   const platform::HugePagesScope converting(true);
   const char* debug = std::getenv("KRN_DEBUG");

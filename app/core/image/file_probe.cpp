@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "imagelib/render/srgb_conversion.h"
+#include "app/core/image/image_graphics.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> ColourProfileOf(const std::string& path, ImageTypeCode
   ImageProbe probe = ProbeImageFile(path, type, ProbeFor::kColour);
   std::vector<std::uint8_t> profile = std::move(probe.colourProfile);
   if (profile.empty() && probe.chromaticities)
-    profile = ChromaticitiesProfile(*probe.chromaticities);
-  if (!ConvertsToSrgb(profile)) profile.clear();
+    profile = ChromaticitiesProfileThroughGraphics(*probe.chromaticities);
+  if (!ConvertsToSrgbThroughGraphics(profile)) profile.clear();
   return profile;
 }

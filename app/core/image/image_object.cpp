@@ -14,6 +14,8 @@
 #include <new>
 
 #include "app/core/image/file_probe.h"
+#include "app/core/image/image_graphics.h"
+#include "app/core/image/image_object_parts.h"
 #include "app/core/image/temporary_save_file.h"
 #include "app/core/settings/window_colour.h"
 #include "imagelib/codecs/avif/avif_reader.h"
@@ -41,15 +43,12 @@
 #include "imagelib/core/size_math.h"
 #include "imagelib/process/color_reduction.h"
 #include "imagelib/process/resample.h"
-#include "imagelib/render/device_rendering.h"
-#include "imagelib/render/srgb_conversion.h"
-#include "imagelib/render/wmf_reader.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/device_context.h"
-#include "platform/graphics/display.h"
-#include "platform/graphics/palette.h"
 
 namespace {
+
+using imageobject::FailureCode;
+using imageobject::PixelLock;
+using imageobject::UnlockCompletely;
 
 // Gives the pages of a freed image back to the system. Under the address
 // sanitizer glibc's heap is not the one in use, and trimming it from several
@@ -64,32 +63,6 @@ void CompactHeap() {
   ::malloc_trim(0);
 #endif
 #endif
-}
-
-void UnlockCompletely(ImageHandle handle) {
-  while (platform::BlockUnlock(handle) > 0) {
-  }
-}
-
-// Locks an image for a scope and takes every lock off when the scope ends.
-class PixelLock {
- public:
-  explicit PixelLock(ImageHandle handle)
-      : handle_(handle), data_(static_cast<std::uint8_t*>(platform::BlockLock(handle))) {}
-  PixelLock(const PixelLock&) = delete;
-  PixelLock& operator=(const PixelLock&) = delete;
-  ~PixelLock() { UnlockCompletely(handle_); }
-  [[nodiscard]] std::uint8_t* data() const { return data_; }
-
- private:
-  ImageHandle handle_;
-  std::uint8_t* data_;
-};
-
-// A library failure that left no code of its own is still a failure.
-ImageError FailureCode() {
-  ImageError code = GetLastImageError();
-  return code != kErrNone ? code : kErrInternal;
 }
 
 // The text of a text block the library handed out; false when it does not lock.
@@ -318,9 +291,9 @@ ImageError CImageObject::LoadByType(const std::string& path, ImageTypeCode type,
     case kImageTypeAvif: return LoadComposited(ReadAVIF, name, handle, width, height);
     case kImageTypeJxl: return LoadComposited(ReadJXL, name, handle, width, height);
     case kImageTypeMetafile:
-      handle = ReadWMF(name, &width, &height, kMetafileDefaultWidth, kMetafileDefaultHeight,
-                       SystemWindowColour());
-      return GetLastImageError();
+      handle = ReadMetafileThroughGraphics(name, &width, &height, kMetafileDefaultWidth,
+                                           kMetafileDefaultHeight, SystemWindowColour(), code);
+      return code;
     case kImageTypeUnknown: break;
   }
   // No reader for this type: nothing is loaded.
@@ -518,7 +491,7 @@ bool CImageObject::ConvertPixelsToSrgb() {
   {
     PixelLock lock(pixels_);
     if (lock.data() == nullptr) return false;
-    converted = ConvertToSrgb(lock.data(), width_, height_, colourProfile_);
+    converted = ConvertToSrgbThroughGraphics(lock.data(), width_, height_, colourProfile_);
   }
   colourProfile_.clear();
   ForgetDisplayPalette();
@@ -587,92 +560,6 @@ ImageError CImageObject::ReduceToIndexed(RGBQUAD* palette,
 void CImageObject::ForgetDisplayPalette() {
   palette_.reset();
   paletteCurrent_ = false;
-}
-
-platform::Palette* CImageObject::GetDisplayPalette() {
-  if (!paletteCurrent_) RebuildDisplayPalette();
-  return palette_.get();
-}
-
-platform::Palette* CImageObject::GetDisplayPaletteFor(const platform::DeviceContext& dc) {
-  return dc.hasCaps(platform::RC_PALETTE) ? GetDisplayPalette() : nullptr;
-}
-
-void CImageObject::RebuildDisplayPalette() {
-  // A palette that cannot be computed is not tried again for the same pixels.
-  paletteCurrent_ = true;
-  if (!HasImage()) {
-    palette_.reset();
-    return;
-  }
-  std::array<RGBQUAD, kDisplayPaletteColours> colours{};
-  int computed = 0;
-  {
-    PixelLock lock(pixels_);
-    if (lock.data() != nullptr) {
-      computed =
-          ComputePalette(lock.data(), width_, height_, kDisplayPaletteColours, colours.data());
-    }
-  }
-  if (computed == 0) return;
-  std::array<platform::PaletteEntry, kDisplayPaletteColours> entries{};
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    entries[i] = {colours[i].rgbRed, colours[i].rgbGreen, colours[i].rgbBlue, 0};
-  }
-  // Nothing changes when the palette cannot be made.
-  if (std::unique_ptr<platform::Palette> made = platform::Palette::Create(entries)) {
-    palette_ = std::move(made);
-  }
-}
-
-// ---- devices -----------------------------------------------------------------
-
-ImageError CImageObject::MakeDDB(std::unique_ptr<platform::Bitmap>& target,
-                                 platform::Palette* palette) {
-  if (!HasImage()) return kErrParameter;
-  if (palette == nullptr && (platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) {
-    palette = GetDisplayPalette();
-  }
-  PixelLock lock(pixels_);
-  if (lock.data() == nullptr) return kErrNoMemory;
-  std::unique_ptr<platform::Bitmap> bitmap = ImageToDDB(lock.data(), width_, height_, palette);
-  if (!bitmap) return FailureCode();
-  target = std::move(bitmap);
-  return kErrNone;
-}
-
-ImageError CImageObject::MakeScreenBitmap(std::unique_ptr<platform::Bitmap>& target) {
-  if (!HasImage()) return kErrParameter;
-  if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return MakeDDB(target);
-  // The block does not move while it exists, so the bitmap needs no lock of
-  // its own; the generation says when the block went.
-  PixelLock lock(pixels_);
-  if (lock.data() == nullptr) return kErrNoMemory;
-  std::unique_ptr<platform::Bitmap> bitmap =
-      platform::Bitmap::OverRgb(lock.data(), width_, height_);
-  if (!bitmap) return kErrNoMemory;
-  target = std::move(bitmap);
-  return kErrNone;
-}
-
-ImageError CImageObject::Draw(platform::DeviceContext* dc, const ImageRect& rect,
-                              platform::Palette* palette) {
-  if (!HasImage() || dc == nullptr) return kErrParameter;
-  if (palette == nullptr) palette = GetDisplayPaletteFor(*dc);
-  PixelLock lock(pixels_);
-  if (lock.data() == nullptr) return kErrNoMemory;
-  DrawImage(dc, lock.data(), width_, height_, rect.left, rect.top, rect.Width(), rect.Height(),
-            palette);
-  return GetLastImageError();
-}
-
-ImageError CImageObject::StretchDraw(platform::DeviceContext* dc, const ImageRect& rect) {
-  if (!HasImage() || dc == nullptr) return kErrParameter;
-  PixelLock lock(pixels_);
-  if (lock.data() == nullptr) return kErrNoMemory;
-  StretchDrawImage(dc, lock.data(), width_, height_, rect.left, rect.top, rect.Width(),
-                   rect.Height());
-  return GetLastImageError();
 }
 
 // ---- making images -----------------------------------------------------------
@@ -786,20 +673,4 @@ ImageError CImageObject::Turn(ImageTurn turn) {
   ForgetDisplayPalette();
   ++generation_;
   return kErrNone;
-}
-
-ImageError CImageObject::LoadFromBitmapResource(const platform::ResourceId& id) {
-  Clear();
-  std::unique_ptr<platform::Bitmap> bitmap = LoadBitmapResource(nullptr, id);
-  if (!bitmap) return FailureCode();
-  int width = 0;
-  int height = 0;
-  ImageHandle handle = DDBToImage(bitmap.get(), &width, &height, nullptr);
-  const ImageError code = GetLastImageError();
-  bitmap.reset();
-  if (handle == nullptr) return code != kErrNone ? code : kErrInternal;
-  pixels_ = handle;
-  width_ = width;
-  height_ = height;
-  return code;
 }

@@ -2,6 +2,9 @@
 // came from, resolution, the texts that came with the file and a 256-colour
 // display palette. It loads and saves the image by file type through the
 // image library's codecs and the KRN container, and draws it onto devices.
+// What draws (the display palette, device bitmaps, drawing, bitmap
+// resources) is in image_display.cpp, which a program that never draws does
+// not link; metafiles and colour profiles go through image_graphics.h.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +42,14 @@ struct ImageRect {
   int bottom = 0;
   [[nodiscard]] int Width() const { return right - left; }
   [[nodiscard]] int Height() const { return bottom - top; }
+};
+
+// The display palette is made and destroyed by the display half of the image
+// object (image_display.cpp), which gives it this deleter, so that the rest
+// of the object never calls into the graphics layer.
+struct DisplayPaletteDeleter {
+  void (*destroy)(platform::Palette*) = nullptr;
+  void operator()(platform::Palette* palette) const { destroy(palette); }
 };
 
 // Every int result is an ImageError (0 = success).
@@ -246,7 +257,7 @@ class CImageObject {
   double readGamma_ = 2.2;
   double writeGamma_ = 0.0;
   ImageSaveOptions saveOptions_;
-  std::unique_ptr<platform::Palette> palette_;
+  std::unique_ptr<platform::Palette, DisplayPaletteDeleter> palette_;
   // Counts the times the pixels were let go.
   std::uint64_t generation_ = 0;
   bool givesMemoryBack_ = true;

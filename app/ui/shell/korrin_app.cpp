@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "app/core/image/image_graphics.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/core/settings/settings_store.h"
 #include "app/core/settings/window_colour.h"
@@ -104,6 +105,7 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
   ClearCancelRequest();
   SetProgressPumpHook(&PumpWidgetEvents);
   SetWindowColourSource(&DesktopWindowColour);
+  BindImageGraphicsInProcess();
 
   theSettings.SetPrompts(&prompts_);
   theSettings.Load();

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "app/core/files/file_version_info.h"
+#include "app/core/image/image_graphics.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/ui/desktop/file_type_registration.h"
 #include "app/ui/desktop/wayland_seat.h"
@@ -55,7 +56,9 @@ int main(int argc, char** argv) {
     return UnregisterFileType(UserDataHome()) ? 0 : 1;
   }
   // The picture named on the command line is read while the window system
-  // starts; the document takes it from there.
+  // starts, with its colour profile taken as the document would; the
+  // document takes it from there.
+  BindImageGraphicsInProcess();
   auto prefetcher = std::make_unique<ImagePrefetcher>(ImagePrefetcher::DefaultBudget());
   if (early.action == CommandLineInfo::Action::OpenFile) {
     prefetcher->Want({QFileInfo(early.fileName).absoluteFilePath().toStdString()});
