@@ -170,11 +170,12 @@ int RunDecrypt(const ToolOptions& options) {
     Console::Get().Message("-o - takes one KRN file");
     return kExitUsage;
   }
-  // Sealed files (known by their content) are restored by a loop of their
-  // own, under the same password, which is read once for both kinds.
+  // Sealed files (known by their content, or named so and holding no
+  // picture, an empty or cut one) are restored by a loop of their own, under
+  // the same password, which is read once for both kinds.
   std::vector<std::string> sealedSources;
   for (std::size_t i = p.sources.size(); i-- > 0;) {
-    if (!IsSealedFile(p.sources[i])) continue;
+    if (!IsSealedSource(p.sources[i])) continue;
     sealedSources.insert(sealedSources.begin(), p.sources[i]);
     p.sources.erase(p.sources.begin() + static_cast<std::ptrdiff_t>(i));
     if (!p.targetFolders.empty()) {

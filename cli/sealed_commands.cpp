@@ -24,6 +24,7 @@
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/sealed_image_io.h"
+#include "app/core/image/unreadable_file.h"
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
 #include "cli/console.h"
@@ -572,6 +573,11 @@ Outcome RestoreOne(RunKeys& keys, const std::string& source, OutputFolder& folde
   sealed::Header header;
   sealed::Status status = sealed::ReadHeader(bytes, header);
   const sealed::MasterKey* key = nullptr;
+  if (status == sealed::Status::NotSealed) {
+    // Named as sealed: empty, cut inside the magic, or something else.
+    message = shown + ": " + UnreadableFileText(source);
+    return Outcome::Failed;
+  }
   if (status == sealed::Status::Ok) status = keys.KeyFor(header, key);
   RestoreSink sink(folder, format);
   if (status == sealed::Status::Ok) status = sealed::Open(header, *key, bytes, sink, RunOptions());
@@ -680,6 +686,12 @@ int RestoreSealedSources(const ToolOptions& options, const std::vector<std::stri
     report.Done(ShownName(source), target, outcome, message);
   }
   return report.Finish();
+}
+
+bool IsSealedSource(const std::string& path) {
+  if (IsSealedFile(path)) return true;
+  return ImageTypeFromExtension(GetExtension(path)) == kImageTypeSealed &&
+         !IsReadableImageType(ImageTypeFromFileContent(path));
 }
 
 bool PrintSealedInfo(const std::string& path, bool json) {

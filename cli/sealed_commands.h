@@ -34,6 +34,11 @@ inline constexpr std::string_view kSealedExtension = "krs";
                                        const PasswordManager& manager,
                                        std::optional<ImageTypeCode> format);
 
+// True for a source the sealed loop takes: a sealed file by its content, or
+// one named as sealed whose content shows no picture (an empty or cut file,
+// told as such there).
+[[nodiscard]] bool IsSealedSource(const std::string& path);
+
 // krn info of a sealed file: its clear header, no password needed. False
 // after telling why the header cannot be read.
 [[nodiscard]] bool PrintSealedInfo(const std::string& path, bool json);

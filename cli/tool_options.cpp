@@ -566,7 +566,7 @@ std::string ExtensionList(const std::vector<ImageTypeCode>& types) {
 std::vector<ImageTypeCode> DecryptOutputTypes() {
   std::vector<ImageTypeCode> types;
   for (const ImageTypeInfo& type : ImageTypes()) {
-    if (type.writable && type.code != kImageTypeKrn) types.push_back(type.code);
+    if (type.writable && !IsProtectedImageType(type.code)) types.push_back(type.code);
   }
   return types;
 }

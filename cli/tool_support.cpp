@@ -50,7 +50,7 @@ namespace {
 // The files a command takes from a folder it walks.
 bool Taken(Command command, const std::string& path) {
   const ImageTypeCode type = ImageTypeOfFile(path);
-  if (command == Command::Encrypt) return IsReadableImageType(type) && type != kImageTypeKrn;
+  if (command == Command::Encrypt) return IsReadableImageType(type) && !IsProtectedImageType(type);
   return type == kImageTypeKrn;
 }
 

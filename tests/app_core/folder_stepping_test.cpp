@@ -13,7 +13,8 @@ using Strings = std::vector<std::string>;
 
 TEST(FolderStepping, ListsEveryReadableExtensionInTheSlideShowsOrder) {
   testpaths::ScratchDir dir;
-  for (const char* name : {"b.JPEG", "a.png", "C.tiff", "d.krn", "notes.txt", "e.tif", "f.Wmf"}) {
+  for (const char* name :
+       {"b.JPEG", "a.png", "C.tiff", "d.krn", "notes.txt", "e.tif", "f.Wmf", "g.krs"}) {
     std::ofstream(dir.file(name)) << "x";
   }
   std::filesystem::create_directory(dir.file("sub.png"));
@@ -21,15 +22,16 @@ TEST(FolderStepping, ListsEveryReadableExtensionInTheSlideShowsOrder) {
   const std::string folder = dir.file("");
   const std::string base = folder.back() == '/' ? folder : folder + "/";
   const Strings files = ListFolderImages(base.substr(0, base.size() - 1));
-  ASSERT_EQ(files.size(), 6u) << "no text file, no folder, nothing below it";
+  ASSERT_EQ(files.size(), 7u) << "no text file, no folder, nothing below it";
   EXPECT_EQ(std::filesystem::path(files[0]).filename(), "a.png");
   EXPECT_EQ(std::filesystem::path(files[1]).filename(), "b.JPEG");
   EXPECT_EQ(std::filesystem::path(files[2]).filename(), "C.tiff") << "without regard to case";
   EXPECT_EQ(std::filesystem::path(files[5]).filename(), "f.Wmf");
+  EXPECT_EQ(std::filesystem::path(files[6]).filename(), "g.krs") << "sealed files are stepped to";
 
   FolderStepper stepper;
   stepper.SetCurrent(files[2]);
-  EXPECT_EQ(stepper.PositionText(), "3 / 6");
+  EXPECT_EQ(stepper.PositionText(), "3 / 7");
   EXPECT_EQ(stepper.Target(FolderStep::kNext), files[3]);
 }
 

@@ -22,11 +22,11 @@ TEST(SlideShowPatternsTest, EnabledFormatsInScanOrder) {
   const Case cases[] = {
       {"new record",
        FormatFlags{}.Pack(),
-       {"*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.png", "*.pcx", "*.tif", "*.wmf", "*.krn", "*.tga",
-        "*.webp", "*.heic", "*.heif", "*.hif", "*.avif", "*.jxl"}},
+       {"*.jpg", "*.jpeg", "*.gif", "*.bmp", "*.png", "*.pcx", "*.tif", "*.wmf", "*.krn", "*.krs",
+        "*.tga", "*.webp", "*.heic", "*.heif", "*.hif", "*.avif", "*.jxl"}},
       // Bits 10 to 13 hide the formats added later.
       {"JPG alone takes both its extensions", 0x3C02, {"*.jpg", "*.jpeg"}},
-      {"KRN and TGA", 0x3F00, {"*.krn", "*.tga"}},
+      {"KRN (sealed files too) and TGA", 0x3F00, {"*.krn", "*.krs", "*.tga"}},
       {"the spare bit scans nothing", 0x3C01, {}},
       {"nothing enabled", 0x3C00, {}},
       {"a setting stored before the later formats shows them",

@@ -22,7 +22,7 @@ TEST(ImageTypesTest, ExtensionsMapToTypesWhateverTheirCase) {
       {"", kImageTypeUnknown},      {"png", kImageTypeUnknown}, {".jpgx", kImageTypeUnknown},
       {".", kImageTypeUnknown},     {".webp", kImageTypeWebp},  {".HEIC", kImageTypeHeif},
       {".heif", kImageTypeHeif},    {".hif", kImageTypeHeif},   {".avif", kImageTypeAvif},
-      {".JXL", kImageTypeJxl},
+      {".JXL", kImageTypeJxl},      {".KRS", kImageTypeSealed},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ImageTypeFromExtension(c.extension), c.type) << '"' << c.extension << '"';
@@ -44,6 +44,7 @@ TEST(ImageTypesTest, WrittenTypesNameTheirExtensionOthersXxx) {
       {kImageTypeTga, "tga"},
       {kImageTypeWebp, "webp"},
       {kImageTypeKrn, "xxx"},
+      {kImageTypeSealed, "xxx"},
       {kImageTypeMetafile, "xxx"},
       {kImageTypeHeif, "xxx"},
       {kImageTypeUnknown, "xxx"},
@@ -59,28 +60,31 @@ TEST(ImageTypesTest, WhatEachTypeIsUsedFor) {
     bool readable;
     bool writable;
     bool batchOutput;
+    bool isProtected;
   };
   const Case cases[] = {
-      {kImageTypeKrn, true, true, false},
-      {kImageTypeJpeg, true, true, true},
-      {kImageTypePng, true, true, true},
-      {kImageTypeBmp, true, true, true},
-      {kImageTypePcx, true, true, true},
-      {kImageTypeTiff, true, true, false},
-      {kImageTypeGif, true, true, true},
-      {kImageTypeTga, true, true, true},
-      {kImageTypeMetafile, true, false, false},
-      {kImageTypeWebp, true, true, false},
-      {kImageTypeHeif, true, false, false},
-      {kImageTypeAvif, true, false, false},
-      {kImageTypeJxl, true, false, false},
-      {kImageTypeUnknown, false, false, false},
-      {static_cast<ImageTypeCode>(3), false, false, false},
+      {kImageTypeKrn, true, true, false, true},
+      {kImageTypeSealed, true, false, false, true},
+      {kImageTypeJpeg, true, true, true, false},
+      {kImageTypePng, true, true, true, false},
+      {kImageTypeBmp, true, true, true, false},
+      {kImageTypePcx, true, true, true, false},
+      {kImageTypeTiff, true, true, false, false},
+      {kImageTypeGif, true, true, true, false},
+      {kImageTypeTga, true, true, true, false},
+      {kImageTypeMetafile, true, false, false, false},
+      {kImageTypeWebp, true, true, false, false},
+      {kImageTypeHeif, true, false, false, false},
+      {kImageTypeAvif, true, false, false, false},
+      {kImageTypeJxl, true, false, false, false},
+      {kImageTypeUnknown, false, false, false, false},
+      {static_cast<ImageTypeCode>(3), false, false, false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsReadableImageType(c.type), c.readable) << c.type;
     EXPECT_EQ(IsWritableImageType(c.type), c.writable) << c.type;
     EXPECT_EQ(IsBatchOutputType(c.type), c.batchOutput) << c.type;
+    EXPECT_EQ(IsProtectedImageType(c.type), c.isProtected) << c.type;
   }
   const auto outputs = BatchOutputTypes();
   EXPECT_EQ(std::vector<ImageTypeCode>(outputs.begin(), outputs.end()),
@@ -125,7 +129,10 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
             "Image Files (krn,bmp,jpg,pcx,png,tga,tif,webp) | "
             "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WEBP")
       << "a save names the extension it writes";
-  EXPECT_EQ(texts(ImageFileDialog::Open).size(), 15u);
+  const auto open = texts(ImageFileDialog::Open);
+  ASSERT_EQ(open.size(), 16u);
+  EXPECT_EQ(open[0].rfind("Image Files (krn,avif,bmp,gif,heic,jpg,jxl,krs,", 0), 0u) << open[0];
+  EXPECT_EQ(open[14], "Korrin Sealed Files (*.KRS) | *.KRS") << "sealed files are opened too";
 }
 
 TEST(ImageTypesTest, ContentSignaturesNameEveryTypeAndNearMissesNone) {
@@ -142,6 +149,9 @@ TEST(ImageTypesTest, ContentSignaturesNameEveryTypeAndNearMissesNone) {
   const Case cases[] = {
       {"KRN\x01", kImageTypeKrn},
       {"KR", kImageTypeUnknown},
+      {"\x89KRS\r\n\x1A\n\x01", kImageTypeSealed},
+      {"\x89KRS\r\n\x1A", kImageTypeUnknown},
+      {"\x89KRN\r\n\x1A\n", kImageTypeUnknown},
       {"\xFF\xD8\xFF\xE0", kImageTypeJpeg},
       {"\xFF\xD8\x00", kImageTypeUnknown},
       {"\x89PNG\r\n\x1A\n", kImageTypePng},

@@ -23,6 +23,8 @@ TEST(UnreadableFileTest, TheFirstBytesNameWhatTheFileHolds) {
     const char* words;
   } cases[] = {
       {"8BPS" + z + "\x01", "a PSD document, which Korrin cannot read"},
+      {"\x89KRS\r", "a Korrin sealed file cut short"},
+      {"\x89", "a Korrin sealed file cut short"},
       {"%PDF-1.7\n", "a PDF document, which Korrin cannot read"},
       {"PK\x03\x04", "a ZIP archive, which Korrin cannot read"},
       {z + z + z + "\x20" + "ftypisom", "an MP4 video, which Korrin cannot read"},

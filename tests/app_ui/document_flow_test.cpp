@@ -107,15 +107,15 @@ TEST_F(DocumentFlowTest, OpenShowsThePreviewDialogAndLoadsTheChosenFile) {
   EXPECT_EQ(title, "Load image file");
   EXPECT_TRUE(withPreview);
   EXPECT_EQ(mode, QFileDialog::ExistingFile) << "the file must exist";
-  ASSERT_EQ(filters.size(), 15);
+  ASSERT_EQ(filters.size(), 16);
   EXPECT_EQ(filters[0],
-            "Image Files (krn,avif,bmp,gif,heic,jpg,jxl,pcx,png,tga,tif,webp,wmf) "
-            "(*.Krn *.AVIF *.BMP *.GIF *.HEIC *.HEIF *.HIF *.JPG *.JPEG *.JXL *.PCX *.PNG *.TGA "
-            "*.TIF *.TIFF *.WEBP *.WMF)");
+            "Image Files (krn,avif,bmp,gif,heic,jpg,jxl,krs,pcx,png,tga,tif,webp,wmf) "
+            "(*.Krn *.AVIF *.BMP *.GIF *.HEIC *.HEIF *.HIF *.JPG *.JPEG *.JXL *.KRS *.PCX *.PNG "
+            "*.TGA *.TIF *.TIFF *.WEBP *.WMF)");
   EXPECT_EQ(filters[3], "JPEG Files (*.JPG) (*.JPG *.JPEG)") << "photo.jpeg is found too";
   EXPECT_EQ(filters[9], "Placeable Metafiles (*.WMF) (*.WMF)");
   EXPECT_EQ(filters[11], "HEIF Files (*.HEIC) (*.HEIC *.HEIF *.HIF)");
-  EXPECT_EQ(filters[14], "All files (*.*) (*)") << "every file, with or without a dot";
+  EXPECT_EQ(filters[15], "All files (*.*) (*)") << "every file, with or without a dot";
 
   EXPECT_TRUE(messages_.empty());
   EXPECT_TRUE(Doc()->HasDisplayBitmap());

@@ -182,7 +182,7 @@ TEST_F(PreviewDialogTest, FiltersMatchWhateverTheCase) {
   auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->itemText(3), "JPEG Files (*.JPG)") << "the system's text as it stands";
-  EXPECT_EQ(combo->itemText(14), "All files (*.*)");
+  EXPECT_EQ(combo->itemText(15), "All files (*.*)");
 
   dialog->selectNameFilter(dialog->nameFilters()[3]);
   auto* model = dialog->findChild<QFileSystemModel*>();

@@ -76,6 +76,8 @@ TEST_F(KrnSealedTest, WrongPasswordsAndAlteredFilesAreRefusedWithNothingWritten)
   flipped[flipped.size() - 5] ^= 1;  // in the second chunk: the first is whole
   WriteText(In("flipped.krs"), flipped);
   WriteText(In("cut.krs"), bytes.substr(0, 104 + 262144 + 16));
+  WriteText(In("empty.krs"), "");
+  WriteText(In("magic.krs"), bytes.substr(0, 5));
   WriteText(File("wrong"), "not the password\n");
 
   fs::create_directories(Dir("back"));
@@ -83,8 +85,12 @@ TEST_F(KrnSealedTest, WrongPasswordsAndAlteredFilesAreRefusedWithNothingWritten)
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("letter.txt.krs: wrong password"), std::string::npos) << run.err;
   run = Tool({"decrypt", "-o", Dir("back"), "--password-file", File("pw"), In("flipped.krs"),
-              In("cut.krs")});
+              In("cut.krs"), In("empty.krs"), In("magic.krs")});
   EXPECT_EQ(run.status, 1);
+  // Named as sealed files, these are told as what they are, not as KRN files.
+  EXPECT_NE(run.err.find("empty.krs: an empty file\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("magic.krs: a Korrin sealed file cut short\n"), std::string::npos)
+      << run.err;
   EXPECT_NE(run.err.find("flipped.krs: the sealed file is damaged or altered"), std::string::npos)
       << run.err;
   EXPECT_NE(run.err.find("cut.krs: the sealed file is damaged or altered"), std::string::npos)

@@ -21,6 +21,7 @@ std::optional<ProbedFormat> ProbedFormatOf(ImageTypeCode type) {
     case kImageTypeJxl: return ProbedFormat::kJxl;
     case kImageTypeUnknown:
     case kImageTypeKrn:
+    case kImageTypeSealed:
     case kImageTypePcx:
     case kImageTypeMetafile: break;
   }

@@ -294,6 +294,9 @@ ImageError CImageObject::LoadByType(const std::string& path, ImageTypeCode type,
       handle = ReadMetafileThroughGraphics(name, &width, &height, kMetafileDefaultWidth,
                                            kMetafileDefaultHeight, SystemWindowColour(), code);
       return code;
+    // What a sealed file holds is opened into memory first and read as its
+    // own type.
+    case kImageTypeSealed:
     case kImageTypeUnknown: break;
   }
   // No reader for this type: nothing is loaded.
@@ -439,6 +442,7 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
     case kImageTypeAvif:
     case kImageTypeJxl:
     case kImageTypeMetafile:
+    case kImageTypeSealed:
     case kImageTypeUnknown: return kErrParameter;
   }
 
@@ -478,6 +482,7 @@ ImageError CImageObject::WriteByType(const std::string& path, ImageTypeCode type
       case kImageTypeAvif:
       case kImageTypeJxl:
       case kImageTypeMetafile:
+      case kImageTypeSealed:
       case kImageTypeUnknown: break;
     }
   }

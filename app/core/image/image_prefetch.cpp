@@ -66,7 +66,7 @@ ImagePrefetcher::~ImagePrefetcher() {
 
 bool ImagePrefetcher::MayReadAhead(const std::string& path) {
   const ImageTypeCode type = ImageTypeFromExtension(GetExtension(path));
-  return IsReadableImageType(type) && type != kImageTypeKrn && type != kImageTypeMetafile;
+  return IsReadableImageType(type) && !IsProtectedImageType(type) && type != kImageTypeMetafile;
 }
 
 void ImagePrefetcher::Want(const std::vector<std::string>& files) {

@@ -12,6 +12,7 @@
 #include "app/core/files/path_helpers.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/atomic_file.h"
+#include "protect/sealed/sealed_format.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ constexpr std::array<std::string_view, 1> kWebpExtensions = {"webp"};
 constexpr std::array<std::string_view, 3> kHeifExtensions = {"heic", "heif", "hif"};
 constexpr std::array<std::string_view, 1> kAvifExtensions = {"avif"};
 constexpr std::array<std::string_view, 1> kJxlExtensions = {"jxl"};
+constexpr std::array<std::string_view, 1> kSealedExtensions = {"krs"};
 
 // clang-format off
-constexpr std::array<ImageTypeInfo, 13> kImageTypes = {{
+constexpr std::array<ImageTypeInfo, 14> kImageTypes = {{
     // code, name, extensions, scanned, filter text, read, write, in save list, slide-show flag,
     // MIME type
     {kImageTypeKrn, "KRN", kKrnExtensions, 1, "Korrin Files (*.KRN)", true, true, true,
@@ -59,6 +61,9 @@ constexpr std::array<ImageTypeInfo, 13> kImageTypes = {{
      &FormatFlags::avif, "image/avif"},
     {kImageTypeJxl, "JXL", kJxlExtensions, 1, "JPEG XL Files (*.JXL)", true, false, false,
      &FormatFlags::jxl, "image/jxl"},
+    // Shown or not with KRN files, under the one switch of protected files.
+    {kImageTypeSealed, "KRS", kSealedExtensions, 1, "Korrin Sealed Files (*.KRS)", true, false,
+     false, &FormatFlags::krn, "application/x-korrin-sealed"},
 }};
 // clang-format on
 
@@ -66,10 +71,10 @@ constexpr std::array<ImageTypeCode, 6> kBatchOutputTypes = {
     kImageTypeJpeg, kImageTypeGif, kImageTypeBmp, kImageTypeTga, kImageTypePng, kImageTypePcx,
 };
 
-constexpr std::array<ImageTypeCode, 13> kSlideShowScanOrder = {
-    kImageTypeJpeg, kImageTypeGif,      kImageTypeBmp, kImageTypePng, kImageTypePcx,
-    kImageTypeTiff, kImageTypeMetafile, kImageTypeKrn, kImageTypeTga, kImageTypeWebp,
-    kImageTypeHeif, kImageTypeAvif,     kImageTypeJxl,
+constexpr std::array<ImageTypeCode, 14> kSlideShowScanOrder = {
+    kImageTypeJpeg, kImageTypeGif,      kImageTypeBmp,  kImageTypePng,    kImageTypePcx,
+    kImageTypeTiff, kImageTypeMetafile, kImageTypeKrn,  kImageTypeSealed, kImageTypeTga,
+    kImageTypeWebp, kImageTypeHeif,     kImageTypeAvif, kImageTypeJxl,
 };
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -95,7 +100,7 @@ bool InDialog(const ImageTypeInfo& type, ImageFileDialog dialog) {
     case ImageFileDialog::Save: return type.writable && type.inSaveDialog;
     case ImageFileDialog::SaveKrn: return type.code == kImageTypeKrn;
     // Those batches make KRN files of other images.
-    case ImageFileDialog::BatchSources: return type.readable && type.code != kImageTypeKrn;
+    case ImageFileDialog::BatchSources: return type.readable && !IsProtectedImageType(type.code);
   }
   return false;
 }
@@ -148,6 +153,27 @@ bool IsReadableImageType(ImageTypeCode code) {
 bool IsWritableImageType(ImageTypeCode code) {
   const ImageTypeInfo* type = FindImageType(code);
   return type != nullptr && type->writable;
+}
+
+bool IsProtectedImageType(ImageTypeCode code) {
+  switch (code) {
+    case kImageTypeKrn:
+    case kImageTypeSealed: return true;
+    case kImageTypeUnknown:
+    case kImageTypeJpeg:
+    case kImageTypePng:
+    case kImageTypeBmp:
+    case kImageTypePcx:
+    case kImageTypeTiff:
+    case kImageTypeGif:
+    case kImageTypeTga:
+    case kImageTypeMetafile:
+    case kImageTypeWebp:
+    case kImageTypeHeif:
+    case kImageTypeAvif:
+    case kImageTypeJxl: break;
+  }
+  return false;
 }
 
 ImageTypeCode ImageTypeFromExtension(std::string_view extension) {
@@ -229,10 +255,17 @@ struct ContentSignature {
   std::string_view bytes;
 };
 
+constexpr std::string_view kSealedMagic("\x89KRS\r\n\x1A\n", 8);
+static_assert(std::equal(kSealedMagic.begin(), kSealedMagic.end(), sealed::kMagic.begin(),
+                         sealed::kMagic.end(),
+                         [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }),
+              "the sealed format's own magic");
+
 // Signatures at the start of the files. PCX's is weak (manufacturer 10, a
 // known version, run-length encoding), so it is tried last.
 constexpr ContentSignature kSignatures[] = {
     {kImageTypeKrn, 0, std::string_view("KRN", 3)},
+    {kImageTypeSealed, 0, kSealedMagic},
     {kImageTypeJpeg, 0, std::string_view("\xFF\xD8\xFF", 3)},
     {kImageTypePng, 0, std::string_view("\x89PNG\r\n\x1A\n", 8)},
     {kImageTypeGif, 0, std::string_view("GIF87a", 6)},

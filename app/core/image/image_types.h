@@ -30,6 +30,8 @@ enum ImageTypeCode : int {
   kImageTypeHeif = 22,
   kImageTypeAvif = 23,
   kImageTypeJxl = 24,
+  // A sealed file: any file's bytes, enciphered; read as the type it holds.
+  kImageTypeSealed = 25,
 };
 
 struct ImageTypeInfo {
@@ -59,6 +61,10 @@ struct ImageTypeInfo {
 [[nodiscard]] const ImageTypeInfo* FindImageType(ImageTypeCode code);
 [[nodiscard]] bool IsReadableImageType(ImageTypeCode code);
 [[nodiscard]] bool IsWritableImageType(ImageTypeCode code);
+// True for the types opened with a password or key (KRN and sealed files):
+// never read ahead, cached or previewed as pictures, and not the sources of a
+// batch into KRN.
+[[nodiscard]] bool IsProtectedImageType(ImageTypeCode code);
 
 // The type of an extension given with its dot (".JPEG" and ".jpeg" alike);
 // 0 for anything not known, the empty text included.
@@ -105,8 +111,8 @@ enum class ImageFileDialog {
 // media file names its brands in the first box.
 inline constexpr std::size_t kImageTypeHeadBytes = 64;
 
-// The type that a file's first bytes show: the signature of a KRN, JPEG,
-// PNG, GIF, BMP, TIFF, PCX, WebP, JPEG XL or metafile (placeable or plain),
+// The type that a file's first bytes show: the signature of a KRN, sealed,
+// JPEG, PNG, GIF, BMP, TIFF, PCX, WebP, JPEG XL or metafile (placeable or plain),
 // or the brands of a HEIF or AVIF file; 0 when they show none (TGA files have
 // no signature and are known by their extension only).
 [[nodiscard]] ImageTypeCode ImageTypeFromContent(std::span<const std::uint8_t> head);

@@ -63,7 +63,9 @@ bool IsSealedFile(const std::string& path) {
          std::equal(sealed::kMagic.begin(), sealed::kMagic.end(), head);
 }
 
-ImageTypeCode ImageTypeOfSealedContent(const sealed::Metadata& metadata, const std::string& path) {
+namespace {
+
+ImageTypeCode SealedContentType(const sealed::Metadata& metadata, const std::string& path) {
   for (const ImageTypeInfo& info : ImageTypes()) {
     if (info.readable && info.mimeType == metadata.type) return info.code;
   }
@@ -72,6 +74,14 @@ ImageTypeCode ImageTypeOfSealedContent(const sealed::Metadata& metadata, const s
   const std::size_t dot = metadata.name.rfind('.');
   return dot == std::string::npos || dot == 0 ? kImageTypeUnknown
                                               : ImageTypeFromExtension(metadata.name.substr(dot));
+}
+
+}  // namespace
+
+ImageTypeCode ImageTypeOfSealedContent(const sealed::Metadata& metadata, const std::string& path) {
+  const ImageTypeCode type = SealedContentType(metadata, path);
+  // A sealed file sealed again is no picture by itself.
+  return type == kImageTypeSealed ? kImageTypeUnknown : type;
 }
 
 sealed::Status OpenSealedFile(const std::string& path, const sealed::KeyRing* known,

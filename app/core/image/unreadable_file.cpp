@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/desktop/atomic_file.h"
+#include "protect/sealed/sealed_format.h"
 
 namespace {
 
@@ -107,10 +108,17 @@ std::string CannotRead(std::string_view what) {
   return std::string(what) + ", which Korrin cannot read";
 }
 
+// The first bytes of a sealed file's magic, and no more: a file cut inside it.
+bool IsCutSealedMagic(std::span<const std::uint8_t> head) {
+  return head.size() < sealed::kMagic.size() &&
+         std::equal(head.begin(), head.end(), sealed::kMagic.begin());
+}
+
 }  // namespace
 
 std::string UnreadableContentText(std::span<const std::uint8_t> head) {
   if (head.empty()) return "an empty file";
+  if (IsCutSealedMagic(head)) return "a Korrin sealed file cut short";
   for (const KnownContent& known : kKnown) {
     if (Matches(head, known)) return CannotRead(known.what);
   }

@@ -83,8 +83,6 @@ FileTypeRegistration ApplicationFileType(const QString& executable) {
       reg.otherMimeTypes << mime;
     }
   }
-  // Sealed files are opened by their content, whatever their name.
-  reg.otherMimeTypes << QString::fromLatin1(kSealedMimeType);
   return reg;
 }
 

@@ -15,6 +15,20 @@
 #include "app/ui/dialogs/folder_browser.h"
 #include "app/ui/dialogs/widget_prompts.h"
 
+namespace {
+
+// True for the first type with its slide-show switch.
+bool NamesItsSwitch(const ImageTypeInfo& type) {
+  if (type.slideShowFlag == nullptr) return false;
+  for (const ImageTypeInfo& earlier : ImageTypes()) {
+    if (&earlier == &type) return true;
+    if (earlier.slideShowFlag == type.slideShowFlag) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options, QWidget* parent)
     : QDialog(parent), options_(options) {
   setObjectName(QStringLiteral("slideShowOptionsDialog"));
@@ -22,10 +36,10 @@ CSlideShowOptionsDialog::CSlideShowOptionsDialog(const SlideShowOptions& options
 
   formats_ = new CFormatCheckList(this);
   formats_->setObjectName(DialogItemName(kFormatListId));
-  // One entry per type that has a slide-show switch; the spare flag has
-  // none and keeps its value.
+  // One entry per slide-show switch, named by the first type it shows (KRN
+  // for KRN and sealed files); the spare flag has none and keeps its value.
   for (const ImageTypeInfo& type : ImageTypes()) {
-    if (type.slideShowFlag == nullptr) continue;
+    if (!NamesItsSwitch(type)) continue;
     formats_->AddEntry(QString::fromLatin1(type.name.data(), static_cast<int>(type.name.size())),
                        options_.formats.*type.slideShowFlag != 0);
   }
@@ -94,7 +108,7 @@ void CSlideShowOptionsDialog::accept() {
     return;
   }
   for (const ImageTypeInfo& type : ImageTypes()) {
-    if (type.slideShowFlag == nullptr) continue;
+    if (!NamesItsSwitch(type)) continue;
     options_.formats.*type.slideShowFlag = formats_->GetCheck(
         QString::fromLatin1(type.name.data(), static_cast<int>(type.name.size())));
   }
