@@ -1,5 +1,6 @@
 #include "platform/memory_limits.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -128,6 +129,13 @@ MemoryLimits ReadMemoryLimits(const MemoryLimitSources& sources) {
 std::uint64_t UsableMemoryBytes() {
   const std::uint64_t usable = ReadMemoryLimits().Usable();
   return usable != 0 ? usable : kFallbackBytes;
+}
+
+void FitAllocatorToAddressSpaceLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+  constexpr int kArenas = 2;
+  (void)::mallopt(M_ARENA_MAX, kArenas);
 }
 
 }  // namespace platform

@@ -38,4 +38,13 @@ struct MemoryLimits {
 // ReadMemoryLimits().Usable(), or 1 GiB when nothing could be read.
 [[nodiscard]] std::uint64_t UsableMemoryBytes();
 
+// Under an address-space limit, keeps the C library's allocator from
+// spending it on reservations: each of its arenas reserves 64 MiB of address
+// space (128 MiB while it is aligned), and threads that allocate at once
+// each get one, up to eight per processor, so that a batch of fifteen jobs
+// would reserve a gigabyte before it held one picture. Caps the arenas at
+// two when RLIMIT_AS is set; does nothing otherwise. Call it before the
+// threads start.
+void FitAllocatorToAddressSpaceLimit();
+
 }  // namespace platform

@@ -286,7 +286,7 @@ BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const BatchOptions& options) {
   FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChanceKey, useManager,
                  promptForPasswords, outputType, options);
-  if (options.jobs > 1) {
+  if (run.Parallel()) {
     run.RunInParallel();
   } else {
     run.RunInOrder();

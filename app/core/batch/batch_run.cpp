@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <exception>
 #include <mutex>
+#include <system_error>
 
 #include "app/core/batch/batch_targets.h"
 #include "app/core/batch/batch_ui.h"
@@ -77,8 +78,17 @@ BatchRun::BatchRun(BatchUi& ui, const std::vector<std::string>& files, const Bat
   if (runningFlag_ != nullptr) *runningFlag_ = true;
   ui_.CreateBusy();
   SetImageProgressCallback(&ProgressPump);
-  if (Parallel() && !files.empty())
-    workers_ = std::make_unique<BatchWorkers>(jobs_, threads_, options.memoryBudget);
+  if (Parallel() && !files.empty()) {
+    // With fewer threads than jobs the run has as many jobs as threads; with
+    // none, it converts one file after the other.
+    try {
+      workers_ = std::make_unique<BatchWorkers>(jobs_, threads_, options.memoryBudget);
+      jobs_ = workers_->Count();
+      if (jobs_ == 1) workers_.reset();
+    } catch (const std::system_error&) {
+      jobs_ = 1;
+    }
+  }
 }
 
 bool BatchRun::ShowError(std::size_t i, const std::string& file, ImageError code, int systemError,

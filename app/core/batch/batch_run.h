@@ -73,6 +73,9 @@ void SealStaged(BatchJob& job);
 
 class BatchRun {
  public:
+  // Whether the files go to worker threads: more than one job, and the
+  // system gave the threads for them.
+  [[nodiscard]] bool Parallel() const { return jobs_ > 1; }
   // The results, once the loop is over; files it did not reach are reported
   // to the user interface first.
   [[nodiscard]] BatchOutcome TakeOutcome();
@@ -90,7 +93,6 @@ class BatchRun {
 
   [[nodiscard]] std::size_t FileCount() const { return outcome_.files.size(); }
   [[nodiscard]] const std::string& Source(std::size_t i) const { return outcome_.files[i].source; }
-  [[nodiscard]] bool Parallel() const { return jobs_ > 1; }
   // The type `source` is read as: by its extension, or by its content.
   [[nodiscard]] ImageTypeCode SourceType(const std::string& source) const;
   void ShowWaitCursorAtEnd() { waitCursorAtEnd_ = true; }

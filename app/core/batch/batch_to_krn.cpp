@@ -232,7 +232,7 @@ BatchOutcome ConvertToKrn(BatchUi& ui, PasswordManager* manager,
                           const std::vector<std::string>& files, std::string outputFolder,
                           const PasswordKey& key, bool addToManager, const BatchOptions& options) {
   ToKrnRun run(ui, manager, files, std::move(outputFolder), key, addToManager, options);
-  if (options.jobs > 1) {
+  if (run.Parallel()) {
     run.RunInParallel();
   } else {
     run.RunInOrder();

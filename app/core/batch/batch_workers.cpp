@@ -2,11 +2,14 @@
 
 #include <pthread.h>
 
+#include <system_error>
+
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/image/image_object.h"
 #include "imagelib/core/library_state.h"
 #include "imagelib/core/row_threads.h"
 #include "platform/memory_block.h"
+#include "platform/memory_limits.h"
 
 namespace {
 
@@ -19,14 +22,29 @@ BatchWorkers::BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
     : ownBudget_(0), budget_(budget != nullptr ? *budget : ownBudget_), processors_(threads) {
   threads_.reserve(static_cast<std::size_t>(count));
   flushThreads_.reserve(static_cast<std::size_t>(count));
+  platform::FitAllocatorToAddressSpaceLimit();
   for (int i = 0; i < 2 * count; ++i) wakers_.push_back(std::make_unique<std::binary_semaphore>(0));
   // The workers first: no file waits for the disk before one was written.
-  for (int i = 0; i < count; ++i) {
-    threads_.emplace_back([this, &woken = *wakers_[static_cast<std::size_t>(i)]] { Run(woken); });
+  // Where the system gives no more threads (an address-space limit, a cap
+  // on processes) the run goes on with those it has, a flusher for each
+  // worker; with none of either it cannot run in parallel at all.
+  try {
+    for (int i = 0; i < count; ++i) {
+      threads_.emplace_back([this, &woken = *wakers_[static_cast<std::size_t>(i)]] { Run(woken); });
+    }
+  } catch (const std::system_error&) {
   }
-  for (int i = count; i < 2 * count; ++i) {
-    flushThreads_.emplace_back(
-        [this, &woken = *wakers_[static_cast<std::size_t>(i)]] { RunFlushes(woken); });
+  try {
+    for (std::size_t i = 0; i < threads_.size(); ++i) {
+      flushThreads_.emplace_back(
+          [this, &woken = *wakers_[static_cast<std::size_t>(count) + i]] { RunFlushes(woken); });
+    }
+  } catch (const std::system_error&) {
+  }
+  if (threads_.empty() || flushThreads_.empty()) {
+    EndThreads();
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                            "no threads for the batch");
   }
   // Read once the threads have their stacks: under an address-space limit
   // those count against what is left for the images.
@@ -34,8 +52,10 @@ BatchWorkers::BatchWorkers(int count, const rowthreads::ThreadBudget& threads,
     ownBudget_.SetBudget(ImageMemoryBudget::ShareOfUsableMemory(kBudgetPercentOfMemory));
 }
 
+BatchWorkers::~BatchWorkers() { EndThreads(); }
+
 // The workers end first: the files they write last are still flushed.
-BatchWorkers::~BatchWorkers() {
+void BatchWorkers::EndThreads() {
   tasks_.Close();
   for (std::thread& thread : threads_) thread.join();
   flushes_.Close();

@@ -42,6 +42,10 @@ class BatchWorkers {
   // Runs the tasks already queued, then ends the threads.
   ~BatchWorkers();
 
+  // The threads that run tasks: `count`, or fewer where the system gave no
+  // more. The constructor throws std::system_error when it gave none.
+  [[nodiscard]] int Count() const { return static_cast<int>(threads_.size()); }
+
   // Queues a task; the future is ready once it has run.
   [[nodiscard]] std::future<void> Submit(Task task);
   // Queues a task for a flushing thread; it must not throw.
@@ -73,6 +77,7 @@ class BatchWorkers {
   };
 
   void Run(std::binary_semaphore& woken);
+  void EndThreads();
   void RunFlushes(std::binary_semaphore& woken);
 
   ImageMemoryBudget ownBudget_;
