@@ -360,6 +360,10 @@ GERMAN = {
     "The image has more pixels than the pixel limit allows":
         "Das Bild hat mehr Pixel, als die Pixelgrenze erlaubt",
     "Not a regular file": "Keine gewöhnliche Datei",
+    "The file was replaced by another program while it was being saved; "
+    "nothing was written over it.":
+        "Die Datei wurde von einem anderen Programm ersetzt, während sie gespeichert wurde; "
+        "nichts wurde überschrieben.",
     "Invalid WebP file": "Ungültige WebP-Datei",
     "Invalid HEIF file": "Ungültige HEIF-Datei",
     "Invalid AVIF file": "Ungültige AVIF-Datei",

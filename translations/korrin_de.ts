@@ -1270,6 +1270,10 @@ Prüfen Sie Ihr Passwort.</translation>
         <translation>Keine gewöhnliche Datei</translation>
     </message>
     <message>
+        <source>The file was replaced by another program while it was being saved; nothing was written over it.</source>
+        <translation>Die Datei wurde von einem anderen Programm ersetzt, während sie gespeichert wurde; nichts wurde überschrieben.</translation>
+    </message>
+    <message>
         <source>Invalid WebP file</source>
         <translation>Ungültige WebP-Datei</translation>
     </message>

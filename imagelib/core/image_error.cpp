@@ -47,6 +47,10 @@ std::string ImageErrorText(ImageError code) {
     case kErrTooManyPixels:
       return KORRIN_TEXT("ImageError", "The image has more pixels than the pixel limit allows");
     case kErrNotRegularFile: return KORRIN_TEXT("ImageError", "Not a regular file");
+    case kErrFileReplaced:
+      return KORRIN_TEXT("ImageError",
+                         "The file was replaced by another program while it was being saved; "
+                         "nothing was written over it.");
     case kErrInvalidWebp: return KORRIN_TEXT("ImageError", "Invalid WebP file");
     case kErrInvalidHeif: return KORRIN_TEXT("ImageError", "Invalid HEIF file");
     case kErrInvalidAvif: return KORRIN_TEXT("ImageError", "Invalid AVIF file");

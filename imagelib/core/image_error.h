@@ -44,6 +44,9 @@ enum ImageError : int {
   kErrTooManyPixels = 61,
   // A FIFO, device or folder where a file was expected.
   kErrNotRegularFile = 62,
+  // A save whose finished file lost its name to another file before it took
+  // the target's place: the other file is left alone, the target too.
+  kErrFileReplaced = 63,
   // Files of the formats read through their own libraries that the library
   // refuses.
   kErrInvalidWebp = 70,

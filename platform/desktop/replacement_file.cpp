@@ -77,9 +77,11 @@ bool ReplacementFile::Place(const std::string& name) {
   struct stat written {};
   struct stat named {};
   if (::fstat(fd_, &written) != 0) return fail();
-  if (::fstatat(folderFd_, hiddenName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-      named.st_dev != written.st_dev || named.st_ino != written.st_ino) {
-    // Someone else's file now has the name: it is not ours to remove.
+  const bool found = ::fstatat(folderFd_, hiddenName_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!found && errno != ENOENT) return fail();
+  if (!found || named.st_dev != written.st_dev || named.st_ino != written.st_ino) {
+    // Someone moved the file away, or put theirs at its name: that is not
+    // ours to remove.
     named_ = false;
     errno = ESTALE;
     return fail();

@@ -36,7 +36,7 @@ class ReplacementFile {
 
   // Gives the file the name `name` in its folder, replacing what is there,
   // after checking that the hidden name still leads to this very file (ESTALE
-  // when someone put another there). The descriptor stays open. False with
+  // when someone moved it away or put another there). The descriptor stays open. False with
   // errno; the file is then removed.
   [[nodiscard]] bool Place(const std::string& name);
   // Closes and removes the file, unless it was put in place.

@@ -125,33 +125,40 @@ TEST_F(ImageObjectSaveTest, AStoppedSaveLeavesTheOldFileAndNoTemporaryFile) {
   platform::SetReplacementFilesNamedForTesting(false);
 }
 
-// Another user who may write the folder swaps the hidden name for a file of
-// theirs just before the rename: the save fails, writes nothing of theirs
-// and leaves the target as it was.
+// Another user who may write the folder moves the file written away just
+// before the rename, and may put a file of theirs at its name: the save
+// fails with a code of its own, writes nothing of theirs and leaves the
+// target as it was.
 std::string g_swapFolder;
-void SwapForTheirFile(int /*folderFd*/, const char* hiddenName) {
-  const fs::path hidden = fs::path(g_swapFolder) / hiddenName;
-  fs::rename(hidden, fs::path(g_swapFolder) / "moved");
-  WriteBytes(hidden, {'t', 'h', 'e', 'i', 'r', 's'});
+void MoveAway(int /*folderFd*/, const char* hiddenName) {
+  fs::rename(fs::path(g_swapFolder) / hiddenName, fs::path(g_swapFolder) / "moved");
+}
+void SwapForTheirFile(int folderFd, const char* hiddenName) {
+  MoveAway(folderFd, hiddenName);
+  WriteBytes(fs::path(g_swapFolder) / hiddenName, {'t', 'h', 'e', 'i', 'r', 's'});
 }
 
 TEST_F(ImageObjectSaveTest, ANameSwappedBeforeTheRenameFailsTheSave) {
-  CImageObject image;
-  imagetest::Fill(image, 9, 9, imagetest::Gradient);
-  const std::string target = scratch_.file("out.bmp");
-  WriteBytes(target, kOriginal);
-  g_swapFolder = scratch_.path().string();
-  platform::SetReplacementSwapHookForTesting(&SwapForTheirFile);
-  const ImageError code = image.SaveFile(target, kImageTypeBmp, noKey_, noId_);
-  platform::SetReplacementSwapHookForTesting(nullptr);
-  EXPECT_EQ(code, kErrWriteFile);
-  EXPECT_EQ(GetSystemError(), ESTALE);
-  EXPECT_EQ(ReadBytes(target), kOriginal);
-  for (const std::string& name : FolderEntries(scratch_.path())) {
-    if (name.starts_with(".out.")) {
-      EXPECT_EQ(ReadBytes(scratch_.file(name)),
-                (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+  for (const platform::ReplacementSwapHook hook : {&SwapForTheirFile, &MoveAway}) {
+    CImageObject image;
+    imagetest::Fill(image, 9, 9, imagetest::Gradient);
+    const std::string target = scratch_.file("out.bmp");
+    WriteBytes(target, kOriginal);
+    g_swapFolder = scratch_.path().string();
+    platform::SetReplacementSwapHookForTesting(hook);
+    const ImageError code = image.SaveFile(target, kImageTypeBmp, noKey_, noId_);
+    platform::SetReplacementSwapHookForTesting(nullptr);
+    EXPECT_EQ(code, kErrFileReplaced);
+    EXPECT_EQ(GetSystemError(), 0) << "the code tells it; the system's text would not";
+    EXPECT_EQ(ReadBytes(target), kOriginal);
+    for (const std::string& name : FolderEntries(scratch_.path())) {
+      if (name.starts_with(".out.")) {
+        EXPECT_EQ(ReadBytes(scratch_.file(name)),
+                  (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+        fs::remove(scratch_.file(name));
+      }
     }
+    fs::remove(scratch_.file("moved"));
   }
 }
 

@@ -2,6 +2,9 @@
 // window, with the dialogs and message boxes answered in advance: the
 // password steps with the password manager off and on, errors, and what the
 // document keeps after each.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +16,7 @@
 #include "app/ui/dialogs/image_file_dialogs.h"
 #include "app/ui/dialogs/prev_file_dlg.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/desktop/replacement_file.h"
 #include "platform/graphics/graphics_faults.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
@@ -375,6 +379,31 @@ TEST_F(DocumentFlowTest, SaveWritesBackInTheFilesOwnFormat) {
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0].name, "filePasswordDialog");
   EXPECT_TRUE(OpensWith(krn_, "changed"));
+}
+
+// Another program takes the name of the file being saved and puts its own
+// there: the user reads what happened, not the system's "Stale file handle".
+void SwapForAnotherFile(int folderFd, const char* hiddenName) {
+  // Only the picture's file: the settings are saved the same way.
+  if (!std::string_view(hiddenName).starts_with(".first.")) return;
+  ASSERT_EQ(::renameat(folderFd, hiddenName, folderFd, "moved"), 0);
+  const int fd = ::openat(folderFd, hiddenName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+}
+
+TEST_F(DocumentFlowTest, ASaveWhoseFileWasReplacedSaysSo) {
+  OpenFirst();
+  const std::string before = Head(png_, 1 << 20);
+  platform::SetReplacementSwapHookForTesting(&SwapForAnotherFile);
+  Trigger("fileSave");
+  platform::SetReplacementSwapHookForTesting(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text,
+            Q(png_) +
+                "\nError : The file was replaced by another program while it was being "
+                "saved; nothing was written over it.");
+  EXPECT_EQ(Head(png_, 1 << 20), before) << "the file saved over is as it was";
 }
 
 TEST_F(DocumentFlowTest, SaveOfAnUntitledImageAsksWhereTo) {

@@ -16,6 +16,9 @@ TEST(ImageErrorText, KnownCodesHaveTheirOwnTexts) {
       {35, "Invalid TGA file"},
       {50, "There was an error reading the file : version info.\nDouble-check your password."},
       {53, "There was an error while decompressing the image data."},
+      {63,
+       "The file was replaced by another program while it was being saved; nothing was written "
+       "over it."},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ImageErrorText(static_cast<ImageError>(c.code)), c.text) << "code " << c.code;

@@ -107,14 +107,15 @@ ImageError BatchRun::PutInPlace(BatchJob& job) {
   // Each file was put on disk by its worker; only the rename is left here.
   // Syncing the folder after every rename would make the files' turns wait
   // on the disk one after the other, so each folder is synced once.
-  const bool placed = job.staging != nullptr && job.staging->Commit(false);
+  const ImageError code = job.staging != nullptr ? job.staging->Commit(false) : kErrOpenFile;
+  const bool placed = code == kErrNone;
   job.saveSystemError = GetSystemError();
   if (placed) {
     const std::string& target = job.staging->target();
     renamedFolders_.emplace(target.substr(0, target.rfind('/') + 1), target);
   }
   job.staging.reset();
-  return placed ? kErrNone : kErrOpenFile;
+  return placed || code == kErrFileReplaced ? code : kErrOpenFile;
 }
 
 void BatchRun::SyncRenamedFolders() {

@@ -122,7 +122,8 @@ class BatchRun {
   // What happens to a job when its turn comes; false stops the batch.
   virtual bool Commit(BatchJob& job) = 0;
   // On the calling thread, in the job's turn: puts the staged file in the
-  // target's place (kErrOpenFile when the target cannot be replaced). The
+  // target's place (kErrOpenFile when the target cannot be replaced,
+  // kErrFileReplaced when another program took the file's name). The
   // folders the files were renamed into are put on disk once, when the run
   // ends.
   [[nodiscard]] ImageError PutInPlace(BatchJob& job);

@@ -415,8 +415,7 @@ ImageError CImageObject::SaveFile(const std::string& path, ImageTypeCode type,
   // Any code but 0 is a failure, the GIF writer's stop included, which
   // reports success for the shortened file it completed.
   if (code != kErrNone) return code;
-  if (!temporary.Commit()) return kErrWriteFile;
-  return kErrNone;
+  return temporary.Commit();
 }
 
 ImageError CImageObject::WriteFile(const std::string& path, ImageTypeCode type,

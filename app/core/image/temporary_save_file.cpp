@@ -155,14 +155,17 @@ bool TemporarySaveFile::Seal() {
   return true;
 }
 
-bool TemporarySaveFile::Commit(bool syncFolder) {
-  if (!sealed_ && !Seal()) return false;
-  if (status_ != kErrNone || file_ == nullptr) return false;
+ImageError TemporarySaveFile::Commit(bool syncFolder) {
+  if (!sealed_ && !Seal()) return kErrWriteFile;
+  if (status_ != kErrNone || file_ == nullptr) return kErrWriteFile;
   const int injected = InjectedFailure(SaveStep::Rename, target());
   if (injected != 0 || !file_->Place(place_.name())) {
-    NoteSystemError(injected != 0 ? injected : errno);
+    const int why = injected != 0 ? injected : errno;
     Remove();
-    return false;
+    // The code says all there is: the system's text for it would not.
+    if (why == ESTALE) return kErrFileReplaced;
+    NoteSystemError(why);
+    return kErrWriteFile;
   }
   file_.reset();
   if (syncFolder) {
@@ -172,5 +175,5 @@ bool TemporarySaveFile::Commit(bool syncFolder) {
       ::close(fd);
     }
   }
-  return true;
+  return kErrNone;
 }

@@ -65,9 +65,11 @@ class TemporarySaveFile {
   // its hidden name is checked to be still this file) and, unless
   // `syncFolder` is false, puts the target's folder on disk, so that the new
   // name survives a crash. A caller that renames many files into one folder
-  // passes false and calls SyncFolderOf once for all of them. False when that
-  // fails; the temporary file is then removed and the target left alone.
-  [[nodiscard]] bool Commit(bool syncFolder = true);
+  // passes false and calls SyncFolderOf once for all of them. When that
+  // fails the temporary file is removed and the target left alone:
+  // kErrFileReplaced when another program took the hidden name (moved the
+  // file away or put its own there), kErrWriteFile otherwise.
+  [[nodiscard]] ImageError Commit(bool syncFolder = true);
 
  private:
   void Remove();

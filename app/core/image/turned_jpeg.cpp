@@ -69,5 +69,5 @@ ImageError SaveTurnedJpeg(const std::string& source, const TurnState& turns,
       return kErrWriteFile;
     }
   }
-  return temporary.Commit() ? kErrNone : kErrWriteFile;
+  return temporary.Commit();
 }
