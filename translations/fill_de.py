@@ -566,6 +566,36 @@ GERMAN = {
     "Sort by Si&ze": "Nach &Größe sortieren",
     "Step through the folder from the smallest file to the largest\nSort by Size":
         "Den Ordner von der kleinsten zur größten Datei durchblättern\nNach Größe sortieren",
+    # The information panel
+    "I&mage Information\tCtrl+I": "Bild&informationen\tCtrl+I",
+    "Show or hide the size, file, colour profile and camera of the image\nImage Information":
+        "Größe, Datei, Farbprofil und Kamera des Bildes zeigen oder ausblenden\nBildinformationen",
+    "Image Information": "Bildinformationen",
+    "No image": "Kein Bild",
+    "Size": "Größe",
+    "%1 pixels": "%1 Pixel",
+    "Type": "Typ",
+    "File size": "Dateigröße",
+    "%1 bytes": "%1 Bytes",
+    "Modified": "Geändert",
+    "Created": "Erstellt",
+    "Colour profile": "Farbprofil",
+    "none (sRGB)": "keines (sRGB)",
+    "embedded, without a name": "eingebettet, ohne Namen",
+    "Camera": "Kamera",
+    "Lens": "Objektiv",
+    "Taken": "Aufgenommen",
+    "Protection": "Schutz",
+    "KRN file, enciphered with its password": "KRN-Datei, mit ihrem Passwort verschlüsselt",
+    "Written by": "Geschrieben von",
+    "Author": "Autor",
+    "Written on": "Geschrieben am",
+    "Sealed file, version %1": "Versiegelte Datei, Version %1",
+    "Key derivation": "Schlüsselableitung",
+    "1 pass": "1 Durchgang",
+    "%1 passes": "%1 Durchgänge",
+    "Cipher": "Verschlüsselung",
+    "chunks of %1": "Blöcke zu %1",
 }
 
 

@@ -932,6 +932,16 @@ Sort by Size</source>
         <translation>Den Ordner von der kleinsten zur größten Datei durchblättern
 Nach Größe sortieren</translation>
     </message>
+    <message>
+        <source>I&amp;mage Information	Ctrl+I</source>
+        <translation>Bild&amp;informationen	Ctrl+I</translation>
+    </message>
+    <message>
+        <source>Show or hide the size, file, colour profile and camera of the image
+Image Information</source>
+        <translation>Größe, Datei, Farbprofil und Kamera des Bildes zeigen oder ausblenden
+Bildinformationen</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
@@ -1139,6 +1149,113 @@ Nach Größe sortieren</translation>
     <message>
         <source>Clear All</source>
         <translation>Alle abwählen</translation>
+    </message>
+</context>
+<context>
+    <name>ImageDetails</name>
+    <message>
+        <source>File size</source>
+        <translation>Dateigröße</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Protection</source>
+        <translation>Schutz</translation>
+    </message>
+    <message>
+        <source>KRN file, enciphered with its password</source>
+        <translation>KRN-Datei, mit ihrem Passwort verschlüsselt</translation>
+    </message>
+    <message>
+        <source>Written by</source>
+        <translation>Geschrieben von</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Written on</source>
+        <translation>Geschrieben am</translation>
+    </message>
+    <message>
+        <source>Sealed file, version %1</source>
+        <translation>Versiegelte Datei, Version %1</translation>
+    </message>
+    <message>
+        <source>Key derivation</source>
+        <translation>Schlüsselableitung</translation>
+    </message>
+    <message>
+        <source>1 pass</source>
+        <translation>1 Durchgang</translation>
+    </message>
+    <message>
+        <source>%1 passes</source>
+        <translation>%1 Durchgänge</translation>
+    </message>
+    <message>
+        <source>Cipher</source>
+        <translation>Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>chunks of %1</source>
+        <translation>Blöcke zu %1</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>%1 pixels</source>
+        <translation>%1 Pixel</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>none (sRGB)</source>
+        <translation>keines (sRGB)</translation>
+    </message>
+    <message>
+        <source>embedded, without a name</source>
+        <translation>eingebettet, ohne Namen</translation>
+    </message>
+    <message>
+        <source>Colour profile</source>
+        <translation>Farbprofil</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>Lens</source>
+        <translation>Objektiv</translation>
+    </message>
+    <message>
+        <source>Taken</source>
+        <translation>Aufgenommen</translation>
+    </message>
+    <message>
+        <source>Image Information</source>
+        <translation>Bildinformationen</translation>
+    </message>
+    <message>
+        <source>No image</source>
+        <translation>Kein Bild</translation>
     </message>
 </context>
 <context>

@@ -21,12 +21,15 @@ struct CodecProbe {
   int frames = 1;
   // The embedded ICC colour profile; empty when the file has none.
   std::vector<std::uint8_t> profile;
+  // The EXIF block, as ImageProbe holds it; empty when the file has none.
+  std::vector<std::uint8_t> exif;
 };
 
 // The probe of a reader whose library reads a file from memory, whole: reads
 // `source` whole, asks `probeBytes` what it holds, and puts into `probe` what
 // `what` asks for (the samples: transparency, depth, animation; the colour:
-// the ICC profile, unless it is too large to be a real one).
+// the ICC profile, unless it is too large to be a real one; the EXIF block,
+// under the same rule).
 template <class ProbeBytes>
 void ProbeWholeSource(ProbeSource& source, ProbeFor what, ImageProbe& probe,
                       ProbeBytes probeBytes) {
@@ -42,4 +45,5 @@ void ProbeWholeSource(ProbeSource& source, ProbeFor what, ImageProbe& probe,
   if (Wants(what, ProbeFor::kColour) && found.profile.size() <= kMostIccProfileBytes) {
     probe.colourProfile = found.profile;
   }
+  if (Wants(what, ProbeFor::kExif) && found.exif.size() <= kMostExifBytes) probe.exif = found.exif;
 }

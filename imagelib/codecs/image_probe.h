@@ -16,6 +16,8 @@
 
 // Larger profiles are not real ones.
 inline constexpr std::size_t kMostIccProfileBytes = 4 << 20;
+// Nor larger EXIF blocks (a JPEG's marker holds 64 KiB at most).
+inline constexpr std::size_t kMostExifBytes = 1 << 20;
 
 // The white point and primaries (CIE 1931 x, y) of a PNG's cHRM chunk.
 struct PngChromaticities {
@@ -38,11 +40,14 @@ struct ImageProbe {
   // says more) nor an sRGB chunk (the primaries are sRGB's); none when it is
   // damaged, out of range, or after the image data.
   std::optional<PngChromaticities> chromaticities;
+  // The EXIF block: a TIFF header and its directories, without the "Exif"
+  // and two zero bytes that a JPEG marker puts before them; empty for none.
+  std::vector<std::uint8_t> exif;
 };
 
 // What a probe looks for: the samples (transparency and depth, from the
-// headers) or the colour (profile and primaries), or both.
-enum class ProbeFor : unsigned { kSamples = 1, kColour = 2, kAll = 3 };
+// headers), the colour (profile and primaries), the EXIF block, or all.
+enum class ProbeFor : unsigned { kSamples = 1, kColour = 2, kExif = 4, kAll = 7 };
 
 [[nodiscard]] constexpr bool Wants(ProbeFor asked, ProbeFor part) {
   return (static_cast<unsigned>(asked) & static_cast<unsigned>(part)) != 0;

@@ -17,6 +17,7 @@
 #include "app/core/settings/viewer_settings.h"
 #include "app/ui/dialogs/shortcuts_dialog.h"
 #include "app/ui/shell/command_ids.h"
+#include "app/ui/view/image_details_panel.h"
 #include "app/ui/view/korrin_view.h"
 #include "platform/graphics/bitmap.h"
 #include "tests/support/app_ui_dialog_actions.h"
@@ -326,6 +327,51 @@ TEST_F(CommandsTest, SmallPicturesGoToTheMiddleInFullScreenOrWhenChosen) {
             QPoint((view_()->width() - 20) / 2, (view_()->height() - 10) / 2));
   Trigger("viewCentreSmall");
   EXPECT_EQ(view_()->Pan().Origin(), ViewPanState::kNewImageOrigin);
+}
+
+TEST_F(CommandsTest, TheInformationPanelFollowsThePictureAndItsToggle) {
+  Frame()->show();
+  ImageDetailsPanel* panel = Frame()->DetailsPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isHidden()) << "off until chosen";
+  EXPECT_FALSE(Action("viewImageDetails")->isChecked());
+  const auto value = [panel](const char* label) {
+    QCoreApplication::processEvents();
+    for (const auto& [l, v] : panel->Lines())
+      if (l == QLatin1String(label)) return v;
+    return QString();
+  };
+
+  const std::string path = scratch_.file("info.png");
+  uitest::WriteImageFile(path, 30, 20, kImageTypePng);
+  ASSERT_TRUE(Doc()->OpenImageFile(QString::fromStdString(path)));
+  Trigger("viewImageDetails");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(Action("viewImageDetails")->isChecked());
+  EXPECT_TRUE(GetShowImageDetails(theSettings)) << "remembered";
+  EXPECT_EQ(value("Size"), QString::fromUtf8("30 \u00D7 20 pixels"));
+  EXPECT_EQ(value("Type"), QStringLiteral("PNG (image/png)"));
+  EXPECT_FALSE(value("File size").isEmpty());
+
+  // Turned, the picture's size follows; closed, the panel says so.
+  Trigger("imageRotateRight");
+  EXPECT_EQ(value("Size"), QString::fromUtf8("20 \u00D7 30 pixels"));
+  Trigger("fileClose");
+  EXPECT_TRUE(value("Size").isEmpty());
+  EXPECT_TRUE(panel->Lines().isEmpty());
+
+  // Full screen shows the picture alone, and the panel comes back after it.
+  Trigger("viewFullScreen");
+  EXPECT_TRUE(panel->isHidden());
+  Trigger("viewFullScreen");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(GetShowImageDetails(theSettings));
+
+  // Its own close button turns it off as the command does.
+  panel->close();
+  RunIdle();
+  EXPECT_FALSE(Action("viewImageDetails")->isChecked());
+  EXPECT_FALSE(GetShowImageDetails(theSettings));
 }
 
 }  // namespace

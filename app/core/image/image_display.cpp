@@ -8,6 +8,7 @@
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_object_parts.h"
 #include "imagelib/process/color_reduction.h"
+#include "imagelib/render/colour_profile_name.h"
 #include "imagelib/render/device_rendering.h"
 #include "imagelib/render/srgb_conversion.h"
 #include "imagelib/render/wmf_reader.h"
@@ -35,6 +36,7 @@ constexpr ImageGraphics kInProcessGraphics{
     .convertToSrgb = &ConvertToSrgb,
     .convertsToSrgb = &ConvertsToSrgb,
     .chromaticitiesProfile = &ChromaticitiesProfile,
+    .colourProfileName = &ColourProfileName,
 };
 
 }  // namespace

@@ -38,3 +38,9 @@ std::vector<std::uint8_t> ChromaticitiesProfileThroughGraphics(const PngChromati
   if (graphics == nullptr || graphics->chromaticitiesProfile == nullptr) return {};
   return graphics->chromaticitiesProfile(c);
 }
+
+std::string ColourProfileNameThroughGraphics(std::span<const std::uint8_t> profile) {
+  const ImageGraphics* graphics = g_graphics.load();
+  if (profile.empty() || graphics == nullptr || graphics->colourProfileName == nullptr) return {};
+  return graphics->colourProfileName(profile);
+}

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "imagelib/codecs/image_probe.h"
@@ -24,6 +26,8 @@ struct ImageGraphics {
                         const std::vector<std::uint8_t>& profile) = nullptr;
   bool (*convertsToSrgb)(const std::vector<std::uint8_t>& profile) = nullptr;
   std::vector<std::uint8_t> (*chromaticitiesProfile)(const PngChromaticities& c) = nullptr;
+  // ColourProfileName (imagelib/render/colour_profile_name.h).
+  std::string (*colourProfileName)(std::span<const std::uint8_t> profile) = nullptr;
 };
 
 // Binds the table, which must outlive its use; null unbinds. Without a
@@ -41,5 +45,7 @@ void BindImageGraphicsInProcess();
 bool ConvertToSrgbThroughGraphics(std::uint8_t* rgb, int width, int height,
                                   const std::vector<std::uint8_t>& profile);
 [[nodiscard]] bool ConvertsToSrgbThroughGraphics(const std::vector<std::uint8_t>& profile);
+// The profile's own name; empty without a table.
+[[nodiscard]] std::string ColourProfileNameThroughGraphics(std::span<const std::uint8_t> profile);
 [[nodiscard]] std::vector<std::uint8_t> ChromaticitiesProfileThroughGraphics(
     const PngChromaticities& c);

@@ -166,6 +166,7 @@ void CImageObject::Swap(CImageObject& other) {
   std::swap(resolution_, other.resolution_);
   std::swap(author_, other.author_);
   std::swap(program_, other.program_);
+  std::swap(krnDate_, other.krnDate_);
   std::swap(pngTextValues_, other.pngTextValues_);
   std::swap(pngTextKeys_, other.pngTextKeys_);
   std::swap(jpegComments_, other.jpegComments_);

@@ -7,6 +7,7 @@
 // not link; metafiles and colour profiles go through image_graphics.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -101,6 +102,9 @@ class CImageObject {
   [[nodiscard]] ImageSize GetResolution() const { return resolution_; }
   [[nodiscard]] std::string GetAuthor() const { return author_; }
   [[nodiscard]] std::string GetProgram() const { return program_; }
+  // The day, month and year the last KRN file read says it was written, as
+  // stored; all 0 before one was read.
+  [[nodiscard]] const std::array<int, 3>& GetKrnDate() const { return krnDate_; }
   [[nodiscard]] const std::string& GetPath() const { return path_; }
   [[nodiscard]] ImageTypeCode GetType() const { return type_; }
   // The PNG text entries (index-aligned keys and texts) and the JPEG comments
@@ -248,6 +252,7 @@ class CImageObject {
   ImageSize resolution_{kDefaultResolution, kDefaultResolution};
   std::string author_;
   std::string program_;
+  std::array<int, 3> krnDate_{};
   std::vector<std::string> pngTextValues_;
   std::vector<std::string> pngTextKeys_;
   std::vector<std::string> jpegComments_;

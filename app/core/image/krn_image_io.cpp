@@ -105,6 +105,7 @@ ImageHandle CImageObject::ReadKRN(const std::string& path, KrnFileId& fileId,
       reader.GetFileId(fileId);
       program_ = reader.GetProgram();
       author_ = reader.GetAuthor();
+      reader.GetDate(krnDate_[0], krnDate_[1], krnDate_[2]);
       handle = ReadKrnPixels(reader, fileWidth, fileHeight, bytesPerPixel, palette.data(), code);
     }
   }

@@ -28,6 +28,14 @@ void SetCentreSmallPictures(CSettingsStore& settings, bool centre) {
   settings.SetBool(setting_names::kViewCentreSmall, centre);
 }
 
+bool GetShowImageDetails(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kViewImageDetails, false);
+}
+
+void SetShowImageDetails(CSettingsStore& settings, bool show) {
+  settings.SetBool(setting_names::kViewImageDetails, show);
+}
+
 bool GetWheelStepsPictures(const CSettingsStore& settings) {
   return settings.GetBool(setting_names::kViewWheelSteps, true);
 }

@@ -18,6 +18,7 @@ inline constexpr std::string_view kConfirmDelete = "General\\ConfirmDelete";
 inline constexpr std::string_view kViewSortOrder = "View\\SortOrder";
 inline constexpr std::string_view kPrintFitToPage = "Print\\FitToPage";
 inline constexpr std::string_view kPrintCentre = "Print\\Centre";
+inline constexpr std::string_view kViewImageDetails = "View\\ImageDetails";
 }  // namespace setting_names
 
 // Off unless the user turned it on: the picture shows at its own size.
@@ -47,6 +48,10 @@ void SetConfirmDelete(CSettingsStore& settings, bool confirm);
 // (numbers in order) unless chosen otherwise. The slide show keeps its own.
 [[nodiscard]] FileOrder GetFileOrder(const CSettingsStore& settings);
 void SetFileOrder(CSettingsStore& settings, FileOrder order);
+
+// Off unless chosen: whether the information panel shows beside the picture.
+[[nodiscard]] bool GetShowImageDetails(const CSettingsStore& settings);
+void SetShowImageDetails(CSettingsStore& settings, bool show);
 
 // Off unless chosen in the print dialog's options: the picture prints at its
 // physical size from the top left of the page.

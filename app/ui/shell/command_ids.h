@@ -55,6 +55,8 @@ inline constexpr int kViewCentreSmall = 32928;
 inline constexpr int kViewSortByName = 32930;
 inline constexpr int kViewSortByDate = 32931;
 inline constexpr int kViewSortBySize = 32932;
+// The information panel beside the picture.
+inline constexpr int kViewImageDetails = 32940;
 
 // Image menu.
 inline constexpr int kImageRotateLeft = 32910;

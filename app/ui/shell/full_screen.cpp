@@ -1,5 +1,6 @@
 #include "app/ui/shell/full_screen.h"
 
+#include <QDockWidget>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
@@ -26,6 +27,8 @@ void FullScreenMode::Enter(QMainWindow& window) {
   QList<QWidget*> parts;
   parts << window.menuWidget() << window.statusBar();
   for (QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) parts << bar;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    parts << dock;
   for (WindowEdgeGrip* grip : window.findChildren<WindowEdgeGrip*>()) parts << grip;
   for (QWidget* part : parts) {
     if (part == nullptr || part->isHidden()) continue;

@@ -24,6 +24,7 @@
 
 #include "app/core/password_manager.h"
 #include "app/core/settings/recent_files.h"
+#include "app/core/settings/viewer_settings.h"
 #include "app/ui/controls/caption_bar.h"
 #include "app/ui/controls/splash_window.h"
 #include "app/ui/controls/text_fit.h"
@@ -42,6 +43,7 @@
 #include "app/ui/shell/korrin_doc.h"
 #include "app/ui/shell/recent_files_menu.h"
 #include "app/ui/shell/startup_trace.h"
+#include "app/ui/view/image_details_panel.h"
 
 namespace {
 
@@ -80,6 +82,13 @@ bool CMainFrame::Create() {
   setContentsMargins(BorderMargins());
   if (!CreateActions() || !CreateMenu() || !CreateToolBar() || !CreateStatusBar()) return false;
   if (view_ != nullptr) setCentralWidget(view_);
+  if (doc_ != nullptr) {
+    detailsPanel_ = new ImageDetailsPanel(*doc_, this);
+    addDockWidget(Qt::RightDockWidgetArea, detailsPanel_);
+    detailsPanel_->setVisible(GetShowImageDetails(services_.GetSettings()));
+    connect(detailsPanel_, &ImageDetailsPanel::closedByUser, this,
+            [this] { SetShowImageDetails(services_.GetSettings(), false); });
+  }
   CreateEdgeGrips(this);
 
   connect(doc_, &CKorrinDoc::titleChanged, this, &CMainFrame::OnUpdateFrameTitle);
@@ -454,6 +463,7 @@ bool CMainFrame::HandlesCommand(int commandId) const {
     case cmd::kViewFullScreen:
     case cmd::kViewToolbar:
     case cmd::kViewStatusBar:
+    case cmd::kViewImageDetails:
     case cmd::kViewContextMenu:
     case cmd::kHelpShortcuts:
     case cmd::kPasswordManagerDisable:
@@ -481,6 +491,15 @@ void CMainFrame::OnCommand(int commandId) {
     case cmd::kViewStatusBar:
       if (statusBar() != nullptr) statusBar()->setVisible(!statusBar()->isVisible());
       break;
+    case cmd::kViewImageDetails:
+      if (detailsPanel_ != nullptr) {
+        const bool show = detailsPanel_->isHidden();
+        // Full screen shows the picture alone: the panel comes back with the window.
+        if (fullScreen_.Active()) SetFullScreen(false);
+        detailsPanel_->setVisible(show);
+        SetShowImageDetails(services_.GetSettings(), show);
+      }
+      break;
     case cmd::kPasswordManagerDisable:
       services_.SetPasswordManagerDisabled(true);
       services_.GetPasswordManager().Logout();
@@ -503,6 +522,9 @@ std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
       return CommandUpdate{true, toolBar_ != nullptr && !toolBar_->isHidden()};
     case cmd::kViewStatusBar:
       return CommandUpdate{true, statusBar() != nullptr && !statusBar()->isHidden()};
+    case cmd::kViewImageDetails:
+      return CommandUpdate{detailsPanel_ != nullptr,
+                           detailsPanel_ != nullptr && !detailsPanel_->isHidden()};
     case cmd::kPasswordManagerDisable: return CommandUpdate{loggedIn, {}};
     case cmd::kPasswordManagerEnable: return CommandUpdate{!loggedIn, {}};
     default: return std::nullopt;

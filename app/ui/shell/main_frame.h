@@ -17,6 +17,7 @@
 class CaptionBar;
 class NativeWindowLossWatch;
 class CKorrinDoc;
+class ImageDetailsPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -70,6 +71,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   [[nodiscard]] QAction* Action(int commandId) const;
   [[nodiscard]] QToolBar* ToolBar() const { return toolBar_; }
+  [[nodiscard]] ImageDetailsPanel* DetailsPanel() const { return detailsPanel_; }
   [[nodiscard]] QMenuBar* MenuBar() const { return menuBar_; }
   [[nodiscard]] CaptionBar* Caption() const { return captionBar_; }
   [[nodiscard]] QLabel* MessagePane() const { return messagePane_; }
@@ -123,6 +125,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
 
   QString statusText_;
   QToolBar* toolBar_ = nullptr;
+  ImageDetailsPanel* detailsPanel_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   QLabel* messagePane_ = nullptr;
   QLabel* statusPane_ = nullptr;

@@ -62,8 +62,40 @@ Bytes ColourProfile(ProbeSource& source) {
   return profile;
 }
 
+// The first APP1 segment that starts with "Exif" and two zero bytes, without
+// them; the walk stops at the scan.
+Bytes ExifBlock(ProbeSource& source) {
+  static constexpr std::uint8_t kExifTag[6] = {'E', 'x', 'i', 'f', 0, 0};
+  const std::size_t fileSize = source.size();
+  Bytes head;
+  if (fileSize < 4 || !source.Read(0, 2, head) || head[0] != 0xFF || head[1] != 0xD8) return {};
+  std::size_t at = 2;
+  while (at + 4 <= fileSize) {
+    if (!source.Read(at, 4, head) || head[0] != 0xFF) return {};
+    const std::uint8_t marker = head[1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) return {};
+    const std::size_t length = byteorder::GetBE16(&head[2]);
+    if (length < 2 || at + 2 + length > fileSize) return {};
+    if (marker == 0xE1 && length - 2 > sizeof kExifTag) {
+      Bytes segment;
+      if (!source.Read(at + 4, length - 2, segment)) return {};
+      if (std::memcmp(segment.data(), kExifTag, sizeof kExifTag) == 0) {
+        segment.erase(segment.begin(), segment.begin() + sizeof kExifTag);
+        return segment;
+      }
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
 }  // namespace
 
 void ProbeJpeg(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
   if (Wants(what, ProbeFor::kColour)) probe.colourProfile = ColourProfile(source);
+  if (Wants(what, ProbeFor::kExif)) probe.exif = ExifBlock(source);
 }

@@ -128,6 +128,29 @@ std::optional<PngChromaticities> Chromaticities(ProbeSource& source) {
   return std::nullopt;
 }
 
+// The eXIf chunk's body, before the image data or after it.
+Bytes ExifBlock(ProbeSource& source) {
+  constexpr int kMostChunks = 100000;
+  const std::size_t fileSize = source.size();
+  Bytes head;
+  if (fileSize < 8 || !source.Read(0, 8, head) || std::memcmp(head.data(), kSignature, 8) != 0) {
+    return {};
+  }
+  std::size_t at = 8;
+  for (int chunks = 0; chunks < kMostChunks && at + 12 <= fileSize; ++chunks) {
+    if (!source.Read(at, 8, head)) return {};
+    const std::size_t length = GetBE32(head.data());
+    if (length > fileSize - at - 12 || IsType(&head[4], "IEND")) return {};
+    if (IsType(&head[4], "eXIf")) {
+      Bytes body;
+      if (length > kMostExifBytes || !source.Read(at + 8, length, body)) return {};
+      return body;
+    }
+    at += 12 + length;
+  }
+  return {};
+}
+
 }  // namespace
 
 void ProbePng(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
@@ -137,4 +160,5 @@ void ProbePng(ProbeSource& source, ProbeFor what, ImageProbe& probe) {
     // A profile comes in an iCCP chunk, which rules the primaries out.
     if (probe.colourProfile.empty()) probe.chromaticities = Chromaticities(source);
   }
+  if (Wants(what, ProbeFor::kExif)) probe.exif = ExifBlock(source);
 }

@@ -153,6 +153,14 @@ CodecProbe ProbeWebPBytes(const Bytes& file) {
     }
     WebPDemuxReleaseChunkIterator(&chunk);
   }
+  if (WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk) != 0) {
+    try {
+      probe.exif.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+    } catch (const std::bad_alloc&) {
+      probe.exif.clear();
+    }
+    WebPDemuxReleaseChunkIterator(&chunk);
+  }
   probe.ok = true;
   return probe;
 }
