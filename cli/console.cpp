@@ -1,4 +1,5 @@
 #include "cli/console.h"
+#include "cli/tool_text.h"
 #include "imagelib/core/image_error.h"
 
 #include <cerrno>
@@ -95,8 +96,11 @@ void Console::Draw() {
   line.append(static_cast<std::size_t>(kBarWidth - filled), '.');
   char counts[64];
   // Two steps make one file.
-  std::snprintf(counts, sizeof counts, "] %3d%%  %d/%d files  ", percent, done_ / 2, total_ / 2);
+  std::snprintf(counts, sizeof counts, "] %3d%%  ", percent);
   line += counts;
+  line += ToolText(KORRIN_TEXT("krn", "%1/%2 files"), std::to_string(done_ / 2),
+                   std::to_string(total_ / 2)) +
+          "  ";
   // Keep the bar on one line: the file name loses its start when too long.
   const int used = static_cast<int>(line.size()) - 4;
   const int room = columns - used - 1;
@@ -117,8 +121,10 @@ std::string ErrorText(ImageError code, int systemError) {
   // A KRN row must compress into twice its own size, which rows of one or
   // two pixels cannot: the only way this error comes about in practice.
   if (code == kErrKrnCompress) {
-    text += " (an image 1 or 2 pixels wide is too small for a KRN file, which needs at least " +
-            std::to_string(kKrnMinimumWidth) + " pixels)";
+    text += " " + ToolText(KORRIN_TEXT("krn",
+                                       "(an image 1 or 2 pixels wide is too small for a KRN file, "
+                                       "which needs at least %1 pixels)"),
+                           std::to_string(kKrnMinimumWidth));
   }
   return text;
 }

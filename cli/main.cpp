@@ -15,6 +15,7 @@
 #include "cli/interrupt.h"
 #include "cli/tool_options.h"
 #include "cli/tool_support.h"
+#include "cli/tool_text.h"
 #include "platform/desktop/core_dumps.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/memory_block.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   // Metafiles are drawn to be read; drawing needs no display.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   cli::InstallInterruptHandler();
+  cli::LoadToolTranslations();
   BindImageGraphicsInProcess();
   // What krn reads it converts, and no one watches a picture fill.
   const platform::HugePagesScope converting(true);
@@ -74,7 +76,9 @@ int main(int argc, char** argv) {
         command = " " + known.name;
       }
     }
-    std::cerr << "Try 'krn" << command << " --help' for more information.\n";
+    std::cerr << cli::ToolText(KORRIN_TEXT("krn", "Try '%1 --help' for more information."),
+                               "krn" + command)
+              << '\n';
     return cli::kExitUsage;
   }
   switch (options.command) {

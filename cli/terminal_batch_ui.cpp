@@ -13,6 +13,7 @@
 #include "cli/remove_originals.h"
 #include "cli/source_features.h"
 #include "cli/tool_support.h"
+#include "cli/tool_text.h"
 #include "protect/secure_wipe.h"
 
 namespace cli {
@@ -99,8 +100,9 @@ bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
   if (!IsNoSpace(result.systemError)) return false;
   diskFull_ = true;
   console.Message(
-      "the disk is full: stopped at this file (the files converted so far stay; free some "
-      "space and run the command again)");
+      ToolText(KORRIN_TEXT("krn",
+                           "the disk is full: stopped at this file (the files converted so far "
+                           "stay; free some space and run the command again)")));
   return true;
 }
 
@@ -121,7 +123,8 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     case BatchFileStatus::Converted:
       // Written, but a file whose key the store lost opens by itself no more.
       if (!result.managerError.empty()) {
-        message = result.target + ": its password was not remembered: " + result.managerError;
+        message = ToolText(KORRIN_TEXT("krn", "%1: its password was not remembered: %2"),
+                           result.target, result.managerError);
         Console::Get().Message(message);
         status = "not-remembered";
         failed = true;
@@ -130,11 +133,14 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       ++counts_.converted;
       if (result.endedEarly) Console::Get().Note(source + ": " + kEndedEarlyNote);
       if (const std::string from = MovedFrom(result); !from.empty()) {
-        message = source + ": written as " + result.target + ", since " + from +
-                  (!result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun
-                       ? " was written by this run"
-                   : !result.renamedFrom.empty() ? " was made by another program meanwhile"
-                                                 : " exists");
+        const char* why =
+            !result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun
+                ? KORRIN_TEXT("krn", "%1: written as %2, since %3 was written by this run")
+            : !result.renamedFrom.empty()
+                ? KORRIN_TEXT("krn",
+                              "%1: written as %2, since %3 was made by another program meanwhile")
+                : KORRIN_TEXT("krn", "%1: written as %2, since %3 exists");
+        message = ToolText(why, source, result.target, from);
         Console::Get().Message(message);
       }
       if (removeOriginals_) {
@@ -156,7 +162,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     case BatchFileStatus::Skipped:
       if (prompts_.SkippedUnasked(result.target)) {
         // Not skipped as asked: nobody could be asked.
-        message = result.target + ": already exists";
+        message = ToolText(KORRIN_TEXT("krn", "%1: already exists"), result.target);
         status = "exists";
         failed = true;
       } else {
@@ -164,12 +170,14 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       }
       break;
     case BatchFileStatus::NotKrn:
-      message = source + ": not a KRN file (by its extension); passed over";
+      message = ToolText(KORRIN_TEXT("krn", "%1: not a KRN file (by its extension); passed over"),
+                         source);
       Console::Get().Message(message);
       failed = true;
       break;
     case BatchFileStatus::PasswordRefused:
-      message = source + ": " + KrnReadProblem(kErrKrnVersion, 0, -1) + " Passed over.";
+      message = source + ": " + KrnReadProblem(kErrKrnVersion, 0, -1) + " " +
+                ToolText(KORRIN_TEXT("krn", "Passed over."));
       Console::Get().Message(message);
       failed = true;
       break;
@@ -185,7 +193,9 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     case BatchFileStatus::Stopped:
     case BatchFileStatus::NotReached:
       ++counts_.notDone;
-      message = result.status == BatchFileStatus::Stopped ? "stopped" : "not started";
+      message =
+          ToolText(result.status == BatchFileStatus::Stopped ? KORRIN_TEXT("krn", "stopped")
+                                                             : KORRIN_TEXT("krn", "not started"));
       break;
   }
   if (failed) ++counts_.failed;

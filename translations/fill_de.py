@@ -1,5 +1,6 @@
-"""Fills the German catalogue: for every source text of translations/korrin_de.ts
-that has a German text below, writes it in as finished. Run after lupdate has
+"""Fills the German catalogues: for every source text of translations/*_de.ts
+(the viewer's korrin_de.ts, the krn tool's krn_de.ts) that has a German text
+below, writes it in as finished. Run after lupdate has
 added new texts; texts without a German one stay unfinished, and
 translations_test lists them.
     /usr/bin/python3 translations/fill_de.py
@@ -9,6 +10,28 @@ import pathlib
 import re
 
 GERMAN = {
+    # krn
+    "Try '%1 --help' for more information.": "Mehr Hinweise gibt '%1 --help'.",
+    "%1/%2 files": "%1/%2 Dateien",
+    "(an image 1 or 2 pixels wide is too small for a KRN file, which needs at least %1 pixels)":
+        "(ein Bild von 1 oder 2 Pixeln Breite ist zu klein für eine KRN-Datei, die mindestens "
+        "%1 Pixel braucht)",
+    "the disk is full: stopped at this file (the files converted so far stay; free some space "
+    "and run the command again)":
+        "der Datenträger ist voll: bei dieser Datei angehalten (die bisher umgewandelten Dateien "
+        "bleiben; schaffen Sie Platz und rufen Sie den Befehl noch einmal auf)",
+    "%1: its password was not remembered: %2": "%1: sein Passwort wurde nicht gespeichert: %2",
+    "%1: written as %2, since %3 was written by this run":
+        "%1: als %2 geschrieben, da dieser Lauf %3 geschrieben hat",
+    "%1: written as %2, since %3 was made by another program meanwhile":
+        "%1: als %2 geschrieben, da ein anderes Programm %3 inzwischen angelegt hat",
+    "%1: written as %2, since %3 exists": "%1: als %2 geschrieben, da es %3 schon gibt",
+    "%1: already exists": "%1: gibt es schon",
+    "%1: not a KRN file (by its extension); passed over":
+        "%1: keine KRN-Datei (nach ihrer Endung); übergangen",
+    "Passed over.": "Übergangen.",
+    "stopped": "angehalten",
+    "not started": "nicht begonnen",
     # Batch engines
     "Loading...": "Wird geladen...",
     "Saving...": "Wird gespeichert...",
@@ -599,27 +622,27 @@ GERMAN = {
 }
 
 
-def main():
-    path = pathlib.Path(__file__).with_name("korrin_de.ts")
-    text = path.read_text(encoding="utf-8")
-
-    def fill(match):
-        source = html.unescape(match.group(1))
-        german = GERMAN.get(source)
-        if german is None:
-            return match.group(0)
-        if isinstance(german, tuple):
-            # A text with %n: its singular and plural forms.
-            forms = "".join(f"\n            <numerusform>{html.escape(form, quote=False)}"
-                            "</numerusform>" for form in german)
-            return (f"<source>{match.group(1)}</source>\n"
-                    f"        <translation>{forms}\n        </translation>")
+def fill(match):
+    source = html.unescape(match.group(1))
+    german = GERMAN.get(source)
+    if german is None:
+        return match.group(0)
+    if isinstance(german, tuple):
+        # A text with %n: its singular and plural forms.
+        forms = "".join(f"\n            <numerusform>{html.escape(form, quote=False)}"
+                        "</numerusform>" for form in german)
         return (f"<source>{match.group(1)}</source>\n"
-                f"        <translation>{html.escape(german, quote=False)}</translation>")
+                f"        <translation>{forms}\n        </translation>")
+    return (f"<source>{match.group(1)}</source>\n"
+            f"        <translation>{html.escape(german, quote=False)}</translation>")
 
-    text = re.sub(r"<source>(.*?)</source>\s*<translation[^>]*>.*?</translation>", fill, text,
-                  flags=re.S)
-    path.write_text(text, encoding="utf-8")
+
+def main():
+    for path in sorted(pathlib.Path(__file__).parent.glob("*_de.ts")):
+        text = path.read_text(encoding="utf-8")
+        text = re.sub(r"<source>(.*?)</source>\s*<translation[^>]*>.*?</translation>", fill, text,
+                      flags=re.S)
+        path.write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -5,7 +5,15 @@
 // (platform/translatable_text.h).
 #pragma once
 
+#include <initializer_list>
 #include <string>
+
+// For a program without a Qt application object (the krn tool): loads the
+// catalogues `names` (":/translations/<name>_<language>.qm", built in) of
+// the first of the user's languages that has them, which Translated then
+// consults in turn. Returns whether one was loaded: English, the language
+// the texts are written in, needs none.
+bool LoadTranslations(std::initializer_list<const char*> names);
 
 std::string Translated(const char* context, const std::string& text);
 
