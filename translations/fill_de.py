@@ -460,6 +460,11 @@ GERMAN = {
         "Vorheriges oder nächstes Bild, solange das Bild ins Fenster passt",
     "Zoom in or out about the pointer": "Um den Mauszeiger vergrößern oder verkleinern",
     "Leave full screen": "Vollbild verlassen",
+    "Pause an animation, or play it on": "Eine Animation anhalten oder weiterspielen",
+    "Pause an animation and show its next frame":
+        "Eine Animation anhalten und ihr nächstes Einzelbild zeigen",
+    "Frame %1 of %2; Space plays on, . steps":
+        "Einzelbild %1 von %2; Leertaste spielt weiter, . geht einen Schritt",
     "Left, Right": "Links, Rechts",
     # Open dialog
     "No Image": "Kein Bild",

@@ -1540,6 +1540,14 @@ ist kein Programm verknüpft.</translation>
         <source>Leave full screen</source>
         <translation>Vollbild verlassen</translation>
     </message>
+    <message>
+        <source>Pause an animation, or play it on</source>
+        <translation>Eine Animation anhalten oder weiterspielen</translation>
+    </message>
+    <message>
+        <source>Pause an animation and show its next frame</source>
+        <translation>Eine Animation anhalten und ihr nächstes Einzelbild zeigen</translation>
+    </message>
 </context>
 <context>
     <name>OpenDialog</name>
@@ -1891,6 +1899,10 @@ Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder an
     <message>
         <source>The image could not be printed on %1.</source>
         <translation>Das Bild konnte nicht auf %1 gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>Frame %1 of %2; Space plays on, . steps</source>
+        <translation>Einzelbild %1 von %2; Leertaste spielt weiter, . geht einen Schritt</translation>
     </message>
 </context>
 </TS>

@@ -241,5 +241,16 @@ TEST_F(KrnToolMessageTest, AnAnimationIsToldAsKeepingItsFirstFrame) {
   EXPECT_EQ(Count(run.out, "\"dropped\":[\"animation\"]"), 1u) << run.out;
 }
 
+TEST_F(KrnToolMessageTest, AnAnimatedGifIsToldAsKeepingItsFirstFrame) {
+  KORRIN_REQUIRE_TESTDATA();
+  const std::string animated = In("dispose.gif");
+  fs::copy_file(testpaths::TestData() / "gif" / "pillow-dispose_none.gif", animated);
+  const ToolRun run =
+      Tool({"encrypt", animated, "-o", Dir("out"), "--password-file", File("pw"), "--json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Has(run.err, animated + ": its animation is not kept")) << run.err;
+  EXPECT_EQ(Count(run.out, "\"dropped\":[\"animation\"]"), 1u) << run.out;
+}
+
 }  // namespace
 }  // namespace tooltest

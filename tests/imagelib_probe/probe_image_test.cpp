@@ -358,4 +358,21 @@ TEST(SampleProbe, TransparencyAndDepthOfEachFormat) {
   }
 }
 
+// A GIF of two images is an animation, one of one image is not.
+TEST(SampleProbe, GifAnimationIsTwoImagesOrMore) {
+  Bytes one = GifSamples(false);
+  // A 1 x 1 image: minimum code size 2, clear, index 0, end; then the trailer.
+  const Bytes image = {0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0};
+  one.insert(one.end(), image.begin(), image.end());
+  Bytes two = one;
+  two.push_back(0x2C);
+  two.insert(two.end(), image.begin(), image.end());
+  one.push_back(0x3B);
+  two.push_back(0x3B);
+  EXPECT_FALSE(ProbeImageBytes(one, ProbedFormat::kGif, ProbeFor::kSamples).animation);
+  EXPECT_TRUE(ProbeImageBytes(two, ProbedFormat::kGif, ProbeFor::kSamples).animation);
+  EXPECT_FALSE(ProbeImageBytes(two, ProbedFormat::kGif, ProbeFor::kColour).animation)
+      << "only when the samples are asked for";
+}
+
 }  // namespace

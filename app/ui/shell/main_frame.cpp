@@ -445,6 +445,11 @@ void CMainFrame::ShowShortcuts() {
                QCoreApplication::translate("MainFrame", "Zoom in or out about the pointer")});
   rows.append(
       {QStringLiteral("Esc"), QCoreApplication::translate("MainFrame", "Leave full screen")});
+  rows.append({QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
+               QCoreApplication::translate("MainFrame", "Pause an animation, or play it on")});
+  rows.append(
+      {QKeySequence(Qt::Key_Period).toString(QKeySequence::NativeText),
+       QCoreApplication::translate("MainFrame", "Pause an animation and show its next frame")});
   CShortcutsDialog dialog(rows, this);
   ExecModalDialog(dialog);
 }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/core/image/image_animation.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/core/settings/recent_files.h"
@@ -29,6 +30,7 @@
 #include "app/ui/shell/command_ids.h"
 #include "app/ui/shell/korrin_doc.h"
 #include "app/ui/shell/startup_trace.h"
+#include "app/ui/view/animation_player.h"
 #include "app/ui/view/view_printing.h"
 #include "imagelib/core/decoded_rows.h"
 #include "platform/graphics/bitmap.h"
@@ -112,6 +114,7 @@ Qt::CursorShape CKorrinView::CursorShapeFor(int cursorId) {
 void CKorrinView::OnUpdate(int hint) {
   switch (hint) {
     case HINT_NEW_IMAGE:
+      StopAnimationOfOtherPixels();
       reduced_.Clear();
       rgb32_ = QImage();
       zoom_.NewImage(GetFitToWindow(services_.GetSettings()), ImageSize(), DeviceClientSize());
@@ -366,6 +369,63 @@ void CKorrinView::OnImageOpened(const QString& path) {
   // slide show, are not, nor are the files saved, or they would push the
   // files opened out of the list.
   if (!stepping_ && doc_->IsIdle()) AddRecentFile(services_.GetSettings(), path.toStdString());
+  StartAnimation(path);
+}
+
+// ---- animation -----------------------------------------------------------------
+
+void CKorrinView::StartAnimation(const QString& path) {
+  player_.reset();
+  slideWaitsForAnimation_ = false;
+  // A palette display shows the image's own palette, not frames.
+  if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return;
+  const std::string file = path.toStdString();
+  std::unique_ptr<AnimationFrames> frames = OpenImageAnimation(file, ImageTypeOfFile(file));
+  // A canvas other than the picture's (a GIF whose first image is smaller
+  // than its screen) would not fit the view's place for it.
+  if (!frames || QSize(frames->width(), frames->height()) != ImageSize()) return;
+  auto player =
+      std::make_unique<AnimationPlayer>(std::move(frames), doc_->GetImage().GetColourProfile());
+  if (player->Frame().isNull()) return;
+  connect(player.get(), &AnimationPlayer::frameChanged, this, [this] {
+    reduced_.Clear();
+    update();
+  });
+  // Queued: the next slide replaces the player that tells of its end.
+  connect(player.get(), &AnimationPlayer::playedThrough, this,
+          &CKorrinView::OnAnimationPlayedThrough, Qt::QueuedConnection);
+  player_ = std::move(player);
+  playerGeneration_ = doc_->GetImage().PixelsGeneration();
+}
+
+void CKorrinView::StopAnimationOfOtherPixels() {
+  if (player_ && doc_->GetImage().PixelsGeneration() != playerGeneration_) {
+    player_.reset();
+    slideWaitsForAnimation_ = false;
+  }
+}
+
+bool CKorrinView::AnimationKey(const QKeyEvent& event) {
+  if (!player_ || event.modifiers() != Qt::NoModifier) return false;
+  if (event.key() == Qt::Key_Space) {
+    player_->TogglePause();
+  } else if (event.key() == Qt::Key_Period) {
+    player_->StepFrame();
+  } else {
+    return false;
+  }
+  services_.SetStatusText(player_->Paused() ? QCoreApplication::translate(
+                                                  "View", "Frame %1 of %2; Space plays on, . steps")
+                                                  .arg(player_->FrameIndex() + 1)
+                                                  .arg(player_->FrameCount())
+                                            : QString());
+  return true;
+}
+
+void CKorrinView::OnAnimationPlayedThrough() {
+  if (!slideWaitsForAnimation_) return;
+  slideWaitsForAnimation_ = false;
+  if (doc_->m_slideShowRunning && slideTimer_ != 0) doc_->ShowNextSlide();
 }
 
 void CKorrinView::ReadNeighboursAhead() {
@@ -379,6 +439,10 @@ void CKorrinView::ShowPosition() {
 }
 
 void CKorrinView::keyPressEvent(QKeyEvent* event) {
+  if (AnimationKey(*event)) {
+    event->accept();
+    return;
+  }
   const bool fits = !pan_.CanPanX() && !pan_.CanPanY();
   if (fits && event->modifiers() == Qt::NoModifier &&
       (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
@@ -446,6 +510,11 @@ void CKorrinView::WheelWithoutControl(const QWheelEvent& event) {
 
 void CKorrinView::timerEvent(QTimerEvent* event) {
   if (event->timerId() == slideTimer_ && slideTimer_ != 0) {
+    // An animation runs through once before the show moves on.
+    if (player_ && !player_->PlayedThrough() && !player_->Paused()) {
+      slideWaitsForAnimation_ = true;
+      return;
+    }
     doc_->ShowNextSlide();
     return;
   }
@@ -478,7 +547,7 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
   FillAround(*dc, clip, imageRect);
 
   platform::Bitmap* bitmap = doc_->GetDisplayBitmap();
-  if (bitmap != nullptr && scaled) {
+  if (bitmap != nullptr && (scaled || player_)) {
     PaintScaled(painter, clip);
   } else if (bitmap != nullptr) {
     std::optional<WaitCursor> wait;
@@ -538,6 +607,7 @@ void CKorrinView::PaintIncoming(QPainter& painter, platform::DeviceContext& dc,
 }
 
 const QImage& CKorrinView::ScaledSource() {
+  if (player_) return player_->Frame();
   const platform::Bitmap* bitmap = doc_->GetDisplayBitmap();
   const QImage& pixels = bitmap->pixels();
   if (pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_RGB888) {

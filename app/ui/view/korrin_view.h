@@ -4,6 +4,7 @@
 // and printing without a dialog.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include "app/ui/view/view_zoom.h"
 #include "platform/colour_types.h"
 
+class AnimationPlayer;
 class CKorrinDoc;
 class DecodedRows;
 class QPrinter;
@@ -53,6 +55,8 @@ class CKorrinView : public QWidget, public CommandTarget {
   [[nodiscard]] QSize ShownSize() const;
   [[nodiscard]] COLORREF BackgroundColour() const { return m_bkColor; }
   [[nodiscard]] bool SlideTimerRunning() const { return slideTimer_ != 0; }
+  // The animation of the picture on screen; null when it has none.
+  [[nodiscard]] AnimationPlayer* Animation() const { return player_.get(); }
 
   // The Qt cursor that stands for a system cursor number.
   [[nodiscard]] static Qt::CursorShape CursorShapeFor(int cursorId);
@@ -121,6 +125,14 @@ class CKorrinView : public QWidget, public CommandTarget {
   void ShowPosition();
   // The pictures one step away are read while this one shows.
   void ReadNeighboursAhead();
+  // Plays the animation of the file just opened, if it has one
+  // (animation_player.h); a picture changed since (turned, closed) stops it.
+  void StartAnimation(const QString& path);
+  void StopAnimationOfOtherPixels();
+  // Space and the frame step key; false when there is no animation.
+  bool AnimationKey(const QKeyEvent& event);
+  // The slide show's next picture, which waited for the animation to end.
+  void OnAnimationPlayedThrough();
 
   CKorrinDoc* doc_;
   ShellServices& services_;
@@ -138,6 +150,11 @@ class CKorrinView : public QWidget, public CommandTarget {
   std::unique_ptr<platform::Brush> m_bkBrush;
   COLORREF m_bkColor = 0;
   int slideTimer_ = 0;
+  std::unique_ptr<AnimationPlayer> player_;
+  // The image object's pixel generation the animation plays over.
+  std::uint64_t playerGeneration_ = 0;
+  // The slide show's delay is over while the animation has not played through.
+  bool slideWaitsForAnimation_ = false;
   // The rows of the incoming picture asked to be painted so far, and where
   // the picture goes: where a new picture is put, unless the window was
   // resized since (as a first window is when it shows).
