@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/memory_block.h"
 #include "platform/memory_limits.h"
@@ -18,13 +20,22 @@ thread_local ImageMemoryBudget* t_budget = nullptr;
 thread_local std::size_t t_taken = 0;
 thread_local std::size_t t_used = 0;
 
+thread_local bool t_libraryRefused = false;
+
 // Takes for this thread's task until it holds `bytes`; false when refused.
 bool TakeUpTo(std::size_t bytes) {
   if (t_budget == nullptr || bytes <= t_taken) return true;
-  if (!t_budget->Take(bytes - t_taken, t_taken)) return false;
+  if (!t_budget->Take(bytes - t_taken, t_taken)) {
+    t_libraryRefused = true;
+    return false;
+  }
   t_taken = bytes;
   return true;
 }
+
+// Before each counted allocation, its size, in a header that keeps the
+// allocation's alignment.
+constexpr std::size_t kCountedHeader = alignof(std::max_align_t);
 
 bool MeterBlock(std::size_t bytes) {
   if (!TakeUpTo(t_used + bytes)) return false;
@@ -144,6 +155,27 @@ void SetThreadImageMemoryBudget(ImageMemoryBudget* budget) {
 }
 
 bool TakeThreadImageMemory(std::size_t bytes) { return TakeUpTo(t_used + bytes); }
+
+void* CountedLibraryAlloc(std::size_t bytes) {
+  if (bytes > SIZE_MAX - kCountedHeader) return nullptr;
+  if (!TakeUpTo(t_used + bytes)) return nullptr;
+  auto* memory = static_cast<unsigned char*>(std::malloc(kCountedHeader + bytes));
+  if (memory == nullptr) return nullptr;
+  t_used += bytes;
+  *reinterpret_cast<std::size_t*>(memory) = bytes;
+  return memory + kCountedHeader;
+}
+
+void CountedLibraryFree(void* memory) {
+  if (memory == nullptr) return;
+  auto* start = static_cast<unsigned char*>(memory) - kCountedHeader;
+  // What was taken for it stays taken until the task ends; its room serves
+  // the allocations that follow.
+  t_used -= std::min(*reinterpret_cast<std::size_t*>(start), t_used);
+  std::free(start);
+}
+
+bool TakeLibraryMemoryRefused() { return std::exchange(t_libraryRefused, false); }
 
 void GiveBackThreadImageMemory() {
   if (t_budget != nullptr && t_taken > 0) t_budget->Give(t_taken);

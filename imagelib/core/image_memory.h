@@ -101,6 +101,19 @@ void SetThreadImageMemoryBudget(ImageMemoryBudget* budget);
 [[nodiscard]] bool TakeThreadImageMemory(std::size_t bytes);
 void GiveBackThreadImageMemory();
 
+// The allocator of a codec library that allocates on the calling thread
+// only (libpng): each allocation is counted against the thread's budget as
+// a block is, while it lives, so a file whose decoding needs more than the
+// budget has room for is refused by the library as out of memory, before
+// the memory is taken. Without a budget it only allocates.
+[[nodiscard]] void* CountedLibraryAlloc(std::size_t bytes);
+void CountedLibraryFree(void* memory);
+// Whether the budget refused memory on this thread (a counted allocation, a
+// block, TakeThreadImageMemory) since the last call: a reader tells the
+// library's failure, or its passing over what it could not hold, as
+// kErrNoMemory.
+[[nodiscard]] bool TakeLibraryMemoryRefused();
+
 // While it lives, the calling thread runs alone: it waits until the other
 // threads of its budget have given back what they hold, keeps them from
 // taking more, and counts nothing itself. For a task tried again after it

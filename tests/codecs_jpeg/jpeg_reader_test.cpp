@@ -12,6 +12,7 @@
 #include "imagelib/codecs/jpeg/jpeg_metadata.h"
 #include "imagelib/codecs/jpeg/jpeg_writer.h"
 #include "imagelib/core/global_string.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/memory_block.h"
 #include "tests/codecs_jpeg/libjpeg_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
@@ -71,6 +72,45 @@ TEST(JpegReader, GreyFileGivesEqualChannels) {
 
 // Four-component files: libjpeg hands over C, M, Y, K; files with an Adobe
 // marker store 255 minus the ink, others the ink itself.
+// A progressive file is decoded into the coefficients of the whole picture
+// first: for four components, more than the copy the decode is reckoned to
+// need. They count against the budget, so a read ahead with no room for
+// them is refused before libjpeg allocates them; the same picture stored
+// in one scan needs no more than the reckoning.
+TEST(JpegReader, TheCoefficientsOfAProgressiveFileCountAgainstTheBudget) {
+  constexpr int kSide = 256;
+  constexpr std::size_t kImage = std::size_t{kSide} * kSide * 3;
+  constexpr std::size_t kCoefficients = std::size_t{kSide / 8} * (kSide / 8) * 4 * 64 * 2;
+  testpaths::ScratchDir dir;
+  const auto readWithin = [](const std::string& path, std::size_t bytes, std::size_t* peak) {
+    ImageMemoryBudget budget(bytes, true);
+    SetThreadImageMemoryBudget(&budget);
+    const auto d = ReadJpeg(path);
+    SetThreadImageMemoryBudget(nullptr);
+    if (peak != nullptr) *peak = budget.Peak();
+    return d.error;
+  };
+  for (const bool progressive : {true, false}) {
+    SCOPED_TRACE(progressive ? "progressive" : "one scan");
+    const std::string path = dir.file(progressive ? "progressive.jpg" : "baseline.jpg");
+    libjpegpeer::EncodeOptions options;
+    options.components = 4;
+    options.inputSpace = JCS_CMYK;
+    options.fileSpace = JCS_CMYK;
+    options.progressive = progressive;
+    ASSERT_TRUE(
+        libjpegpeer::Encode(path, Flat(kSide, kSide, {0, 40, 80, 0}), kSide, kSide, options));
+    const std::size_t reckoned = DecodeCost(kImage) + (64 << 10);
+    EXPECT_EQ(readWithin(path, reckoned, nullptr), progressive ? kErrNoMemory : kErrNone);
+    std::size_t peak = 0;
+    EXPECT_EQ(readWithin(path, reckoned + kCoefficients, &peak), kErrNone);
+    if (progressive) {
+      EXPECT_GE(peak, kImage + kCoefficients);
+    }
+    EXPECT_EQ(ReadJpeg(path).error, kErrNone) << "without a budget";
+  }
+}
+
 TEST(JpegReader, FourComponentFilesShowTheirColours) {
   struct Case {
     const char* name;

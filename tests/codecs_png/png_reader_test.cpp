@@ -10,6 +10,7 @@
 #include "imagelib/codecs/png/png_chunk_bounds.h"
 #include "imagelib/codecs/png/png_metadata.h"
 #include "imagelib/core/codec_file.h"
+#include "imagelib/core/image_memory.h"
 #include "platform/memory_block.h"
 #include "tests/codecs_png/libpng_peer.h"
 #include "tests/support/jpeg_png_tiff_image.h"
@@ -184,6 +185,27 @@ TEST_F(PngReader, InterlacedFileReadsPassByPass) {
   for (std::size_t i = 11; i < progress.calls().size(); ++i) {
     EXPECT_EQ(progress.calls()[i], std::make_pair(static_cast<unsigned>((i - 11) % 11), 11));
   }
+}
+
+// What libpng allocates counts against the budget: a few kilobytes of
+// compressed text that inflate to megabytes are refused where the budget has
+// no room for them (as out of memory: libpng would pass over the text and
+// the picture come without it), and read where it has.
+TEST_F(PngReader, WhatLibpngAllocatesCountsAgainstTheBudget) {
+  EncodeOptions o = RgbFile(4, 4);
+  o.textsBefore = {{"Comment", std::string(std::size_t{4} << 20, 'a'), true}};
+  const std::string path = Write(o);
+  const auto readWithin = [&path](std::size_t bytes) {
+    ImageMemoryBudget budget(bytes, true);
+    SetThreadImageMemoryBudget(&budget);
+    const auto d = ReadPng(path);
+    SetThreadImageMemoryBudget(nullptr);
+    return d.error;
+  };
+  EXPECT_EQ(readWithin(std::size_t{1} << 20), kErrNoMemory);
+  EXPECT_EQ(readWithin(std::size_t{16} << 20), kErrNone);
+  EXPECT_EQ(ReadPng(path).error, kErrNone) << "without a budget";
+  ASSERT_EQ(GetPNGTextCount(), 1);
 }
 
 TEST_F(PngReader, TextsBeforeAndAfterTheImageData) {

@@ -12,6 +12,7 @@
 #include "imagelib/codecs/decoded_rgba.h"
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/whole_file.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
@@ -56,6 +57,13 @@ ImageError Parse(const Bytes& file, Decoder& decoder) {
   decoder->ignoreXMP = AVIF_TRUE;
   avifResult result = avifDecoderSetIOMemory(decoder.get(), file.data(), file.size());
   if (result == AVIF_RESULT_OK) result = avifDecoderParse(decoder.get());
+  // The AV1 decoder, made when the first image is decoded, allocates its
+  // frames from the size in the coded stream, which need not be the size
+  // the headers declare (which the reader checks): it is held to the pixel
+  // limit itself.
+  if (const std::uint64_t limit = MaxImagePixels(); limit != 0 && limit < decoder->imageSizeLimit) {
+    decoder->imageSizeLimit = static_cast<std::uint32_t>(limit);
+  }
   return FromAvifResult(result);
 }
 

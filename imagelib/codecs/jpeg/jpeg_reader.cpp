@@ -1,15 +1,19 @@
 #include "imagelib/codecs/jpeg/jpeg_reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+
+#include <jerror.h>
 
 #include "imagelib/codecs/jpeg/jpeg_cmyk.h"
 #include "imagelib/codecs/jpeg/jpeg_error_manager.h"
 #include "imagelib/codecs/jpeg/jpeg_exif.h"
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/core/codec_file.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
@@ -17,6 +21,9 @@
 namespace {
 
 constexpr unsigned kMaxCommentBytes = 0xFFFF;
+// What libjpeg allocates beside the coefficients of the whole image: its
+// tables and the rows it works on, a few megabytes for the widest picture.
+constexpr std::size_t kJpegWorkingBytes = std::size_t{64} << 20;
 
 // The decompressor and its error manager. Destroying it releases everything
 // libjpeg allocated, whatever state a jump left it in.
@@ -59,8 +66,41 @@ ImageError PrepareOutputStep(JpegDecompressor* d) {
   return kErrNone;
 }
 
-ImageError StartStep(JpegDecompressor* d, JSAMPARRAY* sampleRow) {
+// A file of several scans (a progressive one) is decoded into the
+// coefficients of the whole image before any row comes out: as many blocks of
+// 64 coefficients as libjpeg's buffer of each component holds. Other files
+// need none.
+ImageError MultipleScansStep(JpegDecompressor* d, bool* multiple) {
   if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  *multiple = jpeg_has_multiple_scans(&d->cinfo) != 0;
+  return kErrNone;
+}
+
+std::size_t RoundUp(std::size_t n, int factor) {
+  const auto f = static_cast<std::size_t>(std::max(factor, 1));
+  return (n + f - 1) / f * f;
+}
+
+std::size_t WholeImageCoefficientBytes(JpegDecompressor* d) {
+  bool multiple = false;
+  if (MultipleScansStep(d, &multiple) != kErrNone || !multiple) return 0;
+  std::size_t bytes = 0;
+  for (int i = 0; i < d->cinfo.num_components; ++i) {
+    const jpeg_component_info& c = d->cinfo.comp_info[i];
+    bytes += RoundUp(c.width_in_blocks, c.h_samp_factor) *
+             RoundUp(c.height_in_blocks, c.v_samp_factor) * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
+ImageError StartStep(JpegDecompressor* d, JSAMPARRAY* sampleRow) {
+  if (setjmp(d->error.jump) != 0) {
+    // The memory limit of libjpeg's buffers reached (it would have gone on
+    // in temporary files, which this build has not).
+    const int code = d->error.fatalMessageCode;
+    return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY ? kErrNoMemory
+                                                                       : kErrInvalidJpeg;
+  }
   jpeg_start_decompress(&d->cinfo);
   *sampleRow = (*d->cinfo.mem->alloc_sarray)(
       reinterpret_cast<j_common_ptr>(&d->cinfo), JPOOL_IMAGE,
@@ -153,6 +193,12 @@ ImageError Decode(LibraryCall& call, std::FILE* input, DecodedImage& decoded) {
                : new (std::nothrow)
                      std::uint8_t[static_cast<std::size_t>(imageWidth) * 3 * kBatch]);
   if (!asStored && !stored) return kErrNoMemory;
+  // libjpeg's coefficients count as the decode's, beyond the copy reckoned
+  // for it, and libjpeg is held to them: a file that would need more fails
+  // in libjpeg before it allocates.
+  const std::size_t coefficients = WholeImageCoefficientBytes(&d);
+  if (!TakeThreadImageMemory(coefficients)) return kErrNoMemory;
+  d.cinfo.mem->max_memory_to_use = static_cast<long>(coefficients + kJpegWorkingBytes);
   {
     JSAMPARRAY sampleRow = nullptr;
     error = StartStep(&d, &sampleRow);

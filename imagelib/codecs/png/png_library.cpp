@@ -1,11 +1,24 @@
 #include "imagelib/codecs/png/png_library.h"
 
+#include "imagelib/core/image_memory.h"
+
+namespace {
+
+png_voidp CountedMalloc(png_structp /*png*/, png_alloc_size_t bytes) {
+  return CountedLibraryAlloc(bytes);
+}
+
+void CountedFree(png_structp /*png*/, png_voidp memory) { CountedLibraryFree(memory); }
+
+}  // namespace
+
 void PngErrorJump(png_structp png, png_const_charp /*message*/) { png_longjmp(png, 1); }
 
 void PngIgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 PngReadStructs::PngReadStructs()
-    : png(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngIgnoreWarning)) {
+    : png(png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, PngErrorJump, PngIgnoreWarning,
+                                   nullptr, CountedMalloc, CountedFree)) {
   if (png != nullptr) info = png_create_info_struct(png);
 }
 

@@ -12,6 +12,8 @@
 // libpng's warnings are of no use to the caller and are dropped.
 void PngIgnoreWarning(png_structp png, png_const_charp message);
 
+// What libpng allocates while it reads counts against the thread's image
+// memory budget (image_memory.h).
 class PngReadStructs {
  public:
   PngReadStructs();

@@ -9,10 +9,12 @@
 #include "imagelib/codecs/png/png_library.h"
 #include "imagelib/core/allocation_limit.h"
 #include "imagelib/core/codec_file.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
+#include "platform/memory_block.h"
 
 namespace {
 
@@ -160,7 +162,16 @@ ImageError DecodeFile(LibraryCall& call, CodecFile& file, DecodedImage& decoded)
   if (!PngChunksFitFile(file, fileBytes)) return kErrInvalidPng;
   // The libpng structures live inside Decode, so they are gone before the
   // file closes.
-  return Decode(call, file.get(), fileBytes, decoded);
+  (void)TakeLibraryMemoryRefused();
+  const ImageError error = Decode(call, file.get(), fileBytes, decoded);
+  if (!TakeLibraryMemoryRefused()) return error;
+  // The budget had no room for what libpng asked. libpng passes over a
+  // text or profile it cannot hold: the picture would come without it, so
+  // the read fails as out of memory whatever libpng made of it.
+  platform::BlockFree(decoded.image);
+  decoded = {};
+  call.state().pngTextsRead.clear();
+  return kErrNoMemory;
 }
 
 }  // namespace
