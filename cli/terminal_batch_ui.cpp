@@ -87,10 +87,6 @@ std::string TerminalBatchUi::FailureText(const std::string& file, ImageError cod
   return told_[file] = PixelLimitText(width, height);
 }
 
-bool TerminalBatchUi::ShowErrorOfferContinue(const std::string& file, ImageError code) {
-  return ShowFileError(file, code, BatchFileResult{});
-}
-
 bool TerminalBatchUi::ShowFileError(const std::string& file, ImageError code,
                                     const BatchFileResult& result) {
   // A file cut short by Ctrl+C needs no message of its own.

@@ -42,7 +42,6 @@ class TerminalBatchUi : public BatchUi {
   void SetRange(int upper) override;
   void Step() override;
   void SetStatusText(const std::string& /*text*/) override {}
-  bool ShowErrorOfferContinue(const std::string& file, ImageError code) override;
   // Stops the batch at the first file that did not fit on the disk: the
   // files after it would not fit either.
   bool ShowFileError(const std::string& file, ImageError code,

@@ -320,6 +320,7 @@ GERMAN = {
     "Scanning for image files...": "Bilddateien werden gesucht...",
     "Scanning for %1 files... Found : %2": "%1-Dateien werden gesucht... Gefunden: %2",
     "Invalid Image : ": "Ungültiges Bild: ",
+    "Invalid Image : %1 (%2)": "Ungültiges Bild: %1 (%2)",
     "Stopping": "Wird angehalten",
     "Choose a source folder for the slide show images":
         "Wählen Sie einen Quellordner für die Bilder der Diaschau",
@@ -394,6 +395,16 @@ GERMAN = {
     "Not an image of a type that can be read": "Kein Bild eines Typs, der gelesen werden kann",
     "A WebP file holds at most 16383 x 16383 pixels":
         "Eine WebP-Datei fasst höchstens 16383 x 16383 Pixel",
+    # Why a KRN file does not read, in the words of the krn tool
+    "The password does not fit this file.": "Das Passwort passt nicht zu dieser Datei.",
+    "This is not a KRN file, or its beginning is damaged.":
+        "Dies ist keine KRN-Datei, oder ihr Anfang ist beschädigt.",
+    "The file is damaged: its password fits (its header reads), but row %1 does not decompress.":
+        "Die Datei ist beschädigt: Ihr Passwort passt (ihr Kopf lässt sich lesen), aber Zeile %1 "
+        "lässt sich nicht entpacken.",
+    "The file ends early: it was cut short, as by a copy or a download that did not finish.":
+        "Die Datei endet zu früh: Sie wurde abgeschnitten, etwa von einer Kopie oder einem "
+        "Download, die nicht fertig wurden.",
     "The file uses a compression or feature that this version cannot decode":
         "Die Datei verwendet eine Kompression oder Eigenschaft, die diese Version nicht "
         "dekodieren kann",

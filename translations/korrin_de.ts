@@ -1112,6 +1112,10 @@ Bildinformationen</translation>
         <source>No images are selected for the slide show</source>
         <translation>Für die Diaschau sind keine Bilder ausgewählt</translation>
     </message>
+    <message>
+        <source>Invalid Image : %1 (%2)</source>
+        <translation>Ungültiges Bild: %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>
@@ -1417,6 +1421,25 @@ Prüfen Sie Ihr Passwort.</translation>
     <message>
         <source>A WebP file holds at most 16383 x 16383 pixels</source>
         <translation>Eine WebP-Datei fasst höchstens 16383 x 16383 Pixel</translation>
+    </message>
+</context>
+<context>
+    <name>KrnReadProblem</name>
+    <message>
+        <source>The password does not fit this file.</source>
+        <translation>Das Passwort passt nicht zu dieser Datei.</translation>
+    </message>
+    <message>
+        <source>This is not a KRN file, or its beginning is damaged.</source>
+        <translation>Dies ist keine KRN-Datei, oder ihr Anfang ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The file is damaged: its password fits (its header reads), but row %1 does not decompress.</source>
+        <translation>Die Datei ist beschädigt: Ihr Passwort passt (ihr Kopf lässt sich lesen), aber Zeile %1 lässt sich nicht entpacken.</translation>
+    </message>
+    <message>
+        <source>The file ends early: it was cut short, as by a copy or a download that did not finish.</source>
+        <translation>Die Datei endet zu früh: Sie wurde abgeschnitten, etwa von einer Kopie oder einem Download, die nicht fertig wurden.</translation>
     </message>
 </context>
 <context>

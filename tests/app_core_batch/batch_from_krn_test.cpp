@@ -230,13 +230,28 @@ TEST_P(BatchFromKrnTest, DamagedAndMissingKrnFilesShowErrorsWithoutTheRetryPromp
   const std::string damaged = (in_ / "damaged.krn").string();
   batchfiles::WriteText(damaged, "not a krn file at all, just text");
   const std::string missing = (in_ / "missing.krn").string();
-  const BatchOutcome outcome = Run({damaged, missing}, "pw");
+  const std::string cut = Krn("cut.krn", 1, "pw");
+  const std::string bytes = batchfiles::Bytes(cut);
+  batchfiles::WriteText(cut, bytes.substr(0, bytes.size() / 2));
+  const BatchOutcome outcome = Run({damaged, missing, cut}, "pw");
   EXPECT_TRUE(ui_.prompts.retryQuestions.empty());
-  ASSERT_EQ(ui_.errors.size(), 2U);
+  ASSERT_EQ(ui_.errors.size(), 3U);
   EXPECT_EQ(ui_.errors[0].second, kErrKrnMagic);
   EXPECT_EQ(ui_.errors[1].second, kErrOpenFile);
-  EXPECT_EQ(ui_.position, 2);  // each load advanced once
+  EXPECT_EQ(ui_.errors[2].second, kErrReadFile);
+  EXPECT_EQ(ui_.position, 3);  // each load advanced once
   EXPECT_TRUE(fs::is_empty(out_));
+  // The boxes say what the krn tool says.
+  ASSERT_EQ(ui_.prompts.messages.size(), 3U);
+  EXPECT_EQ(ui_.prompts.messages[0].text,
+            damaged + "\nError : This is not a KRN file, or its beginning is damaged." +
+                "\nPress OK To continue");
+  EXPECT_EQ(ui_.prompts.messages[1].text,
+            missing + "\nError : Unable to open file\nPress OK To continue");
+  EXPECT_EQ(ui_.prompts.messages[2].text,
+            cut +
+                "\nError : The file ends early: it was cut short, as by a copy or a download "
+                "that did not finish.\nPress OK To continue");
 }
 
 TEST_P(BatchFromKrnTest, ARowThatDoesNotInflateGetsTheRetryPromptLikeAWrongPassword) {
@@ -252,6 +267,11 @@ TEST_P(BatchFromKrnTest, ARowThatDoesNotInflateGetsTheRetryPromptLikeAWrongPassw
   EXPECT_EQ(ui_.prompts.retryQuestions, std::vector<std::string>{damaged});
   ASSERT_EQ(ui_.errors.size(), 1U);
   EXPECT_EQ(ui_.errors[0], std::make_pair(damaged, ImageError{kErrKrnDecompress}));
+  ASSERT_FALSE(ui_.prompts.messages.empty());
+  EXPECT_NE(ui_.prompts.messages.back().text.find(
+                "The file is damaged: its password fits (its header reads), but row "),
+            std::string::npos)
+      << ui_.prompts.messages.back().text;
   EXPECT_EQ(outcome.files[0].status, BatchFileStatus::LoadFailed);
   EXPECT_TRUE(fs::is_empty(out_));
 }

@@ -205,10 +205,54 @@ TEST_F(DocumentFlowTest, KrnWithAWrongPasswordShowsErrorFifty) {
   dialogActions_.push_back(uitest::AnswerFilePassword("not the password"));
   EXPECT_FALSE(Doc()->OpenImageFile(Q(krn_)));
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(messages_[0].text, Q(krn_) + "\nError : " + Q(ImageErrorText(kErrKrnVersion)));
+  EXPECT_EQ(messages_[0].text, Q(krn_) + "\nError : The password does not fit this file.");
+  EXPECT_EQ(messages_[0].icon, MessageIcon::Information);
   EXPECT_FALSE(Doc()->HasDisplayBitmap()) << "an empty view";
   EXPECT_EQ(Doc()->GetTitle(), "first.png");
   EXPECT_EQ(Frame()->windowTitle(), "Korrin first.png");
+}
+
+// A KRN file cut short or damaged is told apart from a wrong password, in
+// the words of the krn tool, in the box and in a quiet slide show's status.
+TEST_F(DocumentFlowTest, ACutOrDamagedKrnFileIsSaidAsSuch) {
+  const std::string bytes = Head(krn_, 1 << 20);
+  std::string flipped = bytes;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0xFF);
+  // The damaged row's number depends on where the flipped byte falls.
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* told;
+  } cases[] = {
+      {"cut.krn", bytes.substr(0, bytes.size() / 2),
+       "The file ends early: it was cut short, as by a copy or a download that did not finish."},
+      {"header cut.krn", bytes.substr(0, 20),
+       "The file ends early: it was cut short, as by a copy or a download that did not finish."},
+      {"flipped.krn", flipped,
+       "The file is damaged: its password fits (its header reads), but row "},
+  };
+  for (const auto& c : cases) {
+    messages_.clear();
+    const std::string path = scratch_.file(c.name);
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+    EXPECT_FALSE(Doc()->OpenImageFile(Q(path)));
+    ASSERT_EQ(messages_.size(), 1u) << c.name;
+    EXPECT_TRUE(messages_[0].text.startsWith(Q(path + "\nError : " + c.told)))
+        << messages_[0].text.toStdString();
+  }
+
+  Doc()->m_slideShowRunning = true;
+  theSettings.SetSlideShowNoErrors(true);
+  messages_.clear();
+  Doc()->slideList_.Restart({scratch_.file("cut.krn")});
+  dialogActions_.push_back(uitest::AnswerFilePassword("secret"));
+  Doc()->ShowNextSlide();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(StatusText(), "Invalid Image : " + Q(scratch_.file("cut.krn")) +
+                              " (The file ends early: it was cut short, as by a copy or a "
+                              "download that did not finish.)");
+  Doc()->m_slideShowRunning = false;
 }
 
 TEST_F(DocumentFlowTest, LoggedInTheManagerFindsTheKeyAfterTheFirstOpen) {

@@ -115,7 +115,7 @@ TEST_F(SlideShowTest, ShowCyclesThroughTheFolderAndStopKeepsItsPlace) {
   // and, with error boxes off (the default), nothing more.
   EXPECT_EQ(Steps(5), (QStringList{"b.gif", "-", "f.tga", "a.JPG", "b.gif"}));
   Doc()->ShowNextSlide();
-  EXPECT_EQ(StatusText(), "Invalid Image : " + P("c-broken.png"));
+  EXPECT_EQ(StatusText(), "Invalid Image : " + P("c-broken.png") + " (Invalid PNG file)");
   EXPECT_TRUE(messages_.empty());
 
   Trigger("slideShowStop");
@@ -201,7 +201,7 @@ TEST_F(SlideShowTest, ErrorBoxesDuringAShowWhenAskedFor) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].text.startsWith(P("c-broken.png") + "\nError : "))
       << messages_[0].text.toStdString();
-  EXPECT_EQ(StatusText(), "Invalid Image : " + P("c-broken.png"));
+  EXPECT_EQ(StatusText(), "Invalid Image : " + P("c-broken.png") + " (Invalid PNG file)");
   EXPECT_TRUE(Doc()->m_slideShowRunning) << "the show goes on";
 }
 

@@ -61,6 +61,11 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   EXPECT_EQ(ImageErrorMessage("a.png", kErrReadFile, true),
             "a.png\nFehler: Die Datei kann nicht gelesen werden\nDrücken Sie OK, um fortzufahren");
 
+  // And why a KRN file does not read, in the krn tool's words.
+  EXPECT_EQ(ImageErrorMessage("a.krn", kErrKrnDecompress, false, ReadDetails{0, 6}),
+            "a.krn\nFehler: Die Datei ist beschädigt: Ihr Passwort passt (ihr Kopf lässt sich "
+            "lesen), aber Zeile 7 lässt sich nicht entpacken.");
+
   // And why a sealed file does not open.
   EXPECT_EQ(Translated("SealedStatus", sealed::StatusText(sealed::Status::WrongPassword)),
             "falsches Passwort");

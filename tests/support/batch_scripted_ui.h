@@ -59,7 +59,8 @@ class ScriptedBatchUi : public BatchUi {
   }
   void SetStatusText(const std::string& text) override { events.push_back("status " + text); }
   void SetWaitCursor(bool shown) override { events.push_back(shown ? "wait on" : "wait off"); }
-  bool ShowErrorOfferContinue(const std::string& file, ImageError code) override {
+  bool ShowFileError(const std::string& file, ImageError code,
+                     const BatchFileResult& result) override {
     errors.emplace_back(file, code);
     events.push_back("error " + file + " " + std::to_string(code) +
                      (busyVisible ? " (busy shown)" : " (busy hidden)"));
@@ -71,7 +72,7 @@ class ScriptedBatchUi : public BatchUi {
       errorAnswers.erase(errorAnswers.begin());
     }
     prompts.messageAnswers.back() = stop ? MessageAnswer::Cancel : MessageAnswer::Ok;
-    return BatchUi::ShowErrorOfferContinue(file, code);
+    return BatchUi::ShowFileError(file, code, result);
   }
   void FileFinished(const BatchFileResult& result) override { finished.push_back(result); }
 

@@ -36,17 +36,14 @@ class BatchUi {
   // The wait cursor, shown briefly when a conversion from KRN ends.
   virtual void SetWaitCursor(bool /*shown*/) {}
 
-  // The error box of a file that failed, offering to go on. True to stop the
-  // batch.
-  virtual bool ShowErrorOfferContinue(const std::string& file, ImageError code) {
-    return ShowImageError(GetPrompts(), file, code, true);
-  }
-
-  // The same with what else is known of the failure: the system's reason
-  // and the damaged row in `result`. The engines call this one.
+  // The error box of a file that failed, offering to go on, in the words
+  // that what else is known of the failure gives (the system's reason and
+  // the damaged row in `result`: a cut or damaged KRN file is said as such).
+  // True to stop the batch.
   virtual bool ShowFileError(const std::string& file, ImageError code,
-                             const BatchFileResult& /*result*/) {
-    return ShowErrorOfferContinue(file, code);
+                             const BatchFileResult& result) {
+    return ShowImageError(GetPrompts(), file, code, true,
+                          ReadDetails{result.systemError, result.damagedRow});
   }
 
   // Whether a target that this run has written already is put to the

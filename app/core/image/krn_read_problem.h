@@ -11,5 +11,6 @@
 // The sentence for a read of a KRN file that failed with `code` (with the
 // system's reason `systemError`, 0 for none, and the damaged row, -1 for
 // none); empty when the code is none of these cases, and the error's own
-// text applies.
+// text applies. In the viewer's language (the texts are in its catalogue);
+// English in the krn tool, which installs no translation.
 [[nodiscard]] std::string KrnReadProblem(ImageError code, int systemError, int damagedRow);

@@ -20,6 +20,7 @@
 #include "app/core/image/image_prefetch.h"
 #include "app/core/image/image_types.h"
 #include "app/core/image/sealed_image_io.h"
+#include "app/core/image/unreadable_file.h"
 #include "app/core/password_manager.h"
 #include "app/core/prompts.h"
 #include "app/core/settings/settings_store.h"
@@ -34,6 +35,7 @@
 #include "app/ui/view/display_colour.h"
 #include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/image_error.h"
+#include "imagelib/core/library_state.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/display.h"
 #include "protect/krn_file_id.h"
@@ -69,8 +71,9 @@ CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
 
 CKorrinDoc::~CKorrinDoc() = default;
 
-void CKorrinDoc::ShowError(const QString& path, ImageError code) {
-  ShowImageError(services_.GetPrompts(), path.toStdString(), code);
+void CKorrinDoc::ShowError(const QString& path, ImageError code,
+                           std::optional<ReadDetails> details) {
+  ShowImageError(services_.GetPrompts(), path.toStdString(), code, false, details);
 }
 
 void CKorrinDoc::Status(const QString& text) { services_.SetStatusText(text); }
@@ -82,6 +85,7 @@ PasswordManager* CKorrinDoc::LoggedInManager() const {
 
 bool CKorrinDoc::OpenImageFile(const QString& path) {
   const std::string file = path.toStdString();
+  openFailure_.clear();
   // A sealed file is known by its content, whatever its name.
   if (IsSealedFile(file)) return OpenSealedFile(path);
   // Read as what its bytes show, whatever its name says (a HEIC photo saved
@@ -110,6 +114,9 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   // A picture read ahead (never a KRN file) is taken as it is.
   const bool readAhead = type != kImageTypeKrn && prefetcher_ != nullptr && TakeReadAhead(file);
   ImageError code = readAhead ? kErrNone : m_image.LoadFileAs(file, type, key, fileId);
+  // The read's own record tells a file cut short or damaged from a wrong
+  // password, in the words the krn tool uses.
+  std::optional<ReadDetails> details = ReadDetails{GetSystemError(), GetDamagedRow()};
   Status(QString());
   NoteTraceStep("image read");
 
@@ -120,14 +127,18 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   // An image that cannot be shown is no image: the user hears why.
   if (code == kErrNone && displayCode != kErrNone) {
     code = displayCode;
+    details.reset();
     m_image.Clear();
   }
 
   if (code != kErrNone) {
     // The message box gets the normal cursor.
     wait.reset();
+    openFailure_ = code == kErrUnreadableType
+                       ? QString::fromStdString(UnreadableFileText(file))
+                       : QString::fromStdString(ImageErrorReason(code, details));
     if (!(m_slideShowRunning && services_.GetSettings().GetSlideShowNoErrors()))
-      ShowError(path, code);
+      ShowError(path, code, details);
     return false;
   }
 

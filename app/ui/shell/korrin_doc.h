@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include "app/core/files/slide_show.h"
+#include "app/core/image/image_error_box.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/turned_jpeg.h"
 #include "app/ui/shell/command_router.h"
@@ -112,6 +113,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   SlideShowSequence slideList_;
   bool m_slideShowRunning = false;
   bool m_slideStepBusy = false;
+  // Why the last OpenImageFile failed, in the error box's words; empty when
+  // it opened or the user cancelled.
+  QString openFailure_;
   // Held on one slide (Space); the timer waits.
   bool slideShowPaused_ = false;
   QString m_slideFolder;
@@ -164,7 +168,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // Where the file dialogs start: the folder of the current file, else the
   // working folder.
   [[nodiscard]] QString DialogFolder() const;
-  void ShowError(const QString& path, ImageError code);
+  void ShowError(const QString& path, ImageError code,
+                 std::optional<ReadDetails> details = std::nullopt);
   void Status(const QString& text);
   // The picture of `file` that the prefetcher reads or has read into the
   // image; false when it has none. Its rows may show while it comes in.

@@ -68,7 +68,15 @@ void CKorrinDoc::ShowSlide(const std::string& file) {
   // gets the normal one.
   m_slideStepBusy = true;
   const bool shown = OpenImageFile(path);
-  Status(shown ? path : QCoreApplication::translate("Document", "Invalid Image : ") + path);
+  // The show goes on without a box (by default): the status bar says why.
+  if (shown) {
+    Status(path);
+  } else if (openFailure_.isEmpty()) {
+    Status(QCoreApplication::translate("Document", "Invalid Image : ") + path);
+  } else {
+    Status(
+        QCoreApplication::translate("Document", "Invalid Image : %1 (%2)").arg(path, openFailure_));
+  }
   services_.SetPositionText(QString::fromStdString(slideList_.PositionText()));
   m_slideStepBusy = false;
 }
