@@ -638,11 +638,31 @@ GERMAN = {
 }
 
 
+# The keys a German keyboard and Qt's German texts name otherwise, for the
+# shortcut a menu text shows after its tab.
+GERMAN_KEYS = [("Ctrl+", "Strg+"), ("Shift+", "Umschalt+"), ("Page Down", "Bild ab"),
+               ("Page Up", "Bild auf"), ("Home", "Pos1"), ("End", "Ende"), ("Del", "Entf"),
+               ("Space", "Leertaste")]
+
+
+def german_keys(text):
+    if "\t" not in text:
+        return text
+    menu, keys = text.split("\t", 1)
+    if keys in ("Del", "End", "Home", "Space", "Page Down", "Page Up") or "+" in keys:
+        for english, german in GERMAN_KEYS:
+            if keys.startswith(english) or keys == english:
+                keys = german + keys[len(english):]
+    return menu + "\t" + keys
+
+
 def fill(match):
     source = html.unescape(match.group(1))
     german = GERMAN.get(source)
     if german is None:
         return match.group(0)
+    if isinstance(german, str):
+        german = german_keys(german)
     if isinstance(german, tuple):
         # A text with %n: its singular and plural forms.
         forms = "".join(f"\n            <numerusform>{html.escape(form, quote=False)}"

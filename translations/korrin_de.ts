@@ -380,7 +380,7 @@ Neu</translation>
     </message>
     <message>
         <source>&amp;Open...	Ctrl+O</source>
-        <translation>Ö&amp;ffnen...	Ctrl+O</translation>
+        <translation>Ö&amp;ffnen...	Strg+O</translation>
     </message>
     <message>
         <source>Open an existing image file
@@ -396,7 +396,7 @@ Schließen</translation>
     </message>
     <message>
         <source>&amp;Save	Ctrl+S</source>
-        <translation>&amp;Speichern	Ctrl+S</translation>
+        <translation>&amp;Speichern	Strg+S</translation>
     </message>
     <message>
         <source>Save the current imaget
@@ -446,7 +446,7 @@ Stapelumwandlung aus KRN</translation>
     </message>
     <message>
         <source>&amp;Print...	Ctrl+P</source>
-        <translation>&amp;Drucken...	Ctrl+P</translation>
+        <translation>&amp;Drucken...	Strg+P</translation>
     </message>
     <message>
         <source>Print the current image
@@ -576,7 +576,7 @@ Vollbild</translation>
     </message>
     <message>
         <source>&amp;Fit to Window	Ctrl+0</source>
-        <translation>An &amp;Fenster anpassen	Ctrl+0</translation>
+        <translation>An &amp;Fenster anpassen	Strg+0</translation>
     </message>
     <message>
         <source>Shrink large images to fit the window
@@ -586,7 +586,7 @@ An Fenster anpassen</translation>
     </message>
     <message>
         <source>&amp;Actual Size	Ctrl+1</source>
-        <translation>&amp;Originalgröße	Ctrl+1</translation>
+        <translation>&amp;Originalgröße	Strg+1</translation>
     </message>
     <message>
         <source>Show the image at its own size
@@ -596,7 +596,7 @@ Originalgröße</translation>
     </message>
     <message>
         <source>Zoom &amp;In	Ctrl++</source>
-        <translation>Ver&amp;größern	Ctrl++</translation>
+        <translation>Ver&amp;größern	Strg++</translation>
     </message>
     <message>
         <source>Enlarge the image
@@ -606,7 +606,7 @@ Vergrößern</translation>
     </message>
     <message>
         <source>Zoom &amp;Out	Ctrl+-</source>
-        <translation>Ver&amp;kleinern	Ctrl+-</translation>
+        <translation>Ver&amp;kleinern	Strg+-</translation>
     </message>
     <message>
         <source>Reduce the image
@@ -616,7 +616,7 @@ Verkleinern</translation>
     </message>
     <message>
         <source>&amp;Next Image	Page Down</source>
-        <translation>&amp;Nächstes Bild	Page Down</translation>
+        <translation>&amp;Nächstes Bild	Bild ab</translation>
     </message>
     <message>
         <source>Show the next image of the folder
@@ -626,7 +626,7 @@ Nächstes Bild</translation>
     </message>
     <message>
         <source>&amp;Previous Image	Page Up</source>
-        <translation>&amp;Vorheriges Bild	Page Up</translation>
+        <translation>&amp;Vorheriges Bild	Bild auf</translation>
     </message>
     <message>
         <source>Show the previous image of the folder
@@ -636,7 +636,7 @@ Vorheriges Bild</translation>
     </message>
     <message>
         <source>Fi&amp;rst Image	Home</source>
-        <translation>&amp;Erstes Bild	Home</translation>
+        <translation>&amp;Erstes Bild	Pos1</translation>
     </message>
     <message>
         <source>Show the first image of the folder
@@ -646,7 +646,7 @@ Erstes Bild</translation>
     </message>
     <message>
         <source>&amp;Last Image	End</source>
-        <translation>&amp;Letztes Bild	End</translation>
+        <translation>&amp;Letztes Bild	Ende</translation>
     </message>
     <message>
         <source>Show the last image of the folder
@@ -720,7 +720,7 @@ Vorheriger Bereich</translation>
     </message>
     <message>
         <source>&amp;Close Image	Ctrl+W</source>
-        <translation>Bild &amp;schließen	Ctrl+W</translation>
+        <translation>Bild &amp;schließen	Strg+W</translation>
     </message>
     <message>
         <source>Re&amp;name...	F2</source>
@@ -754,7 +754,7 @@ Verschieben nach</translation>
     </message>
     <message>
         <source>&amp;Delete	Del</source>
-        <translation>&amp;Löschen	Del</translation>
+        <translation>&amp;Löschen	Entf</translation>
     </message>
     <message>
         <source>Move the image&apos;s file to the trash
@@ -784,7 +784,7 @@ Vor dem Löschen fragen</translation>
     </message>
     <message>
         <source>&amp;Pause	Space</source>
-        <translation>&amp;Pause	Space</translation>
+        <translation>&amp;Pause	Leertaste</translation>
     </message>
     <message>
         <source>Hold the slide show on this image, or go on
@@ -824,7 +824,7 @@ Kleine Bilder zentrieren</translation>
     </message>
     <message>
         <source>&amp;Copy Image	Ctrl+C</source>
-        <translation>Bild &amp;kopieren	Ctrl+C</translation>
+        <translation>Bild &amp;kopieren	Strg+C</translation>
     </message>
     <message>
         <source>Copy the image and put it on the Clipboard
@@ -834,7 +834,7 @@ Kopieren</translation>
     </message>
     <message>
         <source>&amp;Paste as New Image	Ctrl+V</source>
-        <translation>Als neues Bild &amp;einfügen	Ctrl+V</translation>
+        <translation>Als neues Bild &amp;einfügen	Strg+V</translation>
     </message>
     <message>
         <source>Show the picture on the Clipboard as a new image
@@ -844,7 +844,7 @@ Einfügen</translation>
     </message>
     <message>
         <source>Rotate &amp;Left	Ctrl+L</source>
-        <translation>Nach &amp;links drehen	Ctrl+L</translation>
+        <translation>Nach &amp;links drehen	Strg+L</translation>
     </message>
     <message>
         <source>Turn the image a quarter turn to the left
@@ -854,7 +854,7 @@ Nach links drehen</translation>
     </message>
     <message>
         <source>Rotate &amp;Right	Ctrl+R</source>
-        <translation>Nach &amp;rechts drehen	Ctrl+R</translation>
+        <translation>Nach &amp;rechts drehen	Strg+R</translation>
     </message>
     <message>
         <source>Turn the image a quarter turn to the right
@@ -874,7 +874,7 @@ Um 180 Grad drehen</translation>
     </message>
     <message>
         <source>&amp;Mirror	Ctrl+M</source>
-        <translation>&amp;Spiegeln	Ctrl+M</translation>
+        <translation>&amp;Spiegeln	Strg+M</translation>
     </message>
     <message>
         <source>Mirror the image left to right
@@ -934,7 +934,7 @@ Nach Größe sortieren</translation>
     </message>
     <message>
         <source>I&amp;mage Information	Ctrl+I</source>
-        <translation>Bild&amp;informationen	Ctrl+I</translation>
+        <translation>Bild&amp;informationen	Strg+I</translation>
     </message>
     <message>
         <source>Show or hide the size, file, colour profile and camera of the image

@@ -49,7 +49,8 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   for (const CommandInfo& info : AllCommands())
     if (info.objectName == "fileOpen") open = &info;
   ASSERT_NE(open, nullptr);
-  EXPECT_EQ(MenuText(*open), QStringLiteral("Ö&ffnen...\tCtrl+O")) << "mnemonic and shortcut";
+  EXPECT_EQ(MenuText(*open), QStringLiteral("Ö&ffnen...\tStrg+O"))
+      << "mnemonic and shortcut, named as German keyboards name it";
   EXPECT_EQ(PromptText(*open), QStringLiteral("Eine vorhandene Bilddatei öffnen"));
   EXPECT_EQ(TooltipText(*open), QStringLiteral("Öffnen"));
   EXPECT_EQ(UntitledTitle(), QStringLiteral("Unbenannt"));
