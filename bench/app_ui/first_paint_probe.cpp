@@ -1,12 +1,13 @@
 // Starts a viewer and waits for its picture to appear on the X display: the
 // one way of telling the first paint that works for every viewer alike. The
-// picture carries a marker square of one colour at its top-left corner; the
-// probe grabs the screen every few milliseconds and stops at the first grab
-// that shows enough pixels of that colour. It prints the milliseconds from
+// picture carries marker squares, each of its own colour (one at its top-left
+// corner and one at its bottom-right, say); the probe grabs the screen every
+// few milliseconds and stops at the first grab that shows enough pixels of
+// every colour named (a comma between them). It prints the milliseconds from
 // the start to that grab and the viewer's peak resident memory, then ends
 // the viewer.
 //
-//   bench_first_paint_probe RRGGBB MIN_PIXELS TIMEOUT_MS [SETTLE_MS] -- COMMAND...
+//   bench_first_paint_probe RRGGBB[,RRGGBB...] MIN_PIXELS TIMEOUT_MS [SETTLE_MS] -- COMMAND...
 //
 // A viewer that paints the top rows of a picture while the rest is read has
 // not read all of it at its first paint: with SETTLE_MS the probe waits,
@@ -23,10 +24,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,12 +41,29 @@ constexpr int kTolerance = 40;
 // across is found on a grid of this step.
 constexpr int kStep = 2;
 
-bool Near(unsigned long pixel, int r, int g, int b) {
+struct Colour {
+  int r, g, b;
+};
+
+bool Near(unsigned long pixel, const Colour& c) {
   const int pr = static_cast<int>((pixel >> 16) & 0xFF);
   const int pg = static_cast<int>((pixel >> 8) & 0xFF);
   const int pb = static_cast<int>(pixel & 0xFF);
-  return std::abs(pr - r) < kTolerance && std::abs(pg - g) < kTolerance &&
-         std::abs(pb - b) < kTolerance;
+  return std::abs(pr - c.r) < kTolerance && std::abs(pg - c.g) < kTolerance &&
+         std::abs(pb - c.b) < kTolerance;
+}
+
+std::vector<Colour> ParseColours(const char* text) {
+  std::vector<Colour> colours;
+  std::string rest(text);
+  for (std::size_t at = 0; at <= rest.size();) {
+    const std::size_t comma = std::min(rest.find(',', at), rest.size());
+    const unsigned long v = std::strtoul(rest.substr(at, comma - at).c_str(), nullptr, 16);
+    colours.push_back({static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                       static_cast<int>(v & 0xFF)});
+    at = comma + 1;
+  }
+  return colours;
 }
 
 long PeakRssKib(pid_t pid) {
@@ -87,15 +107,13 @@ int main(int argc, char** argv) {
   const bool settles = argc >= 7 && std::strcmp(argv[5], "--") == 0;
   const int commandAt = settles ? 6 : 5;
   if (argc <= commandAt || std::strcmp(argv[commandAt - 1], "--") != 0) {
-    std::fprintf(stderr, "usage: %s RRGGBB MIN_PIXELS TIMEOUT_MS [SETTLE_MS] -- COMMAND...\n",
+    std::fprintf(stderr,
+                 "usage: %s RRGGBB[,RRGGBB...] MIN_PIXELS TIMEOUT_MS [SETTLE_MS] -- COMMAND...\n",
                  argv[0]);
     return 2;
   }
   const long settleMs = settles ? std::strtol(argv[4], nullptr, 10) : 0;
-  const unsigned long colour = std::strtoul(argv[1], nullptr, 16);
-  const int r = static_cast<int>((colour >> 16) & 0xFF);
-  const int g = static_cast<int>((colour >> 8) & 0xFF);
-  const int b = static_cast<int>(colour & 0xFF);
+  const std::vector<Colour> colours = ParseColours(argv[1]);
   const long minPixels = std::strtol(argv[2], nullptr, 10);
   const long timeoutMs = std::strtol(argv[3], nullptr, 10);
 
@@ -128,14 +146,18 @@ int main(int argc, char** argv) {
     XImage* grab =
         XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (grab != nullptr) {
-      long hits = 0;
-      for (int y = 0; y < grab->height && hits < minPixels; y += kStep) {
+      std::vector<long> hits(colours.size(), 0);
+      std::size_t seen = 0;
+      for (int y = 0; y < grab->height && seen < colours.size(); y += kStep) {
         for (int x = 0; x < grab->width; x += kStep) {
-          if (Near(XGetPixel(grab, x, y), r, g, b) && ++hits >= minPixels) break;
+          const unsigned long pixel = XGetPixel(grab, x, y);
+          for (std::size_t i = 0; i < colours.size(); ++i) {
+            if (Near(pixel, colours[i]) && ++hits[i] == minPixels) ++seen;
+          }
         }
       }
       XDestroyImage(grab);
-      if (hits >= minPixels) {
+      if (seen == colours.size()) {
         found = MillisecondsSince(start);
         break;
       }

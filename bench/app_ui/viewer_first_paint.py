@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
-"""Start to first painted picture, and peak memory, of the viewer beside feh,
-nsxiv and qimgv opening the same files: a 24-megapixel JPEG, a 12-megapixel
-PNG and a 48-megapixel TIFF.
+"""The whole picture on screen, fitted, and peak memory, of the viewer beside
+feh, nsxiv and qimgv opening the same files: a 24-megapixel JPEG, a
+12-megapixel PNG and a 48-megapixel TIFF.
 
-Every viewer is timed the same way: bench_first_paint_probe starts it and
-grabs the X screen every few milliseconds until one of the marker squares
-(at the picture's top-left corner and in its middle) shows, whatever the
-viewer's scale and placement; peak memory is the largest resident set of
-the viewer's process until it has shown the whole picture (the probe waits
-after the first paint until the peak stops growing, as a viewer may paint
-the top rows before the rest is read). Runs alternate between the viewers;
-medians are printed with the ratio of each viewer to the fastest peer, and
-peak memory beside the decoded picture (3 bytes a pixel), both whole and
-above the viewer's floor (its peak with a 256 x 256 picture).
+Every viewer shows the picture fitted into its window (Korrin with Fit to
+Window on, feh with --scale-down, nsxiv with -s d, qimgv as it starts) and is
+timed the same way: bench_first_paint_probe starts it and grabs the X screen
+every few milliseconds until both marker squares show, one at the picture's
+top-left corner and one, of another colour, at its bottom-right: the whole
+picture is on the screen. Korrin at its own size (1:1), which paints the top
+rows of a large picture while the rest is read, is timed apart to its
+top-left marker. Peak memory is the largest resident set of the viewer's
+process until it has read the whole picture (the probe waits after the paint
+until the peak stops growing). Runs alternate between the viewers; medians
+(with min and max) are printed with the ratio of each viewer to the fastest
+peer, and peak memory beside the decoded picture (3 bytes a pixel), both
+whole and above the viewer's floor (its peak with a 256 x 256 picture).
 
   xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/python3 \\
       bench/app_ui/viewer_first_paint.py BUILD_DIR [RUNS]
@@ -24,7 +27,8 @@ import subprocess
 import sys
 import tempfile
 
-MARKER = (250, 20, 200)
+TOP_LEFT = (250, 20, 200)
+BOTTOM_RIGHT = (10, 250, 250)
 CORPUS_PHOTO = "jpeg/pillow-junk_jpeg_header.jpg"
 FILES = [  # name, size, Pillow format
     ("photo-24mp.jpg", (6000, 4000), "JPEG"),
@@ -32,7 +36,7 @@ FILES = [  # name, size, Pillow format
     ("photo-48mp.tif", (8000, 6000), "TIFF"),
 ]
 PEERS = ["feh", "nsxiv", "qimgv"]
-# How long the peak must stay the same after the first paint.
+# How long the peak must stay the same after the paint.
 SETTLE_MS = "1000"
 
 
@@ -42,35 +46,36 @@ def make_picture(path, size, kind):
         os.path.dirname(__file__), "..", "..", "..", "shared", "testdata")
     photo = Image.open(os.path.join(corpus, CORPUS_PHOTO)).convert("RGB")
     picture = photo.resize(size, Image.BILINEAR)
-    # Large enough to be seen at any viewer's fitted scale; one at the
-    # top-left corner for viewers that start there, one in the middle for
-    # those that centre a picture larger than their window.
+    # Large enough to be seen at any viewer's fitted scale.
     side = size[0] // 8
     draw = ImageDraw.Draw(picture)
-    draw.rectangle([0, 0, side, side], fill=MARKER)
-    cx, cy = size[0] // 2, size[1] // 2
-    draw.rectangle([cx - side // 2, cy - side // 2, cx + side // 2, cy + side // 2], fill=MARKER)
+    draw.rectangle([0, 0, side, side], fill=TOP_LEFT)
+    draw.rectangle([size[0] - 1 - side, size[1] - 1 - side, size[0] - 1, size[1] - 1],
+                   fill=BOTTOM_RIGHT)
     options = {"quality": 90} if kind == "JPEG" else {}
     picture.save(path, kind, **options)
 
 
 def command(viewer, korrin, path):
-    if viewer == "korrin":
+    if viewer.startswith("korrin"):
         return [korrin, path]
     if viewer == "feh":
-        return ["feh", path]
+        return ["feh", "--scale-down", path]
     if viewer == "nsxiv":
-        return ["nsxiv", path]
+        return ["nsxiv", "-s", "d", path]
     return ["qimgv", path]
 
 
-def probe(probe_tool, cmd, env):
-    colour = "%02X%02X%02X" % MARKER
-    out = subprocess.run([probe_tool, colour, "200", "30000", SETTLE_MS, "--"] + cmd, env=env,
-                         capture_output=True, text=True)
+def colours(markers):
+    return ",".join("%02X%02X%02X" % m for m in markers)
+
+
+def probe(probe_tool, cmd, env, markers):
+    out = subprocess.run([probe_tool, colours(markers), "200", "30000", SETTLE_MS, "--"] + cmd,
+                         env=env, capture_output=True, text=True)
     if out.returncode != 0:
         # Not every peer reads every file (a 48-megapixel TIFF, say).
-        print(f"  {cmd[0]}: {out.stderr.strip().splitlines()[-1]}")
+        print(f"  {cmd[0]}: {(out.stderr.strip().splitlines() or ['failed'])[-1]}")
         return None
     ms, kib = out.stdout.split()
     return int(ms), int(kib)
@@ -78,7 +83,7 @@ def probe(probe_tool, cmd, env):
 
 def scratch_environment(scratch):
     """The environment of a viewer run whose settings, caches and store all
-    live in `scratch`, so no run sees another's or the user's."""
+     live in `scratch`, so no run sees another's or the user's."""
     env = dict(os.environ)
     env.update({
         "HOME": scratch,
@@ -90,6 +95,10 @@ def scratch_environment(scratch):
     return env
 
 
+def spread(values):
+    return f"{statistics.median(values):6.0f} ms ({min(values)}-{max(values)})"
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__, file=sys.stderr)
@@ -98,6 +107,7 @@ def main():
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     korrin = os.path.join(build, "app", "ui", "korrin")
     probe_tool = os.path.join(build, "bench", "app_ui", "bench_first_paint_probe")
+    fit_settings = os.path.join(build, "bench", "app_ui", "bench_fit_settings")
     if not os.environ.get("DISPLAY"):
         print("no DISPLAY: run under xvfb-run", file=sys.stderr)
         return 2
@@ -105,10 +115,19 @@ def main():
     missing = [p for p in PEERS if not shutil.which(p)]
     if missing:
         print(f"not installed (scripts/install-deps.sh --bench): {' '.join(missing)}")
+    usable = len(os.sched_getaffinity(0))
+    print(f"{usable} processors usable of {os.cpu_count()}; load average "
+          f"{os.getloadavg()[0]:.1f} at the start")
 
     scratch = tempfile.mkdtemp(prefix="korrin-viewers-")
     env = scratch_environment(scratch)
+    # Korrin at its own size keeps its settings apart from the fitted one's.
+    actual = os.path.join(scratch, "actual")
+    os.makedirs(actual)
+    env_actual = scratch_environment(actual)
+    envs = {"korrin 1:1": env_actual}
     try:
+        subprocess.run([fit_settings], env=env, check=True)
         # What each program needs without a large picture: its floor.
         small = os.path.join(scratch, "small.d")
         os.makedirs(small)
@@ -118,7 +137,8 @@ def main():
         for viewer in viewers:
             peaks = []
             for _ in range(runs):
-                result = probe(probe_tool, command(viewer, korrin, small_path), env)
+                result = probe(probe_tool, command(viewer, korrin, small_path), env,
+                               [TOP_LEFT, BOTTOM_RIGHT])
                 if result:
                     peaks.append(result[1] / 1024)
             if peaks:
@@ -131,31 +151,45 @@ def main():
             os.makedirs(folder)
             path = os.path.join(folder, name)
             make_picture(path, size, kind)
+            timed = viewers + ["korrin 1:1"]
+            markers = {v: [TOP_LEFT] if v == "korrin 1:1" else [TOP_LEFT, BOTTOM_RIGHT]
+                       for v in timed}
+
+            def run(viewer):
+                return probe(probe_tool, command(viewer, korrin, path), envs.get(viewer, env),
+                             markers[viewer])
+
             # Warm the file cache and first-run files; a viewer that cannot
             # show the file sits this one out.
-            shown = [v for v in viewers if probe(probe_tool, command(v, korrin, path), env)]
+            shown = [v for v in timed if run(v)]
             times = {v: [] for v in shown}
             peaks = {v: [] for v in shown}
             for _ in range(runs):
                 for viewer in shown:
-                    result = probe(probe_tool, command(viewer, korrin, path), env)
+                    result = run(viewer)
                     if result:
                         times[viewer].append(result[0])
                         peaks[viewer].append(result[1])
             shown = [v for v in shown if times[v]]
             decoded_mib = size[0] * size[1] * 3 / 2**20
             med = {v: statistics.median(times[v]) for v in shown}
-            peers = [v for v in shown if v != "korrin"]
+            peers = [v for v in shown if v in PEERS]
             fastest = min(peers, key=lambda v: med[v]) if peers else None
             print(f"{name} ({size[0]} x {size[1]}, decoded {decoded_mib:.0f} MiB), "
-                  f"{runs} runs each, alternating")
+                  f"{runs} runs each, alternating; load average {os.getloadavg()[0]:.1f}")
             for viewer in shown:
                 peak = statistics.median(peaks[viewer]) / 1024
-                ratio = f", {med[viewer] / med[fastest]:.2f} x {fastest}" if fastest else ""
+                what = "top-left corner" if viewer == "korrin 1:1" else "whole picture fitted"
+                ratio = ""
+                if fastest and viewer != "korrin 1:1":
+                    ratios = [t / med[fastest] for t in times[viewer]]
+                    ratio = (f", {med[viewer] / med[fastest]:.2f} x {fastest} "
+                             f"({min(ratios):.2f}-{max(ratios):.2f})")
                 above = ""
-                if viewer in floor:
-                    above = f", {(peak - floor[viewer]) / decoded_mib:.2f} x above its floor"
-                print(f"  {viewer:7s} first paint median {med[viewer]:6.0f} ms{ratio}; "
+                base = floor.get(viewer.split()[0])
+                if base is not None:
+                    above = f", {(peak - base) / decoded_mib:.2f} x above its floor"
+                print(f"  {viewer:10s} {what}: {spread(times[viewer])}{ratio}; "
                       f"peak memory {peak:5.1f} MiB = {peak / decoded_mib:.2f} x decoded{above}")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -8,9 +8,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "app/core/image/image_prefetch.h"
+#include "app/core/image/reduced_picture.h"
 #include "app/core/settings/viewer_settings.h"
 #include "app/ui/view/korrin_view.h"
 #include "imagelib/core/decoded_rows.h"
@@ -109,6 +112,17 @@ class IncomingPictureTest : public AppUiTest {
   // Has the prefetcher read `path` held after `rows` rows, and calls `look`
   // once, from within the open, when those rows are in.
   void HoldReadAt(const QString& path, int rows, std::function<void()> look) {
+    HoldReadUntil(
+        path, rows,
+        [this, rows] {
+          const DecodedRows* incoming = Doc() != nullptr ? Doc()->IncomingRows() : nullptr;
+          return incoming != nullptr && incoming->RowsDone() >= rows;
+        },
+        std::move(look));
+  }
+  // The same, `look` called once `shown` says what it waits for shows.
+  void HoldReadUntil(const QString& path, int rows, std::function<bool()> shown,
+                     std::function<void()> look) {
     ImagePrefetcher* prefetcher = app_->GetPrefetcher();
     ASSERT_NE(prefetcher, nullptr);
     prefetcher->SetReadProgressForTesting(&HoldRows);
@@ -117,13 +131,11 @@ class IncomingPictureTest : public AppUiTest {
     look_ = std::move(look);
     poll_ = std::make_unique<QTimer>();
     poll_->setInterval(2);
-    QObject::connect(poll_.get(), &QTimer::timeout, [this, rows, sightings = 0]() mutable {
-      CKorrinDoc* doc = Doc();
-      const DecodedRows* incoming = doc != nullptr ? doc->IncomingRows() : nullptr;
-      if (!look_ || incoming == nullptr || incoming->RowsDone() < rows) return;
-      // The document looks at the rows on a timer of its own: a tick later it
-      // has passed them on to the window and the view, however busy the
-      // machine is.
+    QObject::connect(poll_.get(), &QTimer::timeout, [this, shown, sightings = 0]() mutable {
+      if (!look_ || !shown()) return;
+      // The document looks at the picture on a timer of its own: a tick
+      // later it has passed it on to the window and the view, however busy
+      // the machine is.
       if (++sightings < 2) return;
       // One idle pass first, as the window would have had.
       Frame()->UpdateCommandUI();
@@ -216,6 +228,111 @@ TEST_F(IncomingPictureTest, AFittedPictureShowsOnlyWhenWhole) {
   ASSERT_TRUE(opened);
   EXPECT_FALSE(sawRows) << "no rows of a fitted picture before it is whole";
   EXPECT_TRUE(app_->GetView()->Zoom().IsFit());
+}
+
+// A JPEG of four flat quarters, red, green, blue and yellow from the top left.
+QString WriteQuarters(const std::string& path, int width, int height) {
+  CImageObject image;
+  EXPECT_EQ(image.CreateBlank(width, height), 0);
+  std::uint8_t* p = image.LockPixels();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x, p += 3) {
+      const int quarter = (y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1);
+      static constexpr std::uint8_t kColours[4][3] = {
+          {220, 30, 30}, {30, 200, 40}, {40, 60, 220}, {240, 220, 40}};
+      std::copy(kColours[quarter], kColours[quarter] + 3, p);
+    }
+  }
+  image.UnlockPixels();
+  KrnFileId id;
+  EXPECT_EQ(image.SaveFile(path, kImageTypeJpeg, PasswordKey(), id), 0);
+  return QString::fromStdString(path);
+}
+
+bool Near(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12 &&
+         std::abs(a.blue() - b.blue()) <= 12;
+}
+
+// A fitted JPEG far larger than the screen shows whole, read smaller, while
+// its full-size picture is still being read; nothing acts on the smaller
+// one, and the open ends in the pixels of a plain full-size read.
+TEST_F(IncomingPictureTest, AFittedJpegShowsWholeReducedFirstAndEndsInItsFullPixels) {
+  ASSERT_EQ(Start(), CKorrinApp::StartResult::Run);
+  Frame()->resize(700, 500);
+  RunIdle(20);
+  SetFitToWindow(theSettings, true);
+  const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+  const int width = screen.width() * 5 / 2;
+  const int height = screen.height() * 5 / 2;
+  const QString path = WriteQuarters(scratch_.file("large.jpg"), width, height);
+  CKorrinView* view = app_->GetView();
+
+  QImage early;
+  QSize reducedSize;
+  bool imageWhileReduced = true;
+  std::vector<std::pair<const char*, bool>> enabledWhileReduced;
+  HoldReadUntil(
+      path, 16, [this] { return Doc() != nullptr && Doc()->IncomingReduced() != nullptr; },
+      [&] {
+        early = Painted(view);
+        const ReducedPicture* reduced = Doc()->IncomingReduced();
+        reducedSize = QSize(reduced->Width(), reduced->Height());
+        imageWhileReduced = Doc()->GetImage().HasImage();
+        for (const char* name : {"fileSave", "fileSaveAs", "filePrint", "editCopy",
+                                 "viewActualSize", "viewZoomIn", "viewNextImage"}) {
+          enabledWhileReduced.emplace_back(name, Enabled(name));
+        }
+      });
+  ASSERT_TRUE(Doc()->OpenImageFile(path));
+  ASSERT_FALSE(early.isNull()) << "the open waited for the full-size picture";
+  EXPECT_LE(reducedSize.width(), width / 2);
+  EXPECT_FALSE(imageWhileReduced) << "the document holds no picture until the full one is in";
+  for (const auto& [name, enabled] : enabledWhileReduced) {
+    EXPECT_FALSE(enabled) << name << " while the reduced picture shows";
+  }
+  EXPECT_EQ(Doc()->IncomingReduced(), nullptr);
+
+  // The document's picture is the file read at its full size.
+  CImageObject plain;
+  KrnFileId id;
+  ASSERT_EQ(plain.LoadFile(path.toStdString(), PasswordKey(), id), 0);
+  CImageObject& shown = Doc()->GetImage();
+  ASSERT_EQ(shown.GetSize(), plain.GetSize());
+  EXPECT_EQ(shown.GetSize(), (ImageSize{width, height}));
+  const std::size_t bytes = static_cast<std::size_t>(width) * height * 3;
+  EXPECT_EQ(std::memcmp(shown.LockPixels(), plain.LockPixels(), bytes), 0);
+  shown.UnlockPixels();
+  plain.UnlockPixels();
+
+  // The reduced picture stood where the full one shows, in its colours.
+  RunIdle();
+  ASSERT_TRUE(view->Zoom().IsFit());
+  const QImage whole = Painted(view);
+  const double scale = view->Zoom().Scale() / view->devicePixelRatioF();
+  const int shownWidth = static_cast<int>(width * scale);
+  const int shownHeight = static_cast<int>(height * scale);
+  const QPoint origin((view->width() - shownWidth) / 2, (view->height() - shownHeight) / 2);
+  for (auto [fx, fy] : {std::pair{1, 1}, {3, 1}, {1, 3}, {3, 3}}) {
+    const QPoint at = origin + QPoint(shownWidth * fx / 4, shownHeight * fy / 4);
+    EXPECT_TRUE(Near(early.pixelColor(at), whole.pixelColor(at)))
+        << at.x() << "," << at.y() << ": " << early.pixelColor(at).name().toStdString() << " then "
+        << whole.pixelColor(at).name().toStdString();
+    EXPECT_NE(whole.pixelColor(at), kBackground);
+  }
+  for (const QPoint at : {origin - QPoint(1, 1), QPoint(view->width() - 1, view->height() - 1)}) {
+    if (!view->rect().contains(at) || QRect(origin, QSize(shownWidth, shownHeight)).contains(at)) {
+      continue;
+    }
+    EXPECT_EQ(early.pixelColor(at), kBackground) << at.x() << "," << at.y();
+  }
+
+  // Saving writes the full-size picture.
+  const QString saved = QString::fromStdString(scratch_.file("saved.png"));
+  ASSERT_TRUE(Doc()->SaveImageToPath(saved));
+  CImageObject back;
+  ASSERT_EQ(back.LoadFile(saved.toStdString(), PasswordKey(), id), 0);
+  EXPECT_EQ(back.GetSize(), (ImageSize{width, height}));
 }
 
 TEST_F(IncomingPictureTest, APictureDamagedPartWayEndsAsADamagedFile) {

@@ -25,6 +25,12 @@ using jpttest::Rgb;
 
 jpttest::Decoded ReadJpeg(const std::string& path) { return jpttest::Read(ReadJPEG, path); }
 
+jpttest::Decoded ReadJpegScaled(const std::string& path, int eighths) {
+  return jpttest::Read(
+      [eighths](const char* name, int* w, int* h) { return ReadJPEGScaled(name, eighths, w, h); },
+      path);
+}
+
 // Text of a block from the getters, and the block freed.
 std::string TextOf(platform::BlockHandle block) {
   if (block == nullptr) return "<no block>";
@@ -383,3 +389,75 @@ TEST(JpegReader, FileCutShortKeepsWhatArrived) {
 }
 
 }  // namespace
+
+// A reduced read is the whole picture at an eighth of its size or more: at
+// 8/8 the pixels of ReadJPEG, at 1/8 each pixel the mean of its 8 x 8 block;
+// a turned photo is upright at any scale, and the size comes from the
+// headers alone. What the thread kept of the last whole read stays.
+TEST(JpegReader, ScaledReadsAreTheWholePictureSmaller) {
+  testpaths::ScratchDir dir;
+  const std::string path = dir.file("photo.jpg");
+  constexpr int kWidth = 100;
+  constexpr int kHeight = 60;
+  libjpegpeer::EncodeOptions options;
+  options.comments = {"scaled"};
+  ASSERT_TRUE(
+      libjpegpeer::Encode(path, jpttest::TestPicture(kWidth, kHeight), kWidth, kHeight, options));
+  const auto whole = ReadJpeg(path);
+  ASSERT_TRUE(whole.gotImage);
+  for (int eighths : {1, 2, 3, 4, 8}) {
+    const auto d = ReadJpegScaled(path, eighths);
+    ASSERT_TRUE(d.gotImage) << eighths << ": error " << d.error;
+    EXPECT_EQ(d.width, (kWidth * eighths + 7) / 8) << eighths;
+    EXPECT_EQ(d.height, (kHeight * eighths + 7) / 8) << eighths;
+    if (eighths == 8) {
+      EXPECT_EQ(d.rgb, whole.rgb);
+    }
+    if (eighths != 1) continue;
+    for (auto [bx, by] : {std::pair{0, 0}, {5, 3}, {11, 6}}) {
+      // Luma is stored at full resolution: its DC term is the block's mean.
+      const auto luma = [](Rgb c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; };
+      int sum = 0;
+      for (int y = by * 8; y < by * 8 + 8; ++y) {
+        for (int x = bx * 8; x < bx * 8 + 8; ++x) sum += luma(whole.At(x, y));
+      }
+      EXPECT_NEAR(luma(d.At(bx, by)), sum / 64, 4) << bx << "," << by;
+    }
+  }
+  EXPECT_EQ(CommentsRead(), std::vector<std::string>{"scaled"});
+
+  // Orientation 6: stored 32 across and 48 down, upright 48 x 32.
+  const std::string turned = uprightref::OrientedFixture(6, ".jpg");
+  const auto upright = ReadJpeg(uprightref::OrientedFixture(1, ".jpg"));
+  int w = 0, h = 0;
+  ASSERT_TRUE(ReadJPEGSize(turned.c_str(), &w, &h)) << GetLastImageError() << " " << turned;
+  EXPECT_EQ(w, 48);
+  EXPECT_EQ(h, 32);
+  const auto half = ReadJpegScaled(turned, 4);
+  ASSERT_TRUE(half.gotImage) << half.error;
+  ASSERT_EQ(half.width, 24);
+  ASSERT_EQ(half.height, 16);
+  // The middle of the first colour block (top left) and of the last.
+  for (auto [x, y] : {std::pair{4, 4}, {20, 12}}) {
+    const Rgb got = half.At(x, y);
+    const Rgb want = upright.At(x * 2, y * 2);
+    EXPECT_NEAR(got.r, want.r, 24) << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, 24) << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, 24) << x << "," << y;
+  }
+  EXPECT_EQ(CommentsRead(), std::vector<std::string>{}) << "of the last whole read";
+
+  const long blocks = platform::LiveBlockCountForTesting();
+  for (int eighths : {0, 9}) {
+    EXPECT_EQ(ReadJPEGScaled(path.c_str(), eighths, &w, &h), nullptr);
+    EXPECT_EQ(GetLastImageError(), kErrParameter) << eighths;
+  }
+  EXPECT_FALSE(ReadJPEGSize(dir.file("missing.jpg").c_str(), &w, &h));
+  EXPECT_EQ(GetLastImageError(), kErrOpenFile);
+  EXPECT_EQ(w, 0);
+  const std::string notJpeg = dir.file("not.jpg");
+  jpttest::WriteFileBytes(notJpeg, {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0});
+  EXPECT_FALSE(ReadJPEGSize(notJpeg.c_str(), &w, &h));
+  EXPECT_EQ(GetLastImageError(), kErrInvalidJpeg);
+  EXPECT_EQ(platform::LiveBlockCountForTesting(), blocks);
+}

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
+#include "app/core/image/reduced_picture.h"
 #include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/memory_block.h"
@@ -56,6 +58,8 @@ ImagePrefetcher::ImagePrefetcher(std::size_t budgetBytes)
     : budget_(budgetBytes), worker_([this] { Run(); }) {}
 
 ImagePrefetcher::~ImagePrefetcher() {
+  // A reduced read still running ends before its future goes.
+  if (reduced_.valid()) reduced_.wait();
   {
     std::lock_guard<std::mutex> guard(lock_);
     stop_ = true;
@@ -135,6 +139,30 @@ ImagePrefetcher::Taken ImagePrefetcher::TryTake(const std::string& path, CImageO
 std::shared_ptr<const DecodedRows> ImagePrefetcher::RowsComing(const std::string& path) const {
   std::lock_guard<std::mutex> guard(lock_);
   return reading_ == path ? readingRows_ : nullptr;
+}
+
+void ImagePrefetcher::WantReduced(const std::string& path, int boxWidth, int boxHeight) {
+  std::lock_guard<std::mutex> guard(reducedLock_);
+  reducedPath_.clear();
+  try {
+    // The earlier read, if any, ends first (its future waits for it).
+    reduced_ = std::async(std::launch::async, [path, boxWidth, boxHeight] {
+      return ReducedPicture::Read(path, ImageTypeOfFile(path), boxWidth, boxHeight);
+    });
+    reducedPath_ = path;
+  } catch (const std::system_error&) {
+    // No thread for it: the open reads it where it needs it.
+    reduced_ = {};
+  }
+}
+
+bool ImagePrefetcher::TakeReduced(const std::string& path,
+                                  std::unique_ptr<ReducedPicture>& picture) {
+  std::lock_guard<std::mutex> guard(reducedLock_);
+  if (reducedPath_ != path || !reduced_.valid()) return false;
+  reducedPath_.clear();
+  picture = reduced_.get();
+  return true;
 }
 
 void ImagePrefetcher::WaitUntilIdle() {

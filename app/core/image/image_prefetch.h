@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,6 +22,7 @@
 
 class CImageObject;
 class DecodedRows;
+class ReducedPicture;
 
 class ImagePrefetcher {
  public:
@@ -55,6 +57,16 @@ class ImagePrefetcher {
   // While `path` is being read, the rows of its picture as they come in
   // (they may not have begun); null otherwise.
   [[nodiscard]] std::shared_ptr<const DecodedRows> RowsComing(const std::string& path) const;
+  // Reads `path` reduced to fit boxWidth x boxHeight (ReducedPicture::Read)
+  // on a thread of its own, beside the read of its full-size picture, so
+  // that a fitted open can show the whole picture sooner. A reduced picture
+  // asked for before and not taken is let go.
+  void WantReduced(const std::string& path, int boxWidth, int boxHeight);
+  // Whether WantReduced asked for `path` (and it was not taken since); then,
+  // once its read has ended, the reduced picture goes into `picture` (null
+  // when there was none to read).
+  [[nodiscard]] bool TakeReduced(const std::string& path, std::unique_ptr<ReducedPicture>& picture);
+
   // Waits until every wanted file has been read (or failed); for tests and
   // benchmarks.
   void WaitUntilIdle();
@@ -98,5 +110,9 @@ class ImagePrefetcher {
   std::shared_ptr<DecodedRows> readingRows_;
   bool stop_ = false;
   std::atomic<ImageProgressCallback> readProgress_{nullptr};
+  // The reduced read asked for last and the file it reads.
+  std::mutex reducedLock_;
+  std::string reducedPath_;
+  std::future<std::unique_ptr<ReducedPicture>> reduced_;
   std::thread worker_;
 };

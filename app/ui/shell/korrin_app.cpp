@@ -16,7 +16,9 @@
 
 #include "app/core/image/image_graphics.h"
 #include "app/core/image/image_prefetch.h"
+#include "app/core/image/reduced_picture.h"
 #include "app/core/settings/settings_store.h"
+#include "app/core/settings/viewer_settings.h"
 #include "app/core/settings/window_colour.h"
 #include "app/ui/controls/splash_window.h"
 #include "app/ui/desktop/bitmap_resources.h"
@@ -114,6 +116,13 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
   // what the user chose.
   theSettings.SetChangeHandler([this] { settingsSave_.start(); });
   SetMaxImagePixels(theSettings.GetMaxPixels());
+  if (info.action == CommandLineInfo::Action::OpenFile && prefetcher_ != nullptr &&
+      GetFitToWindow(theSettings)) {
+    // The whole picture read smaller while the window is made.
+    const QSize box = CKorrinDoc::FittedPictureBox();
+    prefetcher_->WantReduced(QFileInfo(info.fileName).absoluteFilePath().toStdString(), box.width(),
+                             box.height());
+  }
 
   CSplashWindow::EnableSplashScreen(!info.hadArguments);
 
@@ -158,6 +167,13 @@ void CKorrinApp::ShowMainWindow(const std::optional<QRect>& geometry) {
 }
 
 void CKorrinApp::ShowWindowForIncomingRows() {
+  if (const ReducedPicture* reduced = doc_->IncomingReduced(); reduced != nullptr) {
+    // The whole picture, smaller: the window it will have shows now.
+    if (!mainFrame_->isVisible()) {
+      ShowMainWindow(FirstWindowGeometry(QSize(reduced->FullWidth(), reduced->FullHeight())));
+    }
+    return;
+  }
   const DecodedRows* incoming = doc_->IncomingRows();
   if (mainFrame_->isVisible() || incoming == nullptr || incoming->Height() <= 0) return;
   const std::optional<QRect> geometry =

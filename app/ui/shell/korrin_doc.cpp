@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/core/batch/cancel_protocol.h"
@@ -19,6 +21,7 @@
 #include "app/core/image/image_error_box.h"
 #include "app/core/image/image_prefetch.h"
 #include "app/core/image/image_types.h"
+#include "app/core/image/reduced_picture.h"
 #include "app/core/image/sealed_image_io.h"
 #include "app/core/image/unreadable_file.h"
 #include "app/core/password_manager.h"
@@ -223,10 +226,42 @@ bool CKorrinDoc::MayShowRowsEarly(const std::string& file) const {
   return ColourProfileOf(file, ImageTypeOfFile(file)).empty();
 }
 
+bool CKorrinDoc::MayShowReducedFirst(const std::string& file) const {
+  if (!GetFitToWindow(services_.GetSettings())) return false;
+  if ((platform::CurrentDisplay().rasterCaps & platform::RC_PALETTE) != 0) return false;
+  return ColourProfileOf(file, ImageTypeOfFile(file)).empty();
+}
+
+namespace {
+
+// How long a picture that is in waits for its reduced copy to reach a window
+// that shows it.
+constexpr qint64 kMostWaitForReducedPaintMs = 250;
+
+}  // namespace
+
+QSize CKorrinDoc::FittedPictureBox() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  return screen->availableGeometry().size() * screen->devicePixelRatio();
+}
+
 bool CKorrinDoc::TakeReadAhead(const std::string& file) {
   ImagePrefetcher::Taken taken = prefetcher_->TryTake(file, m_image);
   if (taken != ImagePrefetcher::Taken::kComing) return taken == ImagePrefetcher::Taken::kTaken;
-  if (!MayShowRowsEarly(file)) return prefetcher_->Take(file, m_image, true);
+  const bool rowsEarly = MayShowRowsEarly(file);
+  if (!rowsEarly) {
+    if (!MayShowReducedFirst(file)) return prefetcher_->Take(file, m_image, true);
+    // Read beside the full-size picture (by the prefetcher when it was asked
+    // to, else here): the whole picture shows as soon as this one is in, and
+    // the full-size one replaces it when it is.
+    if (!prefetcher_->TakeReduced(file, reduced_)) {
+      const QSize box = FittedPictureBox();
+      reduced_ = ReducedPicture::Read(file, ImageTypeOfFile(file), box.width(), box.height());
+    }
+    if (reduced_ != nullptr) NoteTraceStep("reduced picture read");
+    if (reduced_ == nullptr) return prefetcher_->Take(file, m_image, true);
+  }
   // The window goes on painting while the picture comes in; what the user
   // does waits until the open has ended, as it would behind a busy open.
   QEventLoop loop;
@@ -234,12 +269,23 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
   poll.setTimerType(Qt::PreciseTimer);
   poll.setInterval(1);
   int rowsSeen = 0;
+  reducedPainted_ = false;
+  QElapsedTimer sinceTaken;
   const auto look = [&] {
-    taken = prefetcher_->TryTake(file, m_image);
+    if (taken == ImagePrefetcher::Taken::kComing) {
+      taken = prefetcher_->TryTake(file, m_image);
+      if (taken != ImagePrefetcher::Taken::kComing) sinceTaken.start();
+    }
     if (taken != ImagePrefetcher::Taken::kComing) {
-      loop.quit();
+      // The reduced picture is on the screen before the full-size one
+      // replaces it (which takes longer to paint), unless no window shows it.
+      if (reduced_ == nullptr || reducedPainted_ || taken != ImagePrefetcher::Taken::kTaken ||
+          sinceTaken.elapsed() > kMostWaitForReducedPaintMs) {
+        loop.quit();
+      }
       return;
     }
+    if (!rowsEarly) return;
     if (incoming_ == nullptr) incoming_ = prefetcher_->RowsComing(file);
     if (incoming_ != nullptr && incoming_->RowsDone() != rowsSeen) {
       rowsSeen = incoming_->RowsDone();
@@ -249,15 +295,20 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
   connect(&poll, &QTimer::timeout, &loop, look);
   opening_ = true;
   look();
-  if (taken == ImagePrefetcher::Taken::kComing) {
+  if (reduced_ != nullptr) {
+    emit incomingRowsChanged();
+    look();
+  }
+  if (taken == ImagePrefetcher::Taken::kComing || reduced_ != nullptr) {
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
   opening_ = false;
-  const bool shown = incoming_ != nullptr && rowsSeen > 0;
+  const bool shown = (incoming_ != nullptr && rowsSeen > 0) || reduced_ != nullptr;
   incoming_.reset();
-  // A picture that did not come takes its rows off the screen now, before
-  // anything tells why; one that came is painted whole next.
+  reduced_.reset();
+  // A picture that did not come takes what showed of it off the screen now,
+  // before anything tells why; one that came is painted whole next.
   if (shown && taken != ImagePrefetcher::Taken::kTaken) emit incomingRowsChanged();
   return taken == ImagePrefetcher::Taken::kTaken;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,7 @@ inline constexpr int HINT_SLIDESHOW_STOP = 3;
 inline constexpr int HINT_BKCOLOR_CHANGED = 4;
 
 class DecodedRows;
+class ReducedPicture;
 class QUrl;
 
 // Replaces the desktop's opening of a folder in the file manager in tests.
@@ -92,6 +94,17 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // may show them (at the picture's own size, top left) before the open
   // ends; nothing else of the document changes until then.
   [[nodiscard]] const DecodedRows* IncomingRows() const { return incoming_.get(); }
+  // While an open waits for a picture that is still being read and is to be
+  // shown fitted, the whole of it read smaller, when its format gives one;
+  // null otherwise. The views show it fitted in the full picture's place
+  // until the open ends; like the rows, it is for the screen only.
+  [[nodiscard]] const ReducedPicture* IncomingReduced() const { return reduced_.get(); }
+  // The most a fitted picture can be shown at, in device pixels: the
+  // screen's free area (no window is known when the viewer starts). A
+  // picture read smaller is read to cover it.
+  [[nodiscard]] static QSize FittedPictureBox();
+  // A view painted the reduced picture: the open may replace it now.
+  void NoteReducedPainted() { reducedPainted_ = true; }
 
   // The named state the enable rules are computed from.
   [[nodiscard]] DocumentCommandState CommandState() const;
@@ -129,8 +142,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // The file shown went to the trash; its picture is gone from the document.
   void fileRemoved(const QString& path);
   void viewsUpdated(int hint);
-  // More rows of the incoming picture are in, or it is no longer incoming
-  // (the open took it or failed).
+  // More rows of the incoming picture are in, its reduced copy is, or it is
+  // no longer incoming (the open took it or failed).
   void incomingRowsChanged();
 
  protected:
@@ -178,6 +191,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // document is empty, the picture shows at its own size and in its own
   // colours.
   [[nodiscard]] bool MayShowRowsEarly(const std::string& file) const;
+  // Whether `file`, shown fitted, may first show read smaller: a true-colour
+  // display and no colour space of its own, as for the rows.
+  [[nodiscard]] bool MayShowReducedFirst(const std::string& file) const;
   // Opens a sealed file: decoded from memory, its key from the password
   // manager, the session's keys or a password asked for.
   bool OpenSealedFile(const QString& path);
@@ -206,6 +222,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   std::uint64_t displayGeneration_ = 0;
   ImagePrefetcher* prefetcher_ = nullptr;
   std::shared_ptr<const DecodedRows> incoming_;
+  std::unique_ptr<ReducedPicture> reduced_;
+  bool reducedPainted_ = false;
   // Set while an open waits for its picture with the window painting.
   bool opening_ = false;
   QString pathName_;

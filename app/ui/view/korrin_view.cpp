@@ -20,6 +20,7 @@
 #include "app/core/image/image_animation.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_prefetch.h"
+#include "app/core/image/reduced_picture.h"
 #include "app/core/settings/recent_files.h"
 #include "app/core/settings/settings_store.h"
 #include "app/core/settings/viewer_settings.h"
@@ -151,6 +152,10 @@ void CKorrinView::OnUpdate(int hint) {
 }
 
 void CKorrinView::OnIncomingRows() {
+  if (doc_->IncomingReduced() != nullptr) {
+    update();
+    return;
+  }
   const DecodedRows* incoming = doc_->IncomingRows();
   if (incoming == nullptr) {
     // The picture did not come: none of it stays on the screen.
@@ -532,6 +537,10 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
   if (!dc) return;
 
   const QRect clip = event->rect().normalized();
+  if (const ReducedPicture* reduced = doc_->IncomingReduced()) {
+    PaintReduced(painter, *dc, *reduced, clip);
+    return;
+  }
   if (const DecodedRows* incoming = doc_->IncomingRows()) {
     PaintIncoming(painter, *dc, *incoming, clip);
     return;
@@ -604,6 +613,26 @@ void CKorrinView::PaintIncoming(QPainter& painter, platform::DeviceContext& dc,
     painter.drawImage(QRectF(part), picture, from & QRectF(picture.rect()));
     NoteFirstImagePaint();
   });
+}
+
+void CKorrinView::PaintReduced(QPainter& painter, platform::DeviceContext& dc,
+                               const ReducedPicture& picture, const QRect& clip) {
+  const QSize full(picture.FullWidth(), picture.FullHeight());
+  ViewZoom fitted;
+  fitted.SetFit(full, DeviceClientSize());
+  const QSize device = fitted.ScaledSize(full);
+  const qreal ratio = devicePixelRatioF();
+  const QSize shown(static_cast<int>(std::ceil(device.width() / ratio)),
+                    static_cast<int>(std::ceil(device.height() / ratio)));
+  const QRect place(ViewZoom::PlacedOrigin(QPoint(0, 0), shown, size()), shown);
+  FillAround(dc, clip, place);
+  if ((place & clip).isEmpty()) return;
+  const QImage pixels(picture.Pixels(), picture.Width(), picture.Height(),
+                      static_cast<qsizetype>(picture.Width()) * 3, QImage::Format_RGB888);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  painter.drawImage(QRectF(place), pixels);
+  NoteFirstImagePaint();
+  doc_->NoteReducedPainted();
 }
 
 const QImage& CKorrinView::ScaledSource() {

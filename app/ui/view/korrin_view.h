@@ -20,6 +20,7 @@
 class AnimationPlayer;
 class CKorrinDoc;
 class DecodedRows;
+class ReducedPicture;
 class QPrinter;
 
 namespace platform {
@@ -98,6 +99,10 @@ class CKorrinView : public QWidget, public CommandTarget {
   // the top left, and the background around them.
   void PaintIncoming(QPainter& painter, platform::DeviceContext& dc, const DecodedRows& incoming,
                      const QRect& clip);
+  // The picture being opened read smaller, fitted where the full-size one
+  // will be, and the background around it.
+  void PaintReduced(QPainter& painter, platform::DeviceContext& dc, const ReducedPicture& picture,
+                    const QRect& clip);
   // The display bitmap's pixels as the scaled drawing takes them.
   [[nodiscard]] const QImage& ScaledSource();
   // Puts the image where the zoom rules say after its scale changed, and

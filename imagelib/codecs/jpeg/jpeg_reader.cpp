@@ -55,8 +55,12 @@ ImageError ReadHeaderStep(JpegDecompressor* d, std::FILE* input) {
   return kErrNone;
 }
 
-ImageError PrepareOutputStep(JpegDecompressor* d) {
+ImageError PrepareOutputStep(JpegDecompressor* d, int scaleEighths) {
   if (setjmp(d->error.jump) != 0) return kErrInvalidJpeg;
+  // libjpeg's scaled IDCT: a reduced picture costs a fraction of the
+  // transform and of the colour conversion, and every row is still final.
+  d->cinfo.scale_num = static_cast<unsigned>(scaleEighths);
+  d->cinfo.scale_denom = 8;
   // Four-component files come out as CMYK (libjpeg turns YCCK into CMYK) and
   // are converted here; libjpeg has no CMYK to RGB conversion of its own.
   if (d->cinfo.jpeg_color_space == JCS_CMYK || d->cinfo.jpeg_color_space == JCS_YCCK) {
@@ -155,11 +159,16 @@ void StoreRow(const JSAMPLE* samples, int components, int width, CmykConvention 
   }
 }
 
-ImageError Decode(LibraryCall& call, std::FILE* input, DecodedImage& decoded) {
+// How much of the picture's size a decoding makes, in eighths (8: all of it).
+// A scaled decoding (even at 8/8) leaves the thread's comments and density to
+// the last ReadJPEG, and tells no one of its rows.
+ImageError Decode(LibraryCall& call, std::FILE* input, int scaleEighths, bool scaled,
+                  DecodedImage& decoded) {
   LibraryThreadState& state = call.state();
+  const bool reports = !scaled;
   JpegDecompressor d(state.jpegShowMessages);
   ImageError error = ReadHeaderStep(&d, input);
-  if (error == kErrNone) {
+  if (error == kErrNone && reports) {
     try {
       KeepComments(d.cinfo, state);
     } catch (const std::bad_alloc&) {
@@ -167,14 +176,14 @@ ImageError Decode(LibraryCall& call, std::FILE* input, DecodedImage& decoded) {
     }
   }
   const int orientation = error == kErrNone ? FileOrientation(d.cinfo) : kOrientationAsStored;
-  if (error == kErrNone) {
+  if (error == kErrNone && reports) {
     // The density goes with the picture: a quarter turn exchanges it too.
     const bool swap = SwapsAxes(orientation);
     state.jpegReadDensityUnit = d.cinfo.density_unit;
     state.jpegReadDensityX = swap ? d.cinfo.Y_density : d.cinfo.X_density;
     state.jpegReadDensityY = swap ? d.cinfo.X_density : d.cinfo.Y_density;
-    error = PrepareOutputStep(&d);
   }
+  if (error == kErrNone) error = PrepareOutputStep(&d, scaleEighths);
   if (error != kErrNone) return error;
 
   // The image block comes before libjpeg's own buffers, which grow with the
@@ -184,7 +193,7 @@ ImageError Decode(LibraryCall& call, std::FILE* input, DecodedImage& decoded) {
   const bool asStored = orientation == kOrientationAsStored;
   ReaderImageBlock image(call, imageWidth, imageHeight, 3, {.invalidSize = kErrInvalidJpeg});
   if (!image) return image.error();
-  if (asStored) image.ReportRowsFromTop(call, imageWidth, imageHeight);
+  if (asStored && reports) image.ReportRowsFromTop(call, imageWidth, imageHeight);
   // Rows of a turned or mirrored picture are decoded here first, a few at a
   // time, then put in their upright place.
   constexpr std::size_t kBatch = UprightRows::kBatchRows;
@@ -219,7 +228,7 @@ ImageError Decode(LibraryCall& call, std::FILE* input, DecodedImage& decoded) {
       error = ReadRowStep(&d, components == 3 ? out : sampleRow[0]);
       if (error != kErrNone) return error;
       if (components != 3) StoreRow(sampleRow[0], components, imageWidth, convention, out);
-      if (asStored) image.RowsFromTop(static_cast<int>(y) + 1);
+      if (asStored && reports) image.RowsFromTop(static_cast<int>(y) + 1);
       if (!asStored && (inBatch + 1 == kBatch || y + 1 == d.cinfo.output_height)) {
         upright.Rows(stored.get(), y - inBatch, inBatch + 1);
       }
@@ -243,6 +252,45 @@ ImageHandle ReadJPEG(const char* fileName, int* width, int* height) {
   if (!entry.Open(file)) return nullptr;
   // The decompressor lives inside Decode, so it is gone before the file closes.
   DecodedImage decoded;
-  const ImageError error = Decode(entry.call(), file.get(), decoded);
+  const ImageError error = Decode(entry.call(), file.get(), 8, false, decoded);
   return entry.Finish(error, decoded);
+}
+
+ImageHandle ReadJPEGScaled(const char* fileName, int scaleEighths, int* width, int* height) {
+  ReaderEntry entry(fileName, width, height);
+  if (!entry) return nullptr;
+  if (scaleEighths < 1 || scaleEighths > 8) {
+    entry.call().Fail(kErrParameter);
+    return nullptr;
+  }
+  CodecFile file;
+  if (!entry.Open(file)) return nullptr;
+  DecodedImage decoded;
+  const ImageError error = Decode(entry.call(), file.get(), scaleEighths, true, decoded);
+  return entry.Finish(error, decoded);
+}
+
+bool ReadJPEGSize(const char* fileName, int* width, int* height) {
+  LibraryCall call;
+  if (width != nullptr) *width = 0;
+  if (height != nullptr) *height = 0;
+  if (fileName == nullptr || width == nullptr || height == nullptr) {
+    call.Fail(kErrParameter);
+    return false;
+  }
+  CodecFile file;
+  if (!file.Open(fileName, "rb")) {
+    call.Fail(kErrOpenFile);
+    return false;
+  }
+  JpegDecompressor d(call.state().jpegShowMessages);
+  const ImageError error = ReadHeaderStep(&d, file.get());
+  if (error != kErrNone) {
+    call.Fail(error);
+    return false;
+  }
+  const bool swap = SwapsAxes(FileOrientation(d.cinfo));
+  *width = static_cast<int>(swap ? d.cinfo.image_height : d.cinfo.image_width);
+  *height = static_cast<int>(swap ? d.cinfo.image_width : d.cinfo.image_height);
+  return true;
 }
