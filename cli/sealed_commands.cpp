@@ -23,6 +23,7 @@
 
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
+#include "app/core/image/save_target.h"
 #include "app/core/image/sealed_image_io.h"
 #include "app/core/image/unreadable_file.h"
 #include "app/core/password_manager.h"
@@ -208,23 +209,29 @@ class Report {
 };
 
 // The output folder of a run, open, and the names given in it so far: a name
-// that two sources of one run would take gets a number in the second.
+// that two sources of one run would take gets a number in the second. The
+// folder is walked to as any save's folder is: another user's link on the
+// way, in a shared folder, is not followed.
 class OutputFolder {
  public:
   OutputFolder(std::string path, OverwritePolicy policy)
       : path_(std::move(path)), prompts_(policy) {
     if (path_.size() > 1 && path_.back() == '/') path_.pop_back();
-    fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    error_ = fd_ < 0 ? errno : 0;
+    ClearSystemError();
+    const ImageError walked = OpenSaveFolder(path_, place_);
+    fd_ = walked == kErrNone ? place_.folderFd() : -1;
+    if (walked == kErrUnsafeLink) {
+      problem_ = OneLine(ImageErrorText(walked));
+    } else if (walked != kErrNone) {
+      problem_ = SystemText(GetSystemError());
+    }
   }
   OutputFolder(const OutputFolder&) = delete;
   OutputFolder& operator=(const OutputFolder&) = delete;
-  ~OutputFolder() {
-    if (fd_ >= 0) ::close(fd_);
-  }
 
   [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
-  [[nodiscard]] int error() const { return error_; }
+  // Why the folder is not open.
+  [[nodiscard]] const std::string& Problem() const { return problem_; }
   [[nodiscard]] int fd() const { return fd_; }
 
   [[nodiscard]] std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
@@ -274,8 +281,9 @@ class OutputFolder {
  private:
   std::string path_;
   TerminalPrompts prompts_;
+  SaveTargetPlace place_;
   int fd_ = -1;
-  int error_ = 0;
+  std::string problem_;
   std::set<std::string> taken_;
 };
 
@@ -618,7 +626,7 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
   Console& console = Console::Get();
   OutputFolder folder(options.output, options.overwrite);
   if (!folder.IsOpen()) {
-    console.Message(options.output + ": " + SystemText(folder.error()));
+    console.Message(options.output + ": " + folder.Problem());
     return kExitUsage;
   }
   std::string error;
@@ -662,7 +670,7 @@ int RestoreSealedSources(const ToolOptions& options, const std::vector<std::stri
                          const PasswordManager& manager, std::optional<ImageTypeCode> format) {
   OutputFolder folder(folderPath, options.overwrite);
   if (!folder.IsOpen()) {
-    Console::Get().Message(folderPath + ": " + SystemText(folder.error()));
+    Console::Get().Message(folderPath + ": " + folder.Problem());
     return kExitUsage;
   }
   std::unique_ptr<QGuiApplication> graphics;
@@ -766,7 +774,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
   }
   OutputFolder folder(FolderOf(out), options.overwrite);
   if (!folder.IsOpen()) {
-    console.Message(FolderOf(out) + ": " + SystemText(folder.error()));
+    console.Message(FolderOf(out) + ": " + folder.Problem());
     return kExitFailed;
   }
   LoadSettings(options);

@@ -41,6 +41,29 @@ TEST_F(KrnToolLinkTest, AnotherUsersLinkInAStickyFolderLeavesTheVictimsFileAlone
   EXPECT_EQ(Listing(Dir("shared")), std::vector<std::string>{"out.krn"}) << "no temporary file";
 }
 
+// The output folder itself named through another user's link in a sticky
+// shared folder: nothing is written into the folder it leads to, sealed or
+// not.
+TEST_F(KrnToolLinkTest, AnotherUsersFolderLinkAsTheOutputFolderIsNotWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+  const std::string out = SmallBmp(In("out.bmp"));
+  fs::create_directories(Dir("shared"));
+  fs::permissions(Dir("shared"), fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directories(Dir("docs"));
+  const std::string link = Dir("shared") + "/sub";
+  fs::create_symlink(Dir("docs"), link);
+  ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+  for (const bool sealed : {false, true}) {
+    SCOPED_TRACE(sealed ? "sealed" : "KRN");
+    std::vector<std::string> args = {"encrypt", out, "-o", link, "--password-file", File("pw")};
+    if (sealed) args.insert(args.begin() + 1, "--sealed");
+    const ToolRun run = Tool(args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_TRUE(Has(run.err, "The file is a symbolic link of another user")) << run.err;
+    EXPECT_TRUE(Listing(Dir("docs")).empty()) << "nothing in the folder the link leads to";
+  }
+}
+
 TEST_F(KrnToolLinkTest, OurOwnLinkIsFollowedAndTheRealFileNamed) {
   const std::string a = SmallBmp(In("a.bmp"));
   fs::create_directories(Dir("real"));

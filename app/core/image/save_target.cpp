@@ -114,8 +114,8 @@ SaveTargetPlace::~SaveTargetPlace() {
   if (folderFd_ >= 0) ::close(folderFd_);
 }
 
-ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place) {
-  place = SaveTargetPlace();
+ImageError SaveTargetPlace::Walk(const std::string& target, bool folderItself) {
+  *this = SaveTargetPlace();
   if (target.empty()) return Fail(ENOENT);
   std::deque<std::string> parts;
   PushFront(parts, target);
@@ -126,11 +126,11 @@ ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place) {
   // itself, replaced when it leads to nothing.
   Position linkAtEnd;
   std::string linkName;
-  auto finish = [&](Position& where, const std::string& name) {
-    place.folderFd_ = where.fd.Release();
-    place.folder_ = where.path;
-    place.name_ = name;
-    place.path_ = followed ? Join(where.path, name) : target;
+  auto finish = [&, this](Position& where, const std::string& name) {
+    folderFd_ = where.fd.Release();
+    folder_ = where.path;
+    name_ = name;
+    path_ = followed ? Join(where.path, name) : target;
     return kErrNone;
   };
   // The walk cannot go on: a missing end falls back to the link at the end.
@@ -143,6 +143,7 @@ ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place) {
     parts.pop_front();
     const bool last = parts.empty();
     if (part == "." && !last) continue;
+    if (part == "." && last && folderItself) return finish(at, part);
     if (part == "." || part == "..") {
       if (last) return Fail(EISDIR);
       at.fd.Reset(::openat(at.fd.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -185,6 +186,14 @@ ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place) {
     at.path = Join(at.path, part);
   }
   return Fail(ENOENT);
+}
+
+ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place) {
+  return place.Walk(target, false);
+}
+
+ImageError OpenSaveFolder(const std::string& folder, SaveTargetPlace& place) {
+  return place.Walk(folder + "/.", true);
 }
 
 ImageError ResolveSaveTarget(const std::string& target, std::string& resolved) {

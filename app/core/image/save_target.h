@@ -39,6 +39,10 @@ class SaveTargetPlace {
 
  private:
   friend ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place);
+  friend ImageError OpenSaveFolder(const std::string& folder, SaveTargetPlace& place);
+  // `folderItself`: the target names a folder, ending in "/.", which is the
+  // place (its name ".").
+  ImageError Walk(const std::string& target, bool folderItself);
   int folderFd_ = -1;
   std::string folder_;
   std::string name_;
@@ -51,6 +55,11 @@ class SaveTargetPlace {
 // kErrOpenFile (with the system's reason noted) when a folder on the way is
 // missing or no folder.
 [[nodiscard]] ImageError OpenSaveTarget(const std::string& target, SaveTargetPlace& place);
+
+// A folder that files are saved into, walked to as OpenSaveTarget walks a
+// target's folder: a link on the way, its own last component included, is
+// followed only where it may be. The place is the folder, its name ".".
+[[nodiscard]] ImageError OpenSaveFolder(const std::string& folder, SaveTargetPlace& place);
 
 // OpenSaveTarget's path alone: `resolved` is the file the save replaces, or
 // the target when the walk failed.
