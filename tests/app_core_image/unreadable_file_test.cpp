@@ -52,4 +52,35 @@ TEST(UnreadableFileTest, AFileIsReadFromItsStart) {
   EXPECT_EQ(UnreadableFileText(scratch.file("missing")).rfind("cannot be opened (", 0), 0u);
 }
 
+// A TIFF of one 64-bit signed sample: its layout is what no reader takes.
+TEST(UnreadableFileTest, ATiffIsNamedByItsLayout) {
+  std::string file = {'I', 'I', 42, 0, 8, 0, 0, 0};
+  const auto put16 = [&file](int v) {
+    file += static_cast<char>(v & 0xFF);
+    file += static_cast<char>(v >> 8);
+  };
+  const auto put32 = [&](int v) {
+    put16(v & 0xFFFF);
+    put16(v >> 16);
+  };
+  const int entries = 10;
+  const int pixel = 8 + 2 + entries * 12 + 4;
+  const int tags[entries][2] = {{256, 1},     {257, 1}, {258, 64}, {259, 1}, {262, 1},
+                                {273, pixel}, {277, 1}, {278, 1},  {279, 8}, {339, 2}};
+  put16(entries);
+  for (const auto& tag : tags) {
+    put16(tag[0]);
+    put16(tag[0] == 273 || tag[0] == 279 ? 4 : 3);  // LONG or SHORT
+    put32(1);
+    put32(tag[1]);
+  }
+  put32(0);
+  file += std::string(8, '\0');
+  testpaths::ScratchDir scratch;
+  const std::string path = scratch.file("deep.tif");
+  std::ofstream(path, std::ios::binary) << file;
+  EXPECT_EQ(UnreadableFileText(path),
+            "a TIFF of 64-bit signed grey samples, which Korrin cannot read");
+}
+
 }  // namespace

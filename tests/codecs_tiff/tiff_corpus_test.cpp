@@ -47,6 +47,26 @@ bool LibtiffRefuses(const std::string& note) {
          note.find("tiff2rgba output unreadable") != std::string::npos;
 }
 
+// The files libtiff's RGBA interface refuses and the reader takes sample by
+// sample (float, 12-bit and 16-bit CMYK samples), against the reference
+// decode, with the tolerance of each.
+std::optional<int> ReadSampleBySample(const std::string& name) {
+  static const struct {
+    const char* file;
+    int tolerance;
+  } kFiles[] = {
+      {"tiff/imagers-rgb32f_color.tiff", 1},
+      {"tiff/libtiff-test_float64_predictor2_le_lzw.tif", 1},
+      // The reference cuts 12 bits to 8 (v / 16), we scale (v x 255 / 4095).
+      {"tiff/pillow-12bit.cropped.tif", 2},
+      {"tiff/pillow-tiff_strip_cmyk_16l_jpeg.tif", 1},
+  };
+  for (const auto& f : kFiles) {
+    if (name == f.file) return f.tolerance;
+  }
+  return std::nullopt;
+}
+
 // The files with an Orientation tag other than 1, by path under the corpus
 // folder, and the orientation that turns their reference decode upright.
 // libtiff's rendering mirrors such files without turning them, so it is not
@@ -85,17 +105,19 @@ void CheckFolder(const std::string& folder) {
         oriented.oriented ? std::nullopt : ppm::Read(fs::path(file.string() + ".tiff2rgba.ppm"));
     if (!ref) ref = ppm::Read(fs::path(file.string() + ".ref.ppm"));
     const auto note = notes.find(name);
-    if (!ref || (note != notes.end() && LibtiffRefuses(note->second))) {
+    const std::optional<int> bySamples = ReadSampleBySample(name);
+    if (!bySamples && (!ref || (note != notes.end() && LibtiffRefuses(note->second)))) {
       EXPECT_EQ(d.error, kErrInvalidTiff);
       EXPECT_FALSE(d.gotImage);
       continue;
     }
     ASSERT_EQ(d.error, kErrNone);
+    ASSERT_TRUE(ref);
     ref = uprightref::Upright(*ref, oriented.turnReference);
     ASSERT_EQ(d.width, ref->width);
     ASSERT_EQ(d.height, ref->height);
     EXPECT_EQ(d.blockSize, static_cast<std::size_t>(d.width) * d.height * 4);
-    const auto diff = ppm::Compare(*ref, d.rgb.data(), kTolerance);
+    const auto diff = ppm::Compare(*ref, d.rgb.data(), bySamples.value_or(kTolerance));
     EXPECT_EQ(diff.pixelsOver, 0u) << ppm::Describe(*ref, diff);
     ++compared;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "imagelib/codecs/tiff/tiff_samples.h"
 #include "platform/desktop/atomic_file.h"
 #include "protect/sealed/sealed_format.h"
 
@@ -114,6 +115,16 @@ bool IsCutSealedMagic(std::span<const std::uint8_t> head) {
          std::equal(head.begin(), head.end(), sealed::kMagic.begin());
 }
 
+// Little- and big-endian TIFF, and BigTIFF.
+bool IsTiff(std::span<const std::uint8_t> head) {
+  if (head.size() < 4) return false;
+  const bool little =
+      head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0;
+  const bool big =
+      head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43);
+  return little || big;
+}
+
 }  // namespace
 
 std::string UnreadableContentText(std::span<const std::uint8_t> head) {
@@ -140,5 +151,11 @@ std::string UnreadableFileText(const std::string& path) {
     read += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  return UnreadableContentText(std::span<const std::uint8_t>(head.data(), read));
+  // A TIFF is named by the layout that no reading of it takes.
+  const std::span<const std::uint8_t> bytes(head.data(), read);
+  if (IsTiff(bytes)) {
+    const std::string layout = UnreadableTiffLayout(path.c_str());
+    if (!layout.empty()) return CannotRead(layout);
+  }
+  return UnreadableContentText(bytes);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "imagelib/codecs/orientation.h"
+#include "imagelib/codecs/tiff/tiff_samples.h"
 #include "imagelib/codecs/tiff/tiff_stream.h"
 #include "imagelib/core/library_call.h"
 #include "imagelib/core/reader_entry.h"
@@ -218,8 +219,14 @@ ImageError Decode(LibraryCall& call, const char* fileName, DecodedImage& decoded
   bool opened = false;
   TiffHandle tif(OpenTiffFileForReading(fileName, &opened));
   if (!opened) return kErrOpenFile;
+  if (!tif) return kErrInvalidTiff;
+  // The layouts the RGBA interface does not render are read sample by
+  // sample; a layout neither reads is named in the message.
+  const bool bySamples = ReadsTiffSamples(tif.get());
   char reason[1024];
-  if (!tif || TIFFRGBAImageOK(tif.get(), reason) == 0) return kErrInvalidTiff;
+  if (!bySamples && TIFFRGBAImageOK(tif.get(), reason) == 0) {
+    return UnreadableTiffLayout(fileName).empty() ? kErrInvalidTiff : kErrUnreadableType;
+  }
   std::uint32_t fileWidth = 0;
   std::uint32_t fileHeight = 0;
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &fileWidth);
@@ -240,7 +247,14 @@ ImageError Decode(LibraryCall& call, const char* fileName, DecodedImage& decoded
   {
     int orientation = kOrientationAsStored;
     PackingRaster raster;
-    if (!raster.Read(tif.get(), call, image, fileWidth, fileHeight, &orientation)) {
+    if (bySamples) {
+      std::uint16_t stored = ORIENTATION_TOPLEFT;
+      TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &stored);
+      orientation = stored;
+      const ImageError error =
+          ReadTiffSamples(tif.get(), call, fileWidth, fileHeight, image.pixels());
+      if (error != kErrNone) return error;
+    } else if (!raster.Read(tif.get(), call, image, fileWidth, fileHeight, &orientation)) {
       // Stopped by the progress callback, or not rendered.
       return call.ok() ? kErrInvalidTiff : call.error();
     }
@@ -262,7 +276,7 @@ ImageError Decode(LibraryCall& call, const char* fileName, DecodedImage& decoded
                  swap ? imageWidth : imageHeight};
       return kErrNone;
     }
-    if (!ReportRows(call, raster.RowsDone(), imageHeight)) return kErrCancelled;
+    if (!bySamples && !ReportRows(call, raster.RowsDone(), imageHeight)) return kErrCancelled;
   }
   decoded = {image.Release(), imageWidth, imageHeight};
   return kErrNone;
