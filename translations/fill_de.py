@@ -294,6 +294,8 @@ GERMAN = {
     "Sealed: %1": "Versiegelt: %1",
     "Korrin sealed file": "Versiegelte Korrin-Datei",
     "Sealed: %1, by %2": "Versiegelt: %1, von %2",
+    "it holds %1, not a picture": "sie enthält %1, kein Bild",
+    "The key of %1 was not remembered: %2.": "Der Schlüssel von %1 wurde nicht gespeichert: %2.",
     # Why a sealed file does not open
     "no error": "kein Fehler",
     "not a Korrin sealed file": "keine versiegelte Korrin-Datei",

@@ -1116,6 +1116,14 @@ Bildinformationen</translation>
         <source>Invalid Image : %1 (%2)</source>
         <translation>Ungültiges Bild: %1 (%2)</translation>
     </message>
+    <message>
+        <source>The key of %1 was not remembered: %2.</source>
+        <translation>Der Schlüssel von %1 wurde nicht gespeichert: %2.</translation>
+    </message>
+    <message>
+        <source>it holds %1, not a picture</source>
+        <translation>sie enthält %1, kein Bild</translation>
+    </message>
 </context>
 <context>
     <name>FileDialogs</name>

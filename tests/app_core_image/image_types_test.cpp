@@ -44,7 +44,7 @@ TEST(ImageTypesTest, WrittenTypesNameTheirExtensionOthersXxx) {
       {kImageTypeTga, "tga"},
       {kImageTypeWebp, "webp"},
       {kImageTypeKrn, "xxx"},
-      {kImageTypeSealed, "xxx"},
+      {kImageTypeSealed, "krs"},
       {kImageTypeMetafile, "xxx"},
       {kImageTypeHeif, "xxx"},
       {kImageTypeUnknown, "xxx"},
@@ -64,7 +64,7 @@ TEST(ImageTypesTest, WhatEachTypeIsUsedFor) {
   };
   const Case cases[] = {
       {kImageTypeKrn, true, true, false, true},
-      {kImageTypeSealed, true, false, false, true},
+      {kImageTypeSealed, true, true, false, true},
       {kImageTypeJpeg, true, true, true, false},
       {kImageTypePng, true, true, true, false},
       {kImageTypeBmp, true, true, true, false},
@@ -124,11 +124,12 @@ TEST(ImageTypesTest, DialogListsAsTheSystemWordsThem) {
             (std::vector<std::string>{"Korrin Files (*.KRN) | *.KRN", "All files (*.*) | *.*"}))
       << "one type needs no summary entry";
   const auto save = texts(ImageFileDialog::Save);
-  ASSERT_EQ(save.size(), 10u);
+  ASSERT_EQ(save.size(), 11u);
   EXPECT_EQ(save[0],
-            "Image Files (krn,bmp,jpg,pcx,png,tga,tif,webp) | "
-            "*.KRN;*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.WEBP")
+            "Image Files (krn,bmp,jpg,krs,pcx,png,tga,tif,webp) | "
+            "*.KRN;*.BMP;*.JPG;*.KRS;*.PCX;*.PNG;*.TGA;*.TIF;*.WEBP")
       << "a save names the extension it writes";
+  EXPECT_EQ(save[9], "Korrin Sealed Files (*.KRS) | *.KRS") << "offered beside KRN";
   const auto open = texts(ImageFileDialog::Open);
   ASSERT_EQ(open.size(), 16u);
   EXPECT_EQ(open[0].rfind("Image Files (krn,avif,bmp,gif,heic,jpg,jxl,krs,", 0), 0u) << open[0];

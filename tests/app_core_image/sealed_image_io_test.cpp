@@ -1,8 +1,13 @@
 // Pictures opened from sealed files: decoded from a file in memory, under a
 // key of the password manager's, of the session's or of a password asked for
-// once per run of files, and refused with the sealed format's messages.
+// once per run of files, and refused with the sealed format's messages;
+// pictures sealed as a save writes them: their original bytes while they are
+// as read, else a PNG of their pixels.
 #include "app/core/image/sealed_image_io.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,6 +136,83 @@ TEST_F(SealedPictures, ADamagedFileGivesNothing) {
   sealed::KeyRing fresh;
   EXPECT_EQ(OpenSealedFile(SealedPng(run, "again"), nullptr, fresh, wrong, opened),
             sealed::Status::WrongPassword);
+}
+
+// What a sealed file at `path` holds, opened with `key`.
+sealed::Status OpenWith(const sealed::MasterKey& key, const std::string& path,
+                        sealed::BufferSink& out) {
+  const std::vector<char> bytes = Bytes(path);
+  const sealed::MemorySource source(bytes.data(), bytes.size());
+  sealed::Header header;
+  if (const sealed::Status s = sealed::ReadHeader(source, header); s != sealed::Status::Ok)
+    return s;
+  return sealed::Open(header, key, source, out);
+}
+
+TEST_F(SealedPictures, APictureAsReadKeepsItsBytesAnEditedOneIsSealedAsAPng) {
+  const sealed::MasterKey key = Key("save");
+  const std::string jpeg = scratch_.file("photo.jpg");
+  {
+    CImageObject made;
+    Fill(made, 40, 24, Gradient);
+    ASSERT_EQ(made.SaveFile(jpeg, kImageTypeJpeg, PasswordKey(), KrnFileId()), kErrNone);
+  }
+  CImageObject image;
+  KrnFileId id;
+  ASSERT_EQ(image.LoadFileAs(jpeg, kImageTypeJpeg, PasswordKey(), id), kErrNone);
+  const auto origin = OriginOfFile(jpeg, kImageTypeJpeg, image.PixelsGeneration());
+  ASSERT_NE(origin, nullptr);
+  EXPECT_EQ(OriginOfFile(jpeg, kImageTypeKrn, 0), nullptr) << "a KRN file has no bytes to keep";
+
+  // As read: the JPEG itself, under its own name and type, by the sealer.
+  const std::string same = scratch_.file("same.krs");
+  ASSERT_EQ(SealPicture(same, key, image, origin.get(), "Ann"), kErrNone);
+  struct stat info {};
+  ASSERT_EQ(::stat(same.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  sealed::BufferSink out;
+  ASSERT_EQ(OpenWith(key, same, out), sealed::Status::Ok);
+  const std::vector<char> original = Bytes(jpeg);
+  EXPECT_EQ(std::vector<char>(out.bytes.begin(), out.bytes.end()), original);
+  EXPECT_EQ(out.metadata.name, "photo.jpg");
+  EXPECT_EQ(out.metadata.type, "image/jpeg");
+  EXPECT_EQ(out.metadata.author, "Ann");
+
+  // Turned, or with the file changed on disk since: a PNG of the pixels,
+  // named after the target.
+  const auto expectPng = [&](const std::string& target, const char* name) {
+    sealed::BufferSink png;
+    ASSERT_EQ(OpenWith(key, target, png), sealed::Status::Ok) << target;
+    EXPECT_EQ(png.metadata.name, name);
+    EXPECT_EQ(png.metadata.type, "image/png");
+    ASSERT_GT(png.bytes.size(), 8u);
+    EXPECT_EQ(std::string(png.bytes.begin() + 1, png.bytes.begin() + 4), "PNG") << target;
+  };
+  ASSERT_EQ(image.Turn(ImageTurn::kRight), kErrNone);
+  ASSERT_EQ(SealPicture(scratch_.file("turned.jpg.krs"), key, image, origin.get(), ""), kErrNone);
+  expectPng(scratch_.file("turned.jpg.krs"), "turned.png");
+
+  ASSERT_EQ(image.LoadFileAs(jpeg, kImageTypeJpeg, PasswordKey(), id), kErrNone);
+  const auto read = OriginOfFile(jpeg, kImageTypeJpeg, image.PixelsGeneration());
+  std::ofstream(jpeg, std::ios::app) << "more";
+  ASSERT_EQ(SealPicture(scratch_.file("Changed.KRS"), key, image, read.get(), ""), kErrNone);
+  expectPng(scratch_.file("Changed.KRS"), "Changed.png");
+}
+
+TEST_F(SealedPictures, AFailedSealLeavesTheTargetAsItWas) {
+  const sealed::MasterKey key = Key("save");
+  const std::string target = scratch_.file("kept.krs");
+  std::ofstream(target) << "before";
+  CImageObject empty;
+  EXPECT_EQ(SealPicture(target, key, empty, nullptr, ""), kErrParameter);
+  CImageObject image;
+  Fill(image, 8, 8, Gradient);
+  EXPECT_EQ(SealPicture(scratch_.file("missing/x.krs"), key, image, nullptr, ""), kErrOpenFile);
+  const std::vector<char> kept = Bytes(target);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "before");
+  for (const auto& entry : std::filesystem::directory_iterator(scratch_.path())) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+  }
 }
 
 }  // namespace

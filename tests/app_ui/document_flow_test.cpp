@@ -321,10 +321,10 @@ TEST_F(DocumentFlowTest, SaveAsWritesTheTypeOfTheTypedExtension) {
   }));
   Trigger("fileSaveAs");
   EXPECT_EQ(title, "Save current image to this file");
-  ASSERT_EQ(filters.size(), 10);
+  ASSERT_EQ(filters.size(), 11);
   EXPECT_EQ(filters[0],
-            "Image Files (krn,bmp,jpg,pcx,png,tga,tif,webp) "
-            "(*.KRN *.BMP *.JPG *.PCX *.PNG *.TGA *.TIF *.WEBP)");
+            "Image Files (krn,bmp,jpg,krs,pcx,png,tga,tif,webp) "
+            "(*.KRN *.BMP *.JPG *.KRS *.PCX *.PNG *.TGA *.TIF *.WEBP)");
   for (const QString& f : filters) EXPECT_FALSE(f.contains("GIF")) << "no GIF filter is offered";
   EXPECT_FALSE(confirmsOverwrite);
 
@@ -381,7 +381,8 @@ TEST_F(DocumentFlowTest, ANameWithoutExtensionTakesTheChosenTypes) {
   for (const Case c :
        {Case{"/a/holiday", 1, "/a/holiday.krn"}, Case{"/a/holiday", 3, "/a/holiday.jpg"},
         Case{"/a/holiday.png", 3, "/a/holiday.png"}, Case{"/a/holiday", 0, "/a/holiday"},
-        Case{"/a/holiday", 8, "/a/holiday.webp"}, Case{"/a/holiday", 9, "/a/holiday"}}) {
+        Case{"/a/holiday", 8, "/a/holiday.webp"}, Case{"/a/holiday", 9, "/a/holiday.krs"},
+        Case{"/a/holiday", 10, "/a/holiday"}}) {
     EXPECT_EQ(WithFilterExtension(c.typed, QtNameFilter(filters[c.filter]), filters), c.expected)
         << c.typed << " with " << filters[c.filter].text.toStdString();
   }

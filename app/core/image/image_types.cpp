@@ -62,8 +62,8 @@ constexpr std::array<ImageTypeInfo, 14> kImageTypes = {{
     {kImageTypeJxl, "JXL", kJxlExtensions, 1, "JPEG XL Files (*.JXL)", true, false, false,
      &FormatFlags::jxl, "image/jxl"},
     // Shown or not with KRN files, under the one switch of protected files.
-    {kImageTypeSealed, "KRS", kSealedExtensions, 1, "Korrin Sealed Files (*.KRS)", true, false,
-     false, &FormatFlags::krn, "application/x-korrin-sealed"},
+    {kImageTypeSealed, "KRS", kSealedExtensions, 1, "Korrin Sealed Files (*.KRS)", true, true,
+     true, &FormatFlags::krn, "application/x-korrin-sealed"},
 }};
 // clang-format on
 

@@ -121,6 +121,8 @@ CodecWriteDescriptor TemporarySaveFile::WriteThrough() const {
   return CodecWriteDescriptor(path_.c_str(), file_ != nullptr ? file_->fd() : -1);
 }
 
+int TemporarySaveFile::fd() const { return file_ != nullptr ? file_->fd() : -1; }
+
 void TemporarySaveFile::Remove() { file_.reset(); }
 
 bool TemporarySaveFile::Seal() {

@@ -51,6 +51,9 @@ class TemporarySaveFile {
   // the thread, codec streams opened for writing under it write this file.
   [[nodiscard]] const std::string& path() const { return path_; }
   [[nodiscard]] CodecWriteDescriptor WriteThrough() const;
+  // The file's descriptor, for a writer of our own that writes it directly;
+  // -1 unless status() is kErrNone.
+  [[nodiscard]] int fd() const;
   // The file that Commit replaces (the target, its links resolved).
   [[nodiscard]] const std::string& target() const { return place_.path(); }
 

@@ -261,6 +261,10 @@ bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password) 
   return AskPassword(parent, notFound, false, password);
 }
 
+bool AskNewFilePasswordText(QWidget* parent, std::string& password) {
+  return AskPassword(parent, false, true, password);
+}
+
 bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent) {
   return PromptForKey(key, notFound, false, parent);
 }

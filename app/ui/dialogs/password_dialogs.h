@@ -115,6 +115,9 @@ RetryAnswer AskRetryPasswordText(QWidget* parent, const std::string& file, std::
 // the result is true. Cancel leaves `password` as it was.
 bool AskFilePasswordText(QWidget* parent, bool notFound, std::string& password);
 
+// The same for the password of a file about to be written, typed twice.
+bool AskNewFilePasswordText(QWidget* parent, std::string& password);
+
 // The same, deriving `key` from the typed text. Cancel leaves the key as it was.
 bool PromptForFilePassword(PasswordKey& key, bool notFound, QWidget* parent = nullptr);
 // The same for the password of a file about to be written, typed twice.

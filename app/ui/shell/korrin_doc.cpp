@@ -43,6 +43,7 @@
 #include "platform/graphics/display.h"
 #include "protect/krn_file_id.h"
 #include "protect/password_key.h"
+#include "protect/secure_wipe.h"
 
 namespace {
 
@@ -62,6 +63,16 @@ void RememberPassword(PasswordManager& manager, Prompts& prompts, const std::str
                           .arg(QString::fromStdString(file), QString::fromStdString(why))
                           .toStdString(),
                       MessageButtons::Ok, MessageIcon::Exclamation);
+}
+
+// Tells that a sealed file's key could not go into the manager's store: the
+// file will ask for its password after the next login.
+void TellKeyNotRemembered(Prompts& prompts, const std::string& file, const std::string& why) {
+  prompts.ShowMessage(
+      QCoreApplication::translate("Document", "The key of %1 was not remembered: %2.")
+          .arg(QString::fromStdString(file), QString::fromStdString(why))
+          .toStdString(),
+      MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
 }  // namespace
@@ -148,6 +159,7 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
   SetPathName(path);
   turnedFile_.reset();
   if (type == kImageTypeJpeg) turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration()};
+  origin_ = OriginOfFile(file, type, m_image.PixelsGeneration());
   emit imageOpened(path);
   if (type == kImageTypeKrn) {
     Status(GetCreatedByText());
@@ -196,18 +208,28 @@ bool CKorrinDoc::OpenSealedFile(const QString& path) {
     if (!(m_slideShowRunning && services_.GetSettings().GetSlideShowNoErrors())) {
       const std::string why =
           status != sealed::Status::Ok ? Translated("SealedStatus", sealed::StatusText(status))
-          : code == kErrParameter      ? "it holds " + opened.metadata.name + ", not a picture"
-                                       : ImageErrorText(code);
+          : code == kErrParameter
+              ? QCoreApplication::translate("Document", "it holds %1, not a picture")
+                    .arg(QString::fromStdString(opened.metadata.name))
+                    .toStdString()
+              : ImageErrorText(code);
       services_.GetPrompts().ShowMessage(file + ": " + why, MessageButtons::Ok, MessageIcon::Stop);
     }
     return false;
   }
   SetPathName(path);
+  turnedFile_.reset();
+  {
+    auto origin = std::make_shared<PictureOrigin>();
+    origin->metadata = opened.metadata;
+    origin->generation = m_image.PixelsGeneration();
+    origin->memory = std::make_shared<platform::MemoryFile>(std::move(opened.memory));
+    origin_ = std::move(origin);
+  }
   if (opened.keyFromPassword && useManager) {
     std::string why;
     if (manager.AddSealedKey(*opened.key, &why) == AddPasswordResult::NotStored) {
-      services_.GetPrompts().ShowMessage("The key of " + file + " was not remembered: " + why + ".",
-                                         MessageButtons::Ok, MessageIcon::Exclamation);
+      TellKeyNotRemembered(services_.GetPrompts(), file, why);
     }
   }
   const QString name = QString::fromStdString(opened.metadata.name);
@@ -316,6 +338,7 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
 bool CKorrinDoc::SaveImageToPath(const QString& path) {
   const std::string file = path.toStdString();
   const ImageTypeCode type = TypeOfPath(file);
+  if (type == kImageTypeSealed) return SaveSealedToPath(path);
   const std::string owner = services_.GetOwnerName();
   KrnFileId fileId;
   const bool haveId = fileId.Generate(file, owner);
@@ -367,12 +390,51 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     return false;
   }
   SetPathName(path);
+  // What was read is no longer what the document's file holds.
+  origin_.reset();
   // The file now holds the picture as it is shown (turned, and upright).
   if (type == kImageTypeJpeg) {
     turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration()};
   } else {
     turnedFile_.reset();
   }
+  return true;
+}
+
+bool CKorrinDoc::SaveSealedToPath(const QString& path) {
+  const std::string file = path.toStdString();
+  std::string password;
+  if (!AskNewFilePasswordText(nullptr, password)) return false;
+  ImageError code = kErrNone;
+  sealed::MasterKey key;
+  {
+    Status(QCoreApplication::translate("Document", "Saving image"));
+    WaitCursor wait;
+    const sealed::Status derived =
+        sealed::MasterKey::DeriveNew(password, sealed::kDefaultCost, key);
+    protect::SecureWipe(password);
+    code = derived == sealed::Status::Ok ? kErrNone : kErrNoMemory;
+    if (code == kErrNone) {
+      ClearCancelRequest();
+      code = SealPicture(file, key, m_image, origin_.get(), services_.GetSettings().GetAuthor());
+    }
+    Status(QString());
+  }
+  if (code != kErrNone) {
+    ShowError(path, code);
+    return false;
+  }
+  SetPathName(path);
+  turnedFile_.reset();
+  // Opening the file again in this session needs no password; a logged-in
+  // manager keeps the key for the next.
+  PasswordManager* loggedIn = LoggedInManager();
+  std::string why;
+  if (loggedIn != nullptr && !services_.IsPasswordManagerDisabled() &&
+      loggedIn->AddSealedKey(key, &why) == AddPasswordResult::NotStored) {
+    TellKeyNotRemembered(services_.GetPrompts(), file, why);
+  }
+  services_.GetPasswordManager().SessionSealedKeys().Add(std::move(key));
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "app/core/files/slide_show.h"
 #include "app/core/image/image_error_box.h"
 #include "app/core/image/image_object.h"
+#include "app/core/image/sealed_image_io.h"
 #include "app/core/image/turned_jpeg.h"
 #include "app/ui/shell/command_router.h"
 #include "app/ui/shell/command_state.h"
@@ -197,6 +198,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // Opens a sealed file: decoded from memory, its key from the password
   // manager, the session's keys or a password asked for.
   bool OpenSealedFile(const QString& path);
+  // Save As into a sealed file, with a new password.
+  bool SaveSealedToPath(const QString& path);
   // Opens `file` as a slide, with the status text of a slide.
   void ShowSlide(const std::string& file);
   // The password manager when a user is logged in, else null.
@@ -216,6 +219,10 @@ class CKorrinDoc : public QObject, public CommandTarget {
     std::uint64_t generation = 0;
   };
   std::optional<TurnedFile> turnedFile_;
+  // The bytes the picture was read from, which a save into a sealed file
+  // keeps while the picture is as read; null after an image of a protected
+  // type (no original bytes) or a save into another type.
+  std::shared_ptr<const PictureOrigin> origin_;
   // The current image made for the screen.
   std::unique_ptr<platform::Bitmap> m_displayBitmap;
   // The image's pixel generation the display bitmap was made for.
