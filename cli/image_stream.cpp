@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/tool_text.h"
 #include "platform/desktop/temporary_files.h"
 
 namespace cli {
@@ -48,7 +49,8 @@ bool StdinImage::Read(std::string& error) {
   std::string name = folder_.path() + "/stdin.XXXXXX";
   const int fd = platform::CreateNotedTemporaryFile(name.data(), 0, ticket_);
   if (fd < 0) {
-    error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
+    error = ToolText(KORRIN_TEXT("krn", "cannot keep the image from standard input (%1)"),
+                     std::strerror(errno));
     return false;
   }
   path_ = name;
@@ -59,25 +61,26 @@ bool StdinImage::Read(std::string& error) {
     const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = "cannot read standard input (" + std::string(std::strerror(errno)) + ")";
+      error = ToolText(KORRIN_TEXT("krn", "cannot read standard input (%1)"), std::strerror(errno));
       ok = false;
       break;
     }
     if (n == 0) break;
     if (!WriteAll(fd, buffer.data(), static_cast<std::size_t>(n))) {
-      error =
-          "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
+      error = ToolText(KORRIN_TEXT("krn", "cannot keep the image from standard input (%1)"),
+                       std::strerror(errno));
       ok = false;
       break;
     }
     total += static_cast<std::size_t>(n);
   }
   if (::close(fd) != 0 && ok) {
-    error = "cannot keep the image from standard input (" + std::string(std::strerror(errno)) + ")";
+    error = ToolText(KORRIN_TEXT("krn", "cannot keep the image from standard input (%1)"),
+                     std::strerror(errno));
     ok = false;
   }
   if (ok && total == 0) {
-    error = "standard input holds no image";
+    error = ToolText(KORRIN_TEXT("krn", "standard input holds no image"));
     ok = false;
   }
   return ok;
@@ -100,7 +103,8 @@ bool ScratchFolder::Make(std::string& error, const char* prefix) {
       TemporaryFolder() + "/" + prefix + "." + std::to_string(::getpid()) + ".XXXXXX";
   int ticket = -1;
   if (platform::CreateNotedTemporaryFolder(name.data(), ticket) != 0) {
-    error = "cannot make a temporary folder (" + std::string(std::strerror(errno)) + ")";
+    error =
+        ToolText(KORRIN_TEXT("krn", "cannot make a temporary folder (%1)"), std::strerror(errno));
     return false;
   }
   path_ = name;
@@ -113,7 +117,8 @@ bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 bool CopyToStdout(const std::string& path, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot read the converted image (" + std::string(std::strerror(errno)) + ")";
+    error =
+        ToolText(KORRIN_TEXT("krn", "cannot read the converted image (%1)"), std::strerror(errno));
     return false;
   }
   std::vector<char> buffer(kChunk);
@@ -122,13 +127,15 @@ bool CopyToStdout(const std::string& path, std::string& error) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = "cannot read the converted image (" + std::string(std::strerror(errno)) + ")";
+      error = ToolText(KORRIN_TEXT("krn", "cannot read the converted image (%1)"),
+                       std::strerror(errno));
       ok = false;
       break;
     }
     if (n == 0) break;
     if (!WriteAll(STDOUT_FILENO, buffer.data(), static_cast<std::size_t>(n))) {
-      error = "cannot write standard output (" + std::string(std::strerror(errno)) + ")";
+      error =
+          ToolText(KORRIN_TEXT("krn", "cannot write standard output (%1)"), std::strerror(errno));
       ok = false;
       break;
     }

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "cli/terminal.h"
+#include "cli/tool_text.h"
 #include "protect/secure_wipe.h"
 
 namespace cli {
@@ -46,8 +47,11 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
         (info.st_mode & (S_IRGRP | S_IROTH)) != 0) {
       char mode[8];
       std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-      result.warning = source.file + " may be read by other users (mode " + mode +
-                       "); make it private with chmod 600";
+      result.warning =
+          ToolText(KORRIN_TEXT("krn",
+                               "%1 may be read by other users (mode %2); make it private with "
+                               "chmod 600"),
+                   source.file, mode);
     }
     // Our own buffer, so that the copy of the file that reading makes is
     // wiped too.
@@ -57,7 +61,7 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
     std::fclose(in);
     protect::SecureWipe(buffer, sizeof buffer);
     if (!read) {
-      result.error = source.file + ": the file is empty";
+      result.error = ToolText(KORRIN_TEXT("krn", "%1: the file is empty"), source.file);
       return result;
     }
     result.secret = std::move(line);
@@ -67,7 +71,7 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
   if (source.fromStdin) {
     if (!FirstLine(stdin, line)) {
       protect::SecureWipe(line);
-      result.error = "no password on standard input";
+      result.error = ToolText(KORRIN_TEXT("krn", "no password on standard input"));
       return result;
     }
     result.secret = std::move(line);
@@ -89,14 +93,15 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
   for (int attempt = 1;; ++attempt) {
     first = terminal.Ask(request.prompt, true);
     if (!first) {
-      result.error = "no password typed";
+      result.error = ToolText(KORRIN_TEXT("krn", "no password typed"));
       return result;
     }
     if (!request.confirm) break;
-    std::optional<std::string> again = terminal.Ask("Type it again: ", true);
+    std::optional<std::string> again =
+        terminal.Ask(ToolText(KORRIN_TEXT("krn", "Type it again: ")), true);
     if (!again) {
       protect::SecureWipe(*first);
-      result.error = "no password typed";
+      result.error = ToolText(KORRIN_TEXT("krn", "no password typed"));
       return result;
     }
     const bool same = *again == *first;
@@ -104,10 +109,13 @@ SecretResult ReadSecret(const SecretSource& source, const SecretRequest& request
     if (same) break;
     protect::SecureWipe(*first);
     if (attempt == kTries) {
-      result.error = "the two passwords differ (" + std::to_string(kTries) + " times)";
+      result.error = ToolText(KORRIN_TEXT("krn", "the two passwords differ (%1 times)"),
+                              std::to_string(kTries));
       return result;
     }
-    terminal.Write("The two passwords differ; type the new password again.\n");
+    terminal.Write(
+        ToolText(KORRIN_TEXT("krn", "The two passwords differ; type the new password again.")) +
+        "\n");
   }
   result.secret = std::move(first);
   protect::SecureWipe(*first);

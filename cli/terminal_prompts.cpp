@@ -9,6 +9,7 @@
 #include "cli/console.h"
 #include "cli/secret_source.h"
 #include "cli/terminal.h"
+#include "cli/tool_text.h"
 #include "protect/secure_wipe.h"
 
 namespace cli {
@@ -50,7 +51,7 @@ MessageAnswer TerminalPrompts::ShowMessage(const std::string& text, MessageButto
       const Terminal& terminal = Terminal::Get();
       console.ClearProgress();
       if (!terminal.Available()) {
-        console.Message(text + " (no terminal to answer: no)");
+        console.Message(ToolText(KORRIN_TEXT("krn", "%1 (no terminal to answer: no)"), text));
         return MessageAnswer::No;
       }
       terminal.Write(text + " [y/N] ");
@@ -67,7 +68,10 @@ bool TerminalPrompts::AskFilePassword(bool notFound, std::string& password) {
   if (!terminal.Available()) return false;
   Console::Get().ClearProgress();
   std::optional<std::string> typed = terminal.Ask(
-      notFound ? "Password not found by the password manager. Password: " : "Password: ", true);
+      ToolText(notFound
+                   ? KORRIN_TEXT("krn", "Password not found by the password manager. Password: ")
+                   : KORRIN_TEXT("krn", "Password: ")),
+      true);
   if (!typed || typed->empty()) return false;
   password = std::move(*typed);
   return true;
@@ -77,9 +81,10 @@ bool TerminalPrompts::AskLogin(std::string& userName, std::string& password) {
   const Terminal& terminal = Terminal::Get();
   if (!terminal.Available()) return false;
   Console::Get().ClearProgress();
-  std::optional<std::string> user = terminal.Ask("User name: ", false);
+  std::optional<std::string> user =
+      terminal.Ask(ToolText(KORRIN_TEXT("krn", "User name: ")), false);
   if (!user) return false;
-  std::optional<std::string> typed = terminal.Ask("Password: ", true);
+  std::optional<std::string> typed = terminal.Ask(ToolText(KORRIN_TEXT("krn", "Password: ")), true);
   if (!typed) return false;
   userName = std::move(*user);
   password = std::move(*typed);
@@ -112,9 +117,10 @@ OverwriteAnswer TerminalPrompts::AskOverwrite(const std::string& existing, std::
   const Terminal& terminal = Terminal::Get();
   if (!terminal.Available()) {
     skippedUnasked_.insert(existing);
-    console.Message(existing +
-                    ": already exists; not replaced (no terminal to ask: use --overwrite all, "
-                    "skip or new-name)");
+    console.Message(ToolText(KORRIN_TEXT("krn",
+                                         "%1: already exists; not replaced (no terminal to "
+                                         "ask: use --overwrite all, skip or new-name)"),
+                             existing));
     return OverwriteAnswer::SkipThisFile;
   }
   console.ClearProgress();
@@ -160,9 +166,11 @@ RetryAnswer TerminalPrompts::AskRetryPassword(const std::string& file, std::stri
   const Terminal& terminal = Terminal::Get();
   if (!terminal.Available()) return RetryAnswer::Skip;
   console.ClearProgress();
-  std::string prompt = "The password does not fit " + file +
-                       ".\n  Enter the file's password (Enter alone skips the file, Ctrl+D "
-                       "aborts the batch): ";
+  const std::string prompt =
+      ToolText(KORRIN_TEXT("krn",
+                           "The password does not fit %1.\n  Enter the file's password "
+                           "(Enter alone skips the file, Ctrl+D aborts the batch): "),
+               file);
   std::optional<std::string> typed = terminal.Ask(prompt, true);
   if (!typed) return RetryAnswer::Abort;
   if (typed->empty()) return RetryAnswer::Skip;

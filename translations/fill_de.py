@@ -11,6 +11,34 @@ import re
 
 GERMAN = {
     # krn
+    "cannot keep the image from standard input (%1)":
+        "das Bild von der Standardeingabe kann nicht behalten werden (%1)",
+    "cannot read standard input (%1)": "die Standardeingabe kann nicht gelesen werden (%1)",
+    "standard input holds no image": "die Standardeingabe enthält kein Bild",
+    "cannot make a temporary folder (%1)": "kein temporärer Ordner kann angelegt werden (%1)",
+    "cannot read the converted image (%1)": "das umgewandelte Bild kann nicht gelesen werden (%1)",
+    "cannot write standard output (%1)": "die Standardausgabe kann nicht geschrieben werden (%1)",
+    "%1 may be read by other users (mode %2); make it private with chmod 600":
+        "%1 können andere Benutzer lesen (Modus %2); machen Sie die Datei mit chmod 600 privat",
+    "%1: the file is empty": "%1: die Datei ist leer",
+    "no password on standard input": "kein Passwort auf der Standardeingabe",
+    "no password typed": "kein Passwort eingegeben",
+    "Type it again: ": "Noch einmal eingeben: ",
+    "the two passwords differ (%1 times)": "die beiden Passwörter stimmen nicht überein (%1 Mal)",
+    "The two passwords differ; type the new password again.":
+        "Die beiden Passwörter stimmen nicht überein; geben Sie das neue Passwort noch einmal ein.",
+    "%1 (no terminal to answer: no)": "%1 (kein Terminal für eine Antwort: nein)",
+    "Password not found by the password manager. Password: ":
+        "Der Passwort-Manager kennt das Passwort nicht. Passwort: ",
+    "Password: ": "Passwort: ",
+    "User name: ": "Benutzername: ",
+    "%1: already exists; not replaced (no terminal to ask: use --overwrite all, skip or new-name)":
+        "%1: gibt es schon; nicht ersetzt (kein Terminal für die Frage: verwenden Sie --overwrite "
+        "all, skip oder new-name)",
+    "The password does not fit %1.\n  Enter the file's password (Enter alone skips the file, "
+    "Ctrl+D aborts the batch): ":
+        "Das Passwort passt nicht zu %1.\n  Geben Sie das Passwort der Datei ein (Enter allein "
+        "übergeht die Datei, Strg+D bricht den Stapel ab): ",
     "Try '%1 --help' for more information.": "Mehr Hinweise gibt '%1 --help'.",
     "%1/%2 files": "%1/%2 Dateien",
     "(an image 1 or 2 pixels wide is too small for a KRN file, which needs at least %1 pixels)":

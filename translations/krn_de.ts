@@ -55,5 +55,83 @@
         <source>not started</source>
         <translation>nicht begonnen</translation>
     </message>
+    <message>
+        <source>cannot keep the image from standard input (%1)</source>
+        <translation>das Bild von der Standardeingabe kann nicht behalten werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot read standard input (%1)</source>
+        <translation>die Standardeingabe kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>standard input holds no image</source>
+        <translation>die Standardeingabe enthält kein Bild</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary folder (%1)</source>
+        <translation>kein temporärer Ordner kann angelegt werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot read the converted image (%1)</source>
+        <translation>das umgewandelte Bild kann nicht gelesen werden (%1)</translation>
+    </message>
+    <message>
+        <source>cannot write standard output (%1)</source>
+        <translation>die Standardausgabe kann nicht geschrieben werden (%1)</translation>
+    </message>
+    <message>
+        <source>%1 may be read by other users (mode %2); make it private with chmod 600</source>
+        <translation>%1 können andere Benutzer lesen (Modus %2); machen Sie die Datei mit chmod 600 privat</translation>
+    </message>
+    <message>
+        <source>%1: the file is empty</source>
+        <translation>%1: die Datei ist leer</translation>
+    </message>
+    <message>
+        <source>no password on standard input</source>
+        <translation>kein Passwort auf der Standardeingabe</translation>
+    </message>
+    <message>
+        <source>no password typed</source>
+        <translation>kein Passwort eingegeben</translation>
+    </message>
+    <message>
+        <source>Type it again: </source>
+        <translation>Noch einmal eingeben: </translation>
+    </message>
+    <message>
+        <source>the two passwords differ (%1 times)</source>
+        <translation>die beiden Passwörter stimmen nicht überein (%1 Mal)</translation>
+    </message>
+    <message>
+        <source>The two passwords differ; type the new password again.</source>
+        <translation>Die beiden Passwörter stimmen nicht überein; geben Sie das neue Passwort noch einmal ein.</translation>
+    </message>
+    <message>
+        <source>%1 (no terminal to answer: no)</source>
+        <translation>%1 (kein Terminal für eine Antwort: nein)</translation>
+    </message>
+    <message>
+        <source>Password not found by the password manager. Password: </source>
+        <translation>Der Passwort-Manager kennt das Passwort nicht. Passwort: </translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>Passwort: </translation>
+    </message>
+    <message>
+        <source>User name: </source>
+        <translation>Benutzername: </translation>
+    </message>
+    <message>
+        <source>%1: already exists; not replaced (no terminal to ask: use --overwrite all, skip or new-name)</source>
+        <translation>%1: gibt es schon; nicht ersetzt (kein Terminal für die Frage: verwenden Sie --overwrite all, skip oder new-name)</translation>
+    </message>
+    <message>
+        <source>The password does not fit %1.
+  Enter the file&apos;s password (Enter alone skips the file, Ctrl+D aborts the batch): </source>
+        <translation>Das Passwort passt nicht zu %1.
+  Geben Sie das Passwort der Datei ein (Enter allein übergeht die Datei, Strg+D bricht den Stapel ab): </translation>
+    </message>
 </context>
 </TS>
