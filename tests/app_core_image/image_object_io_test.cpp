@@ -2,6 +2,8 @@
 // back, every reader is reached by its extension, and the texts, comments
 // and resolution of a file travel with the image.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "imagelib/codecs/png/png_reader.h"
 #include "imagelib/codecs/png/png_writer.h"
 #include "imagelib/core/image_memory.h"
+#include "imagelib/core/library_state.h"
 #include "tests/app_core_image/image_object_fixture.h"
 #include "tests/support/decoded_reference.h"
 #include "tests/support/ppm.h"
@@ -162,6 +165,51 @@ TEST_F(ImageObjectIoTest, MetafilesWithoutASizeRenderAtTheDefaultOnTheWindowColo
     EXPECT_EQ((imagetest::Rgb{rgb[0], rgb[1], rgb[2]}), c.expected);
     const std::size_t last = rgb.size() - 3;
     EXPECT_EQ((imagetest::Rgb{rgb[last], rgb[last + 1], rgb[last + 2]}), c.expected);
+  }
+}
+
+// A file cut short that a reader still makes a picture of (the rest the
+// library's or the loop's fill) is said to end early; one whose reader
+// stops at the cut fails; a whole file never ends early.
+TEST_F(ImageObjectIoTest, ACutFileThatStillReadsIsSaidToEndEarly) {
+  KORRIN_REQUIRE_TESTDATA();
+  struct Case {
+    const char* file;
+    int keptPercent;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"jpeg/pillow-hopper.jpg", 66, true},
+      {"gif/pillow-hopper.gif", 50, true},
+      {"gif/giflib-treescap-interlaced.gif", 50, true},
+      {"tiff/pillow-hopper.Lab.tif", 50, true},
+      {"tiff/pillow-tiff_strip_ycbcr_jpeg_2x2_sampling.tif", 50, true},
+      {"tiff/imagers-planar.tiff", 50, true},
+      {"pcx/kde-indexed8.pcx", 50, true},
+      {"png/pngsuite-basn2c08.png", 50, false},
+      {"bmp/bmpsuite-g-rgb24.bmp", 50, false},
+      {"tga/imager-test.tga", 50, false},
+      {"pcx/kde-16color.pcx", 50, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto whole = testpaths::TestData() / c.file;
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut =
+        scratch_.file("cut" + std::filesystem::path(c.file).extension().string());
+    std::ofstream(cut, std::ios::binary)
+        << bytes.substr(0, bytes.size() * static_cast<std::size_t>(c.keptPercent) / 100);
+    CImageObject image;
+    ASSERT_EQ(image.LoadFile(whole.string(), noKey_, noId_), kErrNone);
+    EXPECT_FALSE(SourceEndedEarly()) << "the whole file";
+    const ImageError code = image.LoadFile(cut, noKey_, noId_);
+    if (c.reads) {
+      EXPECT_EQ(code, kErrNone);
+      EXPECT_TRUE(SourceEndedEarly());
+    } else {
+      EXPECT_NE(code, kErrNone);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "imagelib/codecs/gif/lzw_decoder.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/library_state.h"
 #include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "platform/byte_order.h"
@@ -41,9 +42,11 @@ class GifReader final : public GifSubBlockSource {
 
   int ReadSubBlock(std::uint8_t* data) override {
     const int length = file_.GetByte();
-    if (length == EOF) return -1;
     zeroBlockSeen_ = length == 0;
-    if (!file_.ReadExact(data, static_cast<std::size_t>(length))) return -1;
+    if (length == EOF || !file_.ReadExact(data, static_cast<std::size_t>(length))) {
+      fileEnded_ = true;
+      return -1;
+    }
     return length;
   }
   [[nodiscard]] bool ZeroBlockSeen() const override { return zeroBlockSeen_; }
@@ -63,6 +66,8 @@ class GifReader final : public GifSubBlockSource {
   CodecFile& file_;
   LibraryCall& call_;
   bool zeroBlockSeen_ = false;
+  // A sub-block could not be read whole: the file ends inside it.
+  bool fileEnded_ = false;
   int transparentIndex_ = -1;
   ColourTable global_;
 };
@@ -169,6 +174,7 @@ ImageError GifReader::DecodeImageData(const ColourTable& table, int width, int h
   int y = 0;
   int pass = 0;
   unsigned rowsDone = 0;
+  bool whole = false;
   std::uint8_t* row = rgb;
   for (int index = decoder.NextPixelIndex(); index >= 0; index = decoder.NextPixelIndex()) {
     if (index < 256) {
@@ -189,12 +195,17 @@ ImageError GifReader::DecodeImageData(const ColourTable& table, int width, int h
         y = kPassStart[pass];
       }
       // The row that completes the last pass ends decoding without a report.
-      if (y >= height) break;
+      whole = y >= height;
+      if (whole) break;
     }
     if (!ReportRowProgress(rowsDone, height)) return kErrCancelled;
-    if (y >= height) break;
+    whole = y >= height;
+    if (whole) break;
     row = rgb + static_cast<std::size_t>(y) * rowBytes;
   }
+  // A file cut inside its picture keeps the rows it has; the rest is the
+  // block's fill, and the caller hears of it.
+  if (!whole && fileEnded_) NoteSourceEndedEarly();
   // Consumes the end code after a complete image; its value does not matter.
   static_cast<void>(decoder.NextPixelIndex());
   return kErrNone;

@@ -11,6 +11,7 @@
 #include "imagelib/codecs/read_background.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/library_state.h"
 #include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
@@ -60,20 +61,23 @@ bool LayoutOf(const PcxHeader& h, Layout& layout) {
 
 // The grey ramp, the 256-colour block at the end of the file when a version-5
 // 8-bit file has one, then the header's 16 colours over the first entries of a
-// file of fewer than 8 bits.
-void LoadPalette(CodecFile& file, const PcxHeader& h, Palette& palette) {
+// file of fewer than 8 bits. False when a version-5 8-bit file lacks the
+// block: its end was cut off, and its picture shows in the grey ramp.
+bool LoadPalette(CodecFile& file, const PcxHeader& h, Palette& palette) {
   for (int i = 0; i < 256; ++i) {
     const auto v = static_cast<std::uint8_t>(i);
     palette.entries[i] = Rgb{v, v, v};
   }
   const int depth = h.bitsPerPixel * h.planes;
-  if (h.version == 5 && h.manufacturer == kPcxManufacturer && depth == 8 &&
-      file.Seek(-kPaletteBlockBytes, SEEK_END) && file.GetByte() == kPaletteMarker) {
+  const bool blockDue = h.version == 5 && h.manufacturer == kPcxManufacturer && depth == 8;
+  bool blockRead = false;
+  if (blockDue && file.Seek(-kPaletteBlockBytes, SEEK_END) && file.GetByte() == kPaletteMarker) {
     std::uint8_t block[256 * 3];
     if (file.ReadExact(block, sizeof(block))) {
       for (int i = 0; i < 256; ++i) {
         palette.entries[i] = Rgb{block[i * 3], block[i * 3 + 1], block[i * 3 + 2]};
       }
+      blockRead = true;
     }
   }
   if (depth < 8) {
@@ -90,6 +94,7 @@ void LoadPalette(CodecFile& file, const PcxHeader& h, Palette& palette) {
       palette.entries[1] = Rgb{255, 255, 255};
     }
   }
+  return blockRead || !blockDue;
 }
 
 void PutEntry(std::uint8_t* d, const Rgb& c) {
@@ -176,7 +181,7 @@ ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
 
   const std::size_t lineBytes = bytesPerLine * header.planes;
   Palette palette;
-  LoadPalette(file, header, palette);
+  const bool paletteWhole = LoadPalette(file, header, palette);
   if (!file.Seek(static_cast<long>(kPcxHeaderBytes), SEEK_SET)) return kErrInvalidPcx;
 
   // Every stored byte fills at most 63 bytes of a line and every two at most
@@ -202,6 +207,7 @@ ImageError Decode(LibraryCall& call, CodecFile& file, DecodedImage& decoded) {
       if (!call.Progress(static_cast<unsigned>(y), static_cast<int>(h))) return kErrCancelled;
     }
   }
+  if (!paletteWhole) NoteSourceEndedEarly();
   decoded = {image.Release(), static_cast<int>(w), static_cast<int>(h)};
   return kErrNone;
 }

@@ -15,6 +15,7 @@
 #include "imagelib/codecs/tiff/tiff_samples.h"
 #include "imagelib/codecs/tiff/tiff_stream.h"
 #include "imagelib/core/library_call.h"
+#include "imagelib/core/library_state.h"
 #include "imagelib/core/reader_entry.h"
 #include "imagelib/core/reader_image_block.h"
 #include "imagelib/core/size_math.h"
@@ -207,6 +208,21 @@ bool TurnRows(LibraryCall& call, const std::uint8_t* stored, int width, int heig
   return true;
 }
 
+// Whether a strip or tile of the picture lies, wholly or in part, past the
+// file's end: a file cut short, whose missing pieces libtiff renders as best
+// it can, since the reader does not stop on their errors.
+bool StrilesPastTheEnd(TIFF* tif) {
+  const auto length = static_cast<std::uint64_t>(TIFFGetSizeProc(tif)(TIFFClientdata(tif)));
+  const std::uint32_t count =
+      TIFFIsTiled(tif) != 0 ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint64_t offset = TIFFGetStrileOffset(tif, i);
+    const std::uint64_t bytes = TIFFGetStrileByteCount(tif, i);
+    if (offset > length || bytes > length - offset) return true;
+  }
+  return false;
+}
+
 bool ReportRows(LibraryCall& call, int first, int height) {
   for (int r = first; r < height; ++r) {
     if (!call.Progress(static_cast<unsigned>(r), height)) return false;
@@ -258,6 +274,7 @@ ImageError Decode(LibraryCall& call, const char* fileName, DecodedImage& decoded
       // Stopped by the progress callback, or not rendered.
       return call.ok() ? kErrInvalidTiff : call.error();
     }
+    if (StrilesPastTheEnd(tif.get())) NoteSourceEndedEarly();
     tif.Close();
     if (IsOrientation(orientation) && orientation != kOrientationAsStored) {
       // The upright picture needs a block of its own: a quarter turn moves
