@@ -108,12 +108,12 @@ def main():
             os.makedirs(folder)
             path = os.path.join(folder, name)
             first_paint.make_picture(path, size, kind)
-            first_paint.probe(probe_tool, [korrin, path], env)  # warm the caches
+            first_paint.probe(probe_tool, [korrin, path], env, [first_paint.TOP_LEFT])  # warm the caches
             summaries, peaks = [], []
             for run in range(runs):
                 smaps = os.path.join(scratch, f"{name}.{run}.smaps")
                 env["FIRST_PAINT_PROBE_SMAPS"] = smaps
-                result = first_paint.probe(probe_tool, [korrin, path], env)
+                result = first_paint.probe(probe_tool, [korrin, path], env, [first_paint.TOP_LEFT])
                 del env["FIRST_PAINT_PROBE_SMAPS"]
                 if result and os.path.exists(smaps):
                     peaks.append(result[1])

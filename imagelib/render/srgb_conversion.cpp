@@ -2,12 +2,16 @@
 
 #include <QByteArray>
 #include <QColorSpace>
+#include <QColorTransform>
 #include <QImage>
 #include <QPointF>
 
 #include <algorithm>
 
 namespace {
+
+// The pixels of one band of the conversion (a megabyte of 32-bit pixels).
+constexpr int kBandPixels = 1 << 18;
 
 QColorSpace SpaceOf(const std::vector<std::uint8_t>& profile) {
   if (profile.empty()) return QColorSpace();
@@ -25,16 +29,32 @@ bool ConvertToSrgb(std::uint8_t* rgb, int width, int height,
                    const std::vector<std::uint8_t>& profile) {
   const QColorSpace space = SpaceOf(profile);
   if (!space.isValid() || rgb == nullptr || width <= 0 || height <= 0) return false;
-  const QImage view(rgb, width, height, static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
-  QImage converted = view.convertToFormat(QImage::Format_RGB32);
-  if (converted.isNull()) return false;
-  converted.setColorSpace(space);
-  converted.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
-  const QImage packed = converted.convertToFormat(QImage::Format_RGB888);
-  if (packed.isNull()) return false;
+  const QColorTransform toSrgb = space.transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+  // By bands of rows, through one band of 32-bit pixels made before any
+  // pixel changes: the step takes that band beside the picture, not a copy
+  // of it, and a picture is converted whole or not at all. Qt's transform
+  // maps each pixel alone, so the bands give the pixels of one pass.
+  const int bandRows = std::clamp(kBandPixels / width, 1, height);
+  QImage band(width, bandRows, QImage::Format_RGB32);
+  if (band.isNull()) return false;
   const auto row = static_cast<std::size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(packed.constScanLine(y), row, rgb + static_cast<std::size_t>(y) * row);
+  for (int top = 0; top < height; top += bandRows) {
+    const int rows = std::min(bandRows, height - top);
+    for (int y = 0; y < rows; ++y) {
+      const std::uint8_t* in = rgb + static_cast<std::size_t>(top + y) * row;
+      auto* out = reinterpret_cast<QRgb*>(band.scanLine(y));
+      for (int x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+    }
+    band.applyColorTransform(toSrgb);
+    for (int y = 0; y < rows; ++y) {
+      std::uint8_t* out = rgb + static_cast<std::size_t>(top + y) * row;
+      const auto* in = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+      for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = static_cast<std::uint8_t>(qRed(in[x]));
+        out[1] = static_cast<std::uint8_t>(qGreen(in[x]));
+        out[2] = static_cast<std::uint8_t>(qBlue(in[x]));
+      }
+    }
   }
   return true;
 }

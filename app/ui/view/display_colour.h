@@ -10,7 +10,8 @@
 #include <QImage>
 
 // The packed RGB rows (width x 3 bytes each) converted from the space of
-// `profile` into sRGB, as RGB32; null when there is no profile, Qt cannot
-// use it, or it describes sRGB already.
+// `profile` into sRGB, as packed RGB888 rows of a block of its own; null when
+// there is no profile, Qt cannot use it, it describes sRGB already, or
+// memory ran out.
 [[nodiscard]] QImage ToScreenColours(const std::uint8_t* rgb, int width, int height,
                                      const std::vector<std::uint8_t>& profile);
