@@ -22,6 +22,7 @@ packages=(
   parallel
   libsodium-dev python3-nacl
   libheif-dev libavif-dev libwebp-dev libjxl-dev
+  liblcms2-dev
   libheif-examples libavif-bin webp libjxl-tools
   libexif-dev libturbojpeg0-dev
   qt6-l10n-tools qt6-translations-l10n

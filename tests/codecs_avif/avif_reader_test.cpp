@@ -1,5 +1,7 @@
 #include "imagelib/codecs/avif/avif_reader.h"
 
+#include "imagelib/codecs/cicp_profile.h"
+
 #include <gtest/gtest.h>
 
 #include "imagelib/codecs/orientation.h"
@@ -77,6 +79,41 @@ TEST(AvifReader, ProbeTellsUprightSizeAlphaAndDepth) {
   EXPECT_TRUE(ProbeAVIF(decodedref::Fixture("alpha.avif").c_str()).transparency);
   EXPECT_EQ(ProbeAVIF(decodedref::Fixture("deep.avif").c_str()).bitsPerSample, 10);
   EXPECT_FALSE(ProbeAVIF(decodedref::Fixture("blocks.heic").c_str()).ok);
+}
+
+// Code points alone: a profile for the spaces other than sRGB's that a
+// profile can describe, and lcms2 reads it back with those primaries.
+TEST(AvifReader, CodePointsAloneGiveTheirProfile) {
+  EXPECT_FALSE(ProbeAVIF(decodedref::Fixture("p3.avif").c_str()).profile.empty());
+  EXPECT_TRUE(ProbeAVIF(decodedref::Fixture("blocks.avif").c_str()).profile.empty());
+  const struct {
+    int primaries;
+    int transfer;
+    bool profile;
+    double redX;  // of the profile's red colourant, adapted to D50
+  } cases[] = {
+      {12, 13, true, 0.5151},  // Display P3
+      {9, 1, true, 0.6734},    // BT.2020 with BT.709's curve
+      {11, 13, true, 0.4866},  // DCI-P3, its own white
+      {1, 13, false, 0},       // sRGB
+      {2, 2, false, 0},        // nothing said
+      {9, 16, false, 0},       // PQ: a picture for a display of high dynamic range
+      {99, 13, false, 0},      // no such primaries
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.primaries << "/" << c.transfer);
+    const std::vector<std::uint8_t> icc = cicp::ProfileOfCodePoints(c.primaries, c.transfer);
+    ASSERT_EQ(!icc.empty(), c.profile);
+    if (icc.empty()) continue;
+    const cicp::Profile profile(
+        cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(cmsGetColorSpace(profile.get()), cmsSigRgbData);
+    const auto* red =
+        static_cast<const cmsCIEXYZ*>(cmsReadTag(profile.get(), cmsSigRedColorantTag));
+    ASSERT_NE(red, nullptr);
+    EXPECT_NEAR(red->X, c.redX, 0.002);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "imagelib/codecs/cicp_profile.h"
 #include "imagelib/codecs/decoded_rgba.h"
 #include "imagelib/codecs/orientation.h"
 #include "imagelib/codecs/whole_file.h"
@@ -178,6 +179,11 @@ CodecProbe ProbeAVIFBytes(const Bytes& file) {
     probe.profile.assign(image.icc.data, image.icc.data + image.icc.size);
   } catch (const std::bad_alloc&) {
     probe.profile.clear();
+  }
+  // Code points alone: their profile is made, so that a P3 picture without
+  // an ICC profile is shown and stored as one with it.
+  if (image.icc.size == 0) {
+    probe.profile = cicp::ProfileOfCodePoints(image.colorPrimaries, image.transferCharacteristics);
   }
   probe.ok = true;
   return probe;

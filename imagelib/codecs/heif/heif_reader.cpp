@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "imagelib/codecs/cicp_profile.h"
 #include "imagelib/codecs/decoded_rgba.h"
 #include "imagelib/codecs/whole_file.h"
 #include "imagelib/core/library_call.h"
@@ -141,6 +142,16 @@ CodecProbe ProbeHEIFBytes(const Bytes& file) {
         heif_error_Ok) {
       probe.profile.clear();
     }
+  } else if (type == heif_color_profile_type_nclx) {
+    // Code points alone: their profile is made, so that a P3 picture
+    // without an ICC profile is shown and stored as one with it.
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle.get(), &nclx).code == heif_error_Ok &&
+        nclx != nullptr) {
+      probe.profile =
+          cicp::ProfileOfCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
+    }
+    heif_nclx_color_profile_free(nclx);
   }
   probe.ok = true;
   return probe;
