@@ -122,21 +122,29 @@ CodecWriteDescriptor::~CodecWriteDescriptor() {
   t_binding = WriteBinding{previousPath_, previousFd_};
 }
 
-namespace {
-
-// A file to read is opened without blocking and only when it is a regular
-// file: a FIFO or a device at an input's name would hang the open or the
-// reads.
-std::FILE* OpenRegularForReading(const char* path, const char* mode) {
+int OpenRegularFileForReading(const char* path) {
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return -1;
   struct stat info {};
   const bool known = ::fstat(fd, &info) == 0;
   const int flags = known && S_ISREG(info.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
-  std::FILE* file = nullptr;
-  if (flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) file = ::fdopen(fd, mode);
-  if (file == nullptr) {
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     const int why = known && !S_ISREG(info.st_mode) ? EINVAL : errno;
+    ::close(fd);
+    errno = why;
+    return -1;
+  }
+  return fd;
+}
+
+namespace {
+
+std::FILE* OpenRegularForReading(const char* path, const char* mode) {
+  const int fd = OpenRegularFileForReading(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, mode);
+  if (file == nullptr) {
+    const int why = errno;
     ::close(fd);
     errno = why;
   }

@@ -60,6 +60,13 @@ class CodecFile {
   bool writeFailed_ = false;
 };
 
+// Opens `path` for reading only when it is a regular file, without blocking
+// on the way: a FIFO or a device put at an input's name, even after it was
+// looked at, would hang the open or the reads. The descriptor is blocking
+// again when returned; -1 with errno set otherwise (EINVAL for a file that
+// is not regular). Every reader and probe of a named file opens it so.
+[[nodiscard]] int OpenRegularFileForReading(const char* path);
+
 // For the calling thread while it lives: a stream opened for writing under
 // the name `path` writes to the open descriptor `fd` instead (a duplicate of
 // it, emptied first), not to whatever file that name leads to by then. A save

@@ -1,7 +1,9 @@
 #include "imagelib/probe/probe_image.h"
 
-#include <algorithm>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "imagelib/codecs/avif/avif_reader.h"
@@ -14,6 +16,7 @@
 #include "imagelib/codecs/tga/tga_probe.h"
 #include "imagelib/codecs/tiff/tiff_probe.h"
 #include "imagelib/codecs/webp/webp_reader.h"
+#include "imagelib/core/codec_file.h"
 
 namespace {
 
@@ -35,24 +38,33 @@ class MemorySource final : public ProbeSource {
 // Reads only the pieces asked for, so the file is never held whole.
 class FileSource final : public ProbeSource {
  public:
-  explicit FileSource(const std::string& path) : in_(path, std::ios::binary) {
-    if (!in_) return;
-    in_.seekg(0, std::ios::end);
-    size_ = static_cast<std::size_t>(std::max<std::streamoff>(in_.tellg(), 0));
+  explicit FileSource(const std::string& path) : fd_(OpenRegularFileForReading(path.c_str())) {
+    struct stat info {};
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0) size_ = static_cast<std::size_t>(info.st_size);
   }
-  [[nodiscard]] bool open() const { return static_cast<bool>(in_); }
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+  ~FileSource() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] bool open() const { return fd_ >= 0; }
   [[nodiscard]] std::size_t size() const override { return size_; }
   bool Read(std::size_t offset, std::size_t count, std::vector<std::uint8_t>& out) override {
     if (offset > size_ || count > size_ - offset) return false;
     out.resize(count);
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(offset));
-    in_.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(in_.gcount()) == count;
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t n =
+          ::pread(fd_, out.data() + done, count - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
   }
 
  private:
-  std::ifstream in_;
+  int fd_;
   std::size_t size_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // block, resolution and its defaults, progress, and the failures.
 #include "imagelib/codecs/tiff/tiff_reader.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -186,6 +188,9 @@ TEST_F(TiffReader, Failures) {
   EXPECT_FALSE(hostile.gotImage);
 
   EXPECT_EQ(ReadTiff(dir_.file("missing.tif")).error, kErrOpenFile);
+  // A FIFO put at the name after it was looked at is not waited on.
+  ASSERT_EQ(::mkfifo(dir_.file("fifo.tif").c_str(), 0600), 0);
+  EXPECT_EQ(ReadTiff(dir_.file("fifo.tif")).error, kErrOpenFile);
   int w = 0, h = 0;
   EXPECT_EQ(ReadTIFF(nullptr, &w, &h), nullptr);
   EXPECT_EQ(GetLastImageError(), kErrParameter);

@@ -1,5 +1,6 @@
 #include "imagelib/probe/probe_image.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -185,6 +186,9 @@ TEST(IccProfile, ReadFromTheFile) {
     EXPECT_EQ(ReadIccProfile(path, c.type), ParseIccProfile(c.file, c.type)) << c.name;
   }
   EXPECT_TRUE(ReadIccProfile(dir.file("missing.jpg"), ProbedFormat::kJpeg).empty());
+  // A FIFO put at the name after it was looked at is not waited on.
+  ASSERT_EQ(::mkfifo(dir.file("fifo.png").c_str(), 0600), 0);
+  EXPECT_TRUE(ReadIccProfile(dir.file("fifo.png"), ProbedFormat::kPng).empty());
 }
 
 TEST(IccProfile, PngProfileChunksWithoutNameOrMethodAreRefused) {

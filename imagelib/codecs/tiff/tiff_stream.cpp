@@ -156,7 +156,7 @@ TIFF* OpenTiffFileForReading(const char* path, bool* opened) {
   OpenOptions options = LoggingOptions();
   if (!options) return nullptr;
   // Opened here first so that a missing file is told apart from one libtiff refuses.
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFileForReading(path);
   if (fd < 0) return nullptr;
   *opened = true;
   struct stat info {};
