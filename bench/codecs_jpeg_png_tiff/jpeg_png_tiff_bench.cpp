@@ -32,6 +32,7 @@
 #include "imagelib/codecs/png/png_writer.h"
 #include "imagelib/codecs/tiff/tiff_reader.h"
 #include "imagelib/codecs/tiff/tiff_writer.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/row_threads.h"
 #include "platform/memory_block.h"
 
@@ -274,6 +275,24 @@ void BM_WriteJPEG_libjpeg(benchmark::State& state) {
 }
 
 void BM_ReadPNG(benchmark::State& state) { ReadWith(state, ReadPNG, TheFiles().png); }
+// As a batch or a read ahead reads it: under a memory budget, which counts
+// the image's blocks and every allocation of libpng.
+void BM_ReadPNG_budgeted(benchmark::State& state) {
+  ImageMemoryBudget budget(std::size_t{1} << 30);
+  SetThreadImageMemoryBudget(&budget);
+  for (auto _ : state) {
+    int w = 0, h = 0;
+    ImageHandle image = ReadPNG(TheFiles().png.c_str(), &w, &h);
+    if (image == nullptr || w != kWidth || h != kHeight) {
+      state.SkipWithError("read failed");
+      break;
+    }
+    platform::BlockFree(image);
+    GiveBackThreadImageMemory();
+  }
+  SetThreadImageMemoryBudget(nullptr);
+  SetRate(state);
+}
 void BM_ReadPNG_libpng(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DirectReadPng(TheFiles().png.c_str()));
   SetRate(state);
@@ -324,6 +343,7 @@ BENCHMARK(BM_ReadJPEG_libjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteJPEG)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteJPEG_libjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPNG)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadPNG_budgeted)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadPNG_libpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WritePNG24)
     ->Arg(1)
