@@ -635,6 +635,10 @@ GERMAN = {
     "Sort by Si&ze": "Nach &Größe sortieren",
     "Step through the folder from the smallest file to the largest\nSort by Size":
         "Den Ordner von der kleinsten zur größten Datei durchblättern\nNach Größe sortieren",
+    # One window
+    "Open Files in One &Window": "Dateien &in einem Fenster öffnen",
+    "Starting Korrin with a file again opens it in this window\nOne Window":
+        "Ein weiterer Start von Korrin mit einer Datei öffnet sie in diesem Fenster\nEin Fenster",
     # The information panel
     "I&mage Information\tCtrl+I": "Bild&informationen\tCtrl+I",
     "Show or hide the size, file, colour profile and camera of the image\nImage Information":

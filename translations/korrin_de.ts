@@ -942,6 +942,16 @@ Image Information</source>
         <translation>Größe, Datei, Farbprofil und Kamera des Bildes zeigen oder ausblenden
 Bildinformationen</translation>
     </message>
+    <message>
+        <source>Open Files in One &amp;Window</source>
+        <translation>Dateien &amp;in einem Fenster öffnen</translation>
+    </message>
+    <message>
+        <source>Starting Korrin with a file again opens it in this window
+One Window</source>
+        <translation>Ein weiterer Start von Korrin mit einer Datei öffnet sie in diesem Fenster
+Ein Fenster</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>

@@ -59,16 +59,17 @@ TEST_F(MainFrameTest, MenuHasEveryItemInOrder) {
     }
     seen << top->text() + QStringLiteral(": ") + items.join(QLatin1Char(' '));
   }
-  EXPECT_EQ(seen, QStringList({
-                      "&File: 57601 57602 57603 57604 32784 - 32915 32916 32917 32914 32929 32918 "
-                      "- 32787 32789 - 57607 57609 57606 - 57665",
-                      "&Image: 57634 57637 - 32910 32911 32912 32913",
-                      "&Password Manager: 32771 32772",
-                      "&Slide Show: 32776 32782 - 32777 32778 32919 - 32920",
-                      "&View: 59392 59393 32940 32908 - 32900 32901 32902 32903 - "
-                      "32904 32905 32906 32907 - 32930 32931 32932 - 32927 32928 32785",
-                      "&Help: 32924 - 57664",
-                  }));
+  EXPECT_EQ(seen,
+            QStringList({
+                "&File: 57601 57602 57603 57604 32784 - 32915 32916 32917 32914 32929 32941 32918 "
+                "- 32787 32789 - 57607 57609 57606 - 57665",
+                "&Image: 57634 57637 - 32910 32911 32912 32913",
+                "&Password Manager: 32771 32772",
+                "&Slide Show: 32776 32782 - 32777 32778 32919 - 32920",
+                "&View: 59392 59393 32940 32908 - 32900 32901 32902 32903 - "
+                "32904 32905 32906 32907 - 32930 32931 32932 - 32927 32928 32785",
+                "&Help: 32924 - 57664",
+            }));
   EXPECT_EQ(Frame()->Action(cmd::kFileOpen)->text(), "&Open...\tCtrl+O");
   EXPECT_EQ(Frame()->Action(cmd::kFileSaveAsKrn)->text(), "Sav&e As Krn...");
   EXPECT_EQ(Frame()->Action(cmd::kPasswordManagerDisable)->statusTip(),

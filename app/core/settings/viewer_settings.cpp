@@ -36,6 +36,14 @@ void SetShowImageDetails(CSettingsStore& settings, bool show) {
   settings.SetBool(setting_names::kViewImageDetails, show);
 }
 
+bool GetSingleWindow(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kSingleWindow, true);
+}
+
+void SetSingleWindow(CSettingsStore& settings, bool single) {
+  settings.SetBool(setting_names::kSingleWindow, single);
+}
+
 bool GetWheelStepsPictures(const CSettingsStore& settings) {
   return settings.GetBool(setting_names::kViewWheelSteps, true);
 }

@@ -19,6 +19,7 @@ inline constexpr std::string_view kViewSortOrder = "View\\SortOrder";
 inline constexpr std::string_view kPrintFitToPage = "Print\\FitToPage";
 inline constexpr std::string_view kPrintCentre = "Print\\Centre";
 inline constexpr std::string_view kViewImageDetails = "View\\ImageDetails";
+inline constexpr std::string_view kSingleWindow = "General\\SingleWindow";
 }  // namespace setting_names
 
 // Off unless the user turned it on: the picture shows at its own size.
@@ -52,6 +53,11 @@ void SetFileOrder(CSettingsStore& settings, FileOrder order);
 // Off unless chosen: whether the information panel shows beside the picture.
 [[nodiscard]] bool GetShowImageDetails(const CSettingsStore& settings);
 void SetShowImageDetails(CSettingsStore& settings, bool show);
+
+// On unless turned off: a second start of the viewer with a file hands the
+// file to the window already running.
+[[nodiscard]] bool GetSingleWindow(const CSettingsStore& settings);
+void SetSingleWindow(CSettingsStore& settings, bool single);
 
 // Off unless chosen in the print dialog's options: the picture prints at its
 // physical size from the top left of the page.

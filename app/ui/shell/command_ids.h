@@ -57,6 +57,8 @@ inline constexpr int kViewSortByDate = 32931;
 inline constexpr int kViewSortBySize = 32932;
 // The information panel beside the picture.
 inline constexpr int kViewImageDetails = 32940;
+// A second start hands its file to this window.
+inline constexpr int kFileSingleWindow = 32941;
 
 // Image menu.
 inline constexpr int kImageRotateLeft = 32910;

@@ -91,6 +91,11 @@ constexpr std::array kCommands{
                 QT_TRANSLATE_NOOP("Commands", "Show or hide the toolbar\nToggle ToolBar")},
     CommandInfo{cmd::kViewStatusBar, "viewStatusBar", QT_TRANSLATE_NOOP("Commands", "&Status Bar"),
                 QT_TRANSLATE_NOOP("Commands", "Show or hide the status bar\nToggle StatusBar")},
+    CommandInfo{cmd::kFileSingleWindow, "fileSingleWindow",
+                QT_TRANSLATE_NOOP("Commands", "Open Files in One &Window"),
+                QT_TRANSLATE_NOOP("Commands",
+                                  "Starting Korrin with a file again opens it in this window\n"
+                                  "One Window")},
     CommandInfo{cmd::kViewImageDetails, "viewImageDetails",
                 QT_TRANSLATE_NOOP("Commands", "I&mage Information\tCtrl+I"),
                 QT_TRANSLATE_NOOP("Commands",
@@ -191,27 +196,13 @@ constexpr std::array kCommands{
         QT_TRANSLATE_NOOP("Commands", "Switch back to the previous window pane\nPrevious Pane")},
 };
 
-constexpr std::array kFileItems{cmd::kFileOpen,
-                                cmd::kFileClose,
-                                cmd::kFileSave,
-                                cmd::kFileSaveAs,
-                                cmd::kFileSaveAsKrn,
-                                kSeparator,
-                                cmd::kFileRename,
-                                cmd::kFileCopyTo,
-                                cmd::kFileMoveTo,
-                                cmd::kFileDelete,
-                                cmd::kFileConfirmDelete,
-                                cmd::kFileOpenFolder,
-                                kSeparator,
-                                cmd::kBatchToKrn,
-                                cmd::kBatchFromKrn,
-                                kSeparator,
-                                cmd::kFilePrint,
-                                cmd::kFilePrintPreview,
-                                cmd::kFilePrintSetup,
-                                kSeparator,
-                                cmd::kAppExit};
+constexpr std::array kFileItems{
+    cmd::kFileOpen,       cmd::kFileClose,  cmd::kFileSave,          cmd::kFileSaveAs,
+    cmd::kFileSaveAsKrn,  kSeparator,       cmd::kFileRename,        cmd::kFileCopyTo,
+    cmd::kFileMoveTo,     cmd::kFileDelete, cmd::kFileConfirmDelete, cmd::kFileSingleWindow,
+    cmd::kFileOpenFolder, kSeparator,       cmd::kBatchToKrn,        cmd::kBatchFromKrn,
+    kSeparator,           cmd::kFilePrint,  cmd::kFilePrintPreview,  cmd::kFilePrintSetup,
+    kSeparator,           cmd::kAppExit};
 constexpr std::array kPasswordItems{cmd::kPasswordManagerDisable, cmd::kPasswordManagerEnable};
 constexpr std::array kSlideShowItems{
     cmd::kSlideShowOptions, cmd::kSlideShowSetFolder, kSeparator, cmd::kSlideShowBegin,

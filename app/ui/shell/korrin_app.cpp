@@ -23,6 +23,7 @@
 #include "app/ui/controls/splash_window.h"
 #include "app/ui/desktop/bitmap_resources.h"
 #include "app/ui/desktop/file_type_registration.h"
+#include "app/ui/desktop/single_window.h"
 #include "app/ui/desktop/system_metrics.h"
 #include "app/ui/desktop/window_placement.h"
 #include "app/ui/dialogs/about_dialog.h"
@@ -131,6 +132,15 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
     return StartResult::Finished;
   }
 
+  // A later start with a file hands it to the viewer already running.
+  if (info.action == CommandLineInfo::Action::OpenFile && GetSingleWindow(theSettings) &&
+      HandFileToRunningViewer(
+          SingleWindowSocketPath(QString::fromStdString(platform::AppDataFolderPath())),
+          QFileInfo(info.fileName).absoluteFilePath())) {
+    handedOver_ = true;
+    return StartResult::Finished;
+  }
+
   if (!CreateDocumentTemplate()) return StartResult::Failed;
   RegisterShellFileTypes();
 
@@ -146,7 +156,35 @@ CKorrinApp::StartResult CKorrinApp::InitInstance(const CommandLineInfo& info) {
     mainFrame_->setGeometry(*geometry);
   }
   mainFrame_->update();
+  UpdateSingleWindowServer();
   return StartResult::Run;
+}
+
+void CKorrinApp::UpdateSingleWindowServer() {
+  if (!GetSingleWindow(theSettings)) {
+    singleWindow_.reset();
+    return;
+  }
+  if (singleWindow_ != nullptr) return;
+  singleWindow_ = std::make_unique<SingleWindowServer>(
+      SingleWindowSocketPath(QString::fromStdString(platform::AppDataFolderPath())),
+      [this](const QString& file) { return TakeHandedOverFile(file); });
+}
+
+bool CKorrinApp::TakeHandedOverFile(const QString& file) {
+  if (mainFrame_ == nullptr || doc_ == nullptr || !doc_->IsIdle() ||
+      activeModalWidget() != nullptr || QFileInfo(file).isRelative()) {
+    return false;
+  }
+  // Answered first, opened after: the open may ask for a password.
+  QTimer::singleShot(0, mainFrame_.get(), [this, file] {
+    if (mainFrame_->isMinimized()) mainFrame_->showNormal();
+    mainFrame_->show();
+    mainFrame_->raise();
+    mainFrame_->activateWindow();
+    if (doc_->IsIdle()) mainFrame_->OpenFile(file);
+  });
+  return true;
 }
 
 std::optional<QRect> CKorrinApp::FirstWindowGeometry(QSize picture) const {
@@ -261,9 +299,10 @@ void CKorrinApp::ExitInstance() {
   // The window opens where it was, the next time.
   // (A window that was closed kept its place as it closed.)
   if (mainFrame_ != nullptr) RememberWindowPlace(theSettings, *mainFrame_);
+  singleWindow_.reset();
   settingsSave_.stop();
   theSettings.SetChangeHandler(nullptr);
-  theSettings.Save();
+  if (!handedOver_) theSettings.Save();
   theSettings.SetPrompts(nullptr);
   if (CSplashWindow* splash = CSplashWindow::Current()) delete splash;
   mainFrame_.reset();
@@ -302,6 +341,7 @@ bool CKorrinApp::HandlesCommand(int commandId) const {
     case cmd::kAppAbout:
     case cmd::kFileNew:
     case cmd::kFilePrintSetup:
+    case cmd::kFileSingleWindow:
     case cmd::kAppExit: return true;
     default: return false;
   }
@@ -314,6 +354,10 @@ void CKorrinApp::OnCommand(int commandId) {
       if (doc_ != nullptr) doc_->OnNewDocument();
       break;
     case cmd::kFilePrintSetup: OnFilePrintSetup(); break;
+    case cmd::kFileSingleWindow:
+      SetSingleWindow(theSettings, !GetSingleWindow(theSettings));
+      UpdateSingleWindowServer();
+      break;
     case cmd::kAppExit:
       if (mainFrame_ != nullptr) mainFrame_->close();
       break;
@@ -321,7 +365,10 @@ void CKorrinApp::OnCommand(int commandId) {
   }
 }
 
-std::optional<CommandUpdate> CKorrinApp::OnUpdateCommand(int) const { return std::nullopt; }
+std::optional<CommandUpdate> CKorrinApp::OnUpdateCommand(int commandId) const {
+  if (commandId == cmd::kFileSingleWindow) return CommandUpdate{true, GetSingleWindow(theSettings)};
+  return std::nullopt;
+}
 
 void CKorrinApp::OnAppAbout() {
   CAboutDialog about(mainFrame_.get());

@@ -22,6 +22,7 @@ class ImagePrefetcher;
 class CKorrinView;
 class CMainFrame;
 class QPrinter;
+class SingleWindowServer;
 
 class CKorrinApp : public QApplication, public CommandTarget, public ShellServices {
   Q_OBJECT
@@ -88,6 +89,11 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   void ShowWindowForIncomingRows();
   void OnAppAbout();
   void OnFilePrintSetup();
+  // Listens for the files of later starts while the setting says so.
+  void UpdateSingleWindowServer();
+  // Takes a file a later start handed over: the window comes to the front
+  // and opens it. False while the viewer is busy or asks something.
+  bool TakeHandedOverFile(const QString& file);
 
   PasswordManager passwordManager_;
   bool passwordManagerDisabled_ = true;
@@ -97,6 +103,10 @@ class CKorrinApp : public QApplication, public CommandTarget, public ShellServic
   CKorrinView* view_ = nullptr;  // owned by the frame
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<ImagePrefetcher> prefetcher_;
+  std::unique_ptr<SingleWindowServer> singleWindow_;
+  // This start handed its file to the viewer already running: it ends
+  // without writing the settings, which that viewer keeps.
+  bool handedOver_ = false;
   // Writes the settings file once the changes of the moment are in.
   QTimer settingsSave_;
 };
