@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +25,7 @@
 #include "app/ui/dialogs/batch_file_list.h"
 #include "app/ui/dialogs/busy_dialog.h"
 #include "app/ui/dialogs/cancel_request.h"
+#include "app/ui/dialogs/dialog_exec.h"
 #include "app/ui/dialogs/folder_browser.h"
 #include "app/ui/dialogs/overwrite_dialog.h"
 #include "app/ui/dialogs/password_dialogs.h"
@@ -330,6 +332,30 @@ TEST_F(BatchSetupDialogTest, ToKrnRefusesStartUntilPasswordsAndFolderAreGiven) {
 
   CBatchToKrnDialog loggedIn(true);
   EXPECT_TRUE(loggedIn.ManagerBox()->isEnabled());
+}
+
+// Run as every dialog is, on a screen of which two thirds are less than it
+// needs (a scaled display: 800 x 600 here), the dialog keeps its whole
+// layout: the list never runs under the buttons.
+TEST_F(BatchSetupDialogTest, TheFileListNeverRunsUnderTheButtons) {
+  CBatchToKrnDialog dialog(false);
+  const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+  ASSERT_LT(free.width() * 2 / 3, dialog.minimumSizeHint().width()) << "the case of the fault";
+  QSize placed;
+  bool beside = false;
+  SetDialogDriverForTesting([&](QDialog& shown) {
+    placed = shown.size();
+    shown.show();
+    QCoreApplication::processEvents();
+    auto* list = shown.findChild<QWidget*>(DialogItemName(CBatchSetupDialog::kFileListId));
+    auto* add = shown.findChild<QWidget*>(DialogItemName(CBatchSetupDialog::kAddFilesId));
+    beside = list != nullptr && add != nullptr && list->geometry().right() < add->geometry().left();
+    return 0;
+  });
+  ExecModalDialog(dialog);
+  EXPECT_GE(placed.width(), dialog.minimumSizeHint().width()) << "the size it maps with";
+  EXPECT_GE(dialog.minimumWidth(), dialog.minimumSizeHint().width());
+  EXPECT_TRUE(beside);
 }
 
 TEST_F(BatchSetupDialogTest, FromKrnTakesAnEmptyPasswordAndTheChosenFormat) {

@@ -29,7 +29,13 @@ void WidenToCaption(QWidget& window) {
   if (const QScreen* screen = window.screen()) {
     wanted = std::min(wanted, screen->availableGeometry().width());
   }
-  if (window.minimumWidth() < wanted) window.setMinimumWidth(wanted);
+  // A minimum of its own replaces the one its layout gives the window, so it
+  // is never less than the layout's: a narrower window had the controls of
+  // a wide dialog lie over each other once two thirds of the screen were
+  // less than the layout (a scaled display).
+  if (window.minimumWidth() < wanted) {
+    window.setMinimumWidth(std::max(wanted, window.minimumSizeHint().width()));
+  }
 }
 
 QString ElidedLabel::ShownText() const {
