@@ -323,6 +323,18 @@ GERMAN = {
     "Korrin sealed file": "Versiegelte Korrin-Datei",
     "Sealed: %1, by %2": "Versiegelt: %1, von %2",
     "it holds %1, not a picture": "sie enthält %1, kein Bild",
+    "Write &sealed files (.krs) instead": "Stattdessen &versiegelte Dateien (.krs) schreiben",
+    "Seal each file as it is (KRN files as a lossless PNG of their pixels), with a key that "
+    "resists guessing; KRN and sealed files may then be added too":
+        "Jede Datei so versiegeln, wie sie ist (KRN-Dateien als verlustfreies PNG ihrer Pixel), "
+        "mit einem Schlüssel, der dem Erraten widersteht; dann können auch KRN- und versiegelte "
+        "Dateien hinzugefügt werden",
+    "%1 is a KRN or sealed file: such files are converted into sealed files only":
+        "%1 ist eine KRN- oder versiegelte Datei: solche Dateien werden nur in versiegelte Dateien "
+        "umgewandelt",
+    "Making the key of the sealed files...": "Der Schlüssel der versiegelten Dateien wird erzeugt...",
+    "The key of these sealed files was not remembered: %1.":
+        "Der Schlüssel dieser versiegelten Dateien wurde nicht gespeichert: %1.",
     "The key of %1 was not remembered: %2.": "Der Schlüssel von %1 wurde nicht gespeichert: %2.",
     # Why a sealed file does not open
     "no error": "kein Fehler",

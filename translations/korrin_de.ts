@@ -53,6 +53,14 @@
             <numerusform>(und %n weitere)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Making the key of the sealed files...</source>
+        <translation>Der Schlüssel der versiegelten Dateien wird erzeugt...</translation>
+    </message>
+    <message>
+        <source>The key of these sealed files was not remembered: %1.</source>
+        <translation>Der Schlüssel dieser versiegelten Dateien wurde nicht gespeichert: %1.</translation>
+    </message>
 </context>
 <context>
     <name>BatchDialogs</name>
@@ -139,6 +147,18 @@
     <message>
         <source>Output Forma&amp;t</source>
         <translation>Ausgabefo&amp;rmat</translation>
+    </message>
+    <message>
+        <source>%1 is a KRN or sealed file: such files are converted into sealed files only</source>
+        <translation>%1 ist eine KRN- oder versiegelte Datei: solche Dateien werden nur in versiegelte Dateien umgewandelt</translation>
+    </message>
+    <message>
+        <source>Write &amp;sealed files (.krs) instead</source>
+        <translation>Stattdessen &amp;versiegelte Dateien (.krs) schreiben</translation>
+    </message>
+    <message>
+        <source>Seal each file as it is (KRN files as a lossless PNG of their pixels), with a key that resists guessing; KRN and sealed files may then be added too</source>
+        <translation>Jede Datei so versiegeln, wie sie ist (KRN-Dateien als verlustfreies PNG ihrer Pixel), mit einem Schlüssel, der dem Erraten widersteht; dann können auch KRN- und versiegelte Dateien hinzugefügt werden</translation>
     </message>
 </context>
 <context>

@@ -221,6 +221,47 @@ TEST_F(BatchConversionTest, ToKrnWritesEveryCorpusFileAndRecordsItsPassword) {
   EXPECT_EQ(app_->GetPasswordManager().Records().size(), recordsBefore + 3);
 }
 
+TEST_F(BatchConversionTest, SealedTargetsTakeKrnFilesThatKrnTargetsRefuse) {
+  const std::string png = (in_ / "a.png").string();
+  const std::string krn = (in_ / "b.krn").string();
+  uitest::WriteImageFile(png, 20, 10, kImageTypePng);
+  uitest::WriteImageFile(krn, 12, 8, kImageTypeKrn, "batch pw");
+  const auto setup = [&](bool sealedTargets) {
+    return [this, png, krn, sealedTargets](QDialog& dialog) {
+      auto* to = qobject_cast<CBatchToKrnDialog*>(&dialog);
+      EXPECT_NE(to, nullptr);
+      if (to == nullptr) return 0;
+      to->FileList()->AddFiles(Q({png, krn}));
+      to->PasswordEdit()->setText("batch pw");
+      to->ConfirmEdit()->setText("batch pw");
+      to->SetOutputFolder(QString::fromStdString(out_.string()));
+      to->SealedBox()->setChecked(sealedTargets);
+      to->StartButton()->click();
+      if (dialog.result() != QDialog::Accepted) {
+        // Refused: then with sealed files.
+        to->SealedBox()->setChecked(true);
+        to->StartButton()->click();
+      }
+      return dialog.result();
+    };
+  };
+  dialogActions_.push_back(setup(false));
+  Trigger(cmd::kBatchToKrn);
+  ASSERT_EQ(messages_.size(), 1u) << "a KRN source of KRN targets is refused";
+  EXPECT_TRUE(
+      messages_[0].text.startsWith(QString::fromStdString(krn) + " is a KRN or sealed file"))
+      << messages_[0].text.toStdString();
+  EXPECT_TRUE(fs::exists(Out("a.png.krs")));
+  EXPECT_TRUE(fs::exists(Out("b.krs")));
+  EXPECT_FALSE(fs::exists(Out("a.krn")));
+
+  // The session opens them without a password; the KRN file's pixels came.
+  dialogs_.clear();
+  ASSERT_TRUE(Doc()->OpenImageFile(QString::fromStdString(Out("b.krs"))));
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(Doc()->GetImage().GetSize(), (ImageSize{12, 8}));
+}
+
 TEST_F(BatchConversionTest, ToKrnOverwriteAnswers) {
   KORRIN_REQUIRE_TESTDATA();
   const std::vector<std::string> files = {Corpus("bmp/bmpsuite-g-rgb24.bmp", "a.bmp"),

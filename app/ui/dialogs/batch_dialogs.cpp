@@ -27,6 +27,8 @@ constexpr const char* kNeedPassword =
     QT_TRANSLATE_NOOP("BatchDialogs", "You must enter a password for these files");
 constexpr const char* kPasswordsDiffer = QT_TRANSLATE_NOOP(
     "BatchDialogs", "The two passwords do not match. Type the same password in both boxes");
+constexpr const char* kProtectedSources = QT_TRANSLATE_NOOP(
+    "BatchDialogs", "%1 is a KRN or sealed file: such files are converted into sealed files only");
 constexpr const char* kNeedOutputFolder =
     QT_TRANSLATE_NOOP("BatchDialogs", "You must enter an output folder for these files");
 constexpr const char* kNoSuchFolder =
@@ -201,9 +203,18 @@ CBatchToKrnDialog::CBatchToKrnDialog(bool managerActive, QWidget* parent)
       Caption(QT_TRANSLATE_NOOP("BatchDialogs", "C&onfirm Password"), confirm_, this));
   Fields()->addWidget(confirm_);
   Fields()->addWidget(addToManager_);
+  sealed_ = CheckBox(QT_TRANSLATE_NOOP("BatchDialogs", "Write &sealed files (.krs) instead"),
+                     kSealedTargetsId, this);
+  sealed_->setToolTip(QCoreApplication::translate(
+      "BatchDialogs",
+      "Seal each file as it is (KRN files as a lossless PNG of their pixels), with a key that "
+      "resists guessing; KRN and sealed files may then be added too"));
+  Fields()->addWidget(sealed_);
   FinishLayout();
   EnableDlgItem(this, kManagerId, ManagerActive());
 }
+
+bool CBatchToKrnDialog::SealedTargets() const { return sealed_->isChecked(); }
 
 QString CBatchToKrnDialog::Password() const { return password_->text(); }
 
@@ -215,7 +226,7 @@ void CBatchToKrnDialog::SetPassword(const QString& password) {
 bool CBatchToKrnDialog::AddToManager() const { return addToManager_->isChecked(); }
 
 FileDialogRequest CBatchToKrnDialog::AddFilesRequest(const QString& folder) const {
-  return AddBatchSourcesRequest(folder);
+  return SealedTargets() ? AddBatchSealedSourcesRequest(folder) : AddBatchSourcesRequest(folder);
 }
 
 bool CBatchToKrnDialog::CheckFields() {
@@ -228,6 +239,14 @@ bool CBatchToKrnDialog::CheckFields() {
   if (confirm_->text() != password_->text()) {
     Refuse(kPasswordsDiffer, confirm_);
     return false;
+  }
+  if (!SealedTargets()) {
+    for (const QString& file : FileList()->Entries()) {
+      if (IsProtectedImageType(ImageTypeOfFile(file.toStdString()))) {
+        Refuse(QCoreApplication::translate("BatchDialogs", kProtectedSources).arg(file), sealed_);
+        return false;
+      }
+    }
   }
   return true;
 }

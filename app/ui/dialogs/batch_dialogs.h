@@ -33,6 +33,7 @@ class CBatchSetupDialog : public QDialog {
   static constexpr int kConfirmPasswordId = 1023;
   static constexpr int kOutputFormatId = 1022;
   static constexpr int kPromptForPasswordsId = 1024;
+  static constexpr int kSealedTargetsId = 1025;
 
   // The files, in list order, once Start was pressed.
   [[nodiscard]] const QStringList& Files() const { return files_; }
@@ -99,10 +100,14 @@ class CBatchToKrnDialog : public CBatchSetupDialog {
   // Fills both password boxes.
   void SetPassword(const QString& password);
   [[nodiscard]] bool AddToManager() const;
+  // Sealed files are written in place of KRN files; KRN and sealed files may
+  // then be among the sources.
+  [[nodiscard]] bool SealedTargets() const;
 
   [[nodiscard]] QLineEdit* PasswordEdit() const { return password_; }
   [[nodiscard]] QLineEdit* ConfirmEdit() const { return confirm_; }
   [[nodiscard]] QCheckBox* ManagerBox() const { return addToManager_; }
+  [[nodiscard]] QCheckBox* SealedBox() const { return sealed_; }
 
  protected:
   [[nodiscard]] FileDialogRequest AddFilesRequest(const QString& folder) const override;
@@ -112,6 +117,7 @@ class CBatchToKrnDialog : public CBatchSetupDialog {
   QLineEdit* password_ = nullptr;
   QLineEdit* confirm_ = nullptr;
   QCheckBox* addToManager_ = nullptr;
+  QCheckBox* sealed_ = nullptr;
 };
 
 // Setup of the conversion out of KRN: whether the password manager is asked,

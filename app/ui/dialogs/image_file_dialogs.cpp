@@ -69,6 +69,11 @@ FileDialogRequest AddBatchSourcesRequest(const QString& folder) {
           ImageDialogFilters(ImageFileDialog::BatchSources)};
 }
 
+FileDialogRequest AddBatchSealedSourcesRequest(const QString& folder) {
+  return {QCoreApplication::translate("FileDialogs", kAddFilesTitle), folder,
+          ImageDialogFilters(ImageFileDialog::Open)};
+}
+
 FileDialogRequest AddBatchKrnRequest(const QString& folder) {
   return {QCoreApplication::translate("FileDialogs", kAddFilesTitle), folder, BatchKrnFilters()};
 }

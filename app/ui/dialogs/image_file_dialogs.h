@@ -36,6 +36,8 @@ struct FileDialogRequest {
 [[nodiscard]] FileDialogRequest SaveKrnRequest(const QString& folder);
 // The requests of "Add Files" in the batch conversions into and out of KRN.
 [[nodiscard]] FileDialogRequest AddBatchSourcesRequest(const QString& folder);
+// The same for a batch into sealed files: every readable type.
+[[nodiscard]] FileDialogRequest AddBatchSealedSourcesRequest(const QString& folder);
 [[nodiscard]] FileDialogRequest AddBatchKrnRequest(const QString& folder);
 
 // The filter as a file dialog takes it: the system's text followed by its

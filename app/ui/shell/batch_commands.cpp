@@ -8,6 +8,7 @@
 
 #include "app/core/batch/batch_from_krn.h"
 #include "app/core/batch/batch_to_krn.h"
+#include "app/core/batch/batch_to_sealed.h"
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
 #include "app/ui/dialogs/batch_dialogs.h"
@@ -79,8 +80,13 @@ void RunBatchToKrnCommand(ShellServices& services, bool& batchRunning) {
   std::string password = dialog.Password().toStdString();
   dialog.SetPassword(QString());
   WidgetBatchUi ui(services, owner);
-  ConvertToKrn(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
-               password, dialog.AddToManager(), Options(services, batchRunning));
+  if (dialog.SealedTargets()) {
+    ConvertToSealed(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
+                    password, dialog.AddToManager(), Options(services, batchRunning));
+  } else {
+    ConvertToKrn(ui, &manager, ToStrings(dialog.Files()), dialog.OutputFolder().toStdString(),
+                 password, dialog.AddToManager(), Options(services, batchRunning));
+  }
   protect::SecureWipe(password);
   AfterBatch(ui, owner);
 }
