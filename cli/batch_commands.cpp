@@ -223,10 +223,6 @@ int RunDecrypt(const ToolOptions& options) {
     if (p.sources.empty() || sealedStatus == kExitInterrupted) return sealedStatus;
     status = sealedStatus;
   }
-  if (type == kImageTypeGif && !p.sources.empty()) {
-    Console::Get().Note("--format gif: pictures of more than 256 colours are " +
-                        std::string(kGifReductionNote));
-  }
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   ui.SetSourceKey(key);
   BatchOptions batch;

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <unordered_set>
-
 #include <QGuiApplication>
 
 #include "app/core/batch/cancel_protocol.h"
@@ -49,22 +47,6 @@ int Failed(const std::string& file, ImageError code) {
                          (code == kErrTooManyPixels ? PixelLimitText(refused.width, refused.height)
                                                     : FileErrorText(code, details)));
   return kExitFailed;
-}
-
-// Whether the image has more colours than the 256 of a GIF file.
-bool MoreColoursThanGifHolds(CImageObject& image) {
-  const std::uint8_t* px = image.LockPixels();
-  if (px == nullptr) return false;
-  const std::size_t count =
-      static_cast<std::size_t>(image.GetSize().cx) * static_cast<std::size_t>(image.GetSize().cy);
-  std::unordered_set<std::uint32_t> colours;
-  bool more = false;
-  for (std::size_t i = 0; i < count && !more; ++i, px += 3) {
-    colours.insert(std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]);
-    more = colours.size() > 256;
-  }
-  image.UnlockPixels();
-  return more;
 }
 
 // The image a conversion reads: a file, or standard input ("-") kept in a
@@ -219,7 +201,7 @@ int RunConvert(const ToolOptions& options) {
   if (loaded != kErrNone) return Failed(source.name, loaded);
   const bool endedEarly = SourceEndedEarly();
   if (endedEarly && options.strict) return Failed(source.name, kErrReadFile);
-  const bool reduced = outType == kImageTypeGif && MoreColoursThanGifHolds(image);
+  const bool reduced = outType == kImageTypeGif && image.HasMoreColoursThan(256);
   if ((status = Write(options, image, source, out, outType)) != kGoOn) return status;
   if (reduced) console.Note(source.name + ": " + kGifReductionNote);
   if (endedEarly) console.Note(source.name + ": " + kEndedEarlyNote);

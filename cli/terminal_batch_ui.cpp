@@ -128,6 +128,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
       }
       ++counts_.converted;
       if (result.endedEarly) Console::Get().Note(source + ": " + kEndedEarlyNote);
+      if (result.coloursReduced) Console::Get().Note(source + ": " + kGifReductionNote);
       if (const std::string from = MovedFrom(result); !from.empty()) {
         const char* why =
             !result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun
@@ -213,6 +214,7 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
     if (noteDropped_) std::cout << ",\"dropped\":" << DroppedJson(dropped);
     if (removeOriginals_) std::cout << ",\"removed\":" << (removed ? "true" : "false");
     if (result.endedEarly) std::cout << ",\"endedEarly\":true";
+    if (result.coloursReduced) std::cout << ",\"coloursReduced\":true";
     std::cout << "}\n";
     std::cout.flush();
   }

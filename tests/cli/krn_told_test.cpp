@@ -114,6 +114,27 @@ TEST_F(KrnToolReadProblemTest, AGifOfFewerColoursThanThePictureIsSaid) {
   run = Tool({"convert", In("few.bmp"), Out("few.gif")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
+
+  // decrypt says it of each file that loses colours, and only of those.
+  ASSERT_EQ(Tool({"encrypt", In("many.bmp"), In("few.bmp"), "-o", Dir("krn"), "--password-file",
+                  File("pw")})
+                .status,
+            0);
+  for (const char* jobs : {"1", "2"}) {
+    SCOPED_TRACE(jobs);
+    run = Tool({"decrypt", Dir("krn") + "/many.krn", Dir("krn") + "/few.krn", "-o",
+                Dir(std::string("gif") + jobs), "--password-file", File("pw"), "--format", "gif",
+                "--json", "-j", jobs});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.err, Dir("krn") + "/many.krn: reduced to the 256 colours a GIF file holds"))
+        << run.err;
+    EXPECT_FALSE(Has(run.err, "few.krn")) << run.err;
+    EXPECT_FALSE(Has(run.err, "--format gif")) << "said per file, not once per run";
+    EXPECT_TRUE(Has(run.out,
+                    "many.gif\",\"status\":\"converted\",\"error\":0,\"message\":\"\","
+                    "\"coloursReduced\":true}"))
+        << run.out;
+  }
 }
 
 TEST_F(KrnToolReadProblemTest, AnImageThatEndsEarlyIsSaidAndStrictRefusesIt) {

@@ -62,6 +62,11 @@ class FromKrnRun : public BatchRun {
     if (!promptForPasswords_) return false;
     return code == kErrKrnVersion || (code == kErrKrnDecompress && !retryOnlyUnreadHeaders_);
   }
+  // Whether writing `image` as the output type loses colours (GIF holds 256),
+  // found before the save, on the thread that saves.
+  [[nodiscard]] bool ReducesColours(CImageObject& image) const {
+    return outputType_ == kImageTypeGif && image.HasMoreColoursThan(256);
+  }
   // `loadSystemError` and `loadDamagedRow` tell more of a failed load; the
   // save's system reason is this thread's after `save` ran.
   template <typename Save>
@@ -184,8 +189,10 @@ void FromKrnRun::RunInOrder() {
       }
       loaded = image_.LoadFileAs(source, kImageTypeKrn, key, id);
     }
-    const bool goOn = AfterLoad(i, target, loaded, GetSystemError(), GetDamagedRow(), aborted,
-                                [&] { return image_.SaveFile(target, outputType_, key, id); });
+    const bool goOn = AfterLoad(i, target, loaded, GetSystemError(), GetDamagedRow(), aborted, [&] {
+      Result(i).coloursReduced = ReducesColours(image_);
+      return image_.SaveFile(target, outputType_, key, id);
+    });
     protect::SecureWipe(&key, sizeof key);
     if (!goOn) return;
   }
@@ -211,6 +218,7 @@ void FromKrnRun::RunInParallel() {
       work->loadCode = LoadOnWorker(*work, image, kImageTypeKrn, work->key);
       if (work->loadCode != kErrNone || IsCancelRequested()) return;
       image.SetSaveOptions(save_);
+      work->coloursReduced = ReducesColours(image);
       work->saveCode = SaveStaged(*work, image, outputType_, work->key, work->fileId);
     };
     if (!Enqueue(std::move(job), std::move(task))) return;
@@ -254,8 +262,11 @@ bool FromKrnRun::Commit(BatchJob& job) {
   }
   return AfterLoad(i, job.target, loaded, loadSystemError, loadDamagedRow, aborted,
                    [&]() -> ImageError {
-                     if (again)
+                     if (again) {
+                       Result(i).coloursReduced = ReducesColours(image_);
                        return image_.SaveFile(job.target, outputType_, job.key, job.fileId);
+                     }
+                     Result(i).coloursReduced = job.coloursReduced;
                      if (job.saveCode == kErrNone) return PutInPlace(job);
                      // The worker's reason, as this thread would have it after its own save.
                      ClearSystemError();

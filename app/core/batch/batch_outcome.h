@@ -63,6 +63,9 @@ struct BatchFileResult {
   int damagedRow = -1;
   // Its source ended early, and the rest of its picture is the decoder's fill.
   bool endedEarly = false;
+  // Its picture had more colours than its target's type holds (GIF), and
+  // the target was written with fewer.
+  bool coloursReduced = false;
   // Its key was recorded in the password manager.
   bool addedToManager = false;
   // Why its key could not be written to the password store (it was asked

@@ -49,6 +49,8 @@ struct BatchJob {
   int saveSystemError = 0;
   int loadDamagedRow = -1;
   bool loadEndedEarly = false;
+  // The worker's finding for BatchFileResult::coloursReduced.
+  bool coloursReduced = false;
   // Ready once the worker is done with the job and the file it wrote, if
   // any, is on disk.
   std::future<void> done;

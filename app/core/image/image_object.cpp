@@ -544,6 +544,26 @@ std::unique_ptr<std::uint8_t[]> CImageObject::MakeIndexed(RGBQUAD* palette) {
   return indices;
 }
 
+bool CImageObject::HasMoreColoursThan(std::size_t limit) {
+  if (!HasImage()) return false;
+  PixelLock lock(pixels_);
+  const std::uint8_t* px = lock.data();
+  if (px == nullptr) return false;
+  // One bit per colour of 24 bits: 2 MiB, and no hashing per pixel.
+  std::vector<std::uint64_t> seen(std::size_t{1} << 18);
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  std::size_t colours = 0;
+  for (std::size_t i = 0; i < count; ++i, px += 3) {
+    const std::uint32_t rgb = std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+    std::uint64_t& word = seen[rgb >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (rgb & 63);
+    if ((word & bit) != 0) continue;
+    word |= bit;
+    if (++colours > limit) return true;
+  }
+  return false;
+}
+
 ImageError CImageObject::ReduceToIndexed(RGBQUAD* palette,
                                          std::unique_ptr<std::uint8_t[]>& indices) {
   indices.reset();

@@ -160,6 +160,9 @@ class CImageObject {
   // the colours in `palette` (256 entries). Null when the reduction failed
   // (its error is the image library's last error) or there is no image.
   [[nodiscard]] std::unique_ptr<std::uint8_t[]> MakeIndexed(RGBQUAD* palette);
+  // Whether the picture holds more than `limit` colours, so that a type of
+  // at most that many (GIF: 256) cannot keep them all. False without one.
+  [[nodiscard]] bool HasMoreColoursThan(std::size_t limit);
 
   // Computes the display palette of the current image now (none without one).
   void RebuildDisplayPalette();
