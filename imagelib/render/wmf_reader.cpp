@@ -1,5 +1,8 @@
 #include "imagelib/render/wmf_reader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,6 +25,30 @@ namespace {
 constexpr int kStages = 4;
 // The whole metafile may be 8 bytes shorter than its header says.
 constexpr std::size_t kToleratedShortfall = 8;
+
+// A picture of more than 4 million pixels is drawn by bands of rows, a
+// sixteenth of it each (a million pixels at least): each band costs its
+// 32-bit bitmap and its 24-bit copy, and every band plays the whole
+// metafile, so there are at most 16. A test may ask for smaller bands. A
+// band is played with the target moved up by its top, so a shape cut by a
+// band's edge is rasterized from the cut, and a pixel of its edge may fall
+// the other way than in the whole picture.
+constexpr std::int64_t kMostWholePixels = std::int64_t{1} << 22;
+constexpr std::int64_t kLeastBandPixels = std::int64_t{1} << 20;
+constexpr std::int64_t kMostBands = 16;
+std::atomic<int> g_bandRowsForTesting{0};
+
+int MetafileBandRows(int width, int height) {
+  const int forTesting = g_bandRowsForTesting.load();
+  if (forTesting > 0) return forTesting;
+  const std::int64_t pixels = std::int64_t{width} * height;
+  if (pixels <= kMostWholePixels) return height;
+  const std::int64_t band = std::max(pixels / kMostBands, kLeastBandPixels);
+  // Whole multiples of 8 rows, so that hatched and pattern brushes (8 x 8,
+  // laid from the bitmap's corner) keep their place from band to band.
+  const std::int64_t rows = band / std::max(width, 1) / 8 * 8;
+  return static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(rows, 8), height));
+}
 
 using byteorder::GetLE16;
 using byteorder::GetLE32;
@@ -144,47 +171,86 @@ ImageError Render(LibraryCall& call, const char* path, int defaultWidth, int def
     return limit;
   }
 
+  FitRect target{0, 0, renderWidth, renderHeight};
+  if (natural.width != 0 && natural.height != 0) {
+    target = FitContent(target, static_cast<int>(natural.width), static_cast<int>(natural.height));
+  }
+  std::optional<platform::MetafileFrame> frame;
+  if (metafile.isPlaceable) {
+    frame = platform::MetafileFrame{metafile.placeable.left, metafile.placeable.top,
+                                    metafile.placeable.right, metafile.placeable.bottom};
+  }
   std::unique_ptr<platform::DeviceContext> memory =
       platform::DeviceContext::CreateMemory(screen.get());
   if (!memory) return kErrDeviceContext;
-  std::unique_ptr<platform::Bitmap> bitmap =
-      platform::Bitmap::CreateCompatible(*screen, renderWidth, renderHeight);
-  if (!bitmap) return kErrCompatibleBitmap;
-  {
-    BitmapSelection selection(*memory, bitmap.get());
-    if (!selection.ok()) return kErrCompatibleBitmap;
+  const platform::BlockLockGuard lock(metafile.block.get());
+  const std::span<const std::uint8_t> records(lock.as<std::uint8_t>(), metafile.bytes);
+
+  // The rows from `top` on, `rows` of them, as a 24-bit image of their own:
+  // the whole picture played into a bitmap of those rows, the target moved
+  // up by `top`.
+  const auto renderBand = [&](int top, int rows, ImageHandle& band) -> ImageError {
+    std::unique_ptr<platform::Bitmap> bitmap =
+        platform::Bitmap::CreateCompatible(*screen, renderWidth, rows);
+    if (!bitmap) return kErrCompatibleBitmap;
     {
+      BitmapSelection selection(*memory, bitmap.get());
+      if (!selection.ok()) return kErrCompatibleBitmap;
       const std::unique_ptr<platform::Brush> brush = platform::Brush::CreateSolid(background);
       if (!brush) return kErrDeviceContext;
-      memory->FillRect(QRect(0, 0, renderWidth, renderHeight), *brush);
+      memory->FillRect(QRect(0, 0, renderWidth, rows), *brush);
+      platform::PlayMetafile(*memory, records,
+                             QRect(target.left, target.top - top, target.right - target.left,
+                                   target.bottom - target.top),
+                             frame);
     }
-    if (!call.Progress(2, kStages)) return kErrCancelled;
+    band = BitmapToImage(bitmap.get(), screen.get(), nullptr, nullptr, nullptr);
+    return band != nullptr ? kErrNone : GetLastImageError();
+  };
 
-    FitRect target{0, 0, renderWidth, renderHeight};
-    if (natural.width != 0 && natural.height != 0) {
-      target =
-          FitContent(target, static_cast<int>(natural.width), static_cast<int>(natural.height));
+  if (!call.Progress(2, kStages)) return kErrCancelled;
+  const int bandRows = MetafileBandRows(renderWidth, renderHeight);
+  if (bandRows >= renderHeight) {
+    ImageHandle image = nullptr;
+    if (const ImageError error = renderBand(0, renderHeight, image); error != kErrNone) {
+      return error;
     }
-    std::optional<platform::MetafileFrame> frame;
-    if (metafile.isPlaceable) {
-      frame = platform::MetafileFrame{metafile.placeable.left, metafile.placeable.top,
-                                      metafile.placeable.right, metafile.placeable.bottom};
+    if (!call.Progress(3, kStages)) {
+      platform::BlockFree(image);
+      return kErrCancelled;
     }
-    const platform::BlockLockGuard lock(metafile.block.get());
-    platform::PlayMetafile(
-        *memory, std::span<const std::uint8_t>(lock.as<std::uint8_t>(), metafile.bytes),
-        QRect(target.left, target.top, target.right - target.left, target.bottom - target.top),
-        frame);
-    if (!call.Progress(3, kStages)) return kErrCancelled;
+    rendered = {image, renderWidth, renderHeight};
+    return kErrNone;
   }
-
-  ImageHandle image = BitmapToImage(bitmap.get(), screen.get(), nullptr, nullptr, nullptr);
-  if (image == nullptr) return GetLastImageError();
-  rendered = {image, renderWidth, renderHeight};
+  // A large picture is drawn a band of rows at a time into its 24-bit block:
+  // that block and one band are all it takes, where a bitmap of the whole
+  // picture and its 24-bit copy took more than twice the picture.
+  const auto rowBytes = static_cast<std::size_t>(renderWidth) * 3;
+  platform::UniqueBlock whole(
+      platform::BlockAlloc(rowBytes * static_cast<std::size_t>(renderHeight)));
+  if (!whole) return kErrNoMemory;
+  {
+    const platform::BlockLockGuard out(whole.get());
+    if (!out) return kErrNoMemory;
+    for (int top = 0; top < renderHeight; top += bandRows) {
+      const int rows = std::min(bandRows, renderHeight - top);
+      ImageHandle handle = nullptr;
+      if (const ImageError error = renderBand(top, rows, handle); error != kErrNone) return error;
+      const platform::UniqueBlock band(handle);
+      const platform::BlockLockGuard in(band.get());
+      if (!in) return kErrNoMemory;
+      std::copy_n(in.as<std::uint8_t>(), rowBytes * static_cast<std::size_t>(rows),
+                  out.as<std::uint8_t>() + rowBytes * static_cast<std::size_t>(top));
+    }
+  }
+  if (!call.Progress(3, kStages)) return kErrCancelled;
+  rendered = {whole.release(), renderWidth, renderHeight};
   return kErrNone;
 }
 
 }  // namespace
+
+void SetMetafileBandRowsForTesting(int rows) { g_bandRowsForTesting.store(rows); }
 
 // Unlike the readers of files, this one takes no width or height to be
 // given: they are filled in when they are.

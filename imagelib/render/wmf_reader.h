@@ -48,3 +48,7 @@ FitRect FitContent(FitRect rect, int cx, int cy);
 // does not paint.
 [[nodiscard]] ImageHandle ReadWMF(const char* path, int* width, int* height, int defaultWidth,
                                   int defaultHeight, COLORREF background);
+
+// Test hook: ReadWMF draws every picture by bands of `rows` rows (0: as it
+// chooses, by bands only for pictures of many millions of pixels).
+void SetMetafileBandRowsForTesting(int rows);

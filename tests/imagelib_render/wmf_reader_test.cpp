@@ -1,6 +1,8 @@
 // Reading metafiles into images: render sizes, the load checks and their
 // codes, the background, the stages of progress, and failures at each step
 // leaving nothing behind (the fixture counts).
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "imagelib/render/wmf_reader.h"
 #include "platform/graphics/drawing_tools.h"
 #include "platform/graphics/metafile_records.h"
+#include "tests/support/ppm.h"
 #include "tests/support/render_graphics_fixture.h"
 #include "tests/support/render_pixels.h"
 #include "tests/support/render_wmf_builder.h"
@@ -239,6 +242,49 @@ TEST_F(WmfReaderTest, FailuresAtEachStep) {
   platform::FailNthBlockAllocationForTesting(1);
   EXPECT_EQ(ReadPath(path).error, kErrNoMemory) << "the metafile's own block";
   platform::FailNthBlockAllocationForTesting(0);
+}
+
+// A picture drawn by bands of rows (as a large one is) is the same picture
+// drawn whole, but for a few pixels at the bands' edges: shapes over band
+// edges, and the corpus's metafiles with their text, clipping and bitmaps.
+TEST_F(WmfReaderTest, BandsGiveThePixelsOfTheWholePicture) {
+  Metafile m;
+  m.Record(wmf::kSetWindowExt, {100, 100});
+  m.Record(wmf::kCreateBrushIndirect, {0, kRed, 0, 0});
+  m.Record(wmf::kSelectObject, {0});
+  m.Record(wmf::kEllipse, {90, 80, 10, 5});
+  m.Record(wmf::kMoveTo, {97, 3});
+  m.Record(wmf::kLineTo, {2, 95});
+  std::vector<std::string> paths = {Write(wmfbuild::Placeable(0, 0, 1440, 1000, 1440, m.Bytes()))};
+  for (const auto& path : ppm::CorpusFiles(testpaths::TestData() / "wmf")) {
+    paths.push_back(path.string());
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const Result whole = ReadPath(path);
+    // One corpus file is damaged: it has no picture to compare.
+    if (path != paths.front() && whole.error != kErrNone) continue;
+    ASSERT_EQ(whole.error, kErrNone);
+    for (int rows : {8, 64}) {
+      SetMetafileBandRowsForTesting(rows);
+      const Result banded = ReadPath(path);
+      SetMetafileBandRowsForTesting(0);
+      ASSERT_EQ(banded.error, kErrNone) << rows;
+      EXPECT_EQ(banded.width, whole.width);
+      EXPECT_EQ(banded.height, whole.height);
+      // Qt's rasterizer starts a line or an edge cut by the band's edge from
+      // the cut, so a pixel here and there may fall the other way; a band
+      // out of place or missing would differ everywhere.
+      std::size_t differing = 0;
+      for (std::size_t i = 0; i < whole.rgb.size(); i += 3) {
+        differing +=
+            std::equal(whole.rgb.begin() + i, whole.rgb.begin() + i + 3, banded.rgb.begin() + i)
+                ? 0
+                : 1;
+      }
+      EXPECT_LE(differing * 1000, whole.rgb.size() / 3) << "bands of " << rows << " rows";
+    }
+  }
 }
 
 TEST(WmfGeometryTest, FittingKeepsTheAspectAndCentres) {
