@@ -1460,6 +1460,10 @@ Prüfen Sie Ihr Passwort.</translation>
         <source>A WebP file holds at most 16383 x 16383 pixels</source>
         <translation>Eine WebP-Datei fasst höchstens 16383 x 16383 Pixel</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>KrnReadProblem</name>
@@ -1937,6 +1941,161 @@ Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder an
     <message>
         <source>Scan source &amp;sub-folders for images</source>
         <translation>&amp;Unterordner der Quelle nach Bildern durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadableFile</name>
+    <message>
+        <source>a PSD document, which Korrin cannot read</source>
+        <translation>ein PSD-Dokument, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a PDF document, which Korrin cannot read</source>
+        <translation>ein PDF-Dokument, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a PostScript document, which Korrin cannot read</source>
+        <translation>ein PostScript-Dokument, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a GIMP XCF image, which Korrin cannot read</source>
+        <translation>ein GIMP-XCF-Bild, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a JPEG 2000 image, which Korrin cannot read</source>
+        <translation>ein JPEG-2000-Bild, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a JPEG 2000 codestream, which Korrin cannot read</source>
+        <translation>ein JPEG-2000-Codestream, den Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an OpenEXR image, which Korrin cannot read</source>
+        <translation>ein OpenEXR-Bild, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a DDS texture, which Korrin cannot read</source>
+        <translation>eine DDS-Textur, die Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a Windows icon (ICO), which Korrin cannot read</source>
+        <translation>ein Windows-Symbol (ICO), das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a Windows cursor (CUR), which Korrin cannot read</source>
+        <translation>ein Windows-Mauszeiger (CUR), den Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a Radiance HDR image, which Korrin cannot read</source>
+        <translation>ein Radiance-HDR-Bild, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a BPG image, which Korrin cannot read</source>
+        <translation>ein BPG-Bild, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a Fujifilm raw photo, which Korrin cannot read</source>
+        <translation>ein Fujifilm-Rohfoto, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a Canon CR3 raw photo, which Korrin cannot read</source>
+        <translation>ein Canon-CR3-Rohfoto, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a QuickTime video, which Korrin cannot read</source>
+        <translation>ein QuickTime-Video, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an MP4 video, which Korrin cannot read</source>
+        <translation>ein MP4-Video, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a 3GP video, which Korrin cannot read</source>
+        <translation>ein 3GP-Video, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an AVI video, which Korrin cannot read</source>
+        <translation>ein AVI-Video, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a WAV sound, which Korrin cannot read</source>
+        <translation>ein WAV-Klang, den Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a Matroska or WebM video, which Korrin cannot read</source>
+        <translation>ein Matroska- oder WebM-Video, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an Ogg media file, which Korrin cannot read</source>
+        <translation>eine Ogg-Mediendatei, die Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a FLAC sound, which Korrin cannot read</source>
+        <translation>ein FLAC-Klang, den Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an MP3 sound, which Korrin cannot read</source>
+        <translation>ein MP3-Klang, den Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a ZIP archive, which Korrin cannot read</source>
+        <translation>ein ZIP-Archiv, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a gzip archive, which Korrin cannot read</source>
+        <translation>ein gzip-Archiv, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a 7z archive, which Korrin cannot read</source>
+        <translation>ein 7z-Archiv, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a RAR archive, which Korrin cannot read</source>
+        <translation>ein RAR-Archiv, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an xz archive, which Korrin cannot read</source>
+        <translation>ein xz-Archiv, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a bzip2 archive, which Korrin cannot read</source>
+        <translation>ein bzip2-Archiv, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>a program, which Korrin cannot read</source>
+        <translation>ein Programm, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an empty file</source>
+        <translation>eine leere Datei</translation>
+    </message>
+    <message>
+        <source>a Korrin sealed file cut short</source>
+        <translation>eine abgeschnittene versiegelte Korrin-Datei</translation>
+    </message>
+    <message>
+        <source>a Netpbm image, which Korrin cannot read</source>
+        <translation>ein Netpbm-Bild, das Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>an SVG drawing, which Korrin cannot read</source>
+        <translation>eine SVG-Zeichnung, die Korrin nicht lesen kann</translation>
+    </message>
+    <message>
+        <source>not an image</source>
+        <translation>kein Bild</translation>
+    </message>
+    <message>
+        <source>not an image of a type that Korrin can read</source>
+        <translation>kein Bild eines Typs, den Korrin lesen kann</translation>
+    </message>
+    <message>
+        <source>cannot be opened (%1)</source>
+        <translation>kann nicht geöffnet werden (%1)</translation>
+    </message>
+    <message>
+        <source>a TIFF whose layout (%1) Korrin cannot read</source>
+        <translation>ein TIFF, dessen Aufbau (%1) Korrin nicht lesen kann</translation>
     </message>
 </context>
 <context>

@@ -80,7 +80,7 @@ TEST(UnreadableFileTest, ATiffIsNamedByItsLayout) {
   const std::string path = scratch.file("deep.tif");
   std::ofstream(path, std::ios::binary) << file;
   EXPECT_EQ(UnreadableFileText(path),
-            "a TIFF of 64-bit signed grey samples, which Korrin cannot read");
+            "a TIFF whose layout (64-bit signed grey samples) Korrin cannot read");
 }
 
 }  // namespace

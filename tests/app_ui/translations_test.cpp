@@ -3,6 +3,8 @@
 // mnemonics, shortcuts and arguments in place, and every text of the German
 // catalogue is translated. Without a translation the texts are the English
 // ones the other tests hold them to.
+#include <fstream>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QTranslator>
 
 #include "app/core/image/image_error_box.h"
+#include "app/core/image/unreadable_file.h"
 #include "app/core/translated_text.h"
 #include "app/ui/desktop/file_type_registration.h"
 #include "app/ui/dialogs/overwrite_dialog.h"
@@ -20,6 +23,7 @@
 #include "app/ui/shell/translations.h"
 #include "protect/sealed/sealed_format.h"
 #include "tests/support/app_ui_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -66,6 +70,17 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   EXPECT_EQ(ImageErrorMessage("a.krn", kErrKrnDecompress, false, ReadDetails{0, 6}),
             "a.krn\nFehler: Die Datei ist beschädigt: Ihr Passwort passt (ihr Kopf lässt sich "
             "lesen), aber Zeile 7 lässt sich nicht entpacken.");
+
+  // What a file no reader takes holds, in one sentence of the catalogue.
+  {
+    testpaths::ScratchDir scratch;
+    const std::string psd = scratch.file("scan.psd");
+    std::ofstream(psd, std::ios::binary) << "8BPS" << std::string(100, 'x');
+    EXPECT_EQ(ImageErrorMessage(psd, kErrUnreadableType, false),
+              psd + ": ein PSD-Dokument, das Korrin nicht lesen kann");
+    EXPECT_EQ(UnreadableFileText(scratch.file("missing")).rfind("kann nicht geöffnet werden (", 0),
+              0u);
+  }
 
   // And why a sealed file does not open.
   EXPECT_EQ(Translated("SealedStatus", sealed::StatusText(sealed::Status::WrongPassword)),

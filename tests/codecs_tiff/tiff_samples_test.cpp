@@ -198,11 +198,11 @@ TEST_F(TiffSamples, LayoutsNothingReadsAreNamed) {
   } cases[] = {
       {{"float RGB in planes", 32, 3, SAMPLEFORMAT_IEEEFP, PHOTOMETRIC_RGB, COMPRESSION_NONE,
         PREDICTOR_NONE, false, PLANARCONFIG_SEPARATE},
-       "a TIFF of 32-bit floating-point RGB samples in separate planes"},
+       "32-bit floating-point RGB samples in separate planes"},
       {{"signed grey", 64, 1, SAMPLEFORMAT_INT, PHOTOMETRIC_MINISBLACK},
-       "a TIFF of 64-bit signed grey samples"},
+       "64-bit signed grey samples"},
       {{"float Lab", 32, 3, SAMPLEFORMAT_IEEEFP, PHOTOMETRIC_CIELAB},
-       "a TIFF of 32-bit floating-point Lab samples"},
+       "32-bit floating-point Lab samples"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.layout.name);

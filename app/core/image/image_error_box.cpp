@@ -24,7 +24,8 @@ std::string ImageErrorMessage(const std::string& fileName, ImageError code, bool
                               std::optional<ReadDetails> krn) {
   // A file no reader takes is named for what it holds.
   std::string text = code == kErrUnreadableType
-                         ? fileName + ": " + UnreadableFileText(fileName)
+                         ? Translated(kContext, KORRIN_TEXT("ImageError", "%1: %2"), fileName,
+                                      UnreadableFileText(fileName))
                          : fileName +
                                Translated(kContext, KORRIN_TEXT("ImageError", "\nError : ")) +
                                ImageErrorReason(code, krn);

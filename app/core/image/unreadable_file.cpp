@@ -9,8 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/core/translated_text.h"
 #include "imagelib/codecs/tiff/tiff_samples.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/translatable_text.h"
 #include "protect/sealed/sealed_format.h"
 
 namespace {
@@ -18,51 +20,82 @@ namespace {
 struct KnownContent {
   std::size_t offset;
   std::string_view bytes;
-  std::string_view what;
+  // The whole phrase, marked for the catalogue.
+  const char* words;
 };
 
 // Kinds of files people try to open as pictures, by their signatures.
 constexpr KnownContent kKnown[] = {
-    {0, std::string_view("8BPS", 4), "a PSD document"},
-    {0, std::string_view("%PDF-", 5), "a PDF document"},
-    {0, std::string_view("%!PS", 4), "a PostScript document"},
-    {0, std::string_view("gimp xcf", 8), "a GIMP XCF image"},
-    {0, std::string_view("\0\0\0\x0CjP  \r\n\x87\n", 12), "a JPEG 2000 image"},
-    {0, std::string_view("\xFF\x4F\xFF\x51", 4), "a JPEG 2000 codestream"},
-    {0, std::string_view("v/1\x01", 4), "an OpenEXR image"},
-    {0, std::string_view("DDS ", 4), "a DDS texture"},
-    {0, std::string_view("\0\0\x01\0", 4), "a Windows icon (ICO)"},
-    {0, std::string_view("\0\0\x02\0", 4), "a Windows cursor (CUR)"},
-    {0, std::string_view("#?RADIANCE", 10), "a Radiance HDR image"},
-    {0, std::string_view("BPG\xFB", 4), "a BPG image"},
-    {0, std::string_view("FUJIFILMCCD-RAW", 15), "a Fujifilm raw photo"},
-    {4, std::string_view("ftypcrx ", 8), "a Canon CR3 raw photo"},
-    {4, std::string_view("ftypqt  ", 8), "a QuickTime video"},
-    {4, std::string_view("ftypisom", 8), "an MP4 video"},
-    {4, std::string_view("ftypmp4", 7), "an MP4 video"},
-    {4, std::string_view("ftypM4V", 7), "an MP4 video"},
-    {4, std::string_view("ftyp3gp", 7), "a 3GP video"},
-    {8, std::string_view("AVI ", 4), "an AVI video"},
-    {8, std::string_view("WAVE", 4), "a WAV sound"},
-    {0, std::string_view("\x1A\x45\xDF\xA3", 4), "a Matroska or WebM video"},
-    {0, std::string_view("OggS", 4), "an Ogg media file"},
-    {0, std::string_view("fLaC", 4), "a FLAC sound"},
-    {0, std::string_view("ID3", 3), "an MP3 sound"},
-    {0, std::string_view("PK\x03\x04", 4), "a ZIP archive"},
-    {0, std::string_view("\x1F\x8B", 2), "a gzip archive"},
-    {0, std::string_view("7z\xBC\xAF\x27\x1C", 6), "a 7z archive"},
-    {0, std::string_view("Rar!\x1A\x07", 6), "a RAR archive"},
+    {0, std::string_view("8BPS", 4),
+     KORRIN_TEXT("UnreadableFile", "a PSD document, which Korrin cannot read")},
+    {0, std::string_view("%PDF-", 5),
+     KORRIN_TEXT("UnreadableFile", "a PDF document, which Korrin cannot read")},
+    {0, std::string_view("%!PS", 4),
+     KORRIN_TEXT("UnreadableFile", "a PostScript document, which Korrin cannot read")},
+    {0, std::string_view("gimp xcf", 8),
+     KORRIN_TEXT("UnreadableFile", "a GIMP XCF image, which Korrin cannot read")},
+    {0, std::string_view("\0\0\0\x0CjP  \r\n\x87\n", 12),
+     KORRIN_TEXT("UnreadableFile", "a JPEG 2000 image, which Korrin cannot read")},
+    {0, std::string_view("\xFF\x4F\xFF\x51", 4),
+     KORRIN_TEXT("UnreadableFile", "a JPEG 2000 codestream, which Korrin cannot read")},
+    {0, std::string_view("v/1\x01", 4),
+     KORRIN_TEXT("UnreadableFile", "an OpenEXR image, which Korrin cannot read")},
+    {0, std::string_view("DDS ", 4),
+     KORRIN_TEXT("UnreadableFile", "a DDS texture, which Korrin cannot read")},
+    {0, std::string_view("\0\0\x01\0", 4),
+     KORRIN_TEXT("UnreadableFile", "a Windows icon (ICO), which Korrin cannot read")},
+    {0, std::string_view("\0\0\x02\0", 4),
+     KORRIN_TEXT("UnreadableFile", "a Windows cursor (CUR), which Korrin cannot read")},
+    {0, std::string_view("#?RADIANCE", 10),
+     KORRIN_TEXT("UnreadableFile", "a Radiance HDR image, which Korrin cannot read")},
+    {0, std::string_view("BPG\xFB", 4),
+     KORRIN_TEXT("UnreadableFile", "a BPG image, which Korrin cannot read")},
+    {0, std::string_view("FUJIFILMCCD-RAW", 15),
+     KORRIN_TEXT("UnreadableFile", "a Fujifilm raw photo, which Korrin cannot read")},
+    {4, std::string_view("ftypcrx ", 8),
+     KORRIN_TEXT("UnreadableFile", "a Canon CR3 raw photo, which Korrin cannot read")},
+    {4, std::string_view("ftypqt  ", 8),
+     KORRIN_TEXT("UnreadableFile", "a QuickTime video, which Korrin cannot read")},
+    {4, std::string_view("ftypisom", 8),
+     KORRIN_TEXT("UnreadableFile", "an MP4 video, which Korrin cannot read")},
+    {4, std::string_view("ftypmp4", 7),
+     KORRIN_TEXT("UnreadableFile", "an MP4 video, which Korrin cannot read")},
+    {4, std::string_view("ftypM4V", 7),
+     KORRIN_TEXT("UnreadableFile", "an MP4 video, which Korrin cannot read")},
+    {4, std::string_view("ftyp3gp", 7),
+     KORRIN_TEXT("UnreadableFile", "a 3GP video, which Korrin cannot read")},
+    {8, std::string_view("AVI ", 4),
+     KORRIN_TEXT("UnreadableFile", "an AVI video, which Korrin cannot read")},
+    {8, std::string_view("WAVE", 4),
+     KORRIN_TEXT("UnreadableFile", "a WAV sound, which Korrin cannot read")},
+    {0, std::string_view("\x1A\x45\xDF\xA3", 4),
+     KORRIN_TEXT("UnreadableFile", "a Matroska or WebM video, which Korrin cannot read")},
+    {0, std::string_view("OggS", 4),
+     KORRIN_TEXT("UnreadableFile", "an Ogg media file, which Korrin cannot read")},
+    {0, std::string_view("fLaC", 4),
+     KORRIN_TEXT("UnreadableFile", "a FLAC sound, which Korrin cannot read")},
+    {0, std::string_view("ID3", 3),
+     KORRIN_TEXT("UnreadableFile", "an MP3 sound, which Korrin cannot read")},
+    {0, std::string_view("PK\x03\x04", 4),
+     KORRIN_TEXT("UnreadableFile", "a ZIP archive, which Korrin cannot read")},
+    {0, std::string_view("\x1F\x8B", 2),
+     KORRIN_TEXT("UnreadableFile", "a gzip archive, which Korrin cannot read")},
+    {0, std::string_view("7z\xBC\xAF\x27\x1C", 6),
+     KORRIN_TEXT("UnreadableFile", "a 7z archive, which Korrin cannot read")},
+    {0, std::string_view("Rar!\x1A\x07", 6),
+     KORRIN_TEXT("UnreadableFile", "a RAR archive, which Korrin cannot read")},
     {0,
      std::string_view("\xFD"
                       "7zXZ",
                       5),
-     "an xz archive"},
-    {0, std::string_view("BZh", 3), "a bzip2 archive"},
+     KORRIN_TEXT("UnreadableFile", "an xz archive, which Korrin cannot read")},
+    {0, std::string_view("BZh", 3),
+     KORRIN_TEXT("UnreadableFile", "a bzip2 archive, which Korrin cannot read")},
     {0,
      std::string_view("\x7F"
                       "ELF",
                       4),
-     "a program"},
+     KORRIN_TEXT("UnreadableFile", "a program, which Korrin cannot read")},
 };
 
 bool Matches(std::span<const std::uint8_t> head, const KnownContent& known) {
@@ -105,9 +138,9 @@ bool IsSvg(std::span<const std::uint8_t> head) {
   return text.find("<svg") != std::string_view::npos;
 }
 
-std::string CannotRead(std::string_view what) {
-  return std::string(what) + ", which Korrin cannot read";
-}
+constexpr const char* kContext = "UnreadableFile";
+
+std::string Words(const char* phrase) { return Translated(kContext, phrase); }
 
 // The first bytes of a sealed file's magic, and no more: a file cut inside it.
 bool IsCutSealedMagic(std::span<const std::uint8_t> head) {
@@ -128,20 +161,31 @@ bool IsTiff(std::span<const std::uint8_t> head) {
 }  // namespace
 
 std::string UnreadableContentText(std::span<const std::uint8_t> head) {
-  if (head.empty()) return "an empty file";
-  if (IsCutSealedMagic(head)) return "a Korrin sealed file cut short";
-  for (const KnownContent& known : kKnown) {
-    if (Matches(head, known)) return CannotRead(known.what);
+  if (head.empty()) return Words(KORRIN_TEXT("UnreadableFile", "an empty file"));
+  if (IsCutSealedMagic(head)) {
+    return Words(KORRIN_TEXT("UnreadableFile", "a Korrin sealed file cut short"));
   }
-  if (IsNetpbm(head)) return CannotRead("a Netpbm image");
-  if (IsText(head)) return IsSvg(head) ? CannotRead("an SVG drawing") : "not an image";
-  return "not an image of a type that Korrin can read";
+  for (const KnownContent& known : kKnown) {
+    if (Matches(head, known)) return Words(known.words);
+  }
+  if (IsNetpbm(head)) {
+    return Words(KORRIN_TEXT("UnreadableFile", "a Netpbm image, which Korrin cannot read"));
+  }
+  if (IsText(head)) {
+    return IsSvg(head)
+               ? Words(KORRIN_TEXT("UnreadableFile", "an SVG drawing, which Korrin cannot read"))
+               : Words(KORRIN_TEXT("UnreadableFile", "not an image"));
+  }
+  return Words(KORRIN_TEXT("UnreadableFile", "not an image of a type that Korrin can read"));
 }
 
 std::string UnreadableFileText(const std::string& path) {
   // Only a regular file is opened, and a FIFO is never waited on.
   const int fd = platform::OpenRegularFile(path, O_RDONLY);
-  if (fd < 0) return "cannot be opened (" + std::string(std::strerror(errno)) + ")";
+  if (fd < 0) {
+    return Translated(kContext, KORRIN_TEXT("UnreadableFile", "cannot be opened (%1)"),
+                      std::strerror(errno));
+  }
   std::array<std::uint8_t, kUnreadableHeadBytes> head{};
   std::size_t read = 0;
   while (read < head.size()) {
@@ -155,7 +199,11 @@ std::string UnreadableFileText(const std::string& path) {
   const std::span<const std::uint8_t> bytes(head.data(), read);
   if (IsTiff(bytes)) {
     const std::string layout = UnreadableTiffLayout(path.c_str());
-    if (!layout.empty()) return CannotRead(layout);
+    if (!layout.empty()) {
+      return Translated(
+          kContext, KORRIN_TEXT("UnreadableFile", "a TIFF whose layout (%1) Korrin cannot read"),
+          layout);
+    }
   }
   return UnreadableContentText(bytes);
 }

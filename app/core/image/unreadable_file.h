@@ -11,10 +11,11 @@
 inline constexpr std::size_t kUnreadableHeadBytes = 512;
 
 // The words for these first bytes of a file (the whole file when it is
-// shorter) that no reader takes: the kind of document, picture, sound or
-// archive they show, "not an image" for text, or "not an image of a type that
-// Korrin can read".
+// shorter) that no reader takes, in the user's language: the kind of
+// document, picture, sound or archive they show, "not an image" for text, or
+// "not an image of a type that Korrin can read". Each is one phrase of the
+// catalogue (context "UnreadableFile"), never one put together from pieces.
 [[nodiscard]] std::string UnreadableContentText(std::span<const std::uint8_t> head);
-// The same for the file at `path`; "cannot be opened (<reason>)" when it
-// cannot be read.
+// The same for the file at `path`, a TIFF named by the layout no reading of
+// it takes; "cannot be opened (<reason>)" when it cannot be read.
 [[nodiscard]] std::string UnreadableFileText(const std::string& path);

@@ -248,8 +248,8 @@ std::string UnreadableTiffLayout(const char* path) {
   const Layout l = LayoutOf(tif.get());
   char reason[1024];
   if (SampleReaderTakes(l) || TIFFRGBAImageOK(tif.get(), reason) != 0) return {};
-  std::string text = "a TIFF of " + std::to_string(l.bits) + "-bit" + FormatName(l.format) + " " +
-                     ColoursName(l) + " samples";
+  std::string text =
+      std::to_string(l.bits) + "-bit" + FormatName(l.format) + " " + ColoursName(l) + " samples";
   if (l.planar == PLANARCONFIG_SEPARATE) text += " in separate planes";
   return text;
 }

@@ -25,7 +25,7 @@
 [[nodiscard]] ImageError ReadTiffSamples(TIFF* tif, LibraryCall& call, std::uint32_t width,
                                          std::uint32_t height, std::uint8_t* rgb);
 
-// "a TIFF of 16-bit Lab samples" for the layout of the file's first
+// "32-bit floating-point Lab samples" for the layout of the file's first
 // directory when neither libtiff's RGBA interface nor ReadTiffSamples reads
 // it; empty when one of them does, or the file is no TIFF libtiff opens.
 [[nodiscard]] std::string UnreadableTiffLayout(const char* path);
