@@ -116,6 +116,21 @@ endfunction()
 # TIMEOUT is the program's time limit (default 60 s): about ten times its
 # usual time and at least a minute. A program still running shortly before
 # its limit names the test it is in and ends (tests/support/test_watchdog.cpp).
+# The headers nearly every source of a widget target or a test reads, compiled
+# once per target instead of once per source: about half the time of a
+# widget source goes into the Qt Widgets headers alone. Only for targets that
+# include them anyway, so that no layer sees a header it may not include.
+option(KORRIN_PRECOMPILED_HEADERS "Precompile the common headers of widget and test targets" ON)
+set(KORRIN_WIDGET_HEADERS <QApplication> <QCoreApplication> <QDialog> <QFileInfo> <QLabel>
+    <QPainter> <QPushButton> <QString> <QStringList> <QVBoxLayout> <QWidget> <QImage> <QTimer>
+    <memory> <string> <vector>)
+set(KORRIN_TEST_HEADERS <gtest/gtest.h> <filesystem> <memory> <string> <vector>)
+function(korrin_precompile target)
+  if(KORRIN_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 function(korrin_test name)
   cmake_parse_arguments(arg "QT" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   if(NOT arg_TIMEOUT)
@@ -144,6 +159,7 @@ function(korrin_test name)
     target_link_libraries(${name} PRIVATE ${arg_DEPS} korrin_build_flags GTest::gtest GTest::gmock
                                           GTest::gtest_main)
   endif()
+  korrin_precompile(${name} ${KORRIN_TEST_HEADERS})
   add_test(NAME ${name} COMMAND ${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
   set_tests_properties(${name} PROPERTIES
