@@ -367,6 +367,20 @@ TEST_F(CommandsTest, TheInformationPanelFollowsThePictureAndItsToggle) {
   EXPECT_TRUE(panel->isVisible());
   EXPECT_TRUE(GetShowImageDetails(theSettings));
 
+  // The picture keeps its room: the window grows by the panel and shrinks back.
+  Trigger("viewImageDetails");
+  ASSERT_TRUE(panel->isHidden());
+  Frame()->setGeometry(QRect(QPoint(20, 20), QSize(320, 300)));
+  RunIdle(20);
+  const int narrow = Frame()->width();
+  Trigger("viewImageDetails");
+  RunIdle(20);
+  EXPECT_GE(Frame()->width(), narrow + panel->minimumWidth());
+  Trigger("viewImageDetails");
+  RunIdle(20);
+  EXPECT_EQ(Frame()->width(), narrow);
+  Trigger("viewImageDetails");
+
   // Its own close button turns it off as the command does.
   panel->close();
   RunIdle();

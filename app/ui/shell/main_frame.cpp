@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -502,6 +503,7 @@ void CMainFrame::OnCommand(int commandId) {
         // Full screen shows the picture alone: the panel comes back with the window.
         if (fullScreen_.Active()) SetFullScreen(false);
         detailsPanel_->setVisible(show);
+        MakeRoomForDetails(show);
         SetShowImageDetails(services_.GetSettings(), show);
       }
       break;
@@ -585,6 +587,32 @@ void CMainFrame::changeEvent(QEvent* event) {
 void CMainFrame::closeEvent(QCloseEvent* event) {
   RememberWindowPlace(services_.GetSettings(), *this);
   QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::MakeRoomForDetails(bool shown) {
+  if (isMaximized() || isFullScreen() || fullScreen_.Active()) {
+    detailsGrowth_ = 0;
+    return;
+  }
+  if (!shown) {
+    if (detailsGrowth_ > 0) resize(width() - detailsGrowth_, height());
+    detailsGrowth_ = 0;
+    return;
+  }
+  const QScreen* place = screen();
+  if (place == nullptr) return;
+  const QRect free = place->availableGeometry();
+  const QRect frame = frameGeometry();
+  const int wanted = std::max(detailsPanel_->minimumWidth(), detailsPanel_->sizeHint().width()) +
+                     style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+  const int growth = std::clamp(free.width() - frame.width(), 0, wanted);
+  if (growth == 0) return;
+  detailsGrowth_ = growth;
+  // Wider to the right, or moved left where the screen ends.
+  const int left =
+      std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width() - growth));
+  if (left != frame.left()) move(left, frame.top());
+  resize(width() + growth, height());
 }
 
 void CMainFrame::UpdateActivation() {

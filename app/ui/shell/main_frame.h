@@ -112,6 +112,9 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void UpdateViewInfo();
   void OnSettingOrColourChange();
   void ToggleMaximized();
+  // The picture keeps its room: shown, the panel widens the window by its
+  // own width as far as the screen allows; hidden, it gives that back.
+  void MakeRoomForDetails(bool shown);
   // The picture's context menu at `where` (global coordinates).
   void ShowViewMenu(const QPoint& where);
   // Help's list of the keys.
@@ -126,6 +129,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QString statusText_;
   QToolBar* toolBar_ = nullptr;
   ImageDetailsPanel* detailsPanel_ = nullptr;
+  // What the window grew by when the panel came.
+  int detailsGrowth_ = 0;
   QMenuBar* menuBar_ = nullptr;
   QLabel* messagePane_ = nullptr;
   QLabel* statusPane_ = nullptr;

@@ -48,7 +48,7 @@ ImageDetailsPanel::ImageDetailsPanel(CKorrinDoc& doc, QWidget* parent)
   setWidget(scroll);
   // Wide enough for a date and a camera's name at any font.
   const QFontMetrics metrics(font());
-  setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('x')) * 36);
+  setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('x')) * 44);
 
   connect(&doc_, &CKorrinDoc::viewsUpdated, this, &ImageDetailsPanel::ScheduleRefresh);
   connect(&doc_, &CKorrinDoc::titleChanged, this, &ImageDetailsPanel::ScheduleRefresh);
