@@ -49,6 +49,9 @@ struct Prepared {
   std::vector<std::string> sources;
   // When not empty, the folder of each source's target.
   std::vector<std::string> targetFolders;
+  // Gone again at the end of the command when nothing was written there (a
+  // wrong password, say), on every way out.
+  MadeFolders madeFolders;
   std::unique_ptr<QGuiApplication> graphics;
 };
 
@@ -67,7 +70,7 @@ Prepared Prepare(const ToolOptions& options, const std::string& folder) {
     return p;
   }
   const unsigned mode = options.command == Command::Decrypt ? 0700 : 0777;
-  if (!folder.empty() && !MakeFolders(folder, mode, error)) {
+  if (!folder.empty() && !MakeFolders(folder, mode, error, &p.madeFolders)) {
     console.Message(error);
     p.status = kExitFailed;
     return p;
@@ -83,7 +86,7 @@ Prepared Prepare(const ToolOptions& options, const std::string& folder) {
     }
     std::set<std::string> made;
     for (const std::string& target : p.targetFolders) {
-      if (made.insert(target).second && !MakeFolders(target, mode, error)) {
+      if (made.insert(target).second && !MakeFolders(target, mode, error, &p.madeFolders)) {
         console.Message(error);
         p.status = kExitFailed;
         return p;

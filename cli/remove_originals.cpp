@@ -33,8 +33,12 @@ std::string RemoveOriginalAfterCheck(const std::string& source, const std::strin
   const ImageTypeCode type = ImageTypeOfFile(source);
   // A metafile is drawn: its KRN file holds one drawing of it, at one size.
   if (type == kImageTypeMetafile) return "kept, since its KRN file holds one drawing of it";
-  if (!DroppedNote(ProbeImageFile(source, type, ProbeFor::kSamples)).empty()) {
-    return "kept, since its KRN file does not keep all it holds";
+  const ImageProbe probe = ProbeImageFile(source, type, ProbeFor::kAll);
+  if (!DroppedNote(probe).empty()) return "kept, since its KRN file does not keep all it holds";
+  // A photo's camera, date and place are no pixels, and the KRN file holds
+  // none of them: the photo is all that has them.
+  if (!probe.exif.empty()) {
+    return "kept, since its KRN file does not keep its EXIF data (camera, date, place)";
   }
   CImageObject written;
   CImageObject original;

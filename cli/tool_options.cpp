@@ -326,6 +326,9 @@ std::string CheckCombination(const ToolOptions& o) {
     return "standard input can give only one of a file (-), the file list and the passwords";
   }
   if (stdinFiles > 1) return "- names standard input, which can be read only once";
+  if (o.nullSeparated && o.filesFrom.empty()) {
+    return "-0 (--null) separates the names of a --files-from list, and none is given";
+  }
   if (!o.password.file.empty() && o.password.fromStdin) {
     return "--password-file and --password-stdin exclude each other";
   }

@@ -180,14 +180,22 @@ std::string ShownName(const std::string& path) {
   return piped.read && !path.empty() && path == piped.file.path() ? std::string("-") : path;
 }
 
-bool MakeFolders(const std::string& folder, unsigned mode, std::string& error) {
+MadeFolders::~MadeFolders() {
+  for (auto folder = folders_.rbegin(); folder != folders_.rend(); ++folder) {
+    (void)::rmdir(folder->c_str());
+  }
+}
+
+bool MakeFolders(const std::string& folder, unsigned mode, std::string& error, MadeFolders* made) {
   std::string path;
   std::string::size_type at = 0;
   while (at != std::string::npos) {
     at = folder.find('/', at + 1);
     path = folder.substr(0, at);
     if (path.empty() || path == "/") continue;
-    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+    if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0) {
+      if (made != nullptr) made->Add(path);
+    } else if (errno != EEXIST) {
       error = path + ": the folder cannot be made (" + std::strerror(errno) + ")";
       return false;
     }

@@ -39,9 +39,31 @@ inline constexpr int kGoOn = -1;
 [[nodiscard]] bool CollectSources(const ToolOptions& options, std::vector<std::string>& sources,
                                   std::string& error, std::vector<std::string>* mirrored = nullptr);
 
+// The folders a run made for its targets, outermost first. When the run
+// ends, those it left empty are removed, innermost first (rmdir takes
+// nothing else away), so that a run that wrote nothing leaves no folder.
+class MadeFolders {
+ public:
+  MadeFolders() = default;
+  MadeFolders(MadeFolders&& other) noexcept : folders_(std::move(other.folders_)) {
+    other.folders_.clear();
+  }
+  MadeFolders& operator=(MadeFolders&&) = delete;
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+  ~MadeFolders();
+
+  void Add(std::string folder) { folders_.push_back(std::move(folder)); }
+
+ private:
+  std::vector<std::string> folders_;
+};
+
 // Makes `folder` and the folders above it that are missing, the new ones of
-// `mode` (less the umask). False, with the reason, when that fails.
-[[nodiscard]] bool MakeFolders(const std::string& folder, unsigned mode, std::string& error);
+// `mode` (less the umask), noted in `made` when given. False, with the
+// reason, when that fails.
+[[nodiscard]] bool MakeFolders(const std::string& folder, unsigned mode, std::string& error,
+                               MadeFolders* made = nullptr);
 
 // The private file that holds standard input, read the first time it is
 // asked for and removed when the tool ends; empty, with the reason, when

@@ -70,6 +70,7 @@ class BatchToKrnTest : public ::testing::TestWithParam<int> {
     options.memoryBudget = budget;
     options.runningFlag = &running_;
     options.ownerName = "Owner";
+    options.names = names_;
     if (folder.empty()) folder = out_.string() + "/";
     BatchOutcome outcome =
         ConvertToKrn(ui_, manager, files, folder, kPassword, addToManager, options);
@@ -83,6 +84,7 @@ class BatchToKrnTest : public ::testing::TestWithParam<int> {
   fs::path in_, out_;
   ScriptedBatchUi ui_;
   bool running_ = false;
+  BatchNames names_ = BatchNames::InRun;
 };
 
 TEST_P(BatchToKrnTest, TenFilesGiveTenKrnFilesAndTwoStepsEach) {
@@ -298,6 +300,27 @@ TEST_P(BatchToKrnOverwriteTest, TheViewerAsksAboutAFileOfThisRunAndNeverReplaces
   ASSERT_EQ(ui_.prompts.messages.size(), 1u) << "the Overwrite answer is told where it went";
   EXPECT_NE(ui_.prompts.messages[0].text.find("a-3.krn"), std::string::npos);
   EXPECT_EQ(batchfiles::Bytes(Out("c.krn")), "old c");
+}
+
+// With names made exclusively, a new name that another program took
+// meanwhile goes on to the next free one after the name wanted (a-3.krn, not
+// a-2-2.krn), and a folder gone from under the target is made again.
+TEST_P(BatchToKrnOverwriteTest, ANewNameTakenMeanwhileGoesOnFromTheNameWanted) {
+  names_ = BatchNames::Exclusive;
+  batchfiles::WriteText(Out("a.krn"), "old a");
+  batchfiles::WriteText(Out("a-2.krn"), "another program's");
+  ui_.prompts.overwriteAnswers.push_back({OverwriteAnswer::UseNewName, Out("a-2.krn")});
+  BatchOutcome outcome = Run({Source("a.png", 1)});
+  EXPECT_EQ(outcome.files[0].target, Out("a-3.krn"));
+  EXPECT_EQ(outcome.files[0].renamedFrom, Out("a-2.krn"));
+  EXPECT_EQ(batchfiles::Bytes(Out("a-2.krn")), "another program's");
+  EXPECT_EQ(Read(Out("a-3.krn"), kPassword), Pattern(1));
+
+  const std::string gone = (out_ / "gone" / "deeper").string();
+  ui_ = ScriptedBatchUi();
+  outcome = Run({Source("b.png", 2)}, nullptr, false, gone + "/");
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+  EXPECT_EQ(Read(gone + "/b.krn", kPassword), Pattern(2));
 }
 
 TEST_P(BatchToKrnOverwriteTest, UseNewNameWritesThereAndRecordsThatPath) {

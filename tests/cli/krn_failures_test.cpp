@@ -136,6 +136,7 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
       {{"encrypt", a, "-o", Dir("out"), "--password", "secret"}, "unknown option '--password'"},
       {{"encrypt", a, "-o", Dir("out"), "-j", "0"}, "--jobs takes a number"},
       {{"encrypt", "-", "-o", Dir("out"), "--password-stdin"}, "standard input can give only one"},
+      {{"encrypt", a, "-o", Dir("out"), "-0"}, "-0 (--null) separates the names of a --files-from"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "wmf"}, "--format takes bmp, jpg"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "png", "--quality", "80"},
        "--quality applies to JPEG and WebP files only"},

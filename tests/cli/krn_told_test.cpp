@@ -45,6 +45,13 @@ TEST_F(KrnToolReadProblemTest, ACutFileAndAWrongPasswordAreToldApartByEveryComma
     EXPECT_EQ(run.status, 1) << c.args[0] << " " << c.args[1];
     EXPECT_TRUE(Has(run.err, c.told)) << run.err;
   }
+  // A run that wrote nothing takes away the folders it made, and no other.
+  EXPECT_FALSE(fs::exists(Dir("back")));
+  const ToolRun nested =
+      Tool({"decrypt", Out("a.krn"), "-o", Dir("new/deeper"), "--password-file", File("wrong")});
+  EXPECT_EQ(nested.status, 1) << nested.err;
+  EXPECT_FALSE(fs::exists(Dir("new")));
+  EXPECT_TRUE(fs::is_directory(Dir("out")));
 }
 
 TEST_F(KrnToolReadProblemTest, ThePixelLimitGivesThePicturesSizeTheLimitAndHowToRaiseIt) {
@@ -81,9 +88,10 @@ TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) 
   image.UnlockPixels();
   ASSERT_EQ(image.SaveFile(In("plain.bmp"), kImageTypeBmp, PasswordKey{}, KrnFileId{}), kErrNone);
   const std::string transparent = Corpus("png/pngsuite-basn6a08.png", "transparent.png");
+  const std::string photo = Corpus("jpeg/pillow-exif_gps.jpg", "photo.jpg");
   const Decoded plain = Decode(In("plain.bmp"));
-  ToolRun run = Tool({"encrypt", In("plain.bmp"), transparent, "-o", Dir("out"), "--password-file",
-                      File("pw"), "--remove-originals", "--json"});
+  ToolRun run = Tool({"encrypt", In("plain.bmp"), transparent, photo, "-o", Dir("out"),
+                      "--password-file", File("pw"), "--remove-originals", "--json"});
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_FALSE(fs::exists(In("plain.bmp")));
   EXPECT_EQ(Decode(Out("plain.krn"), "batch password").rgb, plain.rgb);
@@ -92,6 +100,9 @@ TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) 
   EXPECT_TRUE(fs::exists(transparent)) << "its transparency is not in the KRN file";
   EXPECT_TRUE(Has(run.out, "\"status\":\"not-removed\"")) << run.out;
   EXPECT_TRUE(Has(run.err, transparent + ": kept, since its KRN file does not keep all"))
+      << run.err;
+  EXPECT_TRUE(fs::exists(photo)) << "its camera and date are not in the KRN file";
+  EXPECT_TRUE(Has(run.err, photo + ": kept, since its KRN file does not keep its EXIF data"))
       << run.err;
 }
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include "app/core/batch/batch_targets.h"
@@ -26,6 +28,41 @@ bool Exists(const std::string& path) {
 std::string::size_type FolderEnd(const std::string& path) {
   const std::string::size_type slash = path.rfind('/');
   return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// `path` as the stem and the extension (with its dot) that free names are
+// made of: "a/photo.krn" is "a/photo" and ".krn".
+std::pair<std::string, std::string> StemAndExtension(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  const std::string::size_type dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {path, {}};
+  return {path.substr(0, dot), path.substr(dot)};
+}
+
+// Whether `name` is `wanted` numbered as free names are: photo-3.krn of
+// photo.krn.
+bool NumberedFrom(const std::string& name, const std::string& wanted) {
+  const auto [stem, extension] = StemAndExtension(wanted);
+  if (name.size() < stem.size() + 2 + extension.size() || name.compare(0, stem.size(), stem) != 0 ||
+      name[stem.size()] != '-' ||
+      name.compare(name.size() - extension.size(), extension.size(), extension) != 0) {
+    return false;
+  }
+  const auto first = name.begin() + static_cast<std::ptrdiff_t>(stem.size() + 1);
+  const auto last = name.end() - static_cast<std::ptrdiff_t>(extension.size());
+  return std::all_of(first, last, [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
+// Makes the folders above `path` that are missing, with `mode`. False when
+// one cannot be made.
+bool MakeFoldersAbove(const std::string& path, mode_t mode) {
+  const std::string::size_type end = path.rfind('/');
+  if (end == std::string::npos || end == 0) return false;
+  for (std::string::size_type at = path.find('/', 1); at != std::string::npos && at <= end;
+       at = path.find('/', at + 1)) {
+    if (::mkdir(path.substr(0, at).c_str(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return true;
 }
 
 // Whether `newName` names a file in the folder of `target`: a name alone,
@@ -56,6 +93,7 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::strin
   // link that may not be followed stays as it is, and its save fails.
   std::string resolved;
   if (ResolveSaveTarget(target, resolved) == kErrNone) target = resolved;
+  const std::string wanted = target;
   const bool claimed = Claimed(target);
   // The file that is there and that the answer replaces, if any.
   const std::string replacing = !claimed && Exists(target) ? target : std::string();
@@ -70,15 +108,22 @@ BatchOverwriteRules::Decision BatchOverwriteRules::Apply(BatchUi& ui, std::strin
   // included, is made here: another process may have taken it since it was
   // seen free, and its file is never written over.
   if (names_ == BatchNames::Exclusive && target != replacing) {
-    CreateExclusively(target, renamedFrom, takenBy);
+    CreateExclusively(target, wanted, renamedFrom, takenBy);
   }
   claimed_.insert(BatchPathKey(target));
   return Decision::Write;
 }
 
-void BatchOverwriteRules::CreateExclusively(std::string& target, std::string* renamedFrom,
-                                            BatchNameTaken* takenBy) {
+void BatchOverwriteRules::CreateExclusively(std::string& target, const std::string& wanted,
+                                            std::string* renamedFrom, BatchNameTaken* takenBy) {
   const int mode = privateFiles_ ? 0600 : 0666;
+  // A name numbered already goes on from the name it was made of: photo-2
+  // taken meanwhile by another program gives photo-3, not photo-2-2.
+  const std::string base = NumberedFrom(target, wanted) ? wanted : target;
+  // Another krn writing into this folder removes the folders it made when it
+  // ends with them empty; a folder gone from under the name is made again.
+  constexpr int kFolderRemakes = 4;
+  int remade = 0;
   for (;;) {
     const int fd =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
@@ -87,13 +132,18 @@ void BatchOverwriteRules::CreateExclusively(std::string& target, std::string* re
       reserved_[BatchPathKey(target)] = platform::NoteTemporaryFile(target.c_str());
       return;
     }
+    if (errno == ENOENT && remade < kFolderRemakes &&
+        MakeFoldersAbove(target, privateFiles_ ? 0700 : 0777)) {
+      ++remade;
+      continue;
+    }
     // Any other failure is the save's to report.
     if (errno != EEXIST) return;
     if (renamedFrom != nullptr && renamedFrom->empty()) {
       *renamedFrom = target;
       if (takenBy != nullptr) *takenBy = BatchNameTaken::ByAnother;
     }
-    target = DistinctName(target);
+    target = DistinctName(base);
   }
 }
 
@@ -181,7 +231,7 @@ BatchOverwriteRules::Decision BatchOverwriteRules::ApplyAsking(BatchUi& ui, std:
     break;
   }
   if (names_ == BatchNames::Exclusive && target != replacing) {
-    CreateExclusively(target, renamedFrom, takenBy);
+    CreateExclusively(target, target, renamedFrom, takenBy);
   }
   claimed_.insert(BatchPathKey(target));
   return Decision::Write;
@@ -211,11 +261,7 @@ bool BatchOverwriteRules::Claimed(const std::string& target) const {
 }
 
 std::string BatchOverwriteRules::DistinctName(const std::string& target) const {
-  const std::string::size_type slash = target.rfind('/');
-  const std::string::size_type dot = target.rfind('.');
-  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string stem = hasExtension ? target.substr(0, dot) : target;
-  const std::string extension = hasExtension ? target.substr(dot) : std::string();
+  const auto [stem, extension] = StemAndExtension(target);
   for (unsigned n = 2;; ++n) {
     std::string candidate = stem + "-" + std::to_string(n) + extension;
     struct stat info {};

@@ -64,8 +64,12 @@ class BatchOverwriteRules {
   void SkipSteps(BatchUi& ui) const;
   [[nodiscard]] bool Claimed(const std::string& target) const;
   [[nodiscard]] std::string DistinctName(const std::string& target) const;
-  // Exclusive: creates `target`, or the next free name when it is taken.
-  void CreateExclusively(std::string& target, std::string* renamedFrom, BatchNameTaken* takenBy);
+  // Exclusive: creates `target`, or the next free name when it is taken
+  // (numbered from `wanted`, the name before any answer or rule renamed it,
+  // when `target` is `wanted` numbered), and the folders above it when they
+  // are gone.
+  void CreateExclusively(std::string& target, const std::string& wanted, std::string* renamedFrom,
+                         BatchNameTaken* takenBy);
 
   BatchNames names_;
   bool privateFiles_;
