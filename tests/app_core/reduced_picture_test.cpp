@@ -2,6 +2,9 @@
 // and the formats and sizes that give one.
 #include "app/core/image/reduced_picture.h"
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "app/core/image/image_object.h"
@@ -55,15 +58,24 @@ TEST(ReducedPicture, OnlyAJpegFarLargerThanItsBox) {
   // The prefetcher reads one beside the full-size picture and hands it over
   // once, to the open of that file only.
   ImagePrefetcher prefetcher(ImagePrefetcher::DefaultBudget());
-  prefetcher.WantReduced(jpeg, 16, 16);
+  using Reduced = ImagePrefetcher::Reduced;
   std::unique_ptr<ReducedPicture> taken;
-  EXPECT_FALSE(prefetcher.TakeReduced(png, taken));
-  ASSERT_TRUE(prefetcher.TakeReduced(jpeg, taken));
+  // Asked again until the read has ended.
+  const auto take = [&](const std::string& path) {
+    Reduced state = Reduced::kReading;
+    while ((state = prefetcher.TakeReduced(path, taken)) == Reduced::kReading) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return state;
+  };
+  prefetcher.WantReduced(jpeg, 16, 16);
+  EXPECT_EQ(prefetcher.TakeReduced(png, taken), Reduced::kNotAsked);
+  ASSERT_EQ(take(jpeg), Reduced::kTaken);
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->Width(), 16);
-  EXPECT_FALSE(prefetcher.TakeReduced(jpeg, taken)) << "handed over once";
+  EXPECT_EQ(prefetcher.TakeReduced(jpeg, taken), Reduced::kNotAsked) << "handed over once";
   prefetcher.WantReduced(png, 16, 16);
-  ASSERT_TRUE(prefetcher.TakeReduced(png, taken)) << "asked for, with none to read";
+  ASSERT_EQ(take(png), Reduced::kTaken) << "asked for, with none to read";
   EXPECT_EQ(taken, nullptr);
   // One never taken ends with the prefetcher.
   prefetcher.WantReduced(jpeg, 16, 16);

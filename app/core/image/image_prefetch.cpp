@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 
 #include "app/core/files/path_helpers.h"
@@ -156,13 +157,16 @@ void ImagePrefetcher::WantReduced(const std::string& path, int boxWidth, int box
   }
 }
 
-bool ImagePrefetcher::TakeReduced(const std::string& path,
-                                  std::unique_ptr<ReducedPicture>& picture) {
+ImagePrefetcher::Reduced ImagePrefetcher::TakeReduced(const std::string& path,
+                                                      std::unique_ptr<ReducedPicture>& picture) {
   std::lock_guard<std::mutex> guard(reducedLock_);
-  if (reducedPath_ != path || !reduced_.valid()) return false;
+  if (reducedPath_ != path || !reduced_.valid()) return Reduced::kNotAsked;
+  if (reduced_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return Reduced::kReading;
+  }
   reducedPath_.clear();
   picture = reduced_.get();
-  return true;
+  return Reduced::kTaken;
 }
 
 void ImagePrefetcher::WaitUntilIdle() {

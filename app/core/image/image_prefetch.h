@@ -62,10 +62,12 @@ class ImagePrefetcher {
   // that a fitted open can show the whole picture sooner. A reduced picture
   // asked for before and not taken is let go.
   void WantReduced(const std::string& path, int boxWidth, int boxHeight);
-  // Whether WantReduced asked for `path` (and it was not taken since); then,
-  // once its read has ended, the reduced picture goes into `picture` (null
-  // when there was none to read).
-  [[nodiscard]] bool TakeReduced(const std::string& path, std::unique_ptr<ReducedPicture>& picture);
+  // What became of the reduced read of `path`: not asked for by WantReduced
+  // (or taken since), still being read, or read: then the reduced picture
+  // goes into `picture` (null when there was none to read), once.
+  enum class Reduced { kNotAsked, kReading, kTaken };
+  [[nodiscard]] Reduced TakeReduced(const std::string& path,
+                                    std::unique_ptr<ReducedPicture>& picture);
 
   // Waits until every wanted file has been read (or failed); for tests and
   // benchmarks.

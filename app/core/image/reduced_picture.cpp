@@ -25,12 +25,16 @@ int ReducedPicture::JpegScaleEighths(int fullWidth, int fullHeight, int boxWidth
   return 8;
 }
 
+bool ReducedPicture::FullSize(const std::string& path, ImageTypeCode type, int* width,
+                              int* height) {
+  return type == kImageTypeJpeg && ReadJPEGSize(path.c_str(), width, height);
+}
+
 std::unique_ptr<ReducedPicture> ReducedPicture::Read(const std::string& path, ImageTypeCode type,
                                                      int boxWidth, int boxHeight) {
-  if (type != kImageTypeJpeg) return nullptr;
   int fullWidth = 0;
   int fullHeight = 0;
-  if (!ReadJPEGSize(path.c_str(), &fullWidth, &fullHeight)) return nullptr;
+  if (!FullSize(path, type, &fullWidth, &fullHeight)) return nullptr;
   // A picture the full-size read refuses is not shown smaller either.
   if (CheckImagePixels(fullWidth, fullHeight) != kErrNone) return nullptr;
   const int eighths = JpegScaleEighths(fullWidth, fullHeight, boxWidth, boxHeight);

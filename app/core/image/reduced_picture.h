@@ -31,6 +31,11 @@ class ReducedPicture {
   [[nodiscard]] int FullWidth() const { return fullWidth_; }
   [[nodiscard]] int FullHeight() const { return fullHeight_; }
 
+  // The size of the picture of `path` (read as `type`) from its headers, for
+  // the types Read reads; false when it has none.
+  [[nodiscard]] static bool FullSize(const std::string& path, ImageTypeCode type, int* width,
+                                     int* height);
+
   // The eighths of its size (1, 2 or 4; 8 for none of them) a JPEG of
   // fullWidth x fullHeight is read at to be shown fitted into the box: the
   // least that is three quarters of the fitted size or more.

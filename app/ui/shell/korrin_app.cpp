@@ -205,11 +205,9 @@ void CKorrinApp::ShowMainWindow(const std::optional<QRect>& geometry) {
 }
 
 void CKorrinApp::ShowWindowForIncomingRows() {
-  if (const ReducedPicture* reduced = doc_->IncomingReduced(); reduced != nullptr) {
-    // The whole picture, smaller: the window it will have shows now.
-    if (!mainFrame_->isVisible()) {
-      ShowMainWindow(FirstWindowGeometry(QSize(reduced->FullWidth(), reduced->FullHeight())));
-    }
+  if (const QSize fitted = doc_->IncomingFittedSize(); !fitted.isEmpty()) {
+    // The whole picture is coming smaller: the window it will have shows now.
+    if (!mainFrame_->isVisible()) ShowMainWindow(FirstWindowGeometry(fitted));
     return;
   }
   const DecodedRows* incoming = doc_->IncomingRows();

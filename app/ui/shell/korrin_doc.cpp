@@ -277,12 +277,30 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
     // Read beside the full-size picture (by the prefetcher when it was asked
     // to, else here): the whole picture shows as soon as this one is in, and
     // the full-size one replaces it when it is.
-    if (!prefetcher_->TakeReduced(file, reduced_)) {
+    const ImageTypeCode type = ImageTypeOfFile(file);
+    reducedState_ = prefetcher_->TakeReduced(file, reduced_);
+    if (reducedState_ == ImagePrefetcher::Reduced::kNotAsked) {
       const QSize box = FittedPictureBox();
-      reduced_ = ReducedPicture::Read(file, ImageTypeOfFile(file), box.width(), box.height());
+      reduced_ = ReducedPicture::Read(file, type, box.width(), box.height());
+      reducedState_ = ImagePrefetcher::Reduced::kTaken;
     }
-    if (reduced_ != nullptr) NoteTraceStep("reduced picture read");
-    if (reduced_ == nullptr) return prefetcher_->Take(file, m_image, true);
+    // While the prefetcher still reads it, the window can show already: the
+    // picture's size is in its headers.
+    int width = 0;
+    int height = 0;
+    if (reducedState_ == ImagePrefetcher::Reduced::kReading &&
+        !ReducedPicture::FullSize(file, type, &width, &height)) {
+      reducedState_ = ImagePrefetcher::Reduced::kNotAsked;
+    }
+    if (reduced_ != nullptr) {
+      width = reduced_->FullWidth();
+      height = reduced_->FullHeight();
+    }
+    if (width == 0) {
+      reducedState_ = ImagePrefetcher::Reduced::kNotAsked;
+      return prefetcher_->Take(file, m_image, true);
+    }
+    incomingSize_ = QSize(width, height);
   }
   // The window goes on painting while the picture comes in; what the user
   // does waits until the open has ended, as it would behind a busy open.
@@ -294,6 +312,13 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
   reducedPainted_ = false;
   QElapsedTimer sinceTaken;
   const auto look = [&] {
+    if (reducedState_ == ImagePrefetcher::Reduced::kReading) {
+      reducedState_ = prefetcher_->TakeReduced(file, reduced_);
+      if (reduced_ != nullptr) {
+        NoteTraceStep("reduced picture read");
+        emit incomingRowsChanged();
+      }
+    }
     if (taken == ImagePrefetcher::Taken::kComing) {
       taken = prefetcher_->TryTake(file, m_image);
       if (taken != ImagePrefetcher::Taken::kComing) sinceTaken.start();
@@ -317,7 +342,7 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
   connect(&poll, &QTimer::timeout, &loop, look);
   opening_ = true;
   look();
-  if (reduced_ != nullptr) {
+  if (!incomingSize_.isEmpty()) {
     emit incomingRowsChanged();
     look();
   }
@@ -326,9 +351,11 @@ bool CKorrinDoc::TakeReadAhead(const std::string& file) {
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
   opening_ = false;
-  const bool shown = (incoming_ != nullptr && rowsSeen > 0) || reduced_ != nullptr;
+  const bool shown = (incoming_ != nullptr && rowsSeen > 0) || !incomingSize_.isEmpty();
   incoming_.reset();
   reduced_.reset();
+  reducedState_ = ImagePrefetcher::Reduced::kNotAsked;
+  incomingSize_ = QSize();
   // A picture that did not come takes what showed of it off the screen now,
   // before anything tells why; one that came is painted whole next.
   if (shown && taken != ImagePrefetcher::Taken::kTaken) emit incomingRowsChanged();

@@ -19,6 +19,7 @@
 #include "app/core/files/slide_show.h"
 #include "app/core/image/image_error_box.h"
 #include "app/core/image/image_object.h"
+#include "app/core/image/image_prefetch.h"
 #include "app/core/image/sealed_image_io.h"
 #include "app/core/image/turned_jpeg.h"
 #include "app/ui/shell/command_router.h"
@@ -41,7 +42,6 @@ class QUrl;
 
 // Replaces the desktop's opening of a folder in the file manager in tests.
 void SetFolderOpenerForTesting(std::function<bool(const QUrl&)> opener);
-class ImagePrefetcher;
 
 class CKorrinDoc : public QObject, public CommandTarget {
   Q_OBJECT
@@ -100,6 +100,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // null otherwise. The views show it fitted in the full picture's place
   // until the open ends; like the rows, it is for the screen only.
   [[nodiscard]] const ReducedPicture* IncomingReduced() const { return reduced_.get(); }
+  // The size of the picture that shows fitted once its reduced copy is in
+  // (and while it shows); empty otherwise. The window may show before.
+  [[nodiscard]] QSize IncomingFittedSize() const { return incomingSize_; }
   // The most a fitted picture can be shown at, in device pixels: the
   // screen's free area (no window is known when the viewer starts). A
   // picture read smaller is read to cover it.
@@ -230,6 +233,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
   ImagePrefetcher* prefetcher_ = nullptr;
   std::shared_ptr<const DecodedRows> incoming_;
   std::unique_ptr<ReducedPicture> reduced_;
+  ImagePrefetcher::Reduced reducedState_ = ImagePrefetcher::Reduced::kNotAsked;
+  QSize incomingSize_;
   bool reducedPainted_ = false;
   // Set while an open waits for its picture with the window painting.
   bool opening_ = false;

@@ -152,7 +152,7 @@ void CKorrinView::OnUpdate(int hint) {
 }
 
 void CKorrinView::OnIncomingRows() {
-  if (doc_->IncomingReduced() != nullptr) {
+  if (!doc_->IncomingFittedSize().isEmpty()) {
     update();
     return;
   }
@@ -539,6 +539,11 @@ void CKorrinView::paintEvent(QPaintEvent* event) {
   const QRect clip = event->rect().normalized();
   if (const ReducedPicture* reduced = doc_->IncomingReduced()) {
     PaintReduced(painter, *dc, *reduced, clip);
+    return;
+  }
+  if (!doc_->IncomingFittedSize().isEmpty()) {
+    // Its reduced copy is still being read: the window's background.
+    FillAround(*dc, clip, QRect());
     return;
   }
   if (const DecodedRows* incoming = doc_->IncomingRows()) {
