@@ -556,8 +556,7 @@ GERMAN = {
     "Pause an animation, or play it on": "Eine Animation anhalten oder weiterspielen",
     "Pause an animation and show its next frame":
         "Eine Animation anhalten und ihr nächstes Einzelbild zeigen",
-    "Frame %1 of %2; Space plays on, . steps":
-        "Einzelbild %1 von %2; Leertaste spielt weiter, . geht einen Schritt",
+    "Frame %1 of %2, paused": "Einzelbild %1 von %2, angehalten",
     "Left, Right": "Links, Rechts",
     # Open dialog
     "No Image": "Kein Bild",

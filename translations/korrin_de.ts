@@ -2121,8 +2121,8 @@ Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder an
         <translation>Das Bild konnte nicht auf %1 gedruckt werden.</translation>
     </message>
     <message>
-        <source>Frame %1 of %2; Space plays on, . steps</source>
-        <translation>Einzelbild %1 von %2; Leertaste spielt weiter, . geht einen Schritt</translation>
+        <source>Frame %1 of %2, paused</source>
+        <translation>Einzelbild %1 von %2, angehalten</translation>
     </message>
 </context>
 </TS>

@@ -180,6 +180,10 @@ TEST_F(AnimatedViewTest, AnAnimatedFilePlaysAndTheKeysHoldAndStepIt) {
   EXPECT_NE(view_->Animation(), nullptr);
   ASSERT_TRUE(Doc()->OpenImageFile(Fixture("blocks.webp")));
   EXPECT_EQ(view_->Animation(), nullptr);
+  // An AVIF sequence plays too.
+  ASSERT_TRUE(Doc()->OpenImageFile(Fixture("animated.avif")));
+  ASSERT_NE(view_->Animation(), nullptr);
+  EXPECT_EQ(view_->Animation()->FrameCount(), 2);
 }
 
 }  // namespace

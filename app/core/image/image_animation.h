@@ -1,5 +1,6 @@
 // The animation of a file the viewer shows, for the types whose files may
-// hold one (GIF, WebP): the frames as a player shows them one after another.
+// hold one (GIF, WebP, AVIF sequences): the frames as a player shows them one
+// after another.
 #pragma once
 
 #include <memory>

@@ -419,11 +419,11 @@ bool CKorrinView::AnimationKey(const QKeyEvent& event) {
   } else {
     return false;
   }
-  services_.SetStatusText(player_->Paused() ? QCoreApplication::translate(
-                                                  "View", "Frame %1 of %2; Space plays on, . steps")
-                                                  .arg(player_->FrameIndex() + 1)
-                                                  .arg(player_->FrameCount())
-                                            : QString());
+  services_.SetStatusText(player_->Paused()
+                              ? QCoreApplication::translate("View", "Frame %1 of %2, paused")
+                                    .arg(player_->FrameIndex() + 1)
+                                    .arg(player_->FrameCount())
+                              : QString());
   return true;
 }
 
