@@ -1,6 +1,7 @@
 #include "platform/processors.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +136,15 @@ int ReadUsableProcessors(int affinity, const std::string& root) {
 int UsableProcessors() {
   static const int processors = ReadUsableProcessors(AffinityProcessors(), "/");
   return processors;
+}
+
+bool RunCallingThreadInBackground() {
+  constexpr int kBackgroundNice = 10;
+  const auto thread = static_cast<id_t>(::gettid());
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, thread);
+  if (now == -1 && errno != 0) return false;
+  return ::setpriority(PRIO_PROCESS, thread, std::min(now + kBackgroundNice, 19)) == 0;
 }
 
 }  // namespace platform

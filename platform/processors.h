@@ -19,4 +19,11 @@ namespace platform {
 // The processors of the calling thread's affinity mask (at least 1).
 [[nodiscard]] int AffinityProcessors();
 
+// From now on the calling thread yields the processors to the process's
+// other threads: its nice value is raised by 10 (Linux keeps one per
+// thread), so that work the user is not waiting for takes a tenth of what
+// they get when both want a processor, and all of it when they do not.
+// False where the system refuses; the thread then runs as before.
+bool RunCallingThreadInBackground();
+
 }  // namespace platform

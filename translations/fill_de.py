@@ -312,6 +312,13 @@ GERMAN = {
     "Show or hide the toolbar\nToggle ToolBar":
         "Die Werkzeugleiste zeigen oder ausblenden\nWerkzeugleiste ein/aus",
     "&Status Bar": "&Statusleiste",
+    "T&humbnail Strip": "&Miniaturleiste",
+    "Show or hide the pictures of the folder along the bottom of the window\nThumbnail Strip":
+        "Die Bilder des Ordners am unteren Fensterrand zeigen oder verbergen\nMiniaturleiste",
+    # Thumbnail strip
+    "Thumbnails": "Miniaturen",
+    "The pictures of the folder; click one to open it":
+        "Die Bilder des Ordners; ein Klick öffnet eines",
     "Show or hide the status bar\nToggle StatusBar":
         "Die Statusleiste zeigen oder ausblenden\nStatusleiste ein/aus",
     "F&ull Screen\tF11": "&Vollbild\tF11",

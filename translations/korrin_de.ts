@@ -972,6 +972,16 @@ One Window</source>
         <translation>Ein weiterer Start von Korrin mit einer Datei öffnet sie in diesem Fenster
 Ein Fenster</translation>
     </message>
+    <message>
+        <source>T&amp;humbnail Strip</source>
+        <translation>&amp;Miniaturleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the pictures of the folder along the bottom of the window
+Thumbnail Strip</source>
+        <translation>Die Bilder des Ordners am unteren Fensterrand zeigen oder verbergen
+Miniaturleiste</translation>
+    </message>
 </context>
 <context>
     <name>DesktopEntry</name>
@@ -1941,6 +1951,17 @@ Entfernen Sie ihn, um den Passwort-Manager dieses Benutzers zu verwenden oder an
     <message>
         <source>Scan source &amp;sub-folders for images</source>
         <translation>&amp;Unterordner der Quelle nach Bildern durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>ThumbnailStrip</name>
+    <message>
+        <source>Thumbnails</source>
+        <translation>Miniaturen</translation>
+    </message>
+    <message>
+        <source>The pictures of the folder; click one to open it</source>
+        <translation>Die Bilder des Ordners; ein Klick öffnet eines</translation>
     </message>
 </context>
 <context>

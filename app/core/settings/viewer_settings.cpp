@@ -87,3 +87,11 @@ bool GetConfirmDelete(const CSettingsStore& settings) {
 void SetConfirmDelete(CSettingsStore& settings, bool confirm) {
   settings.SetBool(setting_names::kConfirmDelete, confirm);
 }
+
+bool GetShowThumbnailStrip(const CSettingsStore& settings) {
+  return settings.GetBool(setting_names::kViewThumbnailStrip, false);
+}
+
+void SetShowThumbnailStrip(CSettingsStore& settings, bool show) {
+  settings.SetBool(setting_names::kViewThumbnailStrip, show);
+}

@@ -20,6 +20,7 @@ inline constexpr std::string_view kPrintFitToPage = "Print\\FitToPage";
 inline constexpr std::string_view kPrintCentre = "Print\\Centre";
 inline constexpr std::string_view kViewImageDetails = "View\\ImageDetails";
 inline constexpr std::string_view kSingleWindow = "General\\SingleWindow";
+inline constexpr std::string_view kViewThumbnailStrip = "View\\ThumbnailStrip";
 }  // namespace setting_names
 
 // Off unless the user turned it on: the picture shows at its own size.
@@ -65,3 +66,8 @@ void SetSingleWindow(CSettingsStore& settings, bool single);
 void SetPrintFitToPage(CSettingsStore& settings, bool fit);
 [[nodiscard]] bool GetPrintCentre(const CSettingsStore& settings);
 void SetPrintCentre(CSettingsStore& settings, bool centre);
+
+// Off unless chosen: the strip of the folder's pictures along the bottom of
+// the window.
+[[nodiscard]] bool GetShowThumbnailStrip(const CSettingsStore& settings);
+void SetShowThumbnailStrip(CSettingsStore& settings, bool show);

@@ -59,6 +59,7 @@ inline constexpr int kViewSortBySize = 32932;
 inline constexpr int kViewImageDetails = 32940;
 // A second start hands its file to this window.
 inline constexpr int kFileSingleWindow = 32941;
+inline constexpr int kViewThumbnailStrip = 32950;
 
 // Image menu.
 inline constexpr int kImageRotateLeft = 32910;

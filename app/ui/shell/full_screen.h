@@ -1,6 +1,6 @@
 // Full screen for the main window: the picture alone on the whole screen,
-// without caption, menu, toolbar, status bar or sizing border, and everything
-// back as it was when it ends.
+// without caption, menu, toolbar, status bar, docked panels or sizing border,
+// and everything back as it was when it ends.
 #pragma once
 
 #include <QList>

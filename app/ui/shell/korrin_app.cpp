@@ -34,6 +34,7 @@
 #include "app/ui/shell/korrin_doc.h"
 #include "app/ui/shell/main_frame.h"
 #include "app/ui/view/korrin_view.h"
+#include "app/ui/view/thumbnail_strip.h"
 #include "imagelib/core/decoded_rows.h"
 #include "imagelib/core/image_memory.h"
 #include "platform/desktop/app_data_folder.h"
@@ -240,6 +241,7 @@ bool CKorrinApp::CreateDocumentTemplate() {
     doc_.reset();
     return false;
   }
+  mainFrame_->AddThumbnailStrip(new ThumbnailStrip(*view_, *this));
   return true;
 }
 

@@ -75,6 +75,18 @@ void TellKeyNotRemembered(Prompts& prompts, const std::string& file, const std::
       MessageButtons::Ok, MessageIcon::Exclamation);
 }
 
+// Tells the start and the end of an open, on every path out of it.
+class OpeningNotice {
+ public:
+  explicit OpeningNotice(CKorrinDoc& doc) : doc_(doc) { emit doc_.openingChanged(true); }
+  ~OpeningNotice() { emit doc_.openingChanged(false); }
+  OpeningNotice(const OpeningNotice&) = delete;
+  OpeningNotice& operator=(const OpeningNotice&) = delete;
+
+ private:
+  CKorrinDoc& doc_;
+};
+
 }  // namespace
 
 CKorrinDoc::CKorrinDoc(ShellServices& services, QObject* parent)
@@ -98,6 +110,7 @@ PasswordManager* CKorrinDoc::LoggedInManager() const {
 }
 
 bool CKorrinDoc::OpenImageFile(const QString& path) {
+  const OpeningNotice notice(*this);
   const std::string file = path.toStdString();
   openFailure_.clear();
   // A sealed file is known by its content, whatever its name.

@@ -149,6 +149,9 @@ class CKorrinDoc : public QObject, public CommandTarget {
   // More rows of the incoming picture are in, its reduced copy is, or it is
   // no longer incoming (the open took it or failed).
   void incomingRowsChanged();
+  // An open begins (true) or has ended (false): work in the background
+  // waits meanwhile.
+  void openingChanged(bool opening);
 
  protected:
   // Command handlers.

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -414,6 +415,23 @@ void CMainFrame::SetFullScreen(bool on) {
   if (view_ != nullptr) view_->setFocus();
 }
 
+void CMainFrame::AddThumbnailStrip(QWidget* strip) {
+  stripDock_ = new QDockWidget(this);
+  stripDock_->setObjectName(QStringLiteral("thumbnailDock"));
+  // A part of the window, not a panel of its own: no title, not moved.
+  stripDock_->setTitleBarWidget(new QWidget(stripDock_));
+  stripDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  stripDock_->setAllowedAreas(Qt::BottomDockWidgetArea);
+  stripDock_->toggleViewAction()->setVisible(false);
+  stripDock_->setWidget(strip);
+  addDockWidget(Qt::BottomDockWidgetArea, stripDock_);
+  stripDock_->setVisible(GetShowThumbnailStrip(services_.GetSettings()));
+}
+
+QWidget* CMainFrame::ThumbnailStrip() const {
+  return stripDock_ != nullptr ? stripDock_->widget() : nullptr;
+}
+
 void CMainFrame::ShowViewMenu(const QPoint& where) {
   UpdateCommandUI();
   QMenu menu(this);
@@ -470,6 +488,7 @@ bool CMainFrame::HandlesCommand(int commandId) const {
     case cmd::kViewToolbar:
     case cmd::kViewStatusBar:
     case cmd::kViewImageDetails:
+    case cmd::kViewThumbnailStrip:
     case cmd::kViewContextMenu:
     case cmd::kHelpShortcuts:
     case cmd::kPasswordManagerDisable:
@@ -507,6 +526,15 @@ void CMainFrame::OnCommand(int commandId) {
         SetShowImageDetails(services_.GetSettings(), show);
       }
       break;
+    case cmd::kViewThumbnailStrip:
+      if (stripDock_ != nullptr) {
+        const bool show = stripDock_->isHidden();
+        // As for the information panel: the strip comes back with the window.
+        if (fullScreen_.Active()) SetFullScreen(false);
+        stripDock_->setVisible(show);
+        SetShowThumbnailStrip(services_.GetSettings(), show);
+      }
+      break;
     case cmd::kPasswordManagerDisable:
       services_.SetPasswordManagerDisabled(true);
       services_.GetPasswordManager().Logout();
@@ -532,6 +560,8 @@ std::optional<CommandUpdate> CMainFrame::OnUpdateCommand(int commandId) const {
     case cmd::kViewImageDetails:
       return CommandUpdate{detailsPanel_ != nullptr,
                            detailsPanel_ != nullptr && !detailsPanel_->isHidden()};
+    case cmd::kViewThumbnailStrip:
+      return CommandUpdate{stripDock_ != nullptr, stripDock_ != nullptr && !stripDock_->isHidden()};
     case cmd::kPasswordManagerDisable: return CommandUpdate{loggedIn, {}};
     case cmd::kPasswordManagerEnable: return CommandUpdate{!loggedIn, {}};
     default: return std::nullopt;

@@ -19,6 +19,7 @@ class NativeWindowLossWatch;
 class CKorrinDoc;
 class ImageDetailsPanel;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -57,6 +58,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   [[nodiscard]] QMenu* FileMenu() const { return fileMenu_; }
   void SetFullScreen(bool on);
   [[nodiscard]] bool IsInFullScreen() const { return fullScreen_.Active(); }
+  // Puts the strip of the folder's pictures along the bottom of the window,
+  // shown as the user last chose (View > Thumbnail Strip).
+  void AddThumbnailStrip(QWidget* strip);
+  [[nodiscard]] QWidget* ThumbnailStrip() const;
 
   // Sets every action's enable (and check) state from the routing chain: the
   // one place where that happens, run at idle and before a menu opens.
@@ -137,6 +142,7 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QLabel* viewInfoPane_ = nullptr;
   QMenu* fileMenu_ = nullptr;
   RecentFilesMenu* recentFiles_ = nullptr;
+  QDockWidget* stripDock_ = nullptr;
   FullScreenMode fullScreen_;
   QString zoomText_;
   QString positionText_;

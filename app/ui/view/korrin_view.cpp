@@ -314,9 +314,17 @@ void CKorrinView::ShowZoom() {
 
 void CKorrinView::StepTo(FolderStep step) {
   const std::optional<std::string> target = stepper_.Target(step);
-  if (!target) return;
+  if (target) OpenStepTarget(*target);
+}
+
+void CKorrinView::OpenListed(const std::string& path) {
+  if (!doc_->IsIdle()) return;
+  OpenStepTarget(path);
+}
+
+void CKorrinView::OpenStepTarget(const std::string& target) {
   stepping_ = true;
-  const bool opened = doc_->OpenImageFile(QString::fromStdString(*target));
+  const bool opened = doc_->OpenImageFile(QString::fromStdString(target));
   if (!opened) {
     // What shows matches the position: nothing, for a file that could not
     // be shown (its error box has said why) or whose password was not given.
@@ -325,7 +333,7 @@ void CKorrinView::StepTo(FolderStep step) {
     doc_->RebuildDisplayBitmap();
   }
   stepping_ = false;
-  stepper_.SetCurrent(*target);
+  stepper_.SetCurrent(target);
   ReadNeighboursAhead();
   ShowPosition();
 }
@@ -438,6 +446,7 @@ void CKorrinView::ReadNeighboursAhead() {
 }
 
 void CKorrinView::ShowPosition() {
+  emit folderChanged();
   // A running show tells its own place in the show.
   if (doc_->m_slideShowRunning) return;
   services_.SetPositionText(QString::fromStdString(stepper_.PositionText()));

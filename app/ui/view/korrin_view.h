@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <QWidget>
 
@@ -59,6 +60,10 @@ class CKorrinView : public QWidget, public CommandTarget {
   // The animation of the picture on screen; null when it has none.
   [[nodiscard]] AnimationPlayer* Animation() const { return player_.get(); }
 
+  // Opens `path`, one of the folder's files, as a step to it would (a click
+  // in the thumbnail strip); nothing while the document is busy.
+  void OpenListed(const std::string& path);
+
   // The Qt cursor that stands for a system cursor number.
   [[nodiscard]] static Qt::CursorShape CursorShapeFor(int cursorId);
 
@@ -66,6 +71,10 @@ class CKorrinView : public QWidget, public CommandTarget {
   [[nodiscard]] bool HandlesCommand(int commandId) const override;
   void OnCommand(int commandId) override;
   [[nodiscard]] std::optional<CommandUpdate> OnUpdateCommand(int commandId) const override;
+
+ signals:
+  // The folder's listing or the place of the current file in it changed.
+  void folderChanged();
 
  public slots:
   void OnUpdate(int hint);
@@ -121,6 +130,7 @@ class CKorrinView : public QWidget, public CommandTarget {
   // Opens the picture a step goes to; the position moves there also when it
   // cannot be shown, so that the next step goes past it.
   void StepTo(FolderStep step);
+  void OpenStepTarget(const std::string& target);
   // The document's file changed (an open, a drop, a recent file).
   void OnDocumentFileChanged();
   void OnImageOpened(const QString& path);
