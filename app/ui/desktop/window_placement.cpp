@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDockWidget>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
@@ -48,7 +49,19 @@ QSize WindowChrome(const QMainWindow& window) {
   for (const QToolBar* bar : window.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
     if (!bar->isHidden()) height += bar->sizeHint().height();
   }
-  return QSize(margins.left() + margins.right(), height);
+  int width = margins.left() + margins.right();
+  // A panel docked above or below the picture takes its height, one beside
+  // it its width.
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (dock->isHidden()) continue;
+    const Qt::DockWidgetArea area = window.dockWidgetArea(dock);
+    if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
+      height += dock->sizeHint().height();
+    } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+      width += dock->sizeHint().width();
+    }
+  }
+  return QSize(width, height);
 }
 
 std::optional<QRect> GetWindowPlace(const CSettingsStore& settings) {

@@ -73,6 +73,8 @@ ThumbnailStrip::ThumbnailStrip(CKorrinView& view, ShellServices& services, QWidg
   // The keys stay with the picture.
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // As tall as one row of pictures, however the window is sized.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   scroll_ = new QScrollBar(Qt::Horizontal, this);
   scroll_->setObjectName(QStringLiteral("thumbnailScroll"));
   scroll_->setFocusPolicy(Qt::NoFocus);
