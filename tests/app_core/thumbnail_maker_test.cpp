@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include "app/core/image/image_object.h"
 #include "imagelib/render/smooth_reduction.h"
+#include "protect/sealed/sealed_stream.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -52,6 +54,26 @@ class Collected {
   std::mutex lock_;
   std::map<std::string, Thumbnail> made_;
 };
+
+// `png` sealed under `key` into `path`.
+void Seal(const std::string& png, const sealed::MasterKey& key, const std::string& path) {
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  const sealed::MemorySource source(bytes.data(), bytes.size());
+  class FileSink final : public sealed::Sink {
+   public:
+    explicit FileSink(const std::string& to) : out_(to, std::ios::binary) {}
+    sealed::Status Write(const std::uint8_t* data, std::size_t size) override {
+      out_.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+      return out_ ? sealed::Status::Ok : sealed::Status::WriteFailed;
+    }
+
+   private:
+    std::ofstream out_;
+  } out(path);
+  ASSERT_EQ(sealed::Seal(key, {"picture.png", "image/png", ""}, source, out), sealed::Status::Ok);
+}
 
 ThumbnailMaker::Options SmallOptions(int workers = 2) {
   ThumbnailMaker::Options options;
@@ -160,6 +182,43 @@ TEST(ThumbnailMaker, AProtectedFileIsReadOnlyWithItsKey) {
   EXPECT_EQ(got.at(open).width, 50);
   EXPECT_EQ(maker.DecodedFilesForTesting(), std::vector<std::string>{open})
       << "a locked file is not decoded";
+}
+
+TEST(ThumbnailMaker, ASealedFileIsReadOnlyWithAKeyOfTheSession) {
+  testpaths::ScratchDir dir;
+  const std::string png = dir.file("plain.png");
+  const std::string sealedFile = dir.file("sealed.krs");
+  WritePicture(png, 80, 40, kImageTypePng, 30);
+  sealed::MasterKey key;
+  ASSERT_EQ(sealed::MasterKey::DeriveNew("holiday", sealed::kMinCost, key), sealed::Status::Ok);
+  Seal(png, key, sealedFile);
+  ASSERT_EQ(ProtectionOf(sealedFile), FileProtection::kSealed);
+
+  sealed::KeyRing session;
+  EXPECT_EQ(FindThumbnailKey(sealedFile, FileProtection::kSealed, nullptr, nullptr, session),
+            nullptr);
+  sealed::MasterKey copy;
+  ASSERT_EQ(key.CopyTo(copy), sealed::Status::Ok);
+  session.Add(std::move(copy));
+  const std::shared_ptr<const ThumbnailKey> found =
+      FindThumbnailKey(sealedFile, FileProtection::kSealed, nullptr, nullptr, session);
+  ASSERT_NE(found, nullptr);
+  session.Clear();  // the key found is a copy of its own
+
+  Collected made;
+  {
+    ThumbnailMaker maker(SmallOptions(), made.Sink());
+    maker.Want({{sealedFile}});
+    maker.WaitUntilIdle();
+    EXPECT_EQ(made.Take().at(sealedFile).state, Thumbnail::State::kLocked);
+    EXPECT_TRUE(maker.DecodedFilesForTesting().empty());
+    maker.Want({{sealedFile, found}});
+    maker.WaitUntilIdle();
+  }
+  const Thumbnail& t = made.Take().at(sealedFile);
+  EXPECT_EQ(t.state, Thumbnail::State::kPicture);
+  EXPECT_EQ(t.width, 80);
+  EXPECT_EQ(t.height, 40);
 }
 
 TEST(ThumbnailMaker, WithdrawnRequestsAreLeftAndAHoldStopsTheWork) {

@@ -32,6 +32,7 @@ constexpr int kMarginScreens = 1;
 // What the pictures held may take; those farthest from sight go first.
 constexpr std::size_t kMostHeldBytes = std::size_t{48} << 20;
 constexpr int kWheelNotch = 120;
+constexpr int kUnpaintedAskMs = 250;
 
 QString FileName(const std::string& path) {
   return QFileInfo(QString::fromStdString(path)).fileName();
@@ -125,17 +126,18 @@ void ThumbnailStrip::OnFolderChanged() {
   const bool sameFiles = stepper.Files() == files_;
   if (!sameFiles) {
     files_ = stepper.Files();
+    index_.clear();
+    for (std::size_t i = 0; i < files_.size(); ++i) index_[files_[i]] = static_cast<int>(i);
     // Pictures of files no longer listed go.
-    const std::unordered_set<std::string> listed(files_.begin(), files_.end());
     for (auto it = made_.begin(); it != made_.end();) {
-      if (listed.count(it->first) != 0) {
+      if (index_.count(it->first) != 0) {
         ++it;
         continue;
       }
       heldBytes_ -= static_cast<std::size_t>(it->second.picture.sizeInBytes());
       it = made_.erase(it);
     }
-    std::erase_if(keyTried_, [&listed](const std::string& f) { return listed.count(f) == 0; });
+    std::erase_if(keyTried_, [this](const std::string& f) { return index_.count(f) == 0; });
     UpdateScrollRange();
   }
   const int current = static_cast<int>(stepper.Position()) - 1;
@@ -185,7 +187,14 @@ void ThumbnailStrip::resizeEvent(QResizeEvent* event) {
 
 void ThumbnailStrip::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  AskSoon();
+  // The window's first paint, the picture's among it, comes first; a strip
+  // that is never painted (a window under another) asks a little later.
+  askAfterPaint_ = true;
+  QTimer::singleShot(kUnpaintedAskMs, this, [this] {
+    if (!askAfterPaint_) return;
+    askAfterPaint_ = false;
+    AskSoon();
+  });
 }
 
 void ThumbnailStrip::hideEvent(QHideEvent* event) {
@@ -195,7 +204,7 @@ void ThumbnailStrip::hideEvent(QHideEvent* event) {
 }
 
 void ThumbnailStrip::AskSoon() {
-  if (askPending_ || !isVisible()) return;
+  if (askPending_ || askAfterPaint_ || !isVisible()) return;
   askPending_ = true;
   // After the paint that is coming: the picture shows before the strip
   // asks for anything.
@@ -266,7 +275,9 @@ void ThumbnailStrip::AskForVisible() {
 }
 
 void ThumbnailStrip::OnMade(Thumbnail made) {
-  if (std::find(files_.begin(), files_.end(), made.path) == files_.end()) return;
+  const auto listed = index_.find(made.path);
+  if (listed == index_.end()) return;
+  const int index = listed->second;
   Made& entry = made_[made.path];
   heldBytes_ -= static_cast<std::size_t>(entry.picture.sizeInBytes());
   switch (made.state) {
@@ -291,8 +302,7 @@ void ThumbnailStrip::OnMade(Thumbnail made) {
   TrimHeld();
   // A locked one may be openable now that it is known to be locked.
   if (entry.state == ItemState::kLocked) AskSoon();
-  const auto index = std::find(files_.begin(), files_.end(), made.path) - files_.begin();
-  update(ItemRect(static_cast<int>(index)).adjusted(-kPad, -kPad, kPad, kPad));
+  update(ItemRect(index).adjusted(-kPad, -kPad, kPad, kPad));
 }
 
 void ThumbnailStrip::TrimHeld() {
@@ -315,6 +325,12 @@ void ThumbnailStrip::TrimHeld() {
 }
 
 void ThumbnailStrip::paintEvent(QPaintEvent* event) {
+  if (askAfterPaint_) {
+    // This paint is part of the window's; what the strip asks for is asked
+    // once the whole window is on the screen.
+    askAfterPaint_ = false;
+    AskSoon();
+  }
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Mid));
   const int count = static_cast<int>(files_.size());

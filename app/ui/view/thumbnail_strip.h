@@ -88,12 +88,16 @@ class ThumbnailStrip : public QWidget {
   ShellServices& services_;
   QScrollBar* scroll_ = nullptr;
   std::vector<std::string> files_;
+  // Where each file is in files_.
+  std::unordered_map<std::string, int> index_;
   int current_ = -1;
   std::unordered_map<std::string, Made> made_;
   // Locked files that were asked for again with a key found later.
   std::unordered_set<std::string> keyTried_;
   std::size_t heldBytes_ = 0;
   bool askPending_ = false;
+  // Set when the strip shows: it asks once it has painted.
+  bool askAfterPaint_ = false;
   int openingDepth_ = 0;
   std::unique_ptr<ThumbnailMaker> maker_;
   // Held while the document reads a picture.
