@@ -58,7 +58,7 @@ void BM_ViewerSavesTurnedJpeg(benchmark::State& state) {
   const std::string target = (Folder() / "viewer.jpg").string();
   for (auto _ : state) {
     std::string why;
-    if (SaveTurnedJpeg(Photo(), {false, 1}, target, why) != kErrNone) {
+    if (SaveTurnedJpeg(Photo(), SourceStamp::Of(Photo()), {false, 1}, target, why) != kErrNone) {
       state.SkipWithError(why.c_str());
       break;
     }

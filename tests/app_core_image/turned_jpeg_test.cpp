@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -134,10 +138,12 @@ TEST(TurnedJpegTest, ATurnAndItsReverseGiveBackEveryPixel) {
 
   const std::string turned = dir.file("turned.jpg");
   std::string why;
-  ASSERT_EQ(SaveTurnedJpeg(original, {false, 1}, turned, why), kErrNone) << why;
+  ASSERT_EQ(SaveTurnedJpeg(original, SourceStamp::Of(original), {false, 1}, turned, why), kErrNone)
+      << why;
   EXPECT_EQ(Load(turned).size, (ImageSize{48, 64}));
   const std::string back = dir.file("back.jpg");
-  ASSERT_EQ(SaveTurnedJpeg(turned, {false, 3}, back, why), kErrNone) << why;
+  ASSERT_EQ(SaveTurnedJpeg(turned, SourceStamp::Of(turned), {false, 3}, back, why), kErrNone)
+      << why;
   const Decoded after = Load(back);
   EXPECT_EQ(after.size, before.size);
   EXPECT_TRUE(after.pixels == before.pixels) << "no second encoding";
@@ -156,7 +162,7 @@ TEST(TurnedJpegTest, TheOrientationTagIsTakenIntoAccountAndSetUpright) {
   // Saved as it is shown, with no turn of the user's: upright in its pixels.
   const std::string saved = dir.file("saved.jpg");
   std::string why;
-  ASSERT_EQ(SaveTurnedJpeg(tagged, {}, saved, why), kErrNone) << why;
+  ASSERT_EQ(SaveTurnedJpeg(tagged, SourceStamp::Of(tagged), {}, saved, why), kErrNone) << why;
   const std::vector<std::uint8_t> bytes = Bytes(saved);
   EXPECT_EQ(JpegFileOrientation(bytes), 1);
   const Decoded again = Load(saved);
@@ -178,12 +184,55 @@ TEST(TurnedJpegTest, PartialBlocksAreRefusedAndTheTargetIsLeftAlone) {
   const std::string target = dir.file("target.jpg");
   WriteBytes(target, {1, 2, 3});
   std::string why;
-  EXPECT_EQ(SaveTurnedJpeg(odd, {false, 1}, target, why), kErrParameter);
+  EXPECT_EQ(SaveTurnedJpeg(odd, SourceStamp::Of(odd), {false, 1}, target, why), kErrParameter);
   EXPECT_FALSE(why.empty());
   EXPECT_EQ(Bytes(target), (std::vector<std::uint8_t>{1, 2, 3}));
   const std::string notJpeg = dir.file("not.jpg");
   WriteBytes(notJpeg, {'n', 'o'});
-  EXPECT_EQ(SaveTurnedJpeg(notJpeg, {false, 1}, target, why), kErrParameter);
+  EXPECT_EQ(SaveTurnedJpeg(notJpeg, SourceStamp::Of(notJpeg), {false, 1}, target, why),
+            kErrParameter);
+}
+
+// The file the picture was read from is replaced by another, or written
+// again, before the save: its blocks are not the picture shown, so they are
+// not moved (the caller encodes the picture instead); a FIFO put at its
+// name is not waited on.
+TEST(TurnedJpegTest, AFileReplacedOrWrittenSinceItWasReadIsNotMoved) {
+  namespace fs = std::filesystem;
+  testpaths::ScratchDir dir;
+  const std::string source = dir.file("photo.jpg");
+  const std::string target = dir.file("target.jpg");
+  // Another picture: of another size, since a rewrite within one tick of
+  // the file system's clock keeps the times.
+  const std::string other = dir.file("other.jpg");
+  WriteJpeg(other, 48, 40);
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"replaced by a rename",
+       [&] {
+         fs::copy_file(other, dir.file("new.jpg"));
+         fs::rename(dir.file("new.jpg"), source);
+       }},
+      {"written in place", [&] { WriteBytes(source, Bytes(other)); }},
+      {"a FIFO at its name",
+       [&] {
+         fs::remove(source);
+         ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(source);
+    WriteJpeg(source, 64, 48);
+    const SourceStamp read = SourceStamp::Of(source);
+    c.change();
+    WriteBytes(target, {1, 2, 3});
+    std::string why;
+    EXPECT_NE(SaveTurnedJpeg(source, read, {false, 1}, target, why), kErrNone);
+    EXPECT_EQ(Bytes(target), (std::vector<std::uint8_t>{1, 2, 3}));
+  }
 }
 
 }  // namespace

@@ -126,6 +126,25 @@ TEST_F(CommandsTest, ATurnedJpegIsSavedWithoutASecondEncoding) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// Another program puts another photo at the name while the picture is shown
+// turned: the save writes the picture shown, not the other file's blocks.
+TEST_F(CommandsTest, ATurnedJpegReplacedSinceItWasOpenedIsSavedAsShown) {
+  const std::string path = scratch_.file("photo.jpg");
+  const std::string other = scratch_.file("other.jpg");
+  uitest::WriteImageFile(path, 64, 48, kImageTypeJpeg);
+  uitest::WriteImageFile(other, 40, 30, kImageTypeJpeg);
+  ASSERT_TRUE(Doc()->OpenImageFile(QString::fromStdString(path)));
+  Trigger("imageRotateRight");
+  std::filesystem::rename(other, path);
+  Trigger("fileSave");
+  CImageObject saved;
+  PasswordKey key;
+  KrnFileId id;
+  ASSERT_EQ(saved.LoadFile(path, key, id), kErrNone);
+  EXPECT_EQ(saved.GetSize(), (ImageSize{48, 64}));
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(CommandsTest, TheFolderIsSteppedByNameDateOrSize) {
   const auto write = [this](const char* name, int side, int hoursOld) {
     const std::string path = scratch_.file(name);

@@ -1,7 +1,9 @@
 #include "app/core/image/turned_jpeg.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "app/core/image/temporary_save_file.h"
@@ -48,13 +50,48 @@ JpegTransform TurnState::AsJpegTransform() const {
   return mirrored ? kMirrored[quarters & 3] : kTurned[quarters & 3];
 }
 
-ImageError SaveTurnedJpeg(const std::string& source, const TurnState& turns,
-                          const std::string& target, std::string& why) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return kErrOpenFile;
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-  if (in.bad()) return kErrReadFile;
+SourceStamp SourceStamp::Of(const struct stat& info) {
+  return {info.st_dev, info.st_ino, static_cast<std::int64_t>(info.st_size),
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+          static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec};
+}
+
+SourceStamp SourceStamp::Of(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? Of(info) : SourceStamp{};
+}
+
+namespace {
+
+// The whole file open at `fd`, which the caller closes.
+bool ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
+  std::uint8_t chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+}
+
+}  // namespace
+
+ImageError SaveTurnedJpeg(const std::string& source, const SourceStamp& read,
+                          const TurnState& turns, const std::string& target, std::string& why) {
+  // Opened as every input is: a FIFO at the name is not waited on.
+  const int fd = OpenRegularFileForReading(source.c_str());
+  if (fd < 0) return kErrOpenFile;
+  struct stat info {};
+  const bool same = ::fstat(fd, &info) == 0 && SourceStamp::Of(info) == read;
+  std::vector<std::uint8_t> bytes;
+  const bool whole = same && ReadAll(fd, bytes);
+  ::close(fd);
+  if (!same) {
+    why = "the file was replaced or written since it was read";
+    return kErrParameter;
+  }
+  if (!whole) return kErrReadFile;
   const TurnState total = TurnState::FromOrientation(JpegFileOrientation(bytes)).Then(turns);
   std::vector<std::uint8_t> turned;
   if (!TransformJpegLosslessly(bytes, total.AsJpegTransform(), turned, why)) return kErrParameter;

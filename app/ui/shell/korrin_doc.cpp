@@ -136,6 +136,9 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
 
   std::optional<WaitCursor> wait(std::in_place);
   NoteTraceStep("open start");
+  // Before it is read: a file written or replaced from now on is not the one
+  // whose blocks a turned save would move.
+  const SourceStamp readStamp = type == kImageTypeJpeg ? SourceStamp::Of(file) : SourceStamp{};
   Status(QCoreApplication::translate("Document", "Reading image : ") + path);
   KrnFileId fileId;
   // A picture read ahead (never a KRN file) is taken as it is.
@@ -171,7 +174,9 @@ bool CKorrinDoc::OpenImageFile(const QString& path) {
 
   SetPathName(path);
   turnedFile_.reset();
-  if (type == kImageTypeJpeg) turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration()};
+  if (type == kImageTypeJpeg) {
+    turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration(), readStamp};
+  }
   origin_ = OriginOfFile(file, type, m_image.PixelsGeneration());
   emit imageOpened(path);
   if (type == kImageTypeKrn) {
@@ -411,7 +416,7 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
     Status(QCoreApplication::translate("Document", "Saving image"));
     WaitCursor wait;
     std::string why;
-    code = SaveTurnedJpeg(turnedFile_->path, turnedFile_->turns, file, why);
+    code = SaveTurnedJpeg(turnedFile_->path, turnedFile_->stamp, turnedFile_->turns, file, why);
     saved = code == kErrNone;
     // Where that cannot be done (a size of partial blocks), the picture is
     // encoded again as any other save.
@@ -434,7 +439,7 @@ bool CKorrinDoc::SaveImageToPath(const QString& path) {
   origin_.reset();
   // The file now holds the picture as it is shown (turned, and upright).
   if (type == kImageTypeJpeg) {
-    turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration()};
+    turnedFile_ = TurnedFile{file, {}, m_image.PixelsGeneration(), SourceStamp::Of(file)};
   } else {
     turnedFile_.reset();
   }

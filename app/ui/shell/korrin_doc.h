@@ -223,6 +223,8 @@ class CKorrinDoc : public QObject, public CommandTarget {
     std::string path;
     TurnState turns;
     std::uint64_t generation = 0;
+    // The file as it was when read or written.
+    SourceStamp stamp;
   };
   std::optional<TurnedFile> turnedFile_;
   // The bytes the picture was read from, which a save into a sealed file
