@@ -136,6 +136,14 @@ void FitAllocatorToAddressSpaceLimit() {
   if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
   constexpr int kArenas = 2;
   (void)::mallopt(M_ARENA_MAX, kArenas);
+  // A block of a megabyte or more is mapped on its own and unmapped when it
+  // is freed, so the address space that pictures hold is what is alive,
+  // which the image memory budget counts. By default the threshold rises to
+  // the largest block freed (up to 32 MiB): from the first picture freed on,
+  // pictures come from the arenas' heaps, which keep the address space of
+  // the holes between them.
+  constexpr int kMappedBlockBytes = 1 << 20;
+  (void)::mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
 }
 
 }  // namespace platform

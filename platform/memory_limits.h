@@ -43,8 +43,9 @@ struct MemoryLimits {
 // space (128 MiB while it is aligned), and threads that allocate at once
 // each get one, up to eight per processor, so that a batch of fifteen jobs
 // would reserve a gigabyte before it held one picture. Caps the arenas at
-// two when RLIMIT_AS is set; does nothing otherwise. Call it before the
-// threads start.
+// two when RLIMIT_AS is set, and has every block of a megabyte or more
+// mapped on its own, so that a freed picture gives its address space back;
+// does nothing otherwise. Call it before the threads start.
 void FitAllocatorToAddressSpaceLimit();
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/memory_limits.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,6 +70,31 @@ TEST(MemoryLimits, GroupLimitFromEitherHierarchy) {
       EXPECT_LE(limits.Usable(), c.expected) << c.name;
     }
   }
+}
+
+// Under an address-space limit a picture's block freed gives its address
+// space back, also after others were freed: it is mapped on its own, never
+// kept in the allocator's heaps, where the budget could not see it.
+TEST(MemoryLimits, UnderAnAddressSpaceLimitPicturesAreMappedOnTheirOwn) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit cap{std::uint64_t{64} << 30, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(2);
+    platform::FitAllocatorToAddressSpaceLimit();
+    constexpr std::size_t kPicture = std::size_t{12} << 20;
+    // Through a volatile pointer, so that the compiler keeps every call.
+    void* volatile picture = std::calloc(kPicture, 1);
+    std::free(picture);
+    picture = std::calloc(kPicture, 1);
+    const bool mapped = ::mallinfo2().hblkhd >= kPicture;
+    std::free(picture);
+    ::_exit(mapped ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the second picture came from the allocator's heap";
 }
 
 // Under a low RLIMIT_AS the budget is what is left of it, not the machine.
