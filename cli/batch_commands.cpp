@@ -114,10 +114,6 @@ int Finish(const TerminalBatchUi& ui, const BatchOutcome& outcome, const ToolOpt
 }  // namespace
 
 int RunEncrypt(const ToolOptions& options) {
-  if (options.sealed && (options.output.empty() || options.recursive)) {
-    Console::Get().Message("--sealed needs -o DIR and does not walk folders (-r) yet");
-    return kExitUsage;
-  }
   if (options.sealed && options.removeOriginals) {
     // Refused rather than passed over: the originals would stay while the
     // run said nothing of it.
@@ -129,7 +125,7 @@ int RunEncrypt(const ToolOptions& options) {
   TerminalPrompts prompts(options.overwrite);
   PasswordManager manager;
   if (!options.login.empty() && !LogIn(options, manager, prompts)) return kExitFailed;
-  if (options.sealed) return SealSources(options, p.sources, manager);
+  if (options.sealed) return SealSources(options, p.sources, p.targetFolders, manager);
 
   PasswordKey key;
   const int status = ReadKey(options, "Password for the new KRN files: ", true, true,
@@ -177,11 +173,13 @@ int RunDecrypt(const ToolOptions& options) {
   // picture, an empty or cut one) are restored by a loop of their own, under
   // the same password, which is read once for both kinds.
   std::vector<std::string> sealedSources;
+  std::vector<std::string> sealedFolders;
   for (std::size_t i = p.sources.size(); i-- > 0;) {
     if (!IsSealedSource(p.sources[i])) continue;
     sealedSources.insert(sealedSources.begin(), p.sources[i]);
     p.sources.erase(p.sources.begin() + static_cast<std::ptrdiff_t>(i));
     if (!p.targetFolders.empty()) {
+      sealedFolders.insert(sealedFolders.begin(), p.targetFolders[i]);
       p.targetFolders.erase(p.targetFolders.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
@@ -219,7 +217,7 @@ int RunDecrypt(const ToolOptions& options) {
       return Interrupted() ? kExitInterrupted : kExitUsage;
     }
     const int sealedStatus = RestoreSealedSources(
-        options, sealedSources, folder, *password, manager,
+        options, sealedSources, sealedFolders, folder, *password, manager,
         options.formatGiven ? std::optional<ImageTypeCode>(type) : std::nullopt);
     key.SetFromText(*password);
     protect::SecureWipe(*password);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "app/core/image/image_object.h"
 #include "app/core/image/save_target.h"
 #include "app/core/image/sealed_image_io.h"
+#include "app/core/image/temporary_save_file.h"
 #include "app/core/image/unreadable_file.h"
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
@@ -37,7 +39,6 @@
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/memory_file.h"
 #include "platform/desktop/owner_name.h"
-#include "platform/desktop/replacement_file.h"
 #include "protect/sealed/sealed_key_ring.h"
 #include "protect/sealed/sealed_stream.h"
 #include "protect/secure_wipe.h"
@@ -126,9 +127,10 @@ class DescriptorSink : public sealed::OpenedSink {
   int fd_ = -1;
 };
 
-// What happened to one file, for the lines and the summary.
-// Exists: a target that is there, with nobody to ask about it.
-enum class Outcome { Converted, Skipped, Exists, Failed, Stopped };
+// What happened to one file, for the lines and the summary, in the words of
+// the KRN files' (terminal_batch_ui.cpp). Exists: a target that is there,
+// with nobody to ask about it. The three failures count as failed.
+enum class Outcome { Converted, Skipped, Exists, WrongPassword, ReadFailed, WriteFailed, Stopped };
 
 struct Counts {
   int converted = 0;
@@ -165,9 +167,13 @@ class Report {
         status = "exists";
         if (message.empty()) message = target + ": already exists";
         break;
-      case Outcome::Failed:
+      case Outcome::WrongPassword:
+      case Outcome::ReadFailed:
+      case Outcome::WriteFailed:
         ++counts_.failed;
-        status = "failed";
+        status = outcome == Outcome::WrongPassword ? "wrong-password"
+                 : outcome == Outcome::ReadFailed  ? "read-failed"
+                                                   : "write-failed";
         if (!message.empty()) Console::Get().Message(message);
         break;
       case Outcome::Stopped:
@@ -208,94 +214,127 @@ class Report {
   Counts counts_;
 };
 
-// The output folder of a run, open, and the names given in it so far: a name
-// that two sources of one run would take gets a number in the second. The
-// folder is walked to as any save's folder is: another user's link on the
-// way, in a shared folder, is not followed.
-class OutputFolder {
+// Where a run's files go: the names given so far in each folder (a name
+// that two sources of one run would take gets a number in the second) and
+// one set of overwrite answers for all of them. Targets are written as saves
+// are (temporary_save_file.h): through the descriptor of a new private file
+// that takes its name once whole, with every link on the way checked by the
+// save-target rules, so a link that may not be followed fails the file and
+// stays as it is.
+class Outputs {
  public:
-  OutputFolder(std::string path, OverwritePolicy policy)
-      : path_(std::move(path)), prompts_(policy) {
-    if (path_.size() > 1 && path_.back() == '/') path_.pop_back();
-    ClearSystemError();
-    const ImageError walked = OpenSaveFolder(path_, place_);
-    fd_ = walked == kErrNone ? place_.folderFd() : -1;
-    if (walked == kErrUnsafeLink) {
-      problem_ = OneLine(ImageErrorText(walked));
-    } else if (walked != kErrNone) {
-      problem_ = SystemText(GetSystemError());
-    }
+  explicit Outputs(OverwritePolicy policy) : prompts_(policy) {}
+
+  [[nodiscard]] static std::string PathOf(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path == "/" ? "/" + name : path + "/" + name;
   }
-  OutputFolder(const OutputFolder&) = delete;
-  OutputFolder& operator=(const OutputFolder&) = delete;
-
-  [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
-  // Why the folder is not open.
-  [[nodiscard]] const std::string& Problem() const { return problem_; }
-  [[nodiscard]] int fd() const { return fd_; }
-
-  [[nodiscard]] std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
 
   // Unasked: a target that is there, with nobody to ask about it (told
   // already), which fails the file.
   enum class Choice { Write, Skip, Unasked, Stop };
-  // The name to write `wanted` under: a number put before the extension when
-  // this run wrote that name already, then the overwrite rules for a file
-  // that is there.
-  Choice Choose(std::string& name) {
+  // The name to write `name` under in `folder`: a number put before the
+  // extension when this run wrote that name already, then the overwrite
+  // rules for a file that is there. `target` is the file the write
+  // replaces: the name's path, or where our own link there leads.
+  Choice Choose(const std::string& folder, std::string& name, std::string& target) {
+    std::set<std::string>& taken = taken_[PathOf(folder, "")];
     std::string candidate = name;
-    for (int n = 2; taken_.count(candidate) != 0; ++n) {
+    for (int n = 2; taken.count(candidate) != 0; ++n) {
       const std::string extension = DotExtension(name);
       candidate =
           name.substr(0, name.size() - extension.size()) + "-" + std::to_string(n) + extension;
     }
     name = candidate;
+    (void)ResolveSaveTarget(PathOf(folder, name), target);
     struct stat info {};
-    if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::lstat(target.c_str(), &info) == 0) {
       std::string newName;
-      switch (prompts_.AskOverwrite(PathOf(name), newName)) {
+      switch (prompts_.AskOverwrite(target, newName)) {
         case OverwriteAnswer::Overwrite:
         case OverwriteAnswer::OverwriteAll: break;
         case OverwriteAnswer::SkipThisFile:
-          return prompts_.SkippedUnasked(PathOf(name)) ? Choice::Unasked : Choice::Skip;
+          return prompts_.SkippedUnasked(target) ? Choice::Unasked : Choice::Skip;
         case OverwriteAnswer::SkipAll: return Choice::Skip;
         case OverwriteAnswer::Abort: return Choice::Stop;
         case OverwriteAnswer::UseNewName: {
           // Only a name in this folder.
           const std::string chosen = BaseName(newName);
-          if (PathOf(chosen) != newName || !sealed::IsStorableName(chosen)) return Choice::Skip;
+          if (PathOf(folder, chosen) != newName || !sealed::IsStorableName(chosen)) {
+            return Choice::Skip;
+          }
           name = chosen;
+          (void)ResolveSaveTarget(PathOf(folder, name), target);
           break;
         }
       }
     }
-    taken_.insert(name);
+    taken.insert(name);
     return Choice::Write;
   }
 
-  // A new private file for `name`, put in place by Place.
-  [[nodiscard]] std::unique_ptr<platform::ReplacementFile> Create(const std::string& name) const {
-    return std::make_unique<platform::ReplacementFile>(fd_, path_, "." + name + ".XXXXXX", 0);
-  }
-
  private:
-  std::string path_;
   TerminalPrompts prompts_;
-  SaveTargetPlace place_;
-  int fd_ = -1;
-  std::string problem_;
-  std::set<std::string> taken_;
+  std::map<std::string, std::set<std::string>> taken_;
 };
 
+// Why files cannot be written into `folder`, walked to as a save walks to
+// its folder (another user's link on the way, in a shared folder, is not
+// followed); empty when they can.
+std::string FolderProblem(const std::string& folder) {
+  ClearSystemError();
+  SaveTargetPlace place;
+  const ImageError walked = OpenSaveFolder(folder, place);
+  if (walked == kErrNone) return {};
+  if (walked == kErrUnsafeLink) return OneLine(ImageErrorText(walked));
+  return SystemText(GetSystemError());
+}
+
+// The folder source `i` of a run goes into: its own of `targetFolders`, or
+// `folder`.
+const std::string& FolderFor(std::size_t i, const std::vector<std::string>& targetFolders,
+                             const std::string& folder) {
+  return i < targetFolders.size() ? targetFolders[i] : folder;
+}
+
 // What becomes of a file whose target is not written.
-Outcome NotWritten(OutputFolder::Choice choice) {
+Outcome NotWritten(Outputs::Choice choice) {
   switch (choice) {
-    case OutputFolder::Choice::Skip: return Outcome::Skipped;
-    case OutputFolder::Choice::Unasked: return Outcome::Exists;
-    case OutputFolder::Choice::Write:
-    case OutputFolder::Choice::Stop: break;
+    case Outputs::Choice::Skip: return Outcome::Skipped;
+    case Outputs::Choice::Unasked: return Outcome::Exists;
+    case Outputs::Choice::Write:
+    case Outputs::Choice::Stop: break;
   }
   return Outcome::Stopped;
+}
+
+// Why `target` could not be made, written or put in place.
+std::string NotWrittenText(const std::string& target, ImageError code) {
+  return target + ": cannot be written (" + ErrorText(code, GetSystemError()) + ")";
+}
+
+// Writes `name` in `folder` through `write`, which is given the new file
+// and returns Converted or a failure (with `message` set): the choice of the
+// name, then the file made, written and put in place, or nothing left.
+template <typename Write>
+Outcome WriteTarget(Outputs& outputs, const std::string& folder, std::string name,
+                    std::string& target, std::string& message, Write write) {
+  const Outputs::Choice choice = outputs.Choose(folder, name, target);
+  if (choice != Outputs::Choice::Write) return NotWritten(choice);
+  ClearSystemError();
+  TemporarySaveFile out(target, true);
+  if (out.status() != kErrNone) {
+    message = NotWrittenText(target, out.status());
+    return Outcome::WriteFailed;
+  }
+  const Outcome written = write(out);
+  if (written != Outcome::Converted) return written;
+  if (const ImageError committed = out.Commit(); committed != kErrNone) {
+    message = NotWrittenText(target, committed);
+    return Outcome::WriteFailed;
+  }
+  return Outcome::Converted;
 }
 
 // The media type a sealed file records for `path`.
@@ -319,65 +358,43 @@ std::string SealedText(sealed::Status status, int systemError) {
 
 // Seals `bytes` into `folder` as `name`.
 Outcome SealBytesTo(const sealed::MasterKey& key, const sealed::Metadata& metadata,
-                    const sealed::Source& bytes, OutputFolder& folder, std::string name,
-                    const std::string& source, std::string& target, std::string& message) {
-  const OutputFolder::Choice choice = folder.Choose(name);
-  target = folder.PathOf(name);
-  if (choice != OutputFolder::Choice::Write) return NotWritten(choice);
-  const auto out = folder.Create(name);
-  if (!out->IsOpen()) {
-    message = target + ": cannot be written (" + SystemText(errno) + ")";
-    return Outcome::Failed;
-  }
-  DescriptorSink sink;
-  sink.SetDescriptor(out->fd());
-  const sealed::Status status = sealed::Seal(key, metadata, bytes, sink, RunOptions());
-  if (status == sealed::Status::Cancelled) return Outcome::Stopped;
-  if (status != sealed::Status::Ok) {
-    message = (status == sealed::Status::WriteFailed ? target : source) + ": " +
-              SealedText(status, sink.error);
-    return Outcome::Failed;
-  }
-  if (::fsync(out->fd()) != 0 || !out->Place(name)) {
-    message = target + ": cannot be written (" + SystemText(errno) + ")";
-    return Outcome::Failed;
-  }
-  return Outcome::Converted;
+                    const sealed::Source& bytes, Outputs& outputs, const std::string& folder,
+                    const std::string& name, const std::string& source, std::string& target,
+                    std::string& message) {
+  return WriteTarget(outputs, folder, name, target, message, [&](TemporarySaveFile& out) {
+    DescriptorSink sink;
+    sink.SetDescriptor(out.fd());
+    const sealed::Status status = sealed::Seal(key, metadata, bytes, sink, RunOptions());
+    if (status == sealed::Status::Cancelled) return Outcome::Stopped;
+    if (status == sealed::Status::Ok) return Outcome::Converted;
+    const bool written = status == sealed::Status::WriteFailed;
+    message = (written ? target : source) + ": " + SealedText(status, sink.error);
+    return written ? Outcome::WriteFailed : Outcome::ReadFailed;
+  });
 }
 
 // Copies the file open at `fd` into `folder` as `name`, private to its owner.
-Outcome CopyTo(int fd, OutputFolder& folder, std::string name, const std::string& source,
-               std::string& target, std::string& message) {
-  const OutputFolder::Choice choice = folder.Choose(name);
-  target = folder.PathOf(name);
-  if (choice != OutputFolder::Choice::Write) return NotWritten(choice);
-  const auto out = folder.Create(name);
-  if (!out->IsOpen()) {
-    message = target + ": cannot be written (" + SystemText(errno) + ")";
-    return Outcome::Failed;
-  }
-  DescriptorSink sink;
-  sink.SetDescriptor(out->fd());
-  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      message = source + ": " + SystemText(errno);
-      return Outcome::Failed;
+Outcome CopyTo(int fd, Outputs& outputs, const std::string& folder, const std::string& name,
+               const std::string& source, std::string& target, std::string& message) {
+  return WriteTarget(outputs, folder, name, target, message, [&](TemporarySaveFile& out) {
+    DescriptorSink sink;
+    sink.SetDescriptor(out.fd());
+    std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        message = source + ": " + SystemText(errno);
+        return Outcome::ReadFailed;
+      }
+      if (n == 0) return Outcome::Converted;
+      if (sink.Write(buffer.data(), static_cast<std::size_t>(n)) != sealed::Status::Ok) {
+        message = target + ": cannot be written (" + SystemText(sink.error) + ")";
+        return Outcome::WriteFailed;
+      }
+      at += n;
     }
-    if (n == 0) break;
-    if (sink.Write(buffer.data(), static_cast<std::size_t>(n)) != sealed::Status::Ok) {
-      message = target + ": cannot be written (" + SystemText(sink.error) + ")";
-      return Outcome::Failed;
-    }
-    at += n;
-  }
-  if (::fsync(out->fd()) != 0 || !out->Place(name)) {
-    message = target + ": cannot be written (" + SystemText(errno) + ")";
-    return Outcome::Failed;
-  }
-  return Outcome::Converted;
+  });
 }
 
 // The name a sealed file keeps for `source`: its own, or for standard input
@@ -391,32 +408,32 @@ std::string SealedNameOf(const std::string& source) {
 }
 
 // Seals the file `source` into `folder` as "<name>.krs".
-Outcome SealOne(const sealed::MasterKey& key, const std::string& source, OutputFolder& folder,
-                std::string& target, std::string& message) {
+Outcome SealOne(const sealed::MasterKey& key, const std::string& source, Outputs& outputs,
+                const std::string& folder, std::string& target, std::string& message) {
   const std::string shown = ShownName(source);
   std::string error;
   const Descriptor in = OpenSource(source, error);
   if (!in.IsOpen()) {
     message = shown + ": " + error;
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
   const sealed::Metadata metadata{SealedNameOf(source), MediaTypeOf(source),
                                   theSettings.GetAuthor()};
   const std::string name = metadata.name + "." + std::string(kSealedExtension);
   if (!sealed::IsStorableName(name)) {
     message = shown + ": the name is too long for a sealed file";
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
   const sealed::FileSource bytes(in.get());
-  return SealBytesTo(key, metadata, bytes, folder, name, shown, target, message);
+  return SealBytesTo(key, metadata, bytes, outputs, folder, name, shown, target, message);
 }
 
 // The sink of a restore into a folder: the target is made once the sealed
 // name is known.
 class RestoreSink final : public sealed::OpenedSink {
  public:
-  RestoreSink(OutputFolder& folder, std::optional<ImageTypeCode> format)
-      : folder_(folder), format_(format) {}
+  RestoreSink(Outputs& outputs, std::string folder, std::optional<ImageTypeCode> format)
+      : outputs_(outputs), folder_(std::move(folder)), format_(format) {}
 
   sealed::Status Begin(const sealed::Metadata& metadata, std::uint64_t) override {
     metadata_ = metadata;
@@ -430,11 +447,12 @@ class RestoreSink final : public sealed::OpenedSink {
       return sealed::Status::Ok;
     }
     name_ = metadata.name;
-    choice_ = folder_.Choose(name_);
-    if (choice_ != OutputFolder::Choice::Write) return sealed::Status::Cancelled;
-    out_ = folder_.Create(name_);
-    if (!out_->IsOpen()) {
-      error_ = errno;
+    choice_ = outputs_.Choose(folder_, name_, target_);
+    if (choice_ != Outputs::Choice::Write) return sealed::Status::Cancelled;
+    ClearSystemError();
+    out_ = std::make_unique<TemporarySaveFile>(target_, true);
+    if (out_->status() != kErrNone) {
+      made_ = out_->status();
       return sealed::Status::WriteFailed;
     }
     fd_ = out_->fd();
@@ -454,31 +472,31 @@ class RestoreSink final : public sealed::OpenedSink {
     return sealed::Status::Ok;
   }
 
-  // The restored bytes put in place.
-  bool Place() {
-    if (::fsync(fd_) != 0 || !out_->Place(name_)) {
-      error_ = errno;
-      return false;
-    }
-    return true;
-  }
+  // The restored bytes put in place; kErrNone or why not.
+  ImageError Place() { return out_->Commit(); }
 
   [[nodiscard]] const sealed::Metadata& metadata() const { return metadata_; }
-  [[nodiscard]] OutputFolder::Choice choice() const { return choice_; }
+  [[nodiscard]] Outputs::Choice choice() const { return choice_; }
   [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] const std::string& target() const { return target_; }
   [[nodiscard]] int error() const { return error_; }
+  // Why the target could not be made; kErrNone when it was.
+  [[nodiscard]] ImageError made() const { return made_; }
   [[nodiscard]] platform::MemoryFile& memory() { return memory_; }
 
  private:
-  OutputFolder& folder_;
+  Outputs& outputs_;
+  std::string folder_;
   std::optional<ImageTypeCode> format_;
   sealed::Metadata metadata_;
   std::string name_;
-  OutputFolder::Choice choice_ = OutputFolder::Choice::Write;
-  std::unique_ptr<platform::ReplacementFile> out_;
+  std::string target_;
+  Outputs::Choice choice_ = Outputs::Choice::Write;
+  std::unique_ptr<TemporarySaveFile> out_;
   platform::MemoryFile memory_;
   int fd_ = -1;
   int error_ = 0;
+  ImageError made_ = kErrNone;
 };
 
 // "photo.png" for "photo.jpg" restored as PNG.
@@ -492,17 +510,17 @@ std::string ConvertedName(const std::string& sealedName, ImageTypeCode format) {
 // `name`, private to its owner (a KRN file under `key`).
 Outcome WriteConverted(platform::MemoryFile& memory, const sealed::Metadata& metadata,
                        ImageTypeCode format, const PasswordKey& key, const ToolOptions& options,
-                       OutputFolder& folder, std::string name, const std::string& source,
-                       std::string& target, std::string& message) {
+                       Outputs& outputs, const std::string& folder, const std::string& name,
+                       const std::string& source, std::string& target, std::string& message) {
   if (!memory.Finish()) {
     message = source + ": " + SystemText(errno);
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
   const ImageTypeCode type = ImageTypeOfSealedContent(metadata, memory.path());
   if (!IsReadableImageType(type)) {
     message = source + ": holds " + metadata.name +
               ", not a picture of a type that can be read; restore it without --format";
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
   CImageObject image;
   image.SetSaveOptions(SaveOptionsFor(options));
@@ -510,37 +528,24 @@ Outcome WriteConverted(platform::MemoryFile& memory, const sealed::Metadata& met
   const ImageError loaded = image.LoadFileAs(memory.path(), type, PasswordKey(), id);
   if (loaded != kErrNone) {
     message = source + ": " + ErrorText(loaded, GetSystemError());
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
-  const OutputFolder::Choice choice = folder.Choose(name);
-  target = folder.PathOf(name);
-  if (choice != OutputFolder::Choice::Write) return NotWritten(choice);
-  const auto out = folder.Create(name);
-  if (!out->IsOpen()) {
-    message = target + ": cannot be written (" + SystemText(errno) + ")";
-    return Outcome::Failed;
-  }
-  // The writers open the file by its path; the descriptor is what they get.
-  const std::string writePath = folder.PathOf("." + name + ".writing");
-  ImageError saved;
-  {
-    const CodecWriteDescriptor bound(writePath.c_str(), out->fd());
+  return WriteTarget(outputs, folder, name, target, message, [&](TemporarySaveFile& out) {
     KrnFileId newId;
-    if (format == kImageTypeKrn && !newId.Generate(folder.PathOf(name), platform::OwnerName())) {
+    if (format == kImageTypeKrn && !newId.Generate(target, platform::OwnerName())) {
       message = target + ": " + ErrorText(kErrInternal, 0);
-      return Outcome::Failed;
+      return Outcome::WriteFailed;
     }
-    saved = image.WriteFile(writePath, format, key, newId);
-  }
-  if (saved != kErrNone) {
+    ImageError saved;
+    {
+      // The writers open the file by its path; the descriptor is what they get.
+      const CodecWriteDescriptor bound = out.WriteThrough();
+      saved = image.WriteFile(out.path(), format, key, newId);
+    }
+    if (saved == kErrNone) return Outcome::Converted;
     message = target + ": " + ErrorText(saved, GetSystemError());
-    return Outcome::Failed;
-  }
-  if (::fsync(out->fd()) != 0 || !out->Place(name)) {
-    message = target + ": cannot be written (" + SystemText(errno) + ")";
-    return Outcome::Failed;
-  }
-  return Outcome::Converted;
+    return Outcome::WriteFailed;
+  });
 }
 
 // Tells which keys a run's one password gives, deriving once per salt and
@@ -567,15 +572,15 @@ class RunKeys {
   std::vector<std::pair<sealed::Salt, sealed::Cost>> refused_;
 };
 
-Outcome RestoreOne(RunKeys& keys, const std::string& source, OutputFolder& folder,
-                   std::optional<ImageTypeCode> format, const ToolOptions& options,
-                   std::string& target, std::string& message) {
+Outcome RestoreOne(RunKeys& keys, const std::string& source, Outputs& outputs,
+                   const std::string& folder, std::optional<ImageTypeCode> format,
+                   const ToolOptions& options, std::string& target, std::string& message) {
   const std::string shown = ShownName(source);
   std::string error;
   const Descriptor in = OpenSource(source, error);
   if (!in.IsOpen()) {
     message = shown + ": " + error;
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
   const sealed::FileSource bytes(in.get());
   sealed::Header header;
@@ -584,27 +589,34 @@ Outcome RestoreOne(RunKeys& keys, const std::string& source, OutputFolder& folde
   if (status == sealed::Status::NotSealed) {
     // Named as sealed: empty, cut inside the magic, or something else.
     message = shown + ": " + UnreadableFileText(source);
-    return Outcome::Failed;
+    return Outcome::ReadFailed;
   }
   if (status == sealed::Status::Ok) status = keys.KeyFor(header, key);
-  RestoreSink sink(folder, format);
+  RestoreSink sink(outputs, folder, format);
   if (status == sealed::Status::Ok) status = sealed::Open(header, *key, bytes, sink, RunOptions());
-  if (!sink.name().empty()) target = folder.PathOf(sink.name());
+  if (!sink.name().empty()) target = sink.target();
   if (status == sealed::Status::Cancelled) {
     return Interrupted() ? Outcome::Stopped : NotWritten(sink.choice());
   }
+  if (sink.made() != kErrNone) {
+    message = NotWrittenText(target, sink.made());
+    return Outcome::WriteFailed;
+  }
   if (status != sealed::Status::Ok) {
-    message = (status == sealed::Status::WriteFailed ? target : shown) + ": " +
-              SealedText(status, sink.error());
-    return Outcome::Failed;
+    const bool written = status == sealed::Status::WriteFailed;
+    message = (written ? target : shown) + ": " + SealedText(status, sink.error());
+    return written                                   ? Outcome::WriteFailed
+           : status == sealed::Status::WrongPassword ? Outcome::WrongPassword
+                                                     : Outcome::ReadFailed;
   }
   if (format) {
-    return WriteConverted(sink.memory(), sink.metadata(), *format, PasswordKey(), options, folder,
-                          ConvertedName(sink.metadata().name, *format), shown, target, message);
+    return WriteConverted(sink.memory(), sink.metadata(), *format, PasswordKey(), options, outputs,
+                          folder, ConvertedName(sink.metadata().name, *format), shown, target,
+                          message);
   }
-  if (!sink.Place()) {
-    message = target + ": cannot be written (" + SystemText(sink.error()) + ")";
-    return Outcome::Failed;
+  if (const ImageError placed = sink.Place(); placed != kErrNone) {
+    message = NotWrittenText(target, placed);
+    return Outcome::WriteFailed;
   }
   return Outcome::Converted;
 }
@@ -622,12 +634,13 @@ std::string Hex(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 int SealSources(const ToolOptions& options, const std::vector<std::string>& sources,
-                PasswordManager& manager) {
+                const std::vector<std::string>& targetFolders, PasswordManager& manager) {
   Console& console = Console::Get();
-  OutputFolder folder(options.output, options.overwrite);
-  if (!folder.IsOpen()) {
-    console.Message(options.output + ": " + folder.Problem());
-    return kExitUsage;
+  if (targetFolders.empty()) {
+    if (const std::string problem = FolderProblem(options.output); !problem.empty()) {
+      console.Message(options.output + ": " + problem);
+      return kExitUsage;
+    }
   }
   std::string error;
   std::optional<std::string> password =
@@ -651,27 +664,32 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
       console.Message("the password manager could not keep the key of these files: " + why);
     }
   }
+  Outputs outputs(options.overwrite);
   Report report(options, static_cast<int>(sources.size()));
-  for (const std::string& source : sources) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const std::string& source = sources[i];
     if (Interrupted()) {
       report.Done(source, {}, Outcome::Stopped);
       continue;
     }
     report.Progress(ShownName(source));
     std::string target, message;
-    const Outcome outcome = SealOne(key, source, folder, target, message);
+    const Outcome outcome =
+        SealOne(key, source, outputs, FolderFor(i, targetFolders, options.output), target, message);
     report.Done(ShownName(source), target, outcome, message);
   }
   return report.Finish();
 }
 
 int RestoreSealedSources(const ToolOptions& options, const std::vector<std::string>& sources,
+                         const std::vector<std::string>& targetFolders,
                          const std::string& folderPath, std::string_view password,
                          const PasswordManager& manager, std::optional<ImageTypeCode> format) {
-  OutputFolder folder(folderPath, options.overwrite);
-  if (!folder.IsOpen()) {
-    Console::Get().Message(folderPath + ": " + folder.Problem());
-    return kExitUsage;
+  if (targetFolders.empty()) {
+    if (const std::string problem = FolderProblem(folderPath); !problem.empty()) {
+      Console::Get().Message(folderPath + ": " + problem);
+      return kExitUsage;
+    }
   }
   std::unique_ptr<QGuiApplication> graphics;
   if (format && QGuiApplication::instance() == nullptr) {
@@ -682,15 +700,19 @@ int RestoreSealedSources(const ToolOptions& options, const std::vector<std::stri
     graphics = std::make_unique<QGuiApplication>(argc, argv);
   }
   RunKeys keys(password, manager.IsLoggedIn() ? &manager.SealedKeys() : nullptr);
+  Outputs outputs(options.overwrite);
   Report report(options, static_cast<int>(sources.size()));
-  for (const std::string& source : sources) {
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const std::string& source = sources[i];
     if (Interrupted()) {
       report.Done(source, {}, Outcome::Stopped);
       continue;
     }
     report.Progress(ShownName(source));
     std::string target, message;
-    const Outcome outcome = RestoreOne(keys, source, folder, format, options, target, message);
+    const Outcome outcome =
+        RestoreOne(keys, source, outputs, FolderFor(i, targetFolders, folderPath), format, options,
+                   target, message);
     report.Done(ShownName(source), target, outcome, message);
   }
   return report.Finish();
@@ -757,12 +779,15 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
                                        out + ": not a type that can be written (by its extension)");
     if (status != kGoOn) return status;
   }
-  if (in == "-") {
-    console.Message("-: a sealed file is read from a file, not from standard input");
+  std::string error;
+  // Standard input is kept in a private file first (a sealed file on it is
+  // opened as any other).
+  const std::string path = in == "-" ? StandardInputFile(error) : in;
+  if (path.empty()) {
+    console.Message(error);
     return kExitUsage;
   }
-  std::string error;
-  const Descriptor source = OpenSource(in, error);
+  const Descriptor source = OpenSource(path, error);
   if (!source.IsOpen()) {
     console.Message(in + ": " + error);
     return kExitFailed;
@@ -772,16 +797,17 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     console.Message(out + ": not a file name");
     return kExitUsage;
   }
-  OutputFolder folder(FolderOf(out), options.overwrite);
-  if (!folder.IsOpen()) {
-    console.Message(FolderOf(out) + ": " + folder.Problem());
+  const std::string folder = FolderOf(out);
+  if (const std::string problem = FolderProblem(folder); !problem.empty()) {
+    console.Message(folder + ": " + problem);
     return kExitFailed;
   }
+  Outputs outputs(options.overwrite);
   LoadSettings(options);
 
   // A sealed IN is opened into memory first.
-  const bool fromSealed = IsSealedFile(in);
-  RestoreSink restored(folder, kImageTypePng);
+  const bool fromSealed = IsSealedFile(path);
+  RestoreSink restored(outputs, folder, kImageTypePng);
   if (fromSealed) {
     std::optional<std::string> password =
         ReadPassword(options, "Password of " + in + ": ", false, true, error);
@@ -804,7 +830,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     }
   }
   // A KRN IN going into a sealed file is read with its password first.
-  const bool fromKrn = toSealed && !fromSealed && ImageTypeOfFile(in) == kImageTypeKrn;
+  const bool fromKrn = toSealed && !fromSealed && ImageTypeOfFile(path) == kImageTypeKrn;
   CImageObject krnImage;
   if (fromKrn) {
     PasswordKey inKey;
@@ -812,15 +838,15 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
                                in + ": a KRN file needs its password", inKey);
     if (status != kGoOn) return status;
     KrnFileId id;
-    const ImageError loaded = krnImage.LoadFileAs(in, kImageTypeKrn, inKey, id);
+    const ImageError loaded = krnImage.LoadFileAs(path, kImageTypeKrn, inKey, id);
     if (loaded != kErrNone) {
       console.Message(in + ": " + ErrorText(loaded, GetSystemError()));
       return kExitFailed;
     }
   }
-  std::string target = folder.PathOf(name);
+  std::string target = Outputs::PathOf(folder, name);
   std::string message;
-  Outcome outcome = Outcome::Failed;
+  Outcome outcome = Outcome::WriteFailed;
   if (toSealed) {
     std::optional<std::string> password =
         ReadPassword(options, "Password for " + out + ": ", true, true, error);
@@ -837,27 +863,15 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
       console.Message(std::string("cannot derive the key: ") + sealed::StatusText(derived));
       return kExitFailed;
     }
-    sealed::Metadata metadata =
-        fromSealed ? restored.metadata()
-                   : sealed::Metadata{BaseName(in), MediaTypeOf(in), theSettings.GetAuthor()};
+    sealed::Metadata metadata = fromSealed ? restored.metadata()
+                                           : sealed::Metadata{SealedNameOf(path), MediaTypeOf(path),
+                                                              theSettings.GetAuthor()};
     // A KRN file has no original bytes to keep: its pixels are sealed as a
     // lossless PNG, made in memory.
     platform::MemoryFile png;
     if (fromKrn) {
-      if (!png.Create("korrin-png")) {
-        console.Message(in + ": " + SystemText(errno));
-        return kExitFailed;
-      }
-      ImageError written;
-      {
-        // The binding keeps the name's characters, so the name must outlive it.
-        const std::string pngPath = png.path();
-        const CodecWriteDescriptor bound(pngPath.c_str(), png.fd());
-        written = krnImage.WriteFile(pngPath, kImageTypePng, PasswordKey(), KrnFileId());
-      }
-      if (written != kErrNone || !png.Finish()) {
-        console.Message(in + ": " +
-                        ErrorText(written != kErrNone ? written : kErrWriteFile, GetSystemError()));
+      if (const ImageError written = WritePngToMemory(krnImage, png); written != kErrNone) {
+        console.Message(in + ": " + ErrorText(written, GetSystemError()));
         return kExitFailed;
       }
       metadata.name = ConvertedName(metadata.name, kImageTypePng);
@@ -866,11 +880,11 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     const sealed::FileSource bytes(fromSealed ? restored.memory().fd()
                                    : fromKrn  ? png.fd()
                                               : source.get());
-    outcome = SealBytesTo(key, metadata, bytes, folder, name, in, target, message);
+    outcome = SealBytesTo(key, metadata, bytes, outputs, folder, name, in, target, message);
   } else if (fromSealed &&
              ImageTypeOfSealedContent(restored.metadata(), restored.memory().path()) == outType) {
     // Into its own type: the bytes as they were sealed, not decoded again.
-    outcome = CopyTo(restored.memory().fd(), folder, name, in, target, message);
+    outcome = CopyTo(restored.memory().fd(), outputs, folder, name, in, target, message);
   } else if (fromSealed) {
     const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({restored.memory().path()});
     PasswordKey outKey;
@@ -880,7 +894,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
       if (status != kGoOn) return status;
     }
     outcome = WriteConverted(restored.memory(), restored.metadata(), outType, outKey, options,
-                             folder, name, in, target, message);
+                             outputs, folder, name, in, target, message);
   }
   switch (outcome) {
     case Outcome::Converted:
@@ -889,7 +903,9 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     case Outcome::Skipped: return kExitOk;
     case Outcome::Stopped: return Interrupted() ? kExitInterrupted : kExitFailed;
     case Outcome::Exists: return kExitFailed;
-    case Outcome::Failed:
+    case Outcome::WrongPassword:
+    case Outcome::ReadFailed:
+    case Outcome::WriteFailed:
       if (!message.empty()) console.Message(message);
       return kExitFailed;
   }

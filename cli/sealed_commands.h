@@ -19,17 +19,22 @@ namespace cli {
 inline constexpr std::string_view kSealedExtension = "krs";
 
 // krn encrypt --sealed: every source sealed as it is into
-// "<folder>/<name>.krs", under one key derived once from one password. With
+// "<folder>/<name>.krs" (the folder of -o, or the source's own of
+// `targetFolders` when that is not empty: -r's mirrored folders, or each
+// source's folder), under one key derived once from one password. With
 // --add-to-manager the run's key goes into the logged-in manager's store.
 [[nodiscard]] int SealSources(const ToolOptions& options, const std::vector<std::string>& sources,
+                              const std::vector<std::string>& targetFolders,
                               PasswordManager& manager);
 
 // The sealed sources of krn decrypt, under `password`: each restored into
 // `folder` under the name it was sealed with, or with `format` decoded and
-// written as that type under that name's title. Files whose keys the
-// logged-in manager holds need no password. Returns the exit status.
+// written as that type under that name's title (into a source's own folder
+// of `targetFolders` when that is not empty). Files whose keys the logged-in
+// manager holds need no password. Returns the exit status.
 [[nodiscard]] int RestoreSealedSources(const ToolOptions& options,
                                        const std::vector<std::string>& sources,
+                                       const std::vector<std::string>& targetFolders,
                                        const std::string& folder, std::string_view password,
                                        const PasswordManager& manager,
                                        std::optional<ImageTypeCode> format);

@@ -606,7 +606,8 @@ std::string HelpText(Command command) {
              "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\n"
              "file: its bytes unchanged, with its name, type and author, enciphered and\n"
              "authenticated under a key derived from the password (Argon2id), so a changed\n"
-             "file is refused and guessing the password is slow.\n\n" +
+             "file is refused and guessing the password is slow. -r takes the pictures of the\n"
+             "folders and mirrors them as for KRN files.\n\n" +
              OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
     case Command::Decrypt:
       return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"

@@ -51,7 +51,7 @@ namespace {
 bool Taken(Command command, const std::string& path) {
   const ImageTypeCode type = ImageTypeOfFile(path);
   if (command == Command::Encrypt) return IsReadableImageType(type) && !IsProtectedImageType(type);
-  return type == kImageTypeKrn;
+  return IsProtectedImageType(type);
 }
 
 // Adds the files under `folder` in name order, each with the folder it

@@ -28,17 +28,22 @@ TEST_F(KrnToolLinkTest, AnotherUsersLinkInAStickyFolderLeavesTheVictimsFileAlone
   fs::create_directories(Dir("shared"));
   fs::permissions(Dir("shared"), fs::perms::all | fs::perms::sticky_bit);
   WriteText(File("important.txt"), "the victim's");
-  const std::string link = Dir("shared") + "/out.krn";
-  fs::create_symlink(File("important.txt"), link);
-  ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
-
-  const ToolRun run = Tool(
-      {"encrypt", out, "-o", Dir("shared"), "--overwrite", "all", "--password-file", File("pw")});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Has(run.err, link + ": The file is a symbolic link")) << run.err;
-  EXPECT_EQ(Bytes(File("important.txt")), "the victim's");
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(Listing(Dir("shared")), std::vector<std::string>{"out.krn"}) << "no temporary file";
+  for (const bool sealed : {false, true}) {
+    SCOPED_TRACE(sealed ? "sealed" : "KRN");
+    const std::string link = Dir("shared") + (sealed ? "/out.bmp.krs" : "/out.krn");
+    fs::create_symlink(File("important.txt"), link);
+    ASSERT_EQ(::lchown(link.c_str(), kOtherUser, kOtherUser), 0);
+    std::vector<std::string> args = {
+        "encrypt", out, "-o", Dir("shared"), "--overwrite", "all", "--password-file", File("pw")};
+    if (sealed) args.insert(args.begin() + 1, "--sealed");
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Has(run.err, link + ": ")) << run.err;
+    EXPECT_TRUE(Has(run.err, "The file is a symbolic link")) << run.err;
+    EXPECT_EQ(Bytes(File("important.txt")), "the victim's");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Listing(Dir("shared")).size(), sealed ? 2u : 1u) << "no temporary file";
+  }
 }
 
 // The output folder itself named through another user's link in a sticky
@@ -67,17 +72,25 @@ TEST_F(KrnToolLinkTest, AnotherUsersFolderLinkAsTheOutputFolderIsNotWrittenThrou
 TEST_F(KrnToolLinkTest, OurOwnLinkIsFollowedAndTheRealFileNamed) {
   const std::string a = SmallBmp(In("a.bmp"));
   fs::create_directories(Dir("real"));
-  WriteText(Dir("real") + "/kept.krn", "old");
-  fs::create_symlink(Dir("real") + "/kept.krn", Out("a.krn"));
-  const ToolRun asked = Tool({"encrypt", a, "-o", Dir("out"), "--password-file", File("pw")});
-  EXPECT_EQ(asked.status, 1);
-  EXPECT_TRUE(Has(asked.err, Dir("real") + "/kept.krn: already exists")) << asked.err;
+  for (const bool sealed : {false, true}) {
+    SCOPED_TRACE(sealed ? "sealed" : "KRN");
+    const std::string kept = Dir("real") + (sealed ? "/kept.krs" : "/kept.krn");
+    const std::string link = Out(sealed ? "a.bmp.krs" : "a.krn");
+    WriteText(kept, "old");
+    fs::create_symlink(kept, link);
+    std::vector<std::string> args = {"encrypt", a, "-o", Dir("out"), "--password-file", File("pw")};
+    if (sealed) args.insert(args.begin() + 1, "--sealed");
+    const ToolRun asked = Tool(args);
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_TRUE(Has(asked.err, kept + ": already exists")) << asked.err;
 
-  const ToolRun run = Tool({"encrypt", a, "-o", Dir("out"), "--overwrite", "all", "--password-file",
-                            File("pw"), "--json"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Has(run.out, "\"target\":\"" + Dir("real") + "/kept.krn\"")) << run.out;
-  EXPECT_TRUE(fs::is_symlink(Out("a.krn")));
+    args.insert(args.end(), {"--overwrite", "all", "--json"});
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "\"target\":\"" + kept + "\"")) << run.out;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_NE(Bytes(kept), "old") << "the file the link leads to is replaced";
+  }
   EXPECT_EQ(Decode(Out("a.krn"), "batch password").width, 4);
 }
 

@@ -171,6 +171,51 @@ TEST_F(KrnSealedTest, StandardInputIsSealedAsStdinAndNamedDash) {
 
 // A target in the way with nobody to ask is "exists", in the JSON and the
 // summary, as for KRN files, and the run fails.
+TEST_F(KrnSealedTest, ConvertSealsStandardInput) {
+  const std::string png =
+      Bytes((testpaths::Fixtures() / "modern" / "blocks.webp.expected.png").string());
+  ToolRun run = Tool({"convert", "-", Out("piped.krs"), "--password-file", File("pw")}, png);
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = Tool({"decrypt", Out("piped.krs"), "-o", Dir("back"), "--password-file", File("pw")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Bytes(Dir("back") + "/stdin.png"), png);
+}
+
+// -r mirrors the source folders for sealed files as for KRN files, both
+// ways, and each file's outcome is one word of the KRN files' own.
+TEST_F(KrnSealedTest, FoldersAreMirroredAndOutcomesAreTheKrnFilesWords) {
+  fs::create_directories(In("tree/deep"));
+  WriteText(In("tree/a.txt"), "top");
+  WriteText(In("tree/deep/b.txt"), "deep");
+  ToolRun run = Tool(
+      {"encrypt", "--sealed", "-r", In("tree"), "-o", Dir("out"), "--password-file", File("pw")});
+  // Only pictures are taken from folders; text files are passed over.
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string bmp = In("tree/deep/c.bmp");
+  WriteText(bmp, Bytes((testpaths::Fixtures() / "modern" / "blocks.webp.expected.png").string()));
+  run = Tool(
+      {"encrypt", "--sealed", "-r", In("tree"), "-o", Dir("out"), "--password-file", File("pw")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string sealed = Out("tree/deep/c.bmp.krs");
+  ASSERT_TRUE(fs::exists(sealed)) << run.err;
+  run = Tool({"decrypt", "-r", Dir("out"), "-o", Dir("back"), "--password-file", File("pw")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Bytes(Dir("back") + "/out/tree/deep/c.bmp"), Bytes(bmp));
+
+  WriteText(File("wrong"), "not it\n");
+  WriteText(In("damaged.krs"), Bytes(sealed).substr(0, 200));
+  fs::create_directories(Dir("blocked"));
+  fs::create_directories(Dir("blocked") + "/c.bmp");  // a folder where the file would go
+  run = Tool({"decrypt", "--json", sealed, "-o", Dir("blocked"), "--password-file", File("wrong")});
+  EXPECT_NE(run.out.find("\"status\":\"wrong-password\""), std::string::npos) << run.out;
+  run = Tool({"decrypt", "--json", sealed, In("damaged.krs"), "-o", Dir("blocked"),
+              "--password-file", File("pw"), "--overwrite", "all"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\"status\":\"write-failed\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"status\":\"read-failed\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\"failed\""), std::string::npos) << run.out;
+}
+
 TEST_F(KrnSealedTest, ATargetThatExistsWithNobodyToAskIsExists) {
   const std::string source = In("letter.txt");
   WriteText(source, "dear reader");
