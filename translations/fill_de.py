@@ -415,6 +415,7 @@ GERMAN = {
         "Wählen Sie einen Quellordner für die Bilder der Diaschau",
     # File dialogs
     "KRN Files (krn)": "KRN-Dateien (krn)",
+    "Korrin Sealed Files (krs)": "Versiegelte Korrin-Dateien (krs)",
     "All files (*.*)": "Alle Dateien (*.*)",
     "Add Files to Conversion List": "Dateien zur Umwandlungsliste hinzufügen",
     "Load image file": "Bilddatei laden",

@@ -1191,6 +1191,10 @@ Miniaturleiste</translation>
         <source>Save the image as a Korrin file</source>
         <translation>Das Bild als Korrin-Datei speichern</translation>
     </message>
+    <message>
+        <source>Korrin Sealed Files (krs)</source>
+        <translation>Versiegelte Korrin-Dateien (krs)</translation>
+    </message>
 </context>
 <context>
     <name>FormatList</name>

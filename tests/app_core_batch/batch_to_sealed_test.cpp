@@ -1,7 +1,10 @@
 // The batch into sealed files: a picture's bytes as they are, a KRN file's
 // pixels as a PNG, a sealed file's content under the run's new key, one key
-// for the run that the session keeps, and failures told file by file.
+// for the run that the session keeps, and failures told file by file; and
+// sealed files among the sources of the batch out of KRN.
 #include "app/core/batch/batch_to_sealed.h"
+
+#include "app/core/batch/batch_from_krn.h"
 
 #include <filesystem>
 #include <fstream>
@@ -108,6 +111,38 @@ TEST_F(BatchToSealedTest, AWrongPasswordOrAMissingFileFailsThatFileAlone) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(out_)) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"p.png.krs"}) << "nothing else written";
+}
+
+TEST_F(BatchToSealedTest, TheBatchOutOfKrnConvertsSealedFilesToo) {
+  const std::string bmp = In("a.bmp");
+  const std::string krn = In("b.krn");
+  ASSERT_EQ(batchfiles::Write(bmp, 5), kErrNone);
+  ASSERT_EQ(batchfiles::Write(krn, 6, kPassword), kErrNone);
+  ScriptedBatchUi sealing;
+  ASSERT_EQ(ConvertToSealed(sealing, &manager_, {bmp}, in_.string(), kPassword, false).stop,
+            BatchStop::None);
+  manager_.SessionSealedKeys().Clear();
+  const std::string sealedFile = In("a.bmp.krs");
+
+  BatchOptions parallel;
+  parallel.jobs = 4;
+  BatchOutcome outcome = ConvertFromKrn(ui_, &manager_, {sealedFile, krn}, out_.string(), kPassword,
+                                        false, false, kImageTypePng, parallel);
+  EXPECT_EQ(outcome.stop, BatchStop::None);
+  ASSERT_EQ(outcome.files.size(), 2u);
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
+  EXPECT_EQ(outcome.files[0].target, Out("a.bmp.png"));
+  EXPECT_EQ(batchfiles::Read(Out("a.bmp.png")), Pattern(5));
+  EXPECT_EQ(batchfiles::Read(Out("b.png")), Pattern(6));
+
+  // Another password and no prompt: the file fails with the password's error.
+  manager_.SessionSealedKeys().Clear();
+  ScriptedBatchUi wrong;
+  outcome = ConvertFromKrn(wrong, &manager_, {sealedFile}, scratch_.path().string(), "other", false,
+                           false, kImageTypePng);
+  EXPECT_EQ(outcome.files[0].status, BatchFileStatus::LoadFailed);
+  ASSERT_EQ(wrong.errors.size(), 1u);
+  EXPECT_EQ(wrong.errors[0].second, kErrKrnVersion);
 }
 
 }  // namespace

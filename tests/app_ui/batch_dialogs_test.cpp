@@ -440,8 +440,9 @@ TEST_F(BatchSetupDialogTest, AddFilesOpensTheFilteredDialogAndBrowseSetsTheFolde
   CBatchFromKrnDialog fromKrn(false);
   calls = 0;
   fromKrn.findChild<QPushButton*>(DialogItemName(CBatchSetupDialog::kAddFilesId))->click();
-  ASSERT_EQ(filters.size(), 2);
+  ASSERT_EQ(filters.size(), 3);
   EXPECT_TRUE(filters.front().startsWith("KRN Files (krn)"));
+  EXPECT_TRUE(filters[1].startsWith("Korrin Sealed Files (krs)")) << "sealed files are taken too";
 }
 
 // ---- busy dialog -------------------------------------------------------------------

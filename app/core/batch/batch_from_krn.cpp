@@ -7,6 +7,7 @@
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
+#include "app/core/image/sealed_image_io.h"
 #include "app/core/password_manager.h"
 #include "platform/translatable_text.h"
 #include "protect/secure_wipe.h"
@@ -20,10 +21,12 @@ constexpr const char* kLookingForPassword = KORRIN_TEXT("Batch", "Looking for pa
 class FromKrnRun : public BatchRun {
  public:
   FromKrnRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
-             std::string outputFolder, const PasswordKey& secondChanceKey, bool useManager,
-             bool promptForPasswords, ImageTypeCode outputType, const BatchOptions& options)
+             std::string outputFolder, const PasswordKey& secondChanceKey,
+             const std::string* secondChanceText, bool useManager, bool promptForPasswords,
+             ImageTypeCode outputType, const BatchOptions& options)
       : BatchRun(ui, files, options),
         manager_(manager),
+        secondChanceText_(secondChanceText),
         useManager_(useManager),
         promptForPasswords_(promptForPasswords),
         retryOnlyUnreadHeaders_(options.retryOnlyUnreadHeaders),
@@ -51,6 +54,11 @@ class FromKrnRun : public BatchRun {
   bool Commit(BatchJob& job) override;
   // The key of a file from the manager or the second-chance password.
   PasswordKey KeyFor(const std::string& source);
+  // Opens the sealed file `source` into `opened`, with the keys known, the
+  // second-chance password, then the retry prompt; the code of its error
+  // box, and `refused`/`aborted` when the prompt was skipped or aborted.
+  ImageError OpenSealed(const std::string& source, OpenedSealedFile& opened, bool& refused,
+                        bool& aborted);
   // The retry prompt after a password did not fit. False when it was
   // cancelled; `aborted` is set for Abort, and `key` changed for OK.
   bool AskAgain(const std::string& source, PasswordKey& key, bool& aborted);
@@ -74,7 +82,10 @@ class FromKrnRun : public BatchRun {
                  int loadDamagedRow, bool aborted, Save save);
 
   PasswordManager* manager_;
-  // The key of the second-chance password; the text itself is not kept.
+  // The text of the second-chance password, for sealed files (their key
+  // is derived from it); null when the caller gave only its key.
+  const std::string* secondChanceText_;
+  // The key of the second-chance password.
   PasswordKey secondChance_;
   bool useManager_;
   bool promptForPasswords_;
@@ -112,6 +123,33 @@ bool FromKrnRun::AskAgain(const std::string& source, PasswordKey& key, bool& abo
   }
   if (!password.empty()) protect::SecureWipe(password.data(), password.size());
   return retry;
+}
+
+ImageError FromKrnRun::OpenSealed(const std::string& source, OpenedSealedFile& opened,
+                                  bool& refused, bool& aborted) {
+  const bool loggedIn = useManager_ && manager_ != nullptr && manager_->IsLoggedIn();
+  sealed::KeyRing none;
+  sealed::KeyRing& session = manager_ != nullptr ? manager_->SessionSealedKeys() : none;
+  int asked = 0;
+  const sealed::Status status = OpenSealedFile(
+      source, loggedIn ? &manager_->SealedKeys() : nullptr, session,
+      [&](std::string& password) {
+        if (asked++ == 0 && secondChanceText_ != nullptr && !secondChanceText_->empty()) {
+          password = *secondChanceText_;
+          return true;
+        }
+        if (!promptForPasswords_) return false;
+        ui_.HideBusy();
+        const RetryAnswer answer = ui_.GetPrompts().AskRetryPassword(source, password);
+        ui_.ShowBusy();
+        if (answer == RetryAnswer::Retry) return true;
+        refused = answer == RetryAnswer::Skip;
+        aborted = answer == RetryAnswer::Abort;
+        return false;
+      },
+      opened);
+  if (status == sealed::Status::Cancelled && !refused && !aborted) return kErrKrnVersion;
+  return ImageErrorOfSealedStatus(status);
 }
 
 template <typename Save>
@@ -174,6 +212,31 @@ void FromKrnRun::RunInOrder() {
     }
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);
+    if (secondChanceText_ != nullptr && IsSealedFile(source)) {
+      OpenedSealedFile opened;
+      bool refused = false;
+      bool aborted = false;
+      ImageError loaded = OpenSealed(source, opened, refused, aborted);
+      if (refused) {
+        Finish(i, BatchFileStatus::PasswordRefused, kErrKrnVersion);
+        continue;
+      }
+      if (loaded == kErrNone) {
+        const ImageTypeCode type = ImageTypeOfSealedContent(opened.metadata, opened.memory.path());
+        KrnFileId unused;
+        loaded = IsReadableImageType(type)
+                     ? image_.LoadFileAs(opened.memory.path(), type, PasswordKey(), unused)
+                     : kErrUnreadableType;
+      }
+      const bool goOn =
+          AfterLoad(i, target, loaded, GetSystemError(), -1, aborted, [&]() -> ImageError {
+            // The batch's outputs are clear types (BatchOutputTypes).
+            if (IsProtectedImageType(outputType_)) return kErrParameter;
+            return image_.SaveFile(target, outputType_, PasswordKey(), KrnFileId());
+          });
+      if (!goOn) return;
+      continue;
+    }
     if (SourceType(source) != kImageTypeKrn) {
       Finish(i, BatchFileStatus::NotKrn);
       continue;
@@ -284,10 +347,20 @@ BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const BatchOptions& options) {
   PasswordKey key;
   key.SetFromText(secondChancePassword);
-  BatchOutcome outcome = ConvertFromKrn(ui, manager, files, std::move(outputFolder), key,
-                                        useManager, promptForPasswords, outputType, options);
+  // Sealed files are opened on this thread, one after the other.
+  BatchOptions run = options;
+  for (const std::string& file : files) {
+    if (IsSealedFile(file)) run.jobs = 1;
+  }
+  FromKrnRun from(ui, manager, files, std::move(outputFolder), key, &secondChancePassword,
+                  useManager, promptForPasswords, outputType, run);
   protect::SecureWipe(&key, sizeof key);
-  return outcome;
+  if (from.Parallel()) {
+    from.RunInParallel();
+  } else {
+    from.RunInOrder();
+  }
+  return from.TakeOutcome();
 }
 
 BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
@@ -295,7 +368,7 @@ BatchOutcome ConvertFromKrn(BatchUi& ui, PasswordManager* manager,
                             const PasswordKey& secondChanceKey, bool useManager,
                             bool promptForPasswords, ImageTypeCode outputType,
                             const BatchOptions& options) {
-  FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChanceKey, useManager,
+  FromKrnRun run(ui, manager, files, std::move(outputFolder), secondChanceKey, nullptr, useManager,
                  promptForPasswords, outputType, options);
   if (run.Parallel()) {
     run.RunInParallel();

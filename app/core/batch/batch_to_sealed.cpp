@@ -29,24 +29,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The code of the error box for a sealed source that did not open.
-ImageError OpenCode(sealed::Status status) {
-  switch (status) {
-    case sealed::Status::Ok: return kErrNone;
-    case sealed::Status::WrongPassword: return kErrKrnVersion;
-    case sealed::Status::NoMemory: return kErrNoMemory;
-    case sealed::Status::ReadFailed: return kErrReadFile;
-    case sealed::Status::Cancelled: return kErrCancelled;
-    case sealed::Status::WriteFailed: return kErrWriteFile;
-    case sealed::Status::NotSealed:
-    case sealed::Status::NewerVersion:
-    case sealed::Status::Damaged:
-    case sealed::Status::CostTooHigh:
-    case sealed::Status::BadMetadata: break;
-  }
-  return kErrKrnMagic;
-}
-
 class ToSealedRun : public BatchRun {
  public:
   ToSealedRun(BatchUi& ui, PasswordManager* manager, const std::vector<std::string>& files,
@@ -138,7 +120,8 @@ ImageError ToSealedRun::SealOne(std::size_t i, const std::string& target, bool& 
         },
         opened);
     if (status != sealed::Status::Ok) {
-      return status == sealed::Status::Cancelled ? kErrKrnVersion : OpenCode(status);
+      return status == sealed::Status::Cancelled ? kErrKrnVersion
+                                                 : ImageErrorOfSealedStatus(status);
     }
     ui_.Step();
     ui_.SetFileText(target);

@@ -68,23 +68,6 @@ class DescriptorSink final : public sealed::Sink {
   int fd_;
 };
 
-ImageError ImageErrorOf(sealed::Status status) {
-  switch (status) {
-    case sealed::Status::Ok: return kErrNone;
-    case sealed::Status::NoMemory: return kErrNoMemory;
-    case sealed::Status::ReadFailed: return kErrReadFile;
-    case sealed::Status::WriteFailed: return kErrWriteFile;
-    case sealed::Status::Cancelled: return kErrCancelled;
-    case sealed::Status::BadMetadata:
-    case sealed::Status::NotSealed:
-    case sealed::Status::NewerVersion:
-    case sealed::Status::Damaged:
-    case sealed::Status::CostTooHigh:
-    case sealed::Status::WrongPassword: break;
-  }
-  return kErrParameter;
-}
-
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
@@ -169,6 +152,23 @@ sealed::Status OpenSealedFile(const std::string& path, const sealed::KeyRing* kn
   return out.memory.Finish() ? sealed::Status::Ok : sealed::Status::NoMemory;
 }
 
+ImageError ImageErrorOfSealedStatus(sealed::Status status) {
+  switch (status) {
+    case sealed::Status::Ok: return kErrNone;
+    case sealed::Status::WrongPassword: return kErrKrnVersion;
+    case sealed::Status::NoMemory: return kErrNoMemory;
+    case sealed::Status::ReadFailed: return kErrReadFile;
+    case sealed::Status::WriteFailed: return kErrWriteFile;
+    case sealed::Status::Cancelled: return kErrCancelled;
+    case sealed::Status::BadMetadata: return kErrParameter;
+    case sealed::Status::NotSealed:
+    case sealed::Status::NewerVersion:
+    case sealed::Status::Damaged:
+    case sealed::Status::CostTooHigh: break;
+  }
+  return kErrKrnMagic;
+}
+
 std::shared_ptr<const PictureOrigin> OriginOfFile(const std::string& path, ImageTypeCode type,
                                                   std::uint64_t generation) {
   if (IsProtectedImageType(type)) return nullptr;
@@ -215,7 +215,7 @@ ImageError SealFileTo(const std::string& target, const sealed::MasterKey& key,
   const sealed::Status status = sealed::Seal(key, metadata, bytes, sink, options);
   if (status != sealed::Status::Ok) {
     if (sink.error != 0) NoteSystemError(sink.error);
-    return ImageErrorOf(status);
+    return ImageErrorOfSealedStatus(status);
   }
   return temporary.Commit();
 }

@@ -47,6 +47,11 @@ struct OpenedSealedFile {
                                             const std::function<bool(std::string&)>& askPassword,
                                             OpenedSealedFile& out);
 
+// The code of the error box for a sealed file that did not open or could
+// not be written: a wrong password as KRN's (kErrKrnVersion), a damaged file
+// as an invalid one (kErrKrnMagic).
+[[nodiscard]] ImageError ImageErrorOfSealedStatus(sealed::Status status);
+
 // The bytes a shown picture was read from, for a save into a sealed file to
 // keep while the picture is as it was read: a file on disk (as long as its
 // size and time stay those it was read at) or what a sealed file held, in

@@ -26,6 +26,8 @@ std::vector<FileFilter> OpenFilters() {
 const std::vector<FileFilter>& BatchKrnFilters() {
   static const std::vector<FileFilter> filters = {
       {QCoreApplication::translate("FileDialogs", "KRN Files (krn)"), QStringLiteral("*.KRN")},
+      {QCoreApplication::translate("FileDialogs", "Korrin Sealed Files (krs)"),
+       QStringLiteral("*.KRS")},
       {QCoreApplication::translate("FileDialogs", "All files (*.*)"), QStringLiteral("*.*")},
   };
   return filters;
