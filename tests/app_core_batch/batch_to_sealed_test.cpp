@@ -131,8 +131,8 @@ TEST_F(BatchToSealedTest, TheBatchOutOfKrnConvertsSealedFilesToo) {
   EXPECT_EQ(outcome.stop, BatchStop::None);
   ASSERT_EQ(outcome.files.size(), 2u);
   EXPECT_EQ(outcome.files[0].status, BatchFileStatus::Converted);
-  EXPECT_EQ(outcome.files[0].target, Out("a.bmp.png"));
-  EXPECT_EQ(batchfiles::Read(Out("a.bmp.png")), Pattern(5));
+  EXPECT_EQ(outcome.files[0].target, Out("a.png")) << "titled after the file it holds";
+  EXPECT_EQ(batchfiles::Read(Out("a.png")), Pattern(5));
   EXPECT_EQ(batchfiles::Read(Out("b.png")), Pattern(6));
 
   // Another password and no prompt: the file fails with the password's error.
@@ -143,6 +143,22 @@ TEST_F(BatchToSealedTest, TheBatchOutOfKrnConvertsSealedFilesToo) {
   EXPECT_EQ(outcome.files[0].status, BatchFileStatus::LoadFailed);
   ASSERT_EQ(wrong.errors.size(), 1u);
   EXPECT_EQ(wrong.errors[0].second, kErrKrnVersion);
+
+  // With the retry prompt: the right password opens it, Skip passes it over.
+  for (const RetryAnswer answer : {RetryAnswer::Retry, RetryAnswer::Skip}) {
+    manager_.SessionSealedKeys().Clear();
+    fs::remove_all(Out(""));
+    fs::create_directories(out_);
+    ScriptedBatchUi asked;
+    asked.prompts.retryAnswers.push_back({answer, kPassword});
+    outcome = ConvertFromKrn(asked, &manager_, {sealedFile}, out_.string(), "other", false, true,
+                             kImageTypePng);
+    EXPECT_EQ(asked.prompts.retryQuestions, std::vector<std::string>{sealedFile});
+    EXPECT_EQ(outcome.files[0].status, answer == RetryAnswer::Retry
+                                           ? BatchFileStatus::Converted
+                                           : BatchFileStatus::PasswordRefused);
+    EXPECT_EQ(fs::exists(Out("a.png")), answer == RetryAnswer::Retry);
+  }
 }
 
 }  // namespace

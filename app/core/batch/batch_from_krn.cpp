@@ -198,9 +198,26 @@ void FromKrnRun::RunInOrder() {
       Stop(BatchStop::Cancelled);
       return;
     }
-    std::string target = TargetOf(i, folder_, ExtensionFromImageType(outputType_));
+    // A sealed file is opened first: its target is titled after the file it
+    // holds ("photo.jpg.krs" gives "photo.png").
+    const bool sealedSource = secondChanceText_ != nullptr && IsSealedFile(source);
+    OpenedSealedFile opened;
+    ImageError sealedCode = kErrNone;
+    bool sealedRefused = false;
+    bool sealedAborted = false;
+    if (sealedSource) {
+      ui_.SetFileText(source);
+      ui_.SetActionText(kLoading);
+      sealedCode = OpenSealed(source, opened, sealedRefused, sealedAborted);
+    }
+    const std::string extension = ExtensionFromImageType(outputType_);
+    std::string target = sealedSource && sealedCode == kErrNone
+                             ? TargetOf(i, folder_, extension, opened.metadata.name)
+                             : TargetOf(i, folder_, extension);
     const BatchOverwriteRules::Decision decision =
-        overwrite_.Apply(ui_, target, &Result(i).renamedFrom, &Result(i).takenBy);
+        sealedRefused || sealedAborted
+            ? BatchOverwriteRules::Decision::Write
+            : overwrite_.Apply(ui_, target, &Result(i).renamedFrom, &Result(i).takenBy);
     Result(i).target = target;
     switch (decision) {
       case BatchOverwriteRules::Decision::Skip: Finish(i, BatchFileStatus::Skipped); continue;
@@ -212,15 +229,12 @@ void FromKrnRun::RunInOrder() {
     }
     ui_.SetFileText(source);
     ui_.SetActionText(kLoading);
-    if (secondChanceText_ != nullptr && IsSealedFile(source)) {
-      OpenedSealedFile opened;
-      bool refused = false;
-      bool aborted = false;
-      ImageError loaded = OpenSealed(source, opened, refused, aborted);
-      if (refused) {
+    if (sealedSource) {
+      if (sealedRefused) {
         Finish(i, BatchFileStatus::PasswordRefused, kErrKrnVersion);
         continue;
       }
+      ImageError loaded = sealedCode;
       if (loaded == kErrNone) {
         const ImageTypeCode type = ImageTypeOfSealedContent(opened.metadata, opened.memory.path());
         KrnFileId unused;
@@ -229,7 +243,7 @@ void FromKrnRun::RunInOrder() {
                      : kErrUnreadableType;
       }
       const bool goOn =
-          AfterLoad(i, target, loaded, GetSystemError(), -1, aborted, [&]() -> ImageError {
+          AfterLoad(i, target, loaded, GetSystemError(), -1, sealedAborted, [&]() -> ImageError {
             // The batch's outputs are clear types (BatchOutputTypes).
             if (IsProtectedImageType(outputType_)) return kErrParameter;
             return image_.SaveFile(target, outputType_, PasswordKey(), KrnFileId());

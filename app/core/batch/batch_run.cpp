@@ -272,10 +272,15 @@ void BatchRun::DiscardAll() {
 
 std::string BatchRun::TargetOf(std::size_t i, const std::string& folder,
                                std::string_view extension) const {
-  if (i >= targetFolders_.size()) return BatchTargetPath(folder, Source(i), extension);
+  return TargetOf(i, folder, extension, Source(i));
+}
+
+std::string BatchRun::TargetOf(std::size_t i, const std::string& folder, std::string_view extension,
+                               std::string_view name) const {
+  if (i >= targetFolders_.size()) return BatchTargetPath(folder, name, extension);
   std::string own = targetFolders_[i];
   StripTrailingFolderSeparator(own);
-  return BatchTargetPath(own, Source(i), extension);
+  return BatchTargetPath(own, name, extension);
 }
 
 BatchRun::ParallelStart BatchRun::StartParallelJob(std::size_t i, const std::string& folder,

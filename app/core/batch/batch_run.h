@@ -152,6 +152,10 @@ class BatchRun {
   // BatchOptions::targetFolders) before the overwrite rules.
   [[nodiscard]] std::string TargetOf(std::size_t i, const std::string& folder,
                                      std::string_view extension) const;
+  // The same, titled after `name` in place of the source's own name (what a
+  // sealed source holds).
+  [[nodiscard]] std::string TargetOf(std::size_t i, const std::string& folder,
+                                     std::string_view extension, std::string_view name) const;
 
   BatchUi& ui_;
   // The names the run claims; a file's name is settled when it finishes.
