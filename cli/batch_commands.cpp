@@ -133,7 +133,7 @@ int RunEncrypt(const ToolOptions& options) {
   if (status != kGoOn) return status;
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   ui.NoteWhatKrnDrops();
-  if (options.removeOriginals) ui.RemoveOriginalsWith(key);
+  if (options.removeOriginals) ui.RemoveOriginalsWith(key, options.removeWithExif);
   BatchOptions batch;
   batch.jobs = JobCount(options);
   batch.readByContent = true;

@@ -28,7 +28,7 @@ std::string PixelsOf(CImageObject& image) {
 }  // namespace
 
 std::string RemoveOriginalAfterCheck(const std::string& source, const std::string& target,
-                                     const PasswordKey& key) {
+                                     const PasswordKey& key, bool evenWithExif) {
   if (ShownName(source) == "-") return "standard input is no file to remove";
   const ImageTypeCode type = ImageTypeOfFile(source);
   // A metafile is drawn: its KRN file holds one drawing of it, at one size.
@@ -37,8 +37,9 @@ std::string RemoveOriginalAfterCheck(const std::string& source, const std::strin
   if (!DroppedNote(probe).empty()) return "kept, since its KRN file does not keep all it holds";
   // A photo's camera, date and place are no pixels, and the KRN file holds
   // none of them: the photo is all that has them.
-  if (!probe.exif.empty()) {
-    return "kept, since its KRN file does not keep its EXIF data (camera, date, place)";
+  if (!probe.exif.empty() && !evenWithExif) {
+    return "kept, since its KRN file does not keep its EXIF data (camera, date, place; "
+           "--even-with-exif removes it)";
   }
   CImageObject written;
   CImageObject original;

@@ -10,9 +10,10 @@
 namespace cli {
 
 // Removes `source` after the check against `target`, the KRN file written
-// from it under `key`. Empty when it was removed; otherwise why it stays.
+// from it under `key`. A photo with EXIF data stays unless `evenWithExif`.
+// Empty when it was removed; otherwise why it stays.
 [[nodiscard]] std::string RemoveOriginalAfterCheck(const std::string& source,
                                                    const std::string& target,
-                                                   const PasswordKey& key);
+                                                   const PasswordKey& key, bool evenWithExif);
 
 }  // namespace cli

@@ -141,7 +141,8 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
         Console::Get().Message(message);
       }
       if (removeOriginals_) {
-        const std::string kept = RemoveOriginalAfterCheck(result.source, result.target, removeKey_);
+        const std::string kept =
+            RemoveOriginalAfterCheck(result.source, result.target, removeKey_, removeWithExif_);
         removed = kept.empty();
         if (!removed) {
           message = source + ": " + kept;

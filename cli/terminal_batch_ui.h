@@ -58,9 +58,11 @@ class TerminalBatchUi : public BatchUi {
   // source's header again (the picture's size beside the pixel limit).
   void SetSourceKey(const PasswordKey& key) { sourceKey_.CopyFrom(key); }
   // --remove-originals: each converted source goes once its KRN file, read
-  // back with `key`, gives its pixels (RemoveOriginalAfterCheck).
-  void RemoveOriginalsWith(const PasswordKey& key) {
+  // back with `key`, gives its pixels (RemoveOriginalAfterCheck); photos with
+  // EXIF data only with `evenWithExif`.
+  void RemoveOriginalsWith(const PasswordKey& key, bool evenWithExif) {
     removeOriginals_ = true;
+    removeWithExif_ = evenWithExif;
     removeKey_.CopyFrom(key);
   }
   // "10 files: 8 converted, 1 skipped, 1 read-failed": the words of --json.
@@ -77,6 +79,7 @@ class TerminalBatchUi : public BatchUi {
   TerminalPrompts& prompts_;
   PasswordKey sourceKey_;
   bool removeOriginals_ = false;
+  bool removeWithExif_ = false;
   PasswordKey removeKey_;
   // The messages told for failed files, by file, for their JSON lines.
   std::map<std::string, std::string> told_;

@@ -101,6 +101,14 @@ std::vector<ToolOption> MakeTable() {
          "remove each image once its KRN file has been read back\n"
          "and gives the same pixels (not what the disk may keep)"}},
        Switch(&ToolOptions::removeOriginals)},
+      {"--even-with-exif",
+       0,
+       "",
+       kEncrypt,
+       {{kEncrypt,
+         "with --remove-originals, remove photos too whose EXIF\n"
+         "data (camera, date, place) the KRN file does not keep"}},
+       Switch(&ToolOptions::removeWithExif)},
       {"--strict",
        0,
        "",
@@ -326,6 +334,8 @@ std::string CheckCombination(const ToolOptions& o) {
     return "standard input can give only one of a file (-), the file list and the passwords";
   }
   if (stdinFiles > 1) return "- names standard input, which can be read only once";
+  if (o.removeWithExif && !o.removeOriginals)
+    return "--even-with-exif goes with --remove-originals";
   if (o.nullSeparated && o.filesFrom.empty()) {
     return "-0 (--null) separates the names of a --files-from list, and none is given";
   }

@@ -39,6 +39,8 @@ struct ToolOptions {
   bool recursive = false;
   // encrypt: each source goes once its KRN file has been read back.
   bool removeOriginals = false;
+  // With it: also photos whose EXIF data the KRN file does not keep.
+  bool removeWithExif = false;
   // A source whose data ends early fails instead of being converted.
   bool strict = false;
   OverwritePolicy overwrite = OverwritePolicy::Ask;

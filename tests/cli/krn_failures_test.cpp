@@ -137,6 +137,7 @@ TEST_F(KrnToolFailureTest, WrongUsageExitsWithTwoAndSaysWhy) {
       {{"encrypt", a, "-o", Dir("out"), "-j", "0"}, "--jobs takes a number"},
       {{"encrypt", "-", "-o", Dir("out"), "--password-stdin"}, "standard input can give only one"},
       {{"encrypt", a, "-o", Dir("out"), "-0"}, "-0 (--null) separates the names of a --files-from"},
+      {{"encrypt", a, "-o", Dir("out"), "--even-with-exif"}, "goes with --remove-originals"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "wmf"}, "--format takes bmp, jpg"},
       {{"decrypt", a, "-o", Dir("out"), "--format", "png", "--quality", "80"},
        "--quality applies to JPEG and WebP files only"},

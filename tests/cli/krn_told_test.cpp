@@ -104,6 +104,11 @@ TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) 
   EXPECT_TRUE(fs::exists(photo)) << "its camera and date are not in the KRN file";
   EXPECT_TRUE(Has(run.err, photo + ": kept, since its KRN file does not keep its EXIF data"))
       << run.err;
+  // Only when asked for.
+  run = Tool({"encrypt", photo, "-o", Dir("again"), "--password-file", File("pw"),
+              "--remove-originals", "--even-with-exif"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(photo));
 }
 
 TEST_F(KrnToolReadProblemTest, AGifOfFewerColoursThanThePictureIsSaid) {
