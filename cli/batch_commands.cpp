@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <set>
 
-#include <QGuiApplication>
-
 #include "app/core/batch/batch_from_krn.h"
 #include "app/core/batch/batch_to_krn.h"
 #include "app/core/files/path_helpers.h"
 #include "app/core/password_manager.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/graphics_module.h"
 #include "cli/image_stream.h"
 #include "cli/interrupt.h"
 #include "cli/sealed_commands.h"
@@ -52,7 +51,6 @@ struct Prepared {
   // Gone again at the end of the command when nothing was written there (a
   // wrong password, say), on every way out.
   MadeFolders madeFolders;
-  std::unique_ptr<QGuiApplication> graphics;
 };
 
 // `folder` is where the converted files go: made when it is missing, as are
@@ -96,7 +94,7 @@ Prepared Prepare(const ToolOptions& options, const std::string& folder) {
   NoteContentTypes(p.sources);
   LoadSettings(options);
   KeepHeapsForTheNextImage();
-  p.graphics = GraphicsFor(p.sources);
+  PrepareGraphicsFor(p.sources);
   return p;
 }
 

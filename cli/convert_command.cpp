@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
+#include <unordered_set>
 
 #include "app/core/batch/cancel_protocol.h"
 #include "app/core/files/path_helpers.h"
@@ -13,6 +13,7 @@
 #include "app/core/image/unreadable_file.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/graphics_module.h"
 #include "cli/image_stream.h"
 #include "cli/interrupt.h"
 #include "cli/sealed_commands.h"
@@ -185,7 +186,7 @@ int RunConvert(const ToolOptions& options) {
   if ((status = OpenSource(options.files[0], source)) != kGoOn) return status;
   if (!toStdout && (status = MayWrite(options, out)) != kGoOn) return status;
   LoadSettings(options);
-  const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({source.path});
+  PrepareGraphicsFor({source.path});
   SetImageProgressCallback(&ProgressPump);
 
   PasswordKey inKey;

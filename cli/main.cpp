@@ -9,9 +9,9 @@
 #include <QtGlobal>
 
 #include "app/core/files/file_version_info.h"
-#include "app/core/image/image_graphics.h"
 #include "cli/commands.h"
 #include "cli/console.h"
+#include "cli/graphics_module.h"
 #include "cli/interrupt.h"
 #include "cli/tool_options.h"
 #include "cli/tool_support.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   cli::InstallInterruptHandler();
   cli::LoadToolTranslations();
-  BindImageGraphicsInProcess();
+  cli::BindGraphicsModule();
   // What krn reads it converts, and no one watches a picture fill.
   const platform::HugePagesScope converting(true);
   const char* debug = std::getenv("KRN_DEBUG");
@@ -81,12 +81,14 @@ int main(int argc, char** argv) {
               << '\n';
     return cli::kExitUsage;
   }
+  int status = cli::kExitUsage;
   switch (options.command) {
-    case cli::Command::Encrypt: return cli::RunEncrypt(options);
-    case cli::Command::Decrypt: return cli::RunDecrypt(options);
-    case cli::Command::Convert: return cli::RunConvert(options);
-    case cli::Command::Info: return cli::RunInfo(options);
+    case cli::Command::Encrypt: status = cli::RunEncrypt(options); break;
+    case cli::Command::Decrypt: status = cli::RunDecrypt(options); break;
+    case cli::Command::Convert: status = cli::RunConvert(options); break;
+    case cli::Command::Info: status = cli::RunInfo(options); break;
     case cli::Command::None: break;
   }
-  return cli::kExitUsage;
+  cli::FinishGraphics();
+  return status;
 }

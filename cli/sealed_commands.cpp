@@ -20,8 +20,6 @@
 #include <set>
 #include <utility>
 
-#include <QGuiApplication>
-
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/save_target.h"
@@ -31,6 +29,7 @@
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
 #include "cli/console.h"
+#include "cli/graphics_module.h"
 #include "cli/interrupt.h"
 #include "cli/json_text.h"
 #include "cli/terminal_prompts.h"
@@ -691,14 +690,8 @@ int RestoreSealedSources(const ToolOptions& options, const std::vector<std::stri
       return kExitUsage;
     }
   }
-  std::unique_ptr<QGuiApplication> graphics;
-  if (format && QGuiApplication::instance() == nullptr) {
-    // A sealed metafile is drawn to be read.
-    static int argc = 1;
-    static char name[] = "krn";
-    static char* argv[] = {name, nullptr};
-    graphics = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  // A sealed metafile is drawn to be read.
+  if (format) PrepareGraphics();
   RunKeys keys(password, manager.IsLoggedIn() ? &manager.SealedKeys() : nullptr);
   Outputs outputs(options.overwrite);
   Report report(options, static_cast<int>(sources.size()));
@@ -886,7 +879,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     // Into its own type: the bytes as they were sealed, not decoded again.
     outcome = CopyTo(restored.memory().fd(), outputs, folder, name, in, target, message);
   } else if (fromSealed) {
-    const std::unique_ptr<QGuiApplication> graphics = GraphicsFor({restored.memory().path()});
+    PrepareGraphicsFor({restored.memory().path()});
     PasswordKey outKey;
     if (outType == kImageTypeKrn) {
       const int status = ReadKey(options, "Password for " + out + ": ", true, true,

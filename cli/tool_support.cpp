@@ -9,8 +9,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <QGuiApplication>
-
 #include "app/core/files/path_helpers.h"
 #include "app/core/image/image_object.h"
 #include "app/core/image/image_types.h"
@@ -271,18 +269,6 @@ bool LogIn(const ToolOptions& options, PasswordManager& manager, TerminalPrompts
 int JobCount(const ToolOptions& options) {
   if (options.jobs > 0) return options.jobs;
   return platform::UsableProcessors();
-}
-
-std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files) {
-  bool needed = false;
-  for (const std::string& file : files) {
-    needed = needed || ImageTypeOfFile(file) == kImageTypeMetafile;
-  }
-  if (!needed || QCoreApplication::instance() != nullptr) return nullptr;
-  static int argc = 1;
-  static char name[] = "krn";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 void NoteContentTypes(const std::vector<std::string>& files) {

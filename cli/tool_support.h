@@ -1,6 +1,5 @@
 // What the tool's commands share: exit statuses, the list of sources, the
-// settings, the password manager login, the number of jobs, and the graphics
-// layer that metafiles need.
+// settings, the password manager login and the number of jobs.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include "protect/password_key.h"
 
 class PasswordManager;
-class QGuiApplication;
 
 namespace cli {
 
@@ -102,10 +100,6 @@ void LoadSettings(const ToolOptions& options);
 
 // The --jobs value, or one per processor.
 [[nodiscard]] int JobCount(const ToolOptions& options);
-
-// A graphics application on the offscreen platform when one of the files is
-// a metafile (which is drawn to be read); null otherwise.
-[[nodiscard]] std::unique_ptr<QGuiApplication> GraphicsFor(const std::vector<std::string>& files);
 
 // The --quality and --level of the options for files of `type`; a message
 // when one of them was given for a type it does not apply to.

@@ -3,7 +3,8 @@
 # list, dependencies and version, runs lintian over it (no errors, no
 # warnings), checks that building it left the manifest of a `cmake --install`
 # alone, validates the desktop files, installs into a temporary prefix and
-# runs the installed programs there without a display. As root, and where no
+# runs the installed programs there without a display (krn drawing a
+# metafile through its graphics module). As root, and where no
 # korrin package is installed already, it also installs the package with apt
 # and removes it again.
 #   scripts/check-package.sh [BUILD_DIR]     (default build)
@@ -63,6 +64,13 @@ version=$(run "$prefix/bin/krn" --version) || fail "installed krn --version fail
 echo "installed krn --version: $version"
 [[ $version == "krn (Korrin) $package_version" ]] ||
   fail "krn --version says '$version' where the package says $package_version"
+# krn draws metafiles through its graphics module, which it finds from its
+# own folder; an empty metafile (its header and end record) is drawn.
+printf '\x01\x00\x09\x00\x00\x03\x0c\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00' \
+  >"$scratch/empty.wmf"
+run "$prefix/bin/krn" convert "$scratch/empty.wmf" "$scratch/empty.bmp" ||
+  fail "installed krn could not draw a metafile through its graphics module"
+! readelf -d "$prefix/bin/krn" | grep -q 'libQt6Gui' || fail "installed krn links Qt Gui"
 run "$prefix/bin/korrin" --help | grep -q '^Usage: korrin' || fail "installed korrin --help failed"
 [[ $(run "$prefix/bin/korrin" --version) == "Korrin Version $package_version" ]] ||
   fail "installed korrin --version does not say $package_version"
@@ -74,6 +82,8 @@ if [[ $(id -u) -eq 0 ]] && ! dpkg-query -W korrin >/dev/null 2>&1; then
     "$scratch/korrin.deb" >/dev/null || fail "apt install of the package failed"
   [[ $(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/krn --version) == "krn (Korrin) $package_version" ]] ||
     fail "the installed package's krn does not run"
+  env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/home" /usr/bin/krn convert "$scratch/empty.wmf" \
+    "$scratch/empty-package.bmp" || fail "the installed package's krn could not draw a metafile"
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq korrin >/dev/null ||
     fail "apt remove of the package failed"
   [[ ! -e /usr/bin/krn && ! -e /usr/share/doc/korrin/copyright ]] ||

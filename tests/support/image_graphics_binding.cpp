@@ -1,5 +1,6 @@
 // Test and benchmark programs of the application logic read metafiles and
-// convert colour profiles in their own process, as the viewer does.
+// convert colour profiles in their own process, as the viewer does (krn's
+// own tests run the krn program, which loads its graphics module).
 #include "app/core/image/image_graphics.h"
 
 namespace {

@@ -3,7 +3,8 @@
 // pixels from a colour profile into sRGB. The application logic calls them
 // through the table a program binds, so that a program that never needs them
 // need not link Qt Gui: the viewer binds the graphics layer of its own
-// process (BindImageGraphicsInProcess).
+// process (BindImageGraphicsInProcess); krn binds a module that it loads the
+// first time a step is needed (cli/graphics_module.h).
 #pragma once
 
 #include <cstdint>
