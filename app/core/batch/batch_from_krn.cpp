@@ -268,7 +268,7 @@ void FromKrnRun::RunInOrder() {
     }
     const bool goOn = AfterLoad(i, target, loaded, GetSystemError(), GetDamagedRow(), aborted, [&] {
       Result(i).coloursReduced = ReducesColours(image_);
-      return image_.SaveFile(target, outputType_, key, id);
+      return SaveInTurn(image_, target, outputType_, key, id);
     });
     protect::SecureWipe(&key, sizeof key);
     if (!goOn) return;
@@ -341,7 +341,7 @@ bool FromKrnRun::Commit(BatchJob& job) {
                    [&]() -> ImageError {
                      if (again) {
                        Result(i).coloursReduced = ReducesColours(image_);
-                       return image_.SaveFile(job.target, outputType_, job.key, job.fileId);
+                       return SaveInTurn(image_, job.target, outputType_, job.key, job.fileId);
                      }
                      Result(i).coloursReduced = job.coloursReduced;
                      if (job.saveCode == kErrNone) return PutInPlace(job);

@@ -118,6 +118,20 @@ ImageError BatchRun::PutInPlace(BatchJob& job) {
   return placed || code == kErrFileReplaced ? code : kErrOpenFile;
 }
 
+ImageError BatchRun::SaveInTurn(CImageObject& image, const std::string& target, ImageTypeCode type,
+                                const PasswordKey& key, const KrnFileId& fileId) {
+  ClearSystemError();
+  if (!image.HasImage() || !IsWritableImageType(type)) return kErrParameter;
+  if (target.empty()) return kErrOpenFile;
+  BatchJob job;
+  job.target = target;
+  const ImageError written = SaveStaged(job, image, type, key, fileId);
+  if (written != kErrNone) return written;
+  SealStaged(job);
+  if (job.saveCode != kErrNone) return job.saveCode;
+  return PutInPlace(job);
+}
+
 void BatchRun::SyncRenamedFolders() {
   for (const auto& [folder, file] : renamedFolders_) SyncFolderOf(file);
   renamedFolders_.clear();

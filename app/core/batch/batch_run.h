@@ -129,6 +129,14 @@ class BatchRun {
   // folders the files were renamed into are put on disk once, when the run
   // ends.
   [[nodiscard]] ImageError PutInPlace(BatchJob& job);
+  // On the calling thread, a save as a parallel run makes it: the file is
+  // written beside the target, put on disk and renamed (PutInPlace), and
+  // its folder synced once when the run ends. The codes of
+  // CImageObject::SaveFile, and of PutInPlace for the rename; the system's
+  // reason stays on the thread.
+  [[nodiscard]] ImageError SaveInTurn(CImageObject& image, const std::string& target,
+                                      ImageTypeCode type, const PasswordKey& key,
+                                      const KrnFileId& fileId);
 
   // What the first steps of a file in a parallel run came to.
   struct ParallelStart {

@@ -113,7 +113,7 @@ void ToKrnRun::RunInOrder() {
     ImageError saved = MakeFileId(id, source, owner_);
     ui_.SetFileText(target);
     ui_.SetActionText(kSaving);
-    if (saved == kErrNone) saved = image.SaveFile(target, kImageTypeKrn, key_, id);
+    if (saved == kErrNone) saved = SaveInTurn(image, target, kImageTypeKrn, key_, id);
     if (IsCancelRequested()) {
       Stop(BatchStop::Cancelled);
       Finish(i, saved == kErrNone ? BatchFileStatus::Converted : BatchFileStatus::Stopped, saved);
