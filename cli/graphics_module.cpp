@@ -9,6 +9,7 @@
 #include "app/core/image/image_graphics.h"
 #include "app/core/image/image_types.h"
 #include "cli/console.h"
+#include "cli/tool_text.h"
 #include "imagelib/render/graphics_module.h"
 #include "platform/desktop/executable_path.h"
 #include "platform/memory_block.h"
@@ -41,7 +42,8 @@ const GraphicsModule* Load() {
       const GraphicsModule* found = entry != nullptr ? entry() : nullptr;
       if (found == nullptr || found->size != sizeof(GraphicsModule) || found->build == nullptr ||
           std::strcmp(found->build, KORRIN_BUILD_VERSION) != 0) {
-        failures += std::string(failures.empty() ? "" : "; ") + path + " is of another build";
+        failures += std::string(failures.empty() ? "" : "; ") +
+                    ToolText(KORRIN_TEXT("krn", "%1 is of another build"), path);
         ::dlclose(handle);
         continue;
       }
@@ -50,9 +52,10 @@ const GraphicsModule* Load() {
       return;
     }
     Console::Get().Message(
-        "cannot load the graphics module that metafiles and colour profiles "
-        "need (" +
-        failures + ")");
+        ToolText(KORRIN_TEXT("krn",
+                             "the graphics module that metafiles and colour profiles need could "
+                             "not be loaded (%1)"),
+                 failures));
   });
   return g_module.load();
 }

@@ -51,6 +51,9 @@ GERMAN = {
     "a TIFF whose layout (%1) Korrin cannot read": "ein TIFF, dessen Aufbau (%1) Korrin nicht lesen kann",
     "%1: %2": "%1: %2",
     # krn
+    "the graphics module that metafiles and colour profiles need could not be loaded (%1)":
+        "das Grafikmodul, das Metadateien und Farbprofile brauchen, ließ sich nicht laden (%1)",
+    "%1 is of another build": "%1 stammt aus einem anderen Build",
     "cannot keep the image from standard input (%1)":
         "das Bild von der Standardeingabe kann nicht behalten werden (%1)",
     "cannot read standard input (%1)": "die Standardeingabe kann nicht gelesen werden (%1)",

@@ -133,5 +133,13 @@
         <translation>Das Passwort passt nicht zu %1.
   Geben Sie das Passwort der Datei ein (Enter allein übergeht die Datei, Strg+D bricht den Stapel ab): </translation>
     </message>
+    <message>
+        <source>%1 is of another build</source>
+        <translation>%1 stammt aus einem anderen Build</translation>
+    </message>
+    <message>
+        <source>the graphics module that metafiles and colour profiles need could not be loaded (%1)</source>
+        <translation>das Grafikmodul, das Metadateien und Farbprofile brauchen, ließ sich nicht laden (%1)</translation>
+    </message>
 </context>
 </TS>

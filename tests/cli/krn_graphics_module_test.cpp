@@ -55,7 +55,7 @@ TEST_F(KrnGraphicsModuleTest, WithoutItsModuleTheToolSaysSoAndConvertsWhatNeedsN
                                     .c_str());
   EXPECT_NE(drawn, 0);
   EXPECT_FALSE(fs::exists(Out("drawing.bmp")));
-  EXPECT_NE(Bytes(err).find("cannot load the graphics module"), std::string::npos) << Bytes(err);
+  EXPECT_NE(Bytes(err).find("the graphics module that metafiles"), std::string::npos) << Bytes(err);
 
   const std::string bmp = In("plain.bmp");
   {
