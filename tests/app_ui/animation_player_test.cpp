@@ -180,10 +180,12 @@ TEST_F(AnimatedViewTest, AnAnimatedFilePlaysAndTheKeysHoldAndStepIt) {
   EXPECT_NE(view_->Animation(), nullptr);
   ASSERT_TRUE(Doc()->OpenImageFile(Fixture("blocks.webp")));
   EXPECT_EQ(view_->Animation(), nullptr);
-  // An AVIF sequence plays too.
-  ASSERT_TRUE(Doc()->OpenImageFile(Fixture("animated.avif")));
-  ASSERT_NE(view_->Animation(), nullptr);
-  EXPECT_EQ(view_->Animation()->FrameCount(), 2);
+  // AVIF sequences and JPEG XL animations play too.
+  for (const char* name : {"animated.avif", "animated.jxl"}) {
+    ASSERT_TRUE(Doc()->OpenImageFile(Fixture(name))) << name;
+    ASSERT_NE(view_->Animation(), nullptr) << name;
+    EXPECT_EQ(view_->Animation()->FrameCount(), 2) << name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "imagelib/codecs/avif/avif_frames.h"
 #include "imagelib/codecs/gif/gif_frames.h"
+#include "imagelib/codecs/jxl/jxl_frames.h"
 #include "imagelib/codecs/webp/webp_frames.h"
 #include "imagelib/codecs/whole_file.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<AnimationFrames> OpenImageAnimation(const std::string& path, Ima
   const Open open = type == kImageTypeGif    ? OpenGifAnimation
                     : type == kImageTypeWebp ? OpenWebPAnimation
                     : type == kImageTypeAvif ? OpenAVIFAnimation
+                    : type == kImageTypeJxl  ? OpenJXLAnimation
                                              : nullptr;
   if (open == nullptr) return nullptr;
   std::vector<std::uint8_t> bytes;

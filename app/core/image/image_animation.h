@@ -1,5 +1,5 @@
 // The animation of a file the viewer shows, for the types whose files may
-// hold one (GIF, WebP, AVIF sequences): the frames as a player shows them one
+// hold one (GIF, WebP, AVIF sequences, JPEG XL): the frames as a player shows them one
 // after another.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include <avif/avif.h>
 
 #include <cmath>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -39,6 +40,10 @@ class AvifAnimation final : public AnimationFrames {
     const avifImage& image = *decoder_->image;
     if ((image.transformFlags & (AVIF_TRANSFORM_IROT | AVIF_TRANSFORM_IMIR)) != 0) {
       return kErrUnsupportedFeature;
+    }
+    constexpr std::uint32_t kIntMax = std::numeric_limits<int>::max();
+    if (image.width == 0 || image.height == 0 || image.width > kIntMax || image.height > kIntMax) {
+      return kErrInvalidAvif;
     }
     width_ = static_cast<int>(image.width);
     height_ = static_cast<int>(image.height);

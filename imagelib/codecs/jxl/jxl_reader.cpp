@@ -4,6 +4,7 @@
 #include <jxl/resizable_parallel_runner.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -191,6 +192,10 @@ CodecProbe ProbeJXLBytes(const Bytes& file) {
       std::int64_t w = 0;
       std::int64_t h = 0;
       UprightSize(info, &w, &h);
+      // A size past what an int holds is no picture this program shows.
+      if (w > std::numeric_limits<int>::max() || h > std::numeric_limits<int>::max()) {
+        return probe;
+      }
       probe.width = static_cast<int>(w);
       probe.height = static_cast<int>(h);
       probe.transparency = info.alpha_bits != 0;
