@@ -149,6 +149,17 @@ TEST_F(ThumbnailStripTest, ListsTheFolderInOrderMarksTheCurrentOpensOnClickAndWr
   toggle->trigger();
   EXPECT_FALSE(strip->isVisible());
   EXPECT_FALSE(GetShowThumbnailStrip(theSettings));
+
+  // The picture keeps its room: the window grows by the strip and shrinks back.
+  Frame()->setGeometry(QRect(QPoint(20, 20), QSize(420, 300)));
+  RunIdle(20);
+  const int low = Frame()->height();
+  toggle->trigger();
+  RunIdle(20);
+  EXPECT_GE(Frame()->height(), low + strip->sizeHint().height());
+  toggle->trigger();
+  RunIdle(20);
+  EXPECT_EQ(Frame()->height(), low);
 }
 
 TEST_F(ThumbnailStripTest, ALockedFileOpensInTheStripOnceItsKeyIsAtHand) {

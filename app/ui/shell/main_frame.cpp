@@ -522,7 +522,7 @@ void CMainFrame::OnCommand(int commandId) {
         // Full screen shows the picture alone: the panel comes back with the window.
         if (fullScreen_.Active()) SetFullScreen(false);
         detailsPanel_->setVisible(show);
-        MakeRoomForDetails(show);
+        MakeRoomFor(*detailsPanel_, show, detailsGrowth_);
         SetShowImageDetails(services_.GetSettings(), show);
       }
       break;
@@ -532,6 +532,7 @@ void CMainFrame::OnCommand(int commandId) {
         // As for the information panel: the strip comes back with the window.
         if (fullScreen_.Active()) SetFullScreen(false);
         stripDock_->setVisible(show);
+        MakeRoomFor(*stripDock_, show, stripGrowth_);
         SetShowThumbnailStrip(services_.GetSettings(), show);
       }
       break;
@@ -619,30 +620,40 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void CMainFrame::MakeRoomForDetails(bool shown) {
+void CMainFrame::MakeRoomFor(QDockWidget& panel, bool shown, int& growth) {
   if (isMaximized() || isFullScreen() || fullScreen_.Active()) {
-    detailsGrowth_ = 0;
+    growth = 0;
     return;
   }
+  const Qt::DockWidgetArea area = dockWidgetArea(&panel);
+  const bool below = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
   if (!shown) {
-    if (detailsGrowth_ > 0) resize(width() - detailsGrowth_, height());
-    detailsGrowth_ = 0;
+    if (growth > 0) resize(width() - (below ? 0 : growth), height() - (below ? growth : 0));
+    growth = 0;
     return;
   }
   const QScreen* place = screen();
   if (place == nullptr) return;
   const QRect free = place->availableGeometry();
   const QRect frame = frameGeometry();
-  const int wanted = std::max(detailsPanel_->minimumWidth(), detailsPanel_->sizeHint().width()) +
-                     style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
-  const int growth = std::clamp(free.width() - frame.width(), 0, wanted);
+  const int separator = style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+  const int wanted = below ? std::max(panel.minimumHeight(), panel.sizeHint().height()) + separator
+                           : std::max(panel.minimumWidth(), panel.sizeHint().width()) + separator;
+  growth =
+      std::clamp(below ? free.height() - frame.height() : free.width() - frame.width(), 0, wanted);
   if (growth == 0) return;
-  detailsGrowth_ = growth;
-  // Wider to the right, or moved left where the screen ends.
-  const int left =
-      std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width() - growth));
-  if (left != frame.left()) move(left, frame.top());
-  resize(width() + growth, height());
+  // Larger to the right or downwards, or moved back where the screen ends.
+  if (below) {
+    const int top =
+        std::max(free.top(), std::min(frame.top(), free.bottom() + 1 - frame.height() - growth));
+    if (top != frame.top()) move(frame.left(), top);
+    resize(width(), height() + growth);
+  } else {
+    const int left =
+        std::max(free.left(), std::min(frame.left(), free.right() + 1 - frame.width() - growth));
+    if (left != frame.left()) move(left, frame.top());
+    resize(width() + growth, height());
+  }
 }
 
 void CMainFrame::UpdateActivation() {

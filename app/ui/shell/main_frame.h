@@ -117,9 +117,10 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   void UpdateViewInfo();
   void OnSettingOrColourChange();
   void ToggleMaximized();
-  // The picture keeps its room: shown, the panel widens the window by its
-  // own width as far as the screen allows; hidden, it gives that back.
-  void MakeRoomForDetails(bool shown);
+  // The picture keeps its room: shown, a panel beside it widens the window
+  // by the panel's width, one below it makes the window taller by its
+  // height, as far as the screen allows; hidden, it gives back `growth`.
+  void MakeRoomFor(QDockWidget& panel, bool shown, int& growth);
   // The picture's context menu at `where` (global coordinates).
   void ShowViewMenu(const QPoint& where);
   // Help's list of the keys.
@@ -143,6 +144,8 @@ class CMainFrame : public QMainWindow, public CommandTarget {
   QMenu* fileMenu_ = nullptr;
   RecentFilesMenu* recentFiles_ = nullptr;
   QDockWidget* stripDock_ = nullptr;
+  // What the window grew by when the strip came.
+  int stripGrowth_ = 0;
   FullScreenMode fullScreen_;
   QString zoomText_;
   QString positionText_;
