@@ -44,32 +44,21 @@ class UprightRows {
   // pixels of consecutive stored rows lie side by side in the upright one.
   static constexpr std::size_t kBatchRows = 16;
 
+  // Stored pixels `x` to x + count - 1 of stored row `y` (the part of a row
+  // one tile holds), one after the other in `rgb`.
+  void RowPart(const std::uint8_t* rgb, std::size_t y, std::size_t x, std::size_t count) const {
+    std::ptrdiff_t at =
+        (Start(static_cast<std::ptrdiff_t>(y)) + static_cast<std::ptrdiff_t>(x) * Step()) * 3;
+    for (std::size_t i = 0; i < count; ++i, rgb += 3, at += Step() * 3) Put(at, rgb);
+  }
+
   // Stored row `y` (storedWidth pixels).
   void Row(const std::uint8_t* rgb, std::size_t y) const { Rows(rgb, y, 1); }
 
   // `count` consecutive stored rows from `y` on, one after the other in `rgb`.
   void Rows(const std::uint8_t* rgb, std::size_t y, std::size_t count) const {
-    const auto w = static_cast<std::ptrdiff_t>(width_);
-    const auto h = static_cast<std::ptrdiff_t>(height_);
-    const auto across = static_cast<std::ptrdiff_t>(uprightWidth());
-    // For stored row r: the upright pixel of its pixel 0, and the step from
-    // one stored pixel to the next, both in pixels.
-    auto start = [&](std::ptrdiff_t r) -> std::ptrdiff_t {
-      switch (orientation_) {
-        case 2: return r * across + w - 1;
-        case 3: return (h - 1 - r) * across + w - 1;
-        case 4: return (h - 1 - r) * across;
-        case 5: return r;
-        case 6: return h - 1 - r;
-        case 7: return (w - 1) * across + h - 1 - r;
-        case 8: return (w - 1) * across + r;
-        default: return r * across;
-      }
-    };
-    const std::ptrdiff_t step = orientation_ == 2 || orientation_ == 3   ? -1
-                                : orientation_ == 5 || orientation_ == 6 ? across
-                                : orientation_ == 7 || orientation_ == 8 ? -across
-                                                                         : 1;
+    const auto start = [this](std::ptrdiff_t r) { return Start(r); };
+    const std::ptrdiff_t step = Step();
     const std::size_t rowBytes = width_ * 3;
     if (!SwapsAxes(orientation_)) {
       for (std::size_t i = 0; i < count; ++i, rgb += rowBytes) {
@@ -95,6 +84,31 @@ class UprightRows {
   }
 
  private:
+  // For stored row r: the upright pixel of its pixel 0, and the step from one
+  // stored pixel to the next, both in pixels.
+  [[nodiscard]] std::ptrdiff_t Start(std::ptrdiff_t r) const {
+    const auto w = static_cast<std::ptrdiff_t>(width_);
+    const auto h = static_cast<std::ptrdiff_t>(height_);
+    const auto across = static_cast<std::ptrdiff_t>(uprightWidth());
+    switch (orientation_) {
+      case 2: return r * across + w - 1;
+      case 3: return (h - 1 - r) * across + w - 1;
+      case 4: return (h - 1 - r) * across;
+      case 5: return r;
+      case 6: return h - 1 - r;
+      case 7: return (w - 1) * across + h - 1 - r;
+      case 8: return (w - 1) * across + r;
+      default: return r * across;
+    }
+  }
+  [[nodiscard]] std::ptrdiff_t Step() const {
+    const auto across = static_cast<std::ptrdiff_t>(uprightWidth());
+    return orientation_ == 2 || orientation_ == 3   ? -1
+           : orientation_ == 5 || orientation_ == 6 ? across
+           : orientation_ == 7 || orientation_ == 8 ? -across
+                                                    : 1;
+  }
+
   void Put(std::ptrdiff_t at, const std::uint8_t* rgb) const {
     std::uint8_t* d = upright_ + at;
     d[0] = rgb[0];

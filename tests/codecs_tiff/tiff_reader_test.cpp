@@ -140,6 +140,67 @@ TEST_F(TiffReader, EveryOrientationReadsUpright) {
   }
 }
 
+// Tiles of a turned or mirrored file, some cut by the picture's edge, each
+// go to their upright place: stored pixel (x, y) shows where the
+// orientation puts it.
+TEST_F(TiffReader, TilesOfEveryOrientationGoUpright) {
+  constexpr int kW = 37;
+  constexpr int kH = 21;
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const std::string path = dir_.file("tiled.tif");
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kW);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kH);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, 16);
+    std::vector<std::uint8_t> tile(16 * 16 * 3);
+    for (int ty = 0; ty < kH; ty += 16) {
+      for (int tx = 0; tx < kW; tx += 16) {
+        for (int y = 0; y < 16; ++y) {
+          for (int x = 0; x < 16; ++x) {
+            std::uint8_t* p = tile.data() + (y * 16 + x) * 3;
+            p[0] = static_cast<std::uint8_t>((tx + x) * 5);
+            p[1] = static_cast<std::uint8_t>((ty + y) * 7);
+            p[2] = 100;
+          }
+        }
+        ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+      }
+    }
+    TIFFClose(tif);
+
+    const auto d = ReadTiff(path);
+    ASSERT_TRUE(d.gotImage) << d.error;
+    const bool swap = orientation >= 5;
+    ASSERT_EQ(d.width, swap ? kH : kW);
+    ASSERT_EQ(d.height, swap ? kW : kH);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        int ux = x, uy = y;
+        switch (orientation) {
+          case 2: ux = kW - 1 - x; break;
+          case 3: ux = kW - 1 - x, uy = kH - 1 - y; break;
+          case 4: uy = kH - 1 - y; break;
+          case 5: ux = y, uy = x; break;
+          case 6: ux = kH - 1 - y, uy = x; break;
+          case 7: ux = kH - 1 - y, uy = kW - 1 - x; break;
+          case 8: ux = y, uy = kW - 1 - x; break;
+          default: break;
+        }
+        ASSERT_EQ(d.At(ux, uy), (Rgb{(x * 5) & 0xFF, (y * 7) & 0xFF, 100}))
+            << "stored " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(TiffReader, ProgressAfterEachRowAndStop) {
   const std::string path = Write(Rows(4, 9, ORIENTATION_TOPLEFT));
   {

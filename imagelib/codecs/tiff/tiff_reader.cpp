@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -71,7 +72,13 @@ class PackingRaster {
     r_.raster = reinterpret_cast<std::uint32_t*>(block.pixels());
     r_.picture = block.pixels();
     r_.width = width;
-    if (!(IsOrientation(*orientation) && *orientation != kOrientationAsStored)) {
+    // A turned or mirrored picture goes straight to its upright place in the
+    // same block, piece by piece: it needs no block of its own.
+    std::optional<UprightRows> turn;
+    if (IsOrientation(*orientation) && *orientation != kOrientationAsStored) {
+      turn.emplace(block.pixels(), width, height, *orientation);
+      r_.turn = &*turn;
+    } else {
       r_.call = &call;
       r_.report = &block;
       block.ReportRowsFromTop(call, static_cast<int>(width), static_cast<int>(height));
@@ -87,6 +94,7 @@ class PackingRaster {
       ok = TIFFRGBAImageGet(&r_.img, r_.raster, width, height) != 0;
     }
     TIFFRGBAImageEnd(&r_.img);
+    r_.turn = nullptr;
     return ok && !r_.failed;
   }
   [[nodiscard]] int RowsDone() const { return static_cast<int>(r_.rowsDone); }
@@ -110,6 +118,9 @@ class PackingRaster {
     const ReaderImageBlock* report = nullptr;
     std::uint32_t width = 0;
     std::ptrdiff_t rowsDone = 0;
+    // Where the pieces of a turned picture go, and one row of a piece packed.
+    const UprightRows* turn = nullptr;
+    std::vector<std::uint8_t> packedRow;
 
     // A piece of w x h pixels at `at` in the raster, each row `at` on by
     // w + toskew: rendered into `piece`, rows one after the other.
@@ -140,6 +151,27 @@ class PackingRaster {
     void Pack(const std::uint32_t* at, std::uint32_t w, std::uint32_t h, std::int32_t toskew) {
       std::ptrdiff_t first = at - raster;
       const std::uint32_t* in = piece.data();
+      if (turn != nullptr) {
+        if (packedRow.size() < static_cast<std::size_t>(w) * 3) {
+          try {
+            packedRow.resize(static_cast<std::size_t>(w) * 3);
+          } catch (const std::bad_alloc&) {
+            failed = true;
+            return;
+          }
+        }
+        for (std::uint32_t y = 0; y < h; ++y, first += static_cast<std::ptrdiff_t>(w) + toskew) {
+          std::uint8_t* out = packedRow.data();
+          for (std::uint32_t x = 0; x < w; ++x, ++in, out += 3) {
+            out[0] = static_cast<std::uint8_t>(TIFFGetR(*in));
+            out[1] = static_cast<std::uint8_t>(TIFFGetG(*in));
+            out[2] = static_cast<std::uint8_t>(TIFFGetB(*in));
+          }
+          turn->RowPart(packedRow.data(), static_cast<std::size_t>(first) / width,
+                        static_cast<std::size_t>(first) % width, w);
+        }
+        return;
+      }
       for (std::uint32_t y = 0; y < h; ++y, first += static_cast<std::ptrdiff_t>(w) + toskew) {
         std::uint8_t* out = picture + first * 3;
         for (std::uint32_t x = 0; x < w; ++x, ++in, out += 3) {
@@ -276,9 +308,21 @@ ImageError Decode(LibraryCall& call, const char* fileName, DecodedImage& decoded
     }
     if (StrilesPastTheEnd(tif.get())) NoteSourceEndedEarly();
     tif.Close();
-    if (IsOrientation(orientation) && orientation != kOrientationAsStored) {
-      // The upright picture needs a block of its own: a quarter turn moves
-      // every pixel to another row.
+    const bool turned = IsOrientation(orientation) && orientation != kOrientationAsStored;
+    if (turned && !bySamples) {
+      // Already upright (PackingRaster): its rows are reported now.
+      if (!ReportRows(call, 0, imageHeight)) return kErrCancelled;
+      const bool swap = SwapsAxes(orientation);
+      if (swap) {
+        LibraryThreadState& state = call.state();
+        std::swap(state.tiffReadResX, state.tiffReadResY);
+      }
+      decoded = {image.Release(), swap ? imageHeight : imageWidth, swap ? imageWidth : imageHeight};
+      return kErrNone;
+    }
+    if (turned) {
+      // The samples' picture is turned into a block of its own: a quarter
+      // turn moves every pixel to another row.
       ReaderImageBlock upright(call, *bytes);
       if (!upright) return upright.error();
       if (!TurnRows(call, image.pixels(), imageWidth, imageHeight, orientation, upright.pixels())) {
