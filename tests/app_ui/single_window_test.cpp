@@ -27,6 +27,7 @@
 #include "app/ui/desktop/single_window.h"
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -180,10 +181,13 @@ TEST(SingleWindowTest, ASecondStartOpensItsFileInTheFirstWindow) {
   viewer.start(QStringLiteral(KORRIN_VIEWER_PROGRAM), {QString::fromStdString(first)});
   ASSERT_TRUE(viewer.waitForStarted(10000));
   // It listens once its window is up.
-  QTRY_VERIFY_WITH_TIMEOUT(!QDir(QString::fromStdString(runtime.path()))
-                                .entryList({QStringLiteral("korrin-*.socket")}, QDir::System)
-                                .isEmpty(),
-                           20000);
+  ASSERT_TRUE(uitest::WaitUntil(
+      [&] {
+        return !QDir(QString::fromStdString(runtime.path()))
+                    .entryList({QStringLiteral("korrin-*.socket")}, QDir::System)
+                    .isEmpty();
+      },
+      20000));
   QProcess again;
   again.setProcessEnvironment(env);
   again.start(QStringLiteral(KORRIN_VIEWER_PROGRAM), {QString::fromStdString(second)});
@@ -191,13 +195,13 @@ TEST(SingleWindowTest, ASecondStartOpensItsFileInTheFirstWindow) {
   ASSERT_TRUE(again.waitForFinished(20000)) << "handed its file over and ended";
   EXPECT_EQ(again.exitCode(), 0);
   const std::string settings = home.file("config") + "/Korrin.dat";
-  QTRY_VERIFY_WITH_TIMEOUT(
+  ASSERT_TRUE(uitest::WaitUntil(
       [&] {
         CSettingsStore store;
         return store.LoadFrom(settings) && !GetRecentFiles(store).empty() &&
                GetRecentFiles(store).front() == second;
-      }(),
-      20000);
+      },
+      20000));
   viewer.terminate();
   ASSERT_TRUE(viewer.waitForFinished(10000));
 }

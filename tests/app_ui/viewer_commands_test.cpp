@@ -15,6 +15,7 @@
 
 #include "app/core/image/image_types.h"
 #include "app/core/settings/viewer_settings.h"
+#include "app/ui/desktop/window_placement.h"
 #include "app/ui/dialogs/shortcuts_dialog.h"
 #include "app/ui/shell/command_ids.h"
 #include "app/ui/view/image_details_panel.h"
@@ -23,6 +24,7 @@
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -338,8 +340,10 @@ TEST_F(CommandsTest, SmallPicturesGoToTheMiddleInFullScreenOrWhenChosen) {
   }())));
   EXPECT_EQ(view_()->Pan().Origin(), ViewPanState::kNewImageOrigin) << "the window's default";
   Trigger("viewFullScreen");
-  QTRY_COMPARE(view_()->Pan().Origin(),
-               QPoint((view_()->width() - 20) / 2, (view_()->height() - 10) / 2));
+  EXPECT_TRUE(uitest::WaitUntil([&] {
+    return view_()->Pan().Origin() ==
+           QPoint((view_()->width() - 20) / 2, (view_()->height() - 10) / 2);
+  }));
   Trigger("viewFullScreen");
   Trigger("viewCentreSmall");
   EXPECT_EQ(view_()->Pan().Origin(),
@@ -364,8 +368,11 @@ TEST_F(CommandsTest, TheInformationPanelFollowsThePictureAndItsToggle) {
   const std::string path = scratch_.file("info.png");
   uitest::WriteImageFile(path, 30, 20, kImageTypePng);
   ASSERT_TRUE(Doc()->OpenImageFile(QString::fromStdString(path)));
+  const int chrome = WindowChrome(*Frame()).width();
   Trigger("viewImageDetails");
   EXPECT_TRUE(panel->isVisible());
+  EXPECT_GE(WindowChrome(*Frame()).width(), chrome + panel->minimumWidth())
+      << "a first window leaves the picture its room beside the panel";
   EXPECT_TRUE(Action("viewImageDetails")->isChecked());
   EXPECT_TRUE(GetShowImageDetails(theSettings)) << "remembered";
   EXPECT_EQ(value("Size"), QString::fromUtf8("30 \u00D7 20 pixels"));

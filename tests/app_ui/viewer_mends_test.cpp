@@ -45,6 +45,7 @@
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -323,12 +324,12 @@ TEST(SettingsOnSignalTest, AChangeSurvivesSigterm) {
   ASSERT_TRUE(viewer.waitForStarted(10000));
   const std::string settings = home.file("config") + "/Korrin.dat";
   // The picture opened goes to the recent files, and those to the file.
-  QTRY_VERIFY_WITH_TIMEOUT(
+  ASSERT_TRUE(uitest::WaitUntil(
       [&] {
         CSettingsStore store;
         return store.LoadFrom(settings) && !GetRecentFiles(store).empty();
-      }(),
-      20000);
+      },
+      20000));
   ::kill(static_cast<pid_t>(viewer.processId()), SIGTERM);
   ASSERT_TRUE(viewer.waitForFinished(10000));
   CSettingsStore store;
@@ -361,7 +362,7 @@ TEST_F(MendsTest, AWindowDestroyedFromOutsideClosesAsACloseDoes) {
   EXPECT_TRUE(Frame()->isVisible()) << "another window's end is none of the frame's business";
   gone.window = static_cast<xcb_window_t>(Frame()->winId());
   EXPECT_FALSE(watch.nativeEventFilter("xcb_generic_event_t", &gone, nullptr));
-  QTRY_VERIFY(!Frame()->isVisible());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return !Frame()->isVisible(); }));
 }
 
 TEST_F(MendsTest, LeavingFullScreenKeepsTheWindowsSize) {
@@ -372,12 +373,14 @@ TEST_F(MendsTest, LeavingFullScreenKeepsTheWindowsSize) {
   ASSERT_EQ(before.size(), QSize(640, 400));
   Trigger("viewFullScreen");
   // The frame takes the screen itself where no window manager does.
-  QTRY_COMPARE(Frame()->geometry(), Frame()->screen()->geometry());
+  EXPECT_TRUE(
+      uitest::WaitUntil([&] { return Frame()->geometry() == Frame()->screen()->geometry(); }));
   // As on a screen three times the size of the window.
   Frame()->resize(1920, 1200);
   RunIdle(20);
   Trigger("viewFullScreen");
-  QTRY_COMPARE(Frame()->geometry(), before);
+  EXPECT_TRUE(uitest::WaitUntil([&] { return Frame()->geometry() == before; }))
+      << Frame()->width() << " x " << Frame()->height();
 }
 
 TEST_F(MendsTest, FittingASmallPictureRepaintsWhereItWas) {
@@ -399,10 +402,10 @@ TEST_F(MendsTest, TheKeysOfAShortcutThatEndsTheSplashGoNoFurther) {
   ASSERT_NE(CSplashWindow::Current(), nullptr);
   Frame()->show();
   Frame()->activateWindow();
-  QTRY_VERIFY(Frame()->isActiveWindow());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return Frame()->isActiveWindow(); }));
   QWindow* window = Frame()->windowHandle();
   QTest::keyPress(window, Qt::Key_Control, Qt::ControlModifier);
-  QTRY_VERIFY(CSplashWindow::Current() == nullptr);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return CSplashWindow::Current() == nullptr; }));
   QTest::keyPress(window, Qt::Key_O, Qt::ControlModifier);
   QTest::keyRelease(window, Qt::Key_O, Qt::ControlModifier);
   QTest::keyRelease(window, Qt::Key_Control, Qt::NoModifier);
@@ -454,8 +457,9 @@ TEST_F(MendsTest, ThePaneCountsTheShowDuringASlideShow) {
   Doc()->ShowNextSlide();
   EXPECT_EQ(Frame()->ViewInfoPane()->text().section(QLatin1String("  "), 0, 0), "2 / 2");
   Trigger("slideShowStop");
-  QTRY_COMPARE(Frame()->ViewInfoPane()->text().section(QLatin1String("  "), 0, 0),
-               QStringLiteral("2 / 3"));
+  EXPECT_TRUE(uitest::WaitUntil([&] {
+    return Frame()->ViewInfoPane()->text().section(QLatin1String("  "), 0, 0) == "2 / 3";
+  }));
   theSettings.SetSlideShowFormats(FormatFlags());
 }
 

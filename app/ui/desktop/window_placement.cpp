@@ -56,9 +56,9 @@ QSize WindowChrome(const QMainWindow& window) {
     if (dock->isHidden()) continue;
     const Qt::DockWidgetArea area = window.dockWidgetArea(dock);
     if (area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) {
-      height += dock->sizeHint().height();
+      height += dock->sizeHint().expandedTo(dock->minimumSize()).height();
     } else if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
-      width += dock->sizeHint().width();
+      width += dock->sizeHint().expandedTo(dock->minimumSize()).width();
     }
   }
   return QSize(width, height);

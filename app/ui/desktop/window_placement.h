@@ -22,8 +22,9 @@ inline constexpr double kFirstWindowScreenShare = 0.8;
                                           const std::optional<QRect>& remembered, QSize picture,
                                           QSize chrome, QSize fallback, QSize minimum);
 
-// What the main window's caption, menu, toolbar, status bar and border add to
-// the picture, from their sizes as they would be laid out.
+// What the main window's caption, menu, toolbar, status bar, border and the
+// panels docked beside the picture add to it, from their sizes as they would
+// be laid out.
 [[nodiscard]] QSize WindowChrome(const QMainWindow& window);
 
 [[nodiscard]] std::optional<QRect> GetWindowPlace(const CSettingsStore& settings);

@@ -51,7 +51,6 @@ void FullScreenMode::Enter(QMainWindow& window) {
 
 void FullScreenMode::Leave(QMainWindow& window) {
   if (!active_) return;
-  active_ = false;
   window.setContentsMargins(margins_);
   for (const QPointer<QWidget>& part : hidden_) {
     if (part != nullptr) part->show();
@@ -63,4 +62,8 @@ void FullScreenMode::Leave(QMainWindow& window) {
     window.showNormal();
     window.setGeometry(normalGeometry_);
   }
+  // Only now: the window's resizes on the way back are still full screen's,
+  // and what the frame derives from its width (the panes' minimums) would
+  // keep the screen's width.
+  active_ = false;
 }
