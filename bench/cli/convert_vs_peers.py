@@ -7,14 +7,17 @@ turn on each round, on the same files:
   decoding: krn convert photo.EXT out.bmp beside netpbm (xxxtopnm | ppmtobmp),
     Pillow, ImageMagick, and djpeg -bmp for JPEG;
   encoding: krn convert photo.bmp out.EXT beside netpbm (bmptoppm | ppmtoxxx),
-    Pillow, ImageMagick, and cjpeg for JPEG;
+    Pillow, ImageMagick, cjpeg for JPEG, libtiff's ppm2tiff -c none for TIFF
+    (uncompressed, as krn writes it) and giflib's gif2rgb -s for GIF (its
+    colour reduction and LZW writer); these two read the same pixels as a PPM
+    and as raw RGB, which takes them no more than a BMP;
   KRN: krn convert photo.bmp out.krn and out.krn back to BMP, with no peer.
 Every peer reads and writes the same files. Printed per case: each command's
 median wall time, and krn's time over the fastest peer's, taken round by
 round, as median (min, max). Below 1.00 krn is faster. Each encode case also
 prints the size of every command's file. Needs Pillow for
 /usr/bin/python3, netpbm, ImageMagick and libjpeg-turbo-progs
-(scripts/install-deps.sh --bench).
+giflib-tools and libtiff-tools (scripts/install-deps.sh --bench).
 
   /usr/bin/python3 bench/cli/convert_vs_peers.py [--krn build/cli/krn] [--rounds 5]
       [--only jpg,png]
@@ -54,6 +57,11 @@ def make_photo(corpus, folder):
         path = os.path.join(folder, "photo." + ext)
         if ext == "gif":
             photo.quantize(256).save(path)
+        elif ext == "bmp":
+            photo.save(path)
+            photo.save(os.path.join(folder, "photo.ppm"))
+            with open(os.path.join(folder, "photo.rgb"), "wb") as raw:
+                raw.write(photo.tobytes())
         elif ext == "jpg":
             photo.save(path, quality=90)
         else:
@@ -102,6 +110,11 @@ def cases(krn, work):
                                                              target("netpbm")))
         if ext == "jpg":
             peers["cjpeg"] = sh("cjpeg -quality 75 %s > %s" % (photo("bmp"), target("cjpeg")))
+        if ext == "tif":
+            peers["ppm2tiff"] = ["ppm2tiff", "-c", "none", photo("ppm"), target("ppm2tiff")]
+        if ext == "gif":
+            peers["gif2rgb"] = sh("gif2rgb -1 -s 4000 3000 %s > %s" % (photo("rgb"),
+                                                                       target("gif2rgb")))
         outputs = {"krn": out("krn." + ext)}
         outputs.update({peer: target(peer) for peer in peers})
         yield "encode " + ext, krn_convert + [photo("bmp"), out("krn." + ext)], peers, outputs

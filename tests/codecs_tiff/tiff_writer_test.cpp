@@ -188,11 +188,6 @@ TEST_F(TiffWriter, ArgumentsAndFilesThatCannotBeCreated) {
 
   EXPECT_EQ(WriteTIFF24(dir_.file("no/folder.tif").c_str(), rgb.data(), 4, 4), 0);
   EXPECT_EQ(GetLastImageError(), kErrOpenFile);
-
-  platform::FailNthBlockAllocationForTesting(1);
-  EXPECT_EQ(WriteTIFF24(path.c_str(), rgb.data(), 4, 4), 0);
-  platform::FailNthBlockAllocationForTesting(0);
-  EXPECT_EQ(GetLastImageError(), kErrNoMemory);
 }
 
 // A full disk, wherever the first refused byte falls: in a strip, in the

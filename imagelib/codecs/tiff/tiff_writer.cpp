@@ -1,9 +1,7 @@
 #include "imagelib/codecs/tiff/tiff_writer.h"
 
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <new>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "imagelib/codecs/tiff/tiff_stream.h"
@@ -13,14 +11,6 @@
 namespace {
 
 constexpr int kPaletteEntries = 256;
-
-// A TIFF being written one row at a time.
-struct TiffRowWriter {
-  TIFF* tif;
-  int rowsWritten;
-  int rowsDeclared;
-  int pixelType;  // 24 or 8
-};
 
 std::uint16_t ColourMapValue(std::uint8_t c) {
   return static_cast<std::uint16_t>(0.5 + (c / 255.0) * 65535);
@@ -63,15 +53,6 @@ void SetTags(TIFF* tif, const LibraryThreadState& state, int width, int height,
   TIFFSetField(tif, TIFFTAG_COLORMAP, red, green, blue);
 }
 
-ImageError WriteRow(TiffRowWriter& writer, std::uint8_t* row) {
-  if (writer.rowsWritten == writer.rowsDeclared) return kErrTooManyRows;
-  if (TIFFWriteScanline(writer.tif, row, static_cast<std::uint32_t>(writer.rowsWritten), 0) < 0) {
-    return kErrWriteFile;
-  }
-  ++writer.rowsWritten;
-  return kErrNone;
-}
-
 int WriteTiff(const char* fileName, const std::uint8_t* pixels, int width, int height,
               const RGBQUAD* palette) {
   LibraryCall call;
@@ -81,14 +62,6 @@ int WriteTiff(const char* fileName, const std::uint8_t* pixels, int width, int h
   }
   const int bytesPerPixel = palette != nullptr ? 1 : 3;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * bytesPerPixel;
-  platform::UniqueBlock record(platform::BlockAlloc(sizeof(TiffRowWriter)));
-  platform::BlockLockGuard lock(record.get());
-  // libtiff may change a row while it encodes it; the caller's pixels stay as they are.
-  std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[rowBytes]);
-  if (!lock || !row) {
-    call.Fail(kErrNoMemory);
-    return 0;
-  }
   CodecFile file;
   if (!file.Open(fileName, "w+b")) {
     call.Fail(kErrOpenFile);
@@ -99,21 +72,35 @@ int WriteTiff(const char* fileName, const std::uint8_t* pixels, int width, int h
     call.Fail(kErrOpenFile);
     return 0;
   }
-  auto& writer = *lock.as<TiffRowWriter>();
-  writer = TiffRowWriter{tif.get(), 0, height, palette != nullptr ? 8 : 24};
   SetTags(tif.get(), call.state(), width, height, palette);
+  std::uint32_t rowsPerStrip = 0;
+  if (TIFFGetField(tif.get(), TIFFTAG_ROWSPERSTRIP, &rowsPerStrip) != 1 || rowsPerStrip == 0) {
+    rowsPerStrip = 1;
+  }
 
-  for (int r = 0; r < height; ++r) {
-    std::memcpy(row.get(), pixels + static_cast<std::size_t>(r) * rowBytes, rowBytes);
-    const ImageError error = WriteRow(writer, row.get());
-    if (error != kErrNone) {
-      call.Fail(error);
+  // Uncompressed strips are the rows as they stand: each goes to the file
+  // straight from the caller's pixels, where libtiff's scanline interface
+  // copies every row into its strip buffer first. The rows of a strip are
+  // told to the progress callback as they are handed over; a stop writes the
+  // strip up to the row it came after, as a row-by-row write would leave it.
+  const auto rows = static_cast<std::uint32_t>(height);
+  bool going = true;
+  for (std::uint32_t first = 0, strip = 0; going && first < rows; first += rowsPerStrip, ++strip) {
+    const std::uint32_t end = std::min(first + rowsPerStrip, rows);
+    std::uint32_t count = 0;
+    while (going && first + count < end) {
+      going = call.Progress(first + count, height);
+      ++count;
+    }
+    // libtiff only reads what it is given to write raw.
+    auto* data = const_cast<std::uint8_t*>(pixels + first * rowBytes);
+    if (TIFFWriteRawStrip(tif.get(), strip, data, static_cast<tmsize_t>(count * rowBytes)) < 0) {
+      call.Fail(kErrWriteFile);
       break;
     }
-    if (!call.Progress(static_cast<unsigned>(r), height)) break;
   }
-  // TIFFClose writes the last strip and the directory but cannot report a
-  // failure; the flush before it can.
+  // TIFFClose writes the directory but cannot report a failure; the flush
+  // before it can.
   if (TIFFFlush(tif.get()) == 0) call.Fail(kErrWriteFile);
   tif.Close();
   if (!file.Close()) call.Fail(kErrWriteFile);
