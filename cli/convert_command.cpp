@@ -182,6 +182,16 @@ int RunConvert(const ToolOptions& options) {
     out = scratch.path() + "/stdout." + ExtensionFromImageType(outType);
     scratch.Keep(out);
   }
+  if (toStdout && outType == kImageTypeSealed) {
+    // Sealed in the private folder, then copied out.
+    if ((status = ConvertSealed(options, options.files[0], out)) != kExitOk) return status;
+    std::string error;
+    if (!CopyToStdout(out, error)) {
+      console.Message(error);
+      return kExitFailed;
+    }
+    return kExitOk;
+  }
   Source source;
   if ((status = OpenSource(options.files[0], source)) != kGoOn) return status;
   if (!toStdout && (status = MayWrite(options, out)) != kGoOn) return status;

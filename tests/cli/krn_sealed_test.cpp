@@ -179,6 +179,15 @@ TEST_F(KrnSealedTest, ConvertSealsStandardInput) {
   run = Tool({"decrypt", Out("piped.krs"), "-o", Dir("back"), "--password-file", File("pw")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Bytes(Dir("back") + "/stdin.png"), png);
+
+  // And into standard output, named by --format.
+  run = Tool({"convert", "-", "-", "--format", "krs", "--password-file", File("pw")}, png);
+  ASSERT_EQ(run.status, 0) << run.err;
+  WriteText(In("piped-out.krs"), run.out);
+  fs::remove_all(Dir("back"));
+  run = Tool({"decrypt", In("piped-out.krs"), "-o", Dir("back"), "--password-file", File("pw")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Bytes(Dir("back") + "/stdin.png"), png);
 }
 
 // -r mirrors the source folders for sealed files as for KRN files, both
