@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include "cli/tool_text.h"
+
 namespace cli {
 namespace {
 
@@ -74,32 +76,32 @@ std::vector<ToolOption> MakeTable() {
        'o',
        "DIR",
        kBatch,
-       {{kDecrypt,
-         "the folder of the converted files, made when missing;\n"
-         "-o - writes the one converted image to standard output\n"
-         "(not to a terminal)"},
-        {kEncrypt,
-         "the folder of the KRN files, made when missing (default:\n"
-         "each file's own folder)"}},
+       {{kDecrypt, KORRIN_TEXT("krn",
+                               "the folder of the converted files, made when missing;\n"
+                               "-o - writes the one converted image to standard output\n"
+                               "(not to a terminal)")},
+        {kEncrypt, KORRIN_TEXT("krn",
+                               "the folder of the KRN files, made when missing (default:\n"
+                               "each file's own folder)")}},
        Text(&ToolOptions::output)},
       {"--recursive",
        'r',
        "",
        kBatch,
-       {{kEncrypt,
-         "convert the images in the folders given, and in their\n"
-         "folders, into the same folders under -o DIR"},
-        {kDecrypt,
-         "convert the KRN files in the folders given, and in their\n"
-         "folders, into the same folders under -o DIR"}},
+       {{kEncrypt, KORRIN_TEXT("krn",
+                               "convert the images in the folders given, and in their\n"
+                               "folders, into the same folders under -o DIR")},
+        {kDecrypt, KORRIN_TEXT("krn",
+                               "convert the KRN files in the folders given, and in their\n"
+                               "folders, into the same folders under -o DIR")}},
        Switch(&ToolOptions::recursive)},
       {"--remove-originals",
        0,
        "",
        kEncrypt,
-       {{kEncrypt,
-         "remove each image once its KRN file has been read back\n"
-         "and gives the same pixels (not what the disk may keep)"}},
+       {{kEncrypt, KORRIN_TEXT("krn",
+                               "remove each image once its KRN file has been read back\n"
+                               "and gives the same pixels (not what the disk may keep)")}},
        Switch(&ToolOptions::removeOriginals)},
       {"--even-with-exif",
        0,
@@ -113,18 +115,19 @@ std::vector<ToolOption> MakeTable() {
        0,
        "",
        kEncrypt | kConvert,
-       {{kEveryCommand,
-         "refuse an image whose file ends early (by default it is\n"
-         "converted with the reader's fill for what is missing, and\n"
-         "the tool says so)"}},
+       {{kEveryCommand, KORRIN_TEXT("krn",
+                                    "refuse an image whose file ends early (by default it is\n"
+                                    "converted with the reader's fill for what is missing, and\n"
+                                    "the tool says so)")}},
        Switch(&ToolOptions::strict)},
       {"--format",
        0,
        "FORMAT",
        kDecrypt | kConvert,
-       {{kDecrypt, DecryptFormatList() + " (default: png); sealed files are\n"
-                                         "restored as they were sealed unless it is given"},
-        {kConvert, "the type written when OUT is - (standard output)"}},
+       {{kDecrypt, KORRIN_TEXT("krn",
+                               "%1 (default: png); sealed files are\n"
+                               "restored as they were sealed unless it is given")},
+        {kConvert, KORRIN_TEXT("krn", "the type written when OUT is - (standard output)")}},
        [](ToolOptions& o, const std::string& value) {
          o.format = value;
          o.formatGiven = true;
@@ -134,38 +137,39 @@ std::vector<ToolOption> MakeTable() {
        0,
        "",
        kEncrypt,
-       {{kEncrypt,
-         "write Korrin sealed files (DIR/<name>.krs): the files' own\n"
-         "bytes, any type, under a key derived from the password"}},
+       {{kEncrypt, KORRIN_TEXT("krn",
+                               "write Korrin sealed files (DIR/<name>.krs): the files' own\n"
+                               "bytes, any type, under a key derived from the password")}},
        Switch(&ToolOptions::sealed)},
       {"--quality",
        0,
        "N",
        kDecrypt | kConvert,
-       {{kEveryCommand,
-         "JPEG quality of the written files, 1 to 100 (75); WebP files\n"
-         "are lossy at it, lossless without it"}},
+       {{kEveryCommand, KORRIN_TEXT("krn",
+                                    "JPEG quality of the written files, 1 to 100 (75); WebP files\n"
+                                    "are lossy at it, lossless without it")}},
        Whole(&ToolOptions::jpegQuality, 1, 100, "a number from 1 to 100")},
       {"--level",
        0,
        "N",
        kDecrypt | kConvert,
-       {{kEveryCommand, "PNG compression level of the written files, 0 to 9 (6)"}},
+       {{kEveryCommand,
+         KORRIN_TEXT("krn", "PNG compression level of the written files, 0 to 9 (6)")}},
        Whole(&ToolOptions::pngLevel, 0, 9, "a number from 0 to 9")},
       {"--overwrite",
        0,
        "WHEN",
        kBatch | kConvert,
-       {{kConvert, "ask (default), all or skip when OUT exists"},
-        {kBatch,
-         "ask (default), all, skip or new-name for targets that\n"
-         "exist (new-name writes <name>-2 and so on beside them)"}},
+       {{kConvert, KORRIN_TEXT("krn", "ask (default), all or skip when OUT exists")},
+        {kBatch, KORRIN_TEXT("krn",
+                             "ask (default), all, skip or new-name for targets that\n"
+                             "exist (new-name writes <name>-2 and so on beside them)")}},
        &SetOverwrite},
       {"--force",
        'f',
        "",
        kConvert,
-       {{kConvert, "replace OUT when it exists (--overwrite all)"}},
+       {{kConvert, KORRIN_TEXT("krn", "replace OUT when it exists (--overwrite all)")}},
        [](ToolOptions& o, const std::string&) {
          o.overwrite = OverwritePolicy::All;
          return std::string();
@@ -174,15 +178,15 @@ std::vector<ToolOption> MakeTable() {
        0,
        "",
        kInfo,
-       {{kInfo, "read the password at the terminal"}},
+       {{kInfo, KORRIN_TEXT("krn", "read the password at the terminal")}},
        Switch(&ToolOptions::askPassword)},
       {"--login",
        0,
        "USER",
        kBatch | kInfo,
-       {{kEveryCommand,
-         "use USER's password manager; its password is read from\n"
-         "the two options below, KRN_LOGIN_PASSWORD or the terminal"}},
+       {{kEveryCommand, KORRIN_TEXT("krn",
+                                    "use USER's password manager; its password is read from\n"
+                                    "the two options below, KRN_LOGIN_PASSWORD or the terminal")}},
        [](ToolOptions& o, const std::string& value) {
          if (value.empty()) return std::string("needs a user name");
          o.login = value;
@@ -192,7 +196,7 @@ std::vector<ToolOption> MakeTable() {
        0,
        "FILE",
        kBatch | kInfo,
-       {{kEveryCommand, "the manager's password is the first line of FILE"}},
+       {{kEveryCommand, KORRIN_TEXT("krn", "the manager's password is the first line of FILE")}},
        [](ToolOptions& o, const std::string& value) {
          o.loginPassword.file = value;
          return std::string();
@@ -201,7 +205,8 @@ std::vector<ToolOption> MakeTable() {
        0,
        "",
        kBatch | kInfo,
-       {{kEveryCommand, "the manager's password is the first line of standard\ninput"}},
+       {{kEveryCommand,
+         KORRIN_TEXT("krn", "the manager's password is the first line of standard\ninput")}},
        [](ToolOptions& o, const std::string&) {
          o.loginPassword.fromStdin = true;
          return std::string();
@@ -210,29 +215,32 @@ std::vector<ToolOption> MakeTable() {
        0,
        "",
        kEncrypt,
-       {{kEncrypt, "remember each new file's password in the manager\n(implied by --login)"}},
+       {{kEncrypt,
+         KORRIN_TEXT("krn",
+                     "remember each new file's password in the manager\n(implied by --login)")}},
        Switch(&ToolOptions::addToManager)},
       {"--use-manager",
        0,
        "",
        kDecrypt | kInfo,
-       {{kDecrypt,
-         "take each file's password from the manager (implied\n"
-         "by --login); the password read as below is the second\n"
-         "chance for files it does not know, and may be empty"},
-        {kInfo, "look each file's password up in the manager\n(implied by --login)"}},
+       {{kDecrypt, KORRIN_TEXT("krn",
+                               "take each file's password from the manager (implied\n"
+                               "by --login); the password read as below is the second\n"
+                               "chance for files it does not know, and may be empty")},
+        {kInfo,
+         KORRIN_TEXT("krn", "look each file's password up in the manager\n(implied by --login)")}},
        Switch(&ToolOptions::useManager)},
       {"--create-store",
        0,
        "",
        kBatch | kInfo,
-       {{kEveryCommand, "create USER's password manager when it has none"}},
+       {{kEveryCommand, KORRIN_TEXT("krn", "create USER's password manager when it has none")}},
        Switch(&ToolOptions::createStore)},
       {"--password-file",
        0,
        "FILE",
        kEveryCommand,
-       {{kEveryCommand, "the password is the first line of FILE"}},
+       {{kEveryCommand, KORRIN_TEXT("krn", "the password is the first line of FILE")}},
        [](ToolOptions& o, const std::string& value) {
          o.password.file = value;
          return std::string();
@@ -241,7 +249,7 @@ std::vector<ToolOption> MakeTable() {
        0,
        "",
        kEveryCommand,
-       {{kEveryCommand, "the password is the first line of standard input"}},
+       {{kEveryCommand, KORRIN_TEXT("krn", "the password is the first line of standard input")}},
        [](ToolOptions& o, const std::string&) {
          o.password.fromStdin = true;
          return std::string();
@@ -250,55 +258,63 @@ std::vector<ToolOption> MakeTable() {
        0,
        "FILE",
        kBatch | kInfo,
-       {{kEveryCommand, "read the list of files from FILE (- for standard input)"}},
+       {{kEveryCommand,
+         KORRIN_TEXT("krn", "read the list of files from FILE (- for standard input)")}},
        Text(&ToolOptions::filesFrom)},
       {"--null",
        '0',
        "",
        kBatch | kInfo,
-       {{kEveryCommand, "the list is separated by NUL characters (find -print0)"}},
+       {{kEveryCommand,
+         KORRIN_TEXT("krn", "the list is separated by NUL characters (find -print0)")}},
        Switch(&ToolOptions::nullSeparated)},
       {"--jobs",
        'j',
        "N",
        kBatch,
-       {{kBatch, "convert N files at once (default: one per processor)"}},
+       {{kBatch, KORRIN_TEXT("krn", "convert N files at once (default: one per processor)")}},
        Whole(&ToolOptions::jobs, 1, 1024, "a number of files from 1 to 1024")},
       {"--max-pixels",
        0,
        "N",
        kBatch | kConvert,
-       {{kEveryCommand,
-         "refuse images of more than N pixels, before reading them\n"
-         "(default: the setting, else 268435456: 256 megapixels)"}},
+       {{kEveryCommand, KORRIN_TEXT("krn",
+                                    "refuse images of more than N pixels, before reading them\n"
+                                    "(default: the setting, else 268435456: 256 megapixels)")}},
        Whole<std::uint64_t>(&ToolOptions::maxPixels, 1, UINT64_MAX,
                             "a number of pixels of 1 or more")},
       {"--quiet",
        'q',
        "",
        kEveryCommand,
-       {{kBatch, "no progress bar and no summary"}, {kConvert | kInfo, "no messages but errors"}},
+       {{kBatch, KORRIN_TEXT("krn", "no progress bar and no summary")},
+        {kConvert | kInfo, KORRIN_TEXT("krn", "no messages but errors")}},
        Switch(&ToolOptions::quiet)},
       {"--json",
        0,
        "",
        kBatch | kInfo,
-       {{kEveryCommand, "one JSON object per file on standard output"}},
+       {{kEveryCommand, KORRIN_TEXT("krn", "one JSON object per file on standard output")}},
        Switch(&ToolOptions::json)},
       {"--verbose",
        'v',
        "",
        kBatch | kConvert,
-       {{kBatch, "name each file converted on standard output"},
-        {kConvert, "say what was converted"}},
+       {{kBatch, KORRIN_TEXT("krn", "name each file converted on standard output")},
+        {kConvert, KORRIN_TEXT("krn", "say what was converted")}},
        Switch(&ToolOptions::verbose)},
       {"--help",
        'h',
        "",
        kTool | kEveryCommand,
-       {{kTool | kEveryCommand, "show this help"}},
+       {{kTool | kEveryCommand, KORRIN_TEXT("krn", "show this help")}},
        Switch(&ToolOptions::help)},
-      {"--version", 0, "", kTool, {{kTool, "show the version"}}, Switch(&ToolOptions::version)},
+      {"--version",
+       0,
+       "",
+       kTool,
+       {{kTool, KORRIN_TEXT("krn", "show the version")}},
+       Switch(&ToolOptions::version)},
   };
 }
 
@@ -531,44 +547,62 @@ std::string Spelling(const ToolOption& option) {
   return left;
 }
 
+// An option's help in the user's language; "%1" in it is the list of the
+// formats decrypt writes.
+std::string OptionHelp(const ToolOption& option, Command command) {
+  const std::string& text = option.HelpFor(command);
+  return text.find("%1") != std::string::npos ? ToolText(text.c_str(), DecryptFormatList())
+                                              : ToolText(text.c_str());
+}
+
 // The rows of `command`'s options, after its operands' rows.
 std::string OptionRows(Command command, std::vector<HelpRow> rows) {
   for (const ToolOption& option : ToolOptionTable()) {
-    if (option.For(command)) rows.push_back({Spelling(option), option.HelpFor(command)});
+    if (option.For(command)) rows.push_back({Spelling(option), OptionHelp(option, command)});
   }
   return Rows(rows);
 }
 
-const HelpRow kStdinList{"-", "the file on standard input (its target is named stdin)"};
+constexpr const char* kStdinList =
+    KORRIN_TEXT("krn", "the file on standard input (its target is named stdin)");
 
-constexpr const char* kPasswords =
+constexpr const char* kPasswords = KORRIN_TEXT(
+    "krn",
     "\nPasswords are never taken from the command line: they come from --password-file,\n"
     "--password-stdin or the environment variable KRN_PASSWORD, or else from the\n"
-    "terminal, without echo.\n";
+    "terminal, without echo.\n");
 constexpr const char* kLinks =
-    "\nA target that is a symbolic link is followed (and the file it points to named\n"
-    "and replaced) only when the link is yours and not in a sticky folder that\n"
-    "everyone may write, such as /tmp; any other link fails the file and is left as\n"
-    "it is.\n";
-constexpr const char* kBatchExits =
+    KORRIN_TEXT("krn",
+                "\nA target that is a symbolic link is followed (and the file it points to named\n"
+                "and replaced) only when the link is yours and not in a sticky folder that\n"
+                "everyone may write, such as /tmp; any other link fails the file and is left as\n"
+                "it is.\n");
+constexpr const char* kBatchExits = KORRIN_TEXT(
+    "krn",
     "\nExit status: 0 when every file was converted or skipped as asked; 1 when a file\n"
     "failed or was not converted (a target that exists with nobody to ask, a password\n"
     "that does not fit, a full disk, which stops the batch at the first file that\n"
-    "does not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
-constexpr const char* kConvertExits =
+    "does not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n");
+constexpr const char* kConvertExits = KORRIN_TEXT(
+    "krn",
     "\nExit status: 0 when OUT was written, or kept as asked; 1 when IN could not be\n"
     "read or OUT written, or OUT exists with nobody to ask; 2 for wrong usage (a type\n"
-    "that cannot be read or written, no password); 130 when interrupted with Ctrl+C.\n";
-constexpr const char* kInfoExits =
+    "that cannot be read or written, no password); 130 when interrupted with Ctrl+C.\n");
+constexpr const char* kInfoExits = KORRIN_TEXT(
+    "krn",
     "\nExit status: 0 when every file's id (and, with a password, its header) was read;\n"
     "1 when a file could not be read, is no KRN file or its password does not fit;\n"
-    "2 for wrong usage; 130 when interrupted with Ctrl+C.\n";
+    "2 for wrong usage; 130 when interrupted with Ctrl+C.\n");
 
 // "jpg, png, ... or tga": the extensions of `types`.
 std::string ExtensionList(const std::vector<ImageTypeCode>& types) {
   std::string list;
   for (std::size_t i = 0; i < types.size(); ++i) {
-    if (i > 0) list += i + 1 == types.size() ? " or " : ", ";
+    if (i > 0 && i + 1 < types.size()) list += ", ";
+    if (i > 0 && i + 1 == types.size()) {
+      list = ToolText(KORRIN_TEXT("krn", "%1 or %2"), list, ExtensionFromImageType(types[i]));
+      break;
+    }
     list += ExtensionFromImageType(types[i]);
   }
   return list;
@@ -587,66 +621,92 @@ std::vector<ImageTypeCode> DecryptOutputTypes() {
 std::string DecryptFormatList() { return ExtensionList(DecryptOutputTypes()); }
 
 std::string HelpText(Command command) {
+  const std::string passwords = ToolText(kPasswords);
+  const std::string links = ToolText(kLinks);
+  const HelpRow stdinList{"-", ToolText(kStdinList)};
   switch (command) {
     case Command::None:
-      return "Usage: krn COMMAND [OPTION]... [FILE]...\n"
-             "Protect images in KRN files and convert them back, without the viewer.\n\n"
-             "Commands:\n" +
-             Rows({{"encrypt FILE... -o DIR",
-                    "convert images into KRN files under one password,\n"
-                    "or with --sealed seal any files as Korrin sealed files"},
-                   {"decrypt FILE... -o DIR", "convert KRN files into " + DecryptFormatList() +
-                                                  ",\nand restore Korrin sealed files"},
-                   {"convert IN OUT", "convert one file into the type of OUT's extension"},
-                   {"info FILE.krn...",
-                    "show a KRN file's id, and with its password its size,\n"
-                    "bytes per pixel, date, program and author; a sealed\n"
-                    "file's clear header"}}) +
+      return ToolText(KORRIN_TEXT("krn",
+                                  "Usage: krn COMMAND [OPTION]... [FILE]...\n"
+                                  "Protect images in KRN files and convert them back, without the "
+                                  "viewer.\n\n"
+                                  "Commands:\n")) +
+             Rows(
+                 {{"encrypt FILE... -o DIR",
+                   ToolText(KORRIN_TEXT("krn",
+                                        "convert images into KRN files under one password,\n"
+                                        "or with --sealed seal any files as Korrin sealed files"))},
+                  {"decrypt FILE... -o DIR",
+                   ToolText(
+                       KORRIN_TEXT("krn",
+                                   "convert KRN files into %1,\nand restore Korrin sealed files"),
+                       DecryptFormatList())},
+                  {"convert IN OUT",
+                   ToolText(
+                       KORRIN_TEXT("krn", "convert one file into the type of OUT's extension"))},
+                  {"info FILE.krn...",
+                   ToolText(KORRIN_TEXT("krn",
+                                        "show a KRN file's id, and with its password its size,\n"
+                                        "bytes per pixel, date, program and author; a sealed\n"
+                                        "file's clear header"))}}) +
              "\n" +
              OptionRows(Command::None,
-                        {{"help COMMAND", "show the help of COMMAND (as krn COMMAND --help)"}});
+                        {{"help COMMAND",
+                          ToolText(KORRIN_TEXT(
+                              "krn", "show the help of COMMAND (as krn COMMAND --help)"))}});
     case Command::Encrypt:
-      return "Usage: krn encrypt [OPTION]... FILE... [-o DIR]\n"
-             "Convert images of any readable type into DIR/<name>.krn (without -o, beside each\n"
-             "image), all under one password (typed twice at the terminal). The images stay\n"
-             "as they are. A file whose content shows another type than its extension is\n"
-             "read by its content, and the tool says so. A name that is taken, by a file this\n"
-             "run wrote or one another program made meanwhile, becomes <name>-2.krn and so\n"
-             "on, and the tool says so.\n"
-             "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\n"
-             "file: its bytes unchanged, with its name, type and author, enciphered and\n"
-             "authenticated under a key derived from the password (Argon2id), so a changed\n"
-             "file is refused and guessing the password is slow. -r takes the pictures of the\n"
-             "folders and mirrors them as for KRN files.\n\n" +
-             OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
+      return ToolText(KORRIN_TEXT(
+                 "krn",
+                 "Usage: krn encrypt [OPTION]... FILE... [-o DIR]\n"
+                 "Convert images of any readable type into DIR/<name>.krn (without -o, beside "
+                 "each\n"
+                 "image), all under one password (typed twice at the terminal). The images stay\n"
+                 "as they are. A file whose content shows another type than its extension is\n"
+                 "read by its content, and the tool says so. A name that is taken, by a file this\n"
+                 "run wrote or one another program made meanwhile, becomes <name>-2.krn and so\n"
+                 "on, and the tool says so.\n"
+                 "With --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\n"
+                 "file: its bytes unchanged, with its name, type and author, enciphered and\n"
+                 "authenticated under a key derived from the password (Argon2id), so a changed\n"
+                 "file is refused and guessing the password is slow. -r takes the pictures of the\n"
+                 "folders and mirrors them as for KRN files.\n\n")) +
+             OptionRows(command, {stdinList}) + passwords + links + ToolText(kBatchExits);
     case Command::Decrypt:
-      return "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
-             "Convert KRN files into DIR/<name>.<format>. When a file's password does not fit,\n"
-             "its password is asked for at the terminal. New files are readable by you only\n"
-             "(mode 0600), since they hold in the clear what the KRN files protect.\n"
-             "Korrin sealed files (known by their content) are restored as DIR/<the name they\n"
-             "were sealed with>, byte for byte, or with --format converted into that type; a\n"
-             "damaged or altered sealed file is refused and nothing of it is written.\n\n" +
-             OptionRows(command, {kStdinList}) + kPasswords + kLinks + kBatchExits;
+      return ToolText(KORRIN_TEXT(
+                 "krn",
+                 "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
+                 "Convert KRN files into DIR/<name>.<format>. When a file's password does not "
+                 "fit,\n"
+                 "its password is asked for at the terminal. New files are readable by you only\n"
+                 "(mode 0600), since they hold in the clear what the KRN files protect.\n"
+                 "Korrin sealed files (known by their content) are restored as DIR/<the name they\n"
+                 "were sealed with>, byte for byte, or with --format converted into that type; a\n"
+                 "damaged or altered sealed file is refused and nothing of it is written.\n\n")) +
+             OptionRows(command, {stdinList}) + passwords + links + ToolText(kBatchExits);
     case Command::Convert:
-      return "Usage: krn convert [OPTION]... IN OUT\n"
-             "Convert one image into the type of OUT's extension (.krn, .krs, .jpg, .png,\n"
-             ".bmp, .pcx, .tif, .gif, .tga). A KRN or sealed file on either side needs a\n"
-             "password; a new one's password is typed twice at the terminal. OUT.krs seals\n"
-             "IN as it is, whatever its type (a KRN file as a lossless PNG of its pixels);\n"
-             "IN.krs is opened in memory and converted. A new clear file made from a KRN\n"
-             "file is readable by you only (mode 0600). IN may be - for an image on standard\n"
-             "input, OUT - for standard output, with --format naming the type.\n"
-             "A file whose content shows another type than its extension is read by its\n"
-             "content, and the tool says so.\n\n" +
-             OptionRows(command, {}) + kPasswords + kLinks + kConvertExits;
+      return ToolText(KORRIN_TEXT(
+                 "krn",
+                 "Usage: krn convert [OPTION]... IN OUT\n"
+                 "Convert one image into the type of OUT's extension (.krn, .krs, .jpg, .png,\n"
+                 ".bmp, .pcx, .tif, .gif, .tga). A KRN or sealed file on either side needs a\n"
+                 "password; a new one's password is typed twice at the terminal. OUT.krs seals\n"
+                 "IN as it is, whatever its type (a KRN file as a lossless PNG of its pixels);\n"
+                 "IN.krs is opened in memory and converted. A new clear file made from a KRN\n"
+                 "file is readable by you only (mode 0600). IN may be - for an image on standard\n"
+                 "input, OUT - for standard output, with --format naming the type.\n"
+                 "A file whose content shows another type than its extension is read by its\n"
+                 "content, and the tool says so.\n\n")) +
+             OptionRows(command, {}) + passwords + links + ToolText(kConvertExits);
     case Command::Info:
-      return "Usage: krn info [OPTION]... FILE.krn...\n"
-             "Show the clear file id of KRN files; with a password, or a password manager that\n"
-             "knows the file, also its size, bytes per pixel, date, program and author. For a\n"
-             "Korrin sealed file, what its clear header says (no password needed): the key\n"
-             "derivation's cost and salt, the chunks and the sealed size.\n\n" +
-             OptionRows(command, {kStdinList}) + kPasswords + kInfoExits;
+      return ToolText(KORRIN_TEXT(
+                 "krn",
+                 "Usage: krn info [OPTION]... FILE.krn...\n"
+                 "Show the clear file id of KRN files; with a password, or a password manager "
+                 "that\n"
+                 "knows the file, also its size, bytes per pixel, date, program and author. For a\n"
+                 "Korrin sealed file, what its clear header says (no password needed): the key\n"
+                 "derivation's cost and salt, the chunks and the sealed size.\n\n")) +
+             OptionRows(command, {stdinList}) + passwords + ToolText(kInfoExits);
   }
   return {};
 }

@@ -54,6 +54,7 @@ GERMAN = {
     "the graphics module that metafiles and colour profiles need could not be loaded (%1)":
         "das Grafikmodul, das Metadateien und Farbprofile brauchen, ließ sich nicht laden (%1)",
     "%1 is of another build": "%1 stammt aus einem anderen Build",
+    "%1 or %2": "%1 oder %2",
     "cannot keep the image from standard input (%1)":
         "das Bild von der Standardeingabe kann nicht behalten werden (%1)",
     "cannot read standard input (%1)": "die Standardeingabe kann nicht gelesen werden (%1)",
@@ -732,6 +733,162 @@ GERMAN = {
     "Cipher": "Verschlüsselung",
     "chunks of %1": "Blöcke zu %1",
 }
+
+
+# krn's help: the option descriptions (filled to the terminal's width by
+# the tool, so one line here) and the help texts (lines of at most 80
+# columns).
+KRN_HELP = {
+    "the folder of the converted files, made when missing;\n-o - writes the one converted image to standard output\n(not to a terminal)":
+        "der Ordner der umgewandelten Dateien, angelegt, wenn er fehlt; -o - schreibt das eine umgewandelte Bild auf die Standardausgabe (nicht auf ein Terminal)",
+    "the folder of the KRN files, made when missing (default:\neach file's own folder)":
+        "der Ordner der KRN-Dateien, angelegt, wenn er fehlt (Vorgabe: der Ordner jeder Datei)",
+    "convert the images in the folders given, and in their\nfolders, into the same folders under -o DIR":
+        "die Bilder der angegebenen Ordner und ihrer Unterordner in dieselben Ordner unter -o DIR umwandeln",
+    "convert the KRN files in the folders given, and in their\nfolders, into the same folders under -o DIR":
+        "die KRN-Dateien der angegebenen Ordner und ihrer Unterordner in dieselben Ordner unter -o DIR umwandeln",
+    "remove each image once its KRN file has been read back\nand gives the same pixels (not what the disk may keep)":
+        "jedes Bild entfernen, sobald seine KRN-Datei zurückgelesen wurde und dieselben Pixel ergibt (nicht, was der Datenträger noch aufbewahren mag)",
+    "refuse an image whose file ends early (by default it is\nconverted with the reader's fill for what is missing, and\nthe tool says so)":
+        "ein Bild ablehnen, dessen Datei zu früh endet (sonst wird es mit der Füllung des Lesers für das Fehlende umgewandelt, und das Werkzeug sagt es)",
+    "%1 (default: png); sealed files are\nrestored as they were sealed unless it is given":
+        "%1 (Vorgabe: png); versiegelte Dateien werden so wiederhergestellt, wie sie versiegelt wurden, wenn es nicht angegeben ist",
+    "the type written when OUT is - (standard output)":
+        "der geschriebene Typ, wenn OUT - ist (Standardausgabe)",
+    "write Korrin sealed files (DIR/<name>.krs): the files' own\nbytes, any type, under a key derived from the password":
+        "versiegelte Korrin-Dateien schreiben (DIR/<Name>.krs): die Bytes der Dateien selbst, jeden Typs, unter einem aus dem Passwort abgeleiteten Schlüssel",
+    "JPEG quality of the written files, 1 to 100 (75); WebP files\nare lossy at it, lossless without it":
+        "JPEG-Qualität der geschriebenen Dateien, 1 bis 100 (75); WebP-Dateien sind damit verlustbehaftet, ohne es verlustfrei",
+    "PNG compression level of the written files, 0 to 9 (6)":
+        "PNG-Kompressionsstufe der geschriebenen Dateien, 0 bis 9 (6)",
+    "ask (default), all or skip when OUT exists":
+        "ask (Vorgabe), all oder skip, wenn es OUT schon gibt",
+    "ask (default), all, skip or new-name for targets that\nexist (new-name writes <name>-2 and so on beside them)":
+        "ask (Vorgabe), all, skip oder new-name für Ziele, die es schon gibt (new-name schreibt <Name>-2 und so fort daneben)",
+    "replace OUT when it exists (--overwrite all)":
+        "OUT ersetzen, wenn es das schon gibt (--overwrite all)",
+    "read the password at the terminal": "das Passwort am Terminal lesen",
+    "use USER's password manager; its password is read from\nthe two options below, KRN_LOGIN_PASSWORD or the terminal":
+        "den Passwort-Manager von USER verwenden; sein Passwort kommt aus den beiden Optionen unten, KRN_LOGIN_PASSWORD oder vom Terminal",
+    "the manager's password is the first line of FILE":
+        "das Passwort des Managers ist die erste Zeile von FILE",
+    "the manager's password is the first line of standard\ninput":
+        "das Passwort des Managers ist die erste Zeile der Standardeingabe",
+    "remember each new file's password in the manager\n(implied by --login)":
+        "das Passwort jeder neuen Datei im Manager speichern (mit --login eingeschlossen)",
+    "take each file's password from the manager (implied\nby --login); the password read as below is the second\nchance for files it does not know, and may be empty":
+        "das Passwort jeder Datei aus dem Manager nehmen (mit --login eingeschlossen); das wie unten gelesene Passwort ist der zweite Versuch für Dateien, die er nicht kennt, und darf leer sein",
+    "look each file's password up in the manager\n(implied by --login)":
+        "das Passwort jeder Datei im Manager nachschlagen (mit --login eingeschlossen)",
+    "create USER's password manager when it has none":
+        "den Passwort-Manager von USER anlegen, wenn er keinen hat",
+    "the password is the first line of FILE": "das Passwort ist die erste Zeile von FILE",
+    "the password is the first line of standard input":
+        "das Passwort ist die erste Zeile der Standardeingabe",
+    "read the list of files from FILE (- for standard input)":
+        "die Liste der Dateien aus FILE lesen (- für die Standardeingabe)",
+    "the list is separated by NUL characters (find -print0)":
+        "die Liste ist durch NUL-Zeichen getrennt (find -print0)",
+    "convert N files at once (default: one per processor)":
+        "N Dateien auf einmal umwandeln (Vorgabe: eine je Prozessor)",
+    "refuse images of more than N pixels, before reading them\n(default: the setting, else 268435456: 256 megapixels)":
+        "Bilder von mehr als N Pixeln ablehnen, bevor sie gelesen werden (Vorgabe: die Einstellung, sonst 268435456: 256 Megapixel)",
+    "no progress bar and no summary": "kein Fortschrittsbalken und keine Zusammenfassung",
+    "no messages but errors": "keine Meldungen außer Fehlern",
+    "one JSON object per file on standard output":
+        "ein JSON-Objekt je Datei auf der Standardausgabe",
+    "name each file converted on standard output":
+        "jede umgewandelte Datei auf der Standardausgabe nennen",
+    "say what was converted": "sagen, was umgewandelt wurde",
+    "show this help": "diese Hilfe zeigen",
+    "show the version": "die Version zeigen",
+    "the file on standard input (its target is named stdin)":
+        "die Datei auf der Standardeingabe (ihr Ziel heißt stdin)",
+    "\nPasswords are never taken from the command line: they come from --password-file,\n--password-stdin or the environment variable KRN_PASSWORD, or else from the\nterminal, without echo.\n":
+        "\nPasswörter kommen nie von der Befehlszeile: sie kommen aus --password-file,\n"
+        "--password-stdin oder der Umgebungsvariablen KRN_PASSWORD, sonst vom Terminal,\n"
+        "ohne Echo.\n",
+    "\nA target that is a symbolic link is followed (and the file it points to named\nand replaced) only when the link is yours and not in a sticky folder that\neveryone may write, such as /tmp; any other link fails the file and is left as\nit is.\n":
+        "\nEinem Ziel, das ein symbolischer Verweis ist, wird nur gefolgt (und die Datei,\n"
+        "auf die er zeigt, genannt und ersetzt), wenn der Verweis Ihnen gehört und nicht\n"
+        "in einem Ordner mit Sticky-Bit liegt, den jeder schreiben darf, wie /tmp; bei\n"
+        "jedem anderen Verweis schlägt die Datei fehl, und er bleibt, wie er ist.\n",
+    "\nExit status: 0 when every file was converted or skipped as asked; 1 when a file\nfailed or was not converted (a target that exists with nobody to ask, a password\nthat does not fit, a full disk, which stops the batch at the first file that\ndoes not fit); 2 for wrong usage; 130 when interrupted with Ctrl+C.\n":
+        "\nRückgabewert: 0, wenn jede Datei umgewandelt oder wie gewünscht übergangen\n"
+        "wurde; 1, wenn eine Datei fehlschlug oder nicht umgewandelt wurde (ein Ziel, das\n"
+        "es schon gibt, ohne jemanden zum Fragen, ein Passwort, das nicht passt, ein\n"
+        "voller Datenträger, der den Stapel bei der ersten Datei anhält, die nicht mehr\n"
+        "passt); 2 bei falschem Aufruf; 130 nach einem Abbruch mit Strg+C.\n",
+    "\nExit status: 0 when OUT was written, or kept as asked; 1 when IN could not be\nread or OUT written, or OUT exists with nobody to ask; 2 for wrong usage (a type\nthat cannot be read or written, no password); 130 when interrupted with Ctrl+C.\n":
+        "\nRückgabewert: 0, wenn OUT geschrieben oder wie gewünscht behalten wurde; 1, wenn\n"
+        "IN nicht gelesen oder OUT nicht geschrieben werden konnte oder es OUT schon\n"
+        "gibt, ohne jemanden zum Fragen; 2 bei falschem Aufruf (ein Typ, der nicht\n"
+        "gelesen oder geschrieben werden kann, kein Passwort); 130 nach einem Abbruch\n"
+        "mit Strg+C.\n",
+    "\nExit status: 0 when every file's id (and, with a password, its header) was read;\n1 when a file could not be read, is no KRN file or its password does not fit;\n2 for wrong usage; 130 when interrupted with Ctrl+C.\n":
+        "\nRückgabewert: 0, wenn die Kennung jeder Datei (und mit Passwort ihr Kopf)\n"
+        "gelesen wurde; 1, wenn eine Datei nicht gelesen werden konnte, keine KRN-Datei\n"
+        "ist oder ihr Passwort nicht passt; 2 bei falschem Aufruf; 130 nach einem\n"
+        "Abbruch mit Strg+C.\n",
+    "Usage: krn COMMAND [OPTION]... [FILE]...\nProtect images in KRN files and convert them back, without the viewer.\n\nCommands:\n":
+        "Aufruf: krn COMMAND [OPTION]... [FILE]...\n"
+        "Bilder in KRN-Dateien schützen und zurückwandeln, ohne den Betrachter.\n\n"
+        "Befehle:\n",
+    "convert images into KRN files under one password,\nor with --sealed seal any files as Korrin sealed files":
+        "Bilder unter einem Passwort in KRN-Dateien umwandeln, oder mit --sealed beliebige Dateien als versiegelte Korrin-Dateien versiegeln",
+    "convert KRN files into %1,\nand restore Korrin sealed files":
+        "KRN-Dateien in %1 umwandeln und versiegelte Korrin-Dateien wiederherstellen",
+    "convert one file into the type of OUT's extension":
+        "eine Datei in den Typ der Endung von OUT umwandeln",
+    "show a KRN file's id, and with its password its size,\nbytes per pixel, date, program and author; a sealed\nfile's clear header":
+        "die Kennung einer KRN-Datei zeigen, mit ihrem Passwort auch Größe, Bytes je Pixel, Datum, Programm und Autor; den klaren Kopf einer versiegelten Datei",
+    "show the help of COMMAND (as krn COMMAND --help)":
+        "die Hilfe zu COMMAND zeigen (wie krn COMMAND --help)",
+    "Usage: krn encrypt [OPTION]... FILE... [-o DIR]\nConvert images of any readable type into DIR/<name>.krn (without -o, beside each\nimage), all under one password (typed twice at the terminal). The images stay\nas they are. A file whose content shows another type than its extension is\nread by its content, and the tool says so. A name that is taken, by a file this\nrun wrote or one another program made meanwhile, becomes <name>-2.krn and so\non, and the tool says so.\nWith --sealed every FILE, of any type, becomes DIR/<name>.krs, a Korrin sealed\nfile: its bytes unchanged, with its name, type and author, enciphered and\nauthenticated under a key derived from the password (Argon2id), so a changed\nfile is refused and guessing the password is slow. -r takes the pictures of the\nfolders and mirrors them as for KRN files.\n\n":
+        "Aufruf: krn encrypt [OPTION]... FILE... [-o DIR]\n"
+        "Bilder jedes lesbaren Typs in DIR/<Name>.krn umwandeln (ohne -o neben jedem\n"
+        "Bild), alle unter einem Passwort (am Terminal zweimal eingegeben). Die Bilder\n"
+        "bleiben, wie sie sind. Eine Datei, deren Inhalt einen anderen Typ zeigt als\n"
+        "ihre Endung, wird nach ihrem Inhalt gelesen, und das Werkzeug sagt es. Ein\n"
+        "vergebener Name, durch eine Datei dieses Laufs oder eine, die ein anderes\n"
+        "Programm inzwischen angelegt hat, wird zu <Name>-2.krn und so fort, und das\n"
+        "Werkzeug sagt es.\n"
+        "Mit --sealed wird jede FILE, jeden Typs, zu DIR/<Name>.krs, einer\n"
+        "versiegelten Korrin-Datei: ihre Bytes unverändert, mit Name, Typ und Autor,\n"
+        "verschlüsselt und beglaubigt unter einem aus dem Passwort abgeleiteten Schlüssel\n"
+        "(Argon2id), so dass eine veränderte Datei abgelehnt wird und das Raten des\n"
+        "Passworts langsam ist. -r nimmt die Bilder der Ordner und spiegelt sie wie bei\n"
+        "KRN-Dateien.\n\n",
+    "Usage: krn decrypt [OPTION]... FILE.krn... -o DIR\nConvert KRN files into DIR/<name>.<format>. When a file's password does not fit,\nits password is asked for at the terminal. New files are readable by you only\n(mode 0600), since they hold in the clear what the KRN files protect.\nKorrin sealed files (known by their content) are restored as DIR/<the name they\nwere sealed with>, byte for byte, or with --format converted into that type; a\ndamaged or altered sealed file is refused and nothing of it is written.\n\n":
+        "Aufruf: krn decrypt [OPTION]... FILE.krn... -o DIR\n"
+        "KRN-Dateien in DIR/<Name>.<Format> umwandeln. Passt das Passwort einer Datei\n"
+        "nicht, wird am Terminal nach ihrem Passwort gefragt. Neue Dateien kann nur Sie\n"
+        "lesen (Modus 0600), da sie im Klaren enthalten, was die KRN-Dateien schützen.\n"
+        "Versiegelte Korrin-Dateien (an ihrem Inhalt erkannt) werden als DIR/<der\n"
+        "Name, unter dem sie versiegelt wurden> wiederhergestellt, Byte für Byte, oder\n"
+        "mit --format in diesen Typ umgewandelt; eine beschädigte oder veränderte\n"
+        "versiegelte Datei wird abgelehnt, und nichts von ihr wird geschrieben.\n\n",
+    "Usage: krn convert [OPTION]... IN OUT\nConvert one image into the type of OUT's extension (.krn, .krs, .jpg, .png,\n.bmp, .pcx, .tif, .gif, .tga). A KRN or sealed file on either side needs a\npassword; a new one's password is typed twice at the terminal. OUT.krs seals\nIN as it is, whatever its type (a KRN file as a lossless PNG of its pixels);\nIN.krs is opened in memory and converted. A new clear file made from a KRN\nfile is readable by you only (mode 0600). IN may be - for an image on standard\ninput, OUT - for standard output, with --format naming the type.\nA file whose content shows another type than its extension is read by its\ncontent, and the tool says so.\n\n":
+        "Aufruf: krn convert [OPTION]... IN OUT\n"
+        "Ein Bild in den Typ der Endung von OUT umwandeln (.krn, .krs, .jpg, .png, .bmp,\n"
+        ".pcx, .tif, .gif, .tga). Eine KRN- oder versiegelte Datei auf einer der Seiten\n"
+        "braucht ein Passwort; das Passwort einer neuen wird am Terminal zweimal\n"
+        "eingegeben. OUT.krs versiegelt IN, wie es ist, welchen Typs auch immer (eine\n"
+        "KRN-Datei als verlustfreies PNG ihrer Pixel); IN.krs wird im Speicher geöffnet\n"
+        "und umgewandelt. Eine neue klare Datei aus einer KRN-Datei kann nur Sie lesen\n"
+        "(Modus 0600). IN darf - sein für ein Bild auf der Standardeingabe, OUT - für\n"
+        "die Standardausgabe, wobei --format den Typ nennt.\n"
+        "Eine Datei, deren Inhalt einen anderen Typ zeigt als ihre Endung, wird nach\n"
+        "ihrem Inhalt gelesen, und das Werkzeug sagt es.\n\n",
+    "Usage: krn info [OPTION]... FILE.krn...\nShow the clear file id of KRN files; with a password, or a password manager that\nknows the file, also its size, bytes per pixel, date, program and author. For a\nKorrin sealed file, what its clear header says (no password needed): the key\nderivation's cost and salt, the chunks and the sealed size.\n\n":
+        "Aufruf: krn info [OPTION]... FILE.krn...\n"
+        "Die klare Dateikennung von KRN-Dateien zeigen; mit einem Passwort oder einem\n"
+        "Passwort-Manager, der die Datei kennt, auch Größe, Bytes je Pixel, Datum,\n"
+        "Programm und Autor. Bei einer versiegelten Korrin-Datei, was ihr klarer Kopf\n"
+        "sagt (ohne Passwort): Kosten und Salz der Schlüsselableitung, die Stücke und\n"
+        "die versiegelte Größe.\n\n",
+}
+GERMAN.update(KRN_HELP)
 
 
 # The keys a German keyboard and Qt's German texts name otherwise, for the
