@@ -125,6 +125,7 @@ TEST_F(ThumbnailStripTest, ListsTheFolderInOrderMarksTheCurrentOpensOnClickAndWr
       << "a KRN file without its key is not decoded";
   EXPECT_EQ(strip->StateOf(img2), ThumbnailStrip::ItemState::kPicture) << "the current one too";
 
+  EXPECT_TRUE(strip->rect().contains(strip->ItemRect(2))) << "the marked one in sight";
   // A click opens the picture as a step would, and the mark follows.
   QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->ItemRect(3).center());
   EXPECT_EQ(Doc()->GetPathName().toStdString(), img10);

@@ -165,14 +165,14 @@ void ThumbnailStrip::UpdateScrollRange() {
   scroll_->setSingleStep(CellWidth());
 }
 
-void ThumbnailStrip::ShowCurrent() {
+void ThumbnailStrip::ShowCurrent(bool centre) {
   if (current_ < 0) return;
   const int left = current_ * CellWidth();
   const int right = left + CellWidth();
-  if (left < scroll_->value()) {
-    scroll_->setValue(left);
-  } else if (right > scroll_->value() + width()) {
-    scroll_->setValue(right - width());
+  // A marked picture out of sight comes to the middle, with its neighbours
+  // on both sides; one in sight stays where it is.
+  if (centre || left < scroll_->value() || right > scroll_->value() + width()) {
+    scroll_->setValue(left + CellWidth() / 2 - width() / 2);
   }
 }
 
@@ -181,7 +181,8 @@ void ThumbnailStrip::resizeEvent(QResizeEvent* event) {
   const int bar = scroll_->sizeHint().height();
   scroll_->setGeometry(0, height() - bar, width(), bar);
   UpdateScrollRange();
-  ShowCurrent();
+  // What was in sight at the old width says little about the new one.
+  ShowCurrent(true);
   AskSoon();
 }
 

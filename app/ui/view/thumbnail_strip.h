@@ -73,8 +73,9 @@ class ThumbnailStrip : public QWidget {
   void OnFolderChanged();
   void OnOpening(bool opening);
   void UpdateScrollRange();
-  // Scrolls so that the marked picture shows.
-  void ShowCurrent();
+  // Scrolls so that the marked picture shows: in the middle when it was out
+  // of sight or `centre` says so.
+  void ShowCurrent(bool centre = false);
   // Asks for the pictures in sight and beside them, soon (once the events
   // of the moment, a paint among them, are done).
   void AskSoon();
