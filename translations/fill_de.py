@@ -104,6 +104,21 @@ GERMAN = {
     "Passed over.": "Übergangen.",
     "stopped": "angehalten",
     "not started": "nicht begonnen",
+    # What --remove-originals keeps, and why
+    "standard input is no file to remove": "die Standardeingabe ist keine Datei, die sich entfernen ließe",
+    "kept, since its KRN file holds one drawing of it":
+        "behalten, da ihre KRN-Datei nur eine Zeichnung davon enthält",
+    "kept, since its KRN file does not keep all it holds":
+        "behalten, da ihre KRN-Datei nicht alles bewahrt, was sie enthält",
+    "kept, since its KRN file does not keep its EXIF data (camera, date, place; "
+    "--even-with-exif removes it)":
+        "behalten, da ihre KRN-Datei ihre EXIF-Daten (Kamera, Datum, Ort) nicht bewahrt; "
+        "--even-with-exif entfernt sie",
+    "kept, since %1 does not read back": "behalten, da sich %1 nicht wieder lesen lässt",
+    "kept, since it does not read again": "behalten, da sie sich nicht noch einmal lesen lässt",
+    "kept, since %1 does not give the same pixels":
+        "behalten, da %1 nicht dieselben Pixel ergibt",
+    "kept, since it cannot be removed (%1)": "behalten, da sie sich nicht entfernen lässt (%1)",
     # Batch engines
     "Loading...": "Wird geladen...",
     "Saving...": "Wird gespeichert...",

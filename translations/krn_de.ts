@@ -509,5 +509,37 @@ KRN-Dateien.
         <source>the graphics module that metafiles and colour profiles need could not be loaded (%1)</source>
         <translation>das Grafikmodul, das Metadateien und Farbprofile brauchen, ließ sich nicht laden (%1)</translation>
     </message>
+    <message>
+        <source>standard input is no file to remove</source>
+        <translation>die Standardeingabe ist keine Datei, die sich entfernen ließe</translation>
+    </message>
+    <message>
+        <source>kept, since its KRN file holds one drawing of it</source>
+        <translation>behalten, da ihre KRN-Datei nur eine Zeichnung davon enthält</translation>
+    </message>
+    <message>
+        <source>kept, since its KRN file does not keep all it holds</source>
+        <translation>behalten, da ihre KRN-Datei nicht alles bewahrt, was sie enthält</translation>
+    </message>
+    <message>
+        <source>kept, since its KRN file does not keep its EXIF data (camera, date, place; --even-with-exif removes it)</source>
+        <translation>behalten, da ihre KRN-Datei ihre EXIF-Daten (Kamera, Datum, Ort) nicht bewahrt; --even-with-exif entfernt sie</translation>
+    </message>
+    <message>
+        <source>kept, since %1 does not read back</source>
+        <translation>behalten, da sich %1 nicht wieder lesen lässt</translation>
+    </message>
+    <message>
+        <source>kept, since it does not read again</source>
+        <translation>behalten, da sie sich nicht noch einmal lesen lässt</translation>
+    </message>
+    <message>
+        <source>kept, since %1 does not give the same pixels</source>
+        <translation>behalten, da %1 nicht dieselben Pixel ergibt</translation>
+    </message>
+    <message>
+        <source>kept, since it cannot be removed (%1)</source>
+        <translation>behalten, da sie sich nicht entfernen lässt (%1)</translation>
+    </message>
 </context>
 </TS>
