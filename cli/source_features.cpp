@@ -2,24 +2,40 @@
 
 #include <vector>
 
+#include "cli/tool_text.h"
+
 namespace cli {
 
 std::string DroppedNote(const ImageProbe& features) {
-  // Each with the verb that follows it alone.
-  std::vector<std::pair<std::string, const char*>> dropped;
-  if (features.transparency) dropped.emplace_back("its transparency", "is");
-  if (features.sixteenBit) dropped.emplace_back("its 16-bit samples", "are");
-  if (features.animation) dropped.emplace_back("its animation", "is");
-  if (dropped.empty()) return {};
-  std::string what = dropped[0].first;
-  for (std::size_t i = 1; i < dropped.size(); ++i) {
-    what += (i + 1 == dropped.size() ? " and " : ", ") + dropped[i].first;
-  }
-  what += dropped.size() == 1 ? std::string(" ") + dropped[0].second : std::string(" are");
-  return what + (features.animation
-                     ? " not kept (a KRN file holds one picture of 8-bit red, green and blue "
-                       "only: the first frame)"
-                     : " not kept (a KRN file holds 8-bit red, green and blue only)");
+  // One whole sentence for each set of what is dropped, indexed by its bits
+  // (transparency 1, 16-bit samples 2, animation 4), so that each can be
+  // translated as a whole.
+  static const char* const kNotes[] = {
+      nullptr,
+      KORRIN_TEXT("krn",
+                  "its transparency is not kept (a KRN file holds 8-bit red, green and blue only)"),
+      KORRIN_TEXT("krn",
+                  "its 16-bit samples are not kept (a KRN file holds 8-bit red, green and blue "
+                  "only)"),
+      KORRIN_TEXT("krn",
+                  "its transparency and its 16-bit samples are not kept (a KRN file holds 8-bit "
+                  "red, green and blue only)"),
+      KORRIN_TEXT("krn",
+                  "its animation is not kept (a KRN file holds one picture of 8-bit red, green "
+                  "and blue only: the first frame)"),
+      KORRIN_TEXT("krn",
+                  "its transparency and its animation are not kept (a KRN file holds one picture "
+                  "of 8-bit red, green and blue only: the first frame)"),
+      KORRIN_TEXT("krn",
+                  "its 16-bit samples and its animation are not kept (a KRN file holds one "
+                  "picture of 8-bit red, green and blue only: the first frame)"),
+      KORRIN_TEXT("krn",
+                  "its transparency, its 16-bit samples and its animation are not kept (a KRN "
+                  "file holds one picture of 8-bit red, green and blue only: the first frame)"),
+  };
+  const int which = (features.transparency ? 1 : 0) | (features.sixteenBit ? 2 : 0) |
+                    (features.animation ? 4 : 0);
+  return which == 0 ? std::string() : ToolText(kNotes[which]);
 }
 
 std::string DroppedJson(const ImageProbe& features) {

@@ -104,6 +104,21 @@ GERMAN = {
     "Passed over.": "Übergangen.",
     "stopped": "angehalten",
     "not started": "nicht begonnen",
+    # What a KRN file does not keep of a picture
+    "its transparency is not kept (a KRN file holds 8-bit red, green and blue only)":
+        "ihre Transparenz bleibt nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)",
+    "its 16-bit samples are not kept (a KRN file holds 8-bit red, green and blue only)":
+        "ihre 16-Bit-Werte bleiben nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)",
+    "its transparency and its 16-bit samples are not kept (a KRN file holds 8-bit red, green and blue only)":
+        "ihre Transparenz und ihre 16-Bit-Werte bleiben nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)",
+    "its animation is not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)":
+        "ihre Animation bleibt nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)",
+    "its transparency and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)":
+        "ihre Transparenz und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)",
+    "its 16-bit samples and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)":
+        "ihre 16-Bit-Werte und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)",
+    "its transparency, its 16-bit samples and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)":
+        "ihre Transparenz, ihre 16-Bit-Werte und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)",
     # What --remove-originals keeps, and why
     "standard input is no file to remove": "die Standardeingabe ist keine Datei, die sich entfernen ließe",
     "kept, since its KRN file holds one drawing of it":

@@ -541,5 +541,33 @@ KRN-Dateien.
         <source>kept, since it cannot be removed (%1)</source>
         <translation>behalten, da sie sich nicht entfernen lässt (%1)</translation>
     </message>
+    <message>
+        <source>its transparency is not kept (a KRN file holds 8-bit red, green and blue only)</source>
+        <translation>ihre Transparenz bleibt nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)</translation>
+    </message>
+    <message>
+        <source>its 16-bit samples are not kept (a KRN file holds 8-bit red, green and blue only)</source>
+        <translation>ihre 16-Bit-Werte bleiben nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)</translation>
+    </message>
+    <message>
+        <source>its transparency and its 16-bit samples are not kept (a KRN file holds 8-bit red, green and blue only)</source>
+        <translation>ihre Transparenz und ihre 16-Bit-Werte bleiben nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)</translation>
+    </message>
+    <message>
+        <source>its animation is not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)</source>
+        <translation>ihre Animation bleibt nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)</translation>
+    </message>
+    <message>
+        <source>its transparency and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)</source>
+        <translation>ihre Transparenz und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)</translation>
+    </message>
+    <message>
+        <source>its 16-bit samples and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)</source>
+        <translation>ihre 16-Bit-Werte und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)</translation>
+    </message>
+    <message>
+        <source>its transparency, its 16-bit samples and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)</source>
+        <translation>ihre Transparenz, ihre 16-Bit-Werte und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)</translation>
+    </message>
 </context>
 </TS>

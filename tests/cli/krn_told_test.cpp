@@ -104,7 +104,7 @@ TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) 
   EXPECT_TRUE(fs::exists(photo)) << "its camera and date are not in the KRN file";
   EXPECT_TRUE(Has(run.err, photo + ": kept, since its KRN file does not keep its EXIF data"))
       << run.err;
-  // Why a file stays is said in the user's language.
+  // What is lost and why a file stays are said in the user's language.
   std::map<std::string, std::string> german = env_;
   german["LANGUAGE"] = "de";
   run = RunTool({"encrypt", photo, transparent, "-o", Dir("de"), "--password-file", File("pw"),
@@ -114,6 +114,7 @@ TEST_F(KrnToolReadProblemTest, OriginalsGoOnlyOnceTheirKrnFileGivesTheirPixels) 
   EXPECT_TRUE(Has(run.err, photo + ": behalten, da ihre KRN-Datei ihre EXIF-Daten")) << run.err;
   EXPECT_TRUE(Has(run.err, transparent + ": behalten, da ihre KRN-Datei nicht alles bewahrt"))
       << run.err;
+  EXPECT_TRUE(Has(run.err, transparent + ": ihre Transparenz bleibt nicht erhalten")) << run.err;
   // Only when asked for.
   run = Tool({"encrypt", photo, "-o", Dir("again"), "--password-file", File("pw"),
               "--remove-originals", "--even-with-exif"});
