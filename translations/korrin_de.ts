@@ -1480,6 +1480,73 @@ Prüfen Sie Ihr Passwort.</translation>
     </message>
 </context>
 <context>
+    <name>ImageTypes</name>
+    <message>
+        <source>Korrin Files (*.KRN)</source>
+        <translation>Korrin-Dateien (*.KRN)</translation>
+    </message>
+    <message>
+        <source>Windows BMP Files (*.BMP)</source>
+        <translation>Windows-BMP-Dateien (*.BMP)</translation>
+    </message>
+    <message>
+        <source>JPEG Files (*.JPG)</source>
+        <translation>JPEG-Dateien (*.JPG)</translation>
+    </message>
+    <message>
+        <source>ZSoft PCX Files (*.PCX)</source>
+        <translation>ZSoft-PCX-Dateien (*.PCX)</translation>
+    </message>
+    <message>
+        <source>PNG Files (*.PNG)</source>
+        <translation>PNG-Dateien (*.PNG)</translation>
+    </message>
+    <message>
+        <source>Targa TGA Files (*.TGA)</source>
+        <translation>Targa-TGA-Dateien (*.TGA)</translation>
+    </message>
+    <message>
+        <source>TIFF Files (*.TIF)</source>
+        <translation>TIFF-Dateien (*.TIF)</translation>
+    </message>
+    <message>
+        <source>GIF Files (*.GIF)</source>
+        <translation>GIF-Dateien (*.GIF)</translation>
+    </message>
+    <message>
+        <source>Placeable Metafiles (*.WMF)</source>
+        <translation>Platzierbare Metadateien (*.WMF)</translation>
+    </message>
+    <message>
+        <source>WebP Files (*.WEBP)</source>
+        <translation>WebP-Dateien (*.WEBP)</translation>
+    </message>
+    <message>
+        <source>HEIF Files (*.HEIC)</source>
+        <translation>HEIF-Dateien (*.HEIC)</translation>
+    </message>
+    <message>
+        <source>AVIF Files (*.AVIF)</source>
+        <translation>AVIF-Dateien (*.AVIF)</translation>
+    </message>
+    <message>
+        <source>JPEG XL Files (*.JXL)</source>
+        <translation>JPEG-XL-Dateien (*.JXL)</translation>
+    </message>
+    <message>
+        <source>Korrin Sealed Files (*.KRS)</source>
+        <translation>Versiegelte Korrin-Dateien (*.KRS)</translation>
+    </message>
+    <message>
+        <source>Image Files (%1)</source>
+        <translation>Bilddateien (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Alle Dateien (*.*)</translation>
+    </message>
+</context>
+<context>
     <name>KrnReadProblem</name>
     <message>
         <source>The password does not fit this file.</source>

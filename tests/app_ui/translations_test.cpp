@@ -13,6 +13,7 @@
 #include <QTranslator>
 
 #include "app/core/image/image_error_box.h"
+#include "app/core/image/image_types.h"
 #include "app/core/image/unreadable_file.h"
 #include "app/core/translated_text.h"
 #include "app/ui/desktop/file_type_registration.h"
@@ -70,6 +71,13 @@ TEST_F(TranslationsTest, GermanTextsReplaceTheEnglishOnes) {
   EXPECT_EQ(ImageErrorMessage("a.krn", kErrKrnDecompress, false, ReadDetails{0, 6}),
             "a.krn\nFehler: Die Datei ist beschädigt: Ihr Passwort passt (ihr Kopf lässt sich "
             "lesen), aber Zeile 7 lässt sich nicht entpacken.");
+
+  // The file types the save dialog offers.
+  const std::vector<ImageFileFilter> types = ImageFileFilters(ImageFileDialog::Save);
+  ASSERT_GT(types.size(), 2U);
+  EXPECT_EQ(types.front().text.rfind("Bilddateien (krn,", 0), 0U) << types.front().text;
+  EXPECT_EQ(types[1].text, "Korrin-Dateien (*.KRN)");
+  EXPECT_EQ(types.back().text, "Alle Dateien (*.*)");
 
   // What a file no reader takes holds, in one sentence of the catalogue.
   {

@@ -10,8 +10,10 @@
 #include <cstdio>
 
 #include "app/core/files/path_helpers.h"
+#include "app/core/translated_text.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/atomic_file.h"
+#include "platform/translatable_text.h"
 #include "protect/sealed/sealed_format.h"
 
 namespace {
@@ -35,35 +37,38 @@ constexpr std::array<std::string_view, 1> kSealedExtensions = {"krs"};
 constexpr std::array<ImageTypeInfo, 14> kImageTypes = {{
     // code, name, extensions, scanned, filter text, read, write, in save list, slide-show flag,
     // MIME type
-    {kImageTypeKrn, "KRN", kKrnExtensions, 1, "Korrin Files (*.KRN)", true, true, true,
-     &FormatFlags::krn, "application/x-korrin"},
-    {kImageTypeBmp, "BMP", kBmpExtensions, 1, "Windows BMP Files (*.BMP)", true, true, true,
+    {kImageTypeKrn, "KRN", kKrnExtensions, 1, KORRIN_TEXT("ImageTypes", "Korrin Files (*.KRN)"),
+     true, true, true, &FormatFlags::krn, "application/x-korrin"},
+    {kImageTypeBmp, "BMP", kBmpExtensions, 1,
+     KORRIN_TEXT("ImageTypes", "Windows BMP Files (*.BMP)"), true, true, true,
      &FormatFlags::bmp, "image/bmp"},
-    {kImageTypeJpeg, "JPG", kJpegExtensions, 2, "JPEG Files (*.JPG)", true, true, true,
-     &FormatFlags::jpg, "image/jpeg"},
-    {kImageTypePcx, "PCX", kPcxExtensions, 1, "ZSoft PCX Files (*.PCX)", true, true, true,
-     &FormatFlags::pcx, "image/vnd.zbrush.pcx"},
-    {kImageTypePng, "PNG", kPngExtensions, 1, "PNG Files (*.PNG)", true, true, true,
-     &FormatFlags::png, "image/png"},
-    {kImageTypeTga, "TGA", kTgaExtensions, 1, "Targa TGA Files (*.TGA)", true, true, true,
-     &FormatFlags::tga, "image/x-tga"},
-    {kImageTypeTiff, "TIF", kTiffExtensions, 1, "TIFF Files (*.TIF)", true, true, true,
-     &FormatFlags::tif, "image/tiff"},
-    {kImageTypeGif, "GIF", kGifExtensions, 1, "GIF Files (*.GIF)", true, true, false,
-     &FormatFlags::gif, "image/gif"},
-    {kImageTypeMetafile, "WMF", kMetafileExtensions, 1, "Placeable Metafiles (*.WMF)", true,
-     false, false, &FormatFlags::wmf, "image/wmf"},
-    {kImageTypeWebp, "WEBP", kWebpExtensions, 1, "WebP Files (*.WEBP)", true, true, true,
-     &FormatFlags::webp, "image/webp"},
-    {kImageTypeHeif, "HEIC", kHeifExtensions, 3, "HEIF Files (*.HEIC)", true, false, false,
-     &FormatFlags::heif, "image/heic"},
-    {kImageTypeAvif, "AVIF", kAvifExtensions, 1, "AVIF Files (*.AVIF)", true, false, false,
-     &FormatFlags::avif, "image/avif"},
-    {kImageTypeJxl, "JXL", kJxlExtensions, 1, "JPEG XL Files (*.JXL)", true, false, false,
-     &FormatFlags::jxl, "image/jxl"},
+    {kImageTypeJpeg, "JPG", kJpegExtensions, 2, KORRIN_TEXT("ImageTypes", "JPEG Files (*.JPG)"),
+     true, true, true, &FormatFlags::jpg, "image/jpeg"},
+    {kImageTypePcx, "PCX", kPcxExtensions, 1, KORRIN_TEXT("ImageTypes", "ZSoft PCX Files (*.PCX)"),
+     true, true, true, &FormatFlags::pcx, "image/vnd.zbrush.pcx"},
+    {kImageTypePng, "PNG", kPngExtensions, 1, KORRIN_TEXT("ImageTypes", "PNG Files (*.PNG)"),
+     true, true, true, &FormatFlags::png, "image/png"},
+    {kImageTypeTga, "TGA", kTgaExtensions, 1, KORRIN_TEXT("ImageTypes", "Targa TGA Files (*.TGA)"),
+     true, true, true, &FormatFlags::tga, "image/x-tga"},
+    {kImageTypeTiff, "TIF", kTiffExtensions, 1, KORRIN_TEXT("ImageTypes", "TIFF Files (*.TIF)"),
+     true, true, true, &FormatFlags::tif, "image/tiff"},
+    {kImageTypeGif, "GIF", kGifExtensions, 1, KORRIN_TEXT("ImageTypes", "GIF Files (*.GIF)"),
+     true, true, false, &FormatFlags::gif, "image/gif"},
+    {kImageTypeMetafile, "WMF", kMetafileExtensions, 1,
+     KORRIN_TEXT("ImageTypes", "Placeable Metafiles (*.WMF)"), true, false, false,
+     &FormatFlags::wmf, "image/wmf"},
+    {kImageTypeWebp, "WEBP", kWebpExtensions, 1, KORRIN_TEXT("ImageTypes", "WebP Files (*.WEBP)"),
+     true, true, true, &FormatFlags::webp, "image/webp"},
+    {kImageTypeHeif, "HEIC", kHeifExtensions, 3, KORRIN_TEXT("ImageTypes", "HEIF Files (*.HEIC)"),
+     true, false, false, &FormatFlags::heif, "image/heic"},
+    {kImageTypeAvif, "AVIF", kAvifExtensions, 1, KORRIN_TEXT("ImageTypes", "AVIF Files (*.AVIF)"),
+     true, false, false, &FormatFlags::avif, "image/avif"},
+    {kImageTypeJxl, "JXL", kJxlExtensions, 1, KORRIN_TEXT("ImageTypes", "JPEG XL Files (*.JXL)"),
+     true, false, false, &FormatFlags::jxl, "image/jxl"},
     // Shown or not with KRN files, under the one switch of protected files.
-    {kImageTypeSealed, "KRS", kSealedExtensions, 1, "Korrin Sealed Files (*.KRS)", true, true,
-     true, &FormatFlags::krn, "application/x-korrin-sealed"},
+    {kImageTypeSealed, "KRS", kSealedExtensions, 1,
+     KORRIN_TEXT("ImageTypes", "Korrin Sealed Files (*.KRS)"), true, true, true,
+     &FormatFlags::krn, "application/x-korrin-sealed"},
 }};
 // clang-format on
 
@@ -228,22 +233,25 @@ std::vector<ImageFileFilter> ImageFileFilters(ImageFileDialog dialog) {
       if (aKrn != bKrn) return aKrn;
       return a->name < b->name;
     });
-    ImageFileFilter all{"Image Files (", ""};
+    std::string types;
+    ImageFileFilter all;
     for (std::size_t i = 0; i < named.size(); ++i) {
       if (i > 0) {
-        all.text += ',';
+        types += ',';
         all.patterns += ';';
       }
-      all.text += Lower(named[i]->name);
+      types += Lower(named[i]->name);
       all.patterns += FilterPattern(*named[i], dialog);
     }
-    all.text += ')';
+    all.text = Translated("ImageTypes", KORRIN_TEXT("ImageTypes", "Image Files (%1)"), types);
     filters.push_back(std::move(all));
   }
   for (const ImageTypeInfo* type : listed) {
-    filters.push_back({std::string(type->filterText), FilterPattern(*type, dialog)});
+    filters.push_back(
+        {Translated("ImageTypes", std::string(type->filterText)), FilterPattern(*type, dialog)});
   }
-  filters.push_back({"All files (*.*)", "*.*"});
+  filters.push_back(
+      {Translated("ImageTypes", KORRIN_TEXT("ImageTypes", "All files (*.*)")), "*.*"});
   return filters;
 }
 
