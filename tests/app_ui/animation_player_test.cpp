@@ -13,6 +13,7 @@
 #include "app/ui/view/korrin_view.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(AnimationPlayerTest, PauseHoldsTheFrameAndStepGoesOnByOne) {
   player->TogglePause();
   EXPECT_FALSE(player->Paused());
   // The timer goes on from the frame stepped to.
-  QTRY_COMPARE_WITH_TIMEOUT(player->FrameIndex(), 1, 5000);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return player->FrameIndex() == 1; }, 5000));
 }
 
 class AnimatedViewTest : public AppUiTest {
@@ -153,7 +154,7 @@ TEST_F(AnimatedViewTest, AnAnimatedFilePlaysAndTheKeysHoldAndStepIt) {
   EXPECT_EQ(player->FrameCount(), 2);
   EXPECT_EQ(player->Frame().size(), QSize(48, 32));
   // The frames follow each other on their own.
-  QTRY_COMPARE_WITH_TIMEOUT(player->FrameIndex(), 1, 5000);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return player->FrameIndex() == 1; }, 5000));
 
   Key(Qt::Key_Space);
   EXPECT_TRUE(player->Paused());

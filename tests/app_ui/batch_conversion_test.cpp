@@ -29,6 +29,7 @@
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/wait_until.h"
 
 namespace fs = std::filesystem;
 
@@ -508,7 +509,7 @@ TEST_F(BatchConversionTest, ClosingTheWindowDuringABatchCancelsItThenCloses) {
   closer.stop();
   EXPECT_TRUE(closed);
   EXPECT_FALSE(fs::exists(Out("z_after.krn")));
-  QTRY_VERIFY(!Frame()->isVisible());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return !Frame()->isVisible(); }));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/ui/controls/caption_painter.h"
 #include "app/ui/controls/window_edge_grip.h"
 #include "tests/support/app_ui_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -232,10 +233,10 @@ TEST_F(CaptionWindowTest, CaptionButtonsCloseMaximiseAndMinimise) {
   EXPECT_EQ(caption->ButtonAt(layout.icon.center()), std::nullopt);
 
   QTest::mouseClick(caption, Qt::LeftButton, {}, layout.maximize->center());
-  QTRY_VERIFY(Frame()->isMaximized());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return Frame()->isMaximized(); }));
   EXPECT_EQ(caption->ButtonAt(layout.maximize->center()), CaptionButton::Restore);
   QTest::mouseClick(caption, Qt::LeftButton, {}, layout.maximize->center());
-  QTRY_VERIFY(!Frame()->isMaximized());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return !Frame()->isMaximized(); }));
 
   // A press that leaves the button before it is released does nothing.
   QTest::mousePress(caption, Qt::LeftButton, {}, layout.close.center());
@@ -244,7 +245,7 @@ TEST_F(CaptionWindowTest, CaptionButtonsCloseMaximiseAndMinimise) {
   EXPECT_TRUE(Frame()->isVisible());
 
   QTest::mouseClick(caption, Qt::LeftButton, {}, layout.close.center());
-  QTRY_VERIFY(!Frame()->isVisible());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return !Frame()->isVisible(); }));
 }
 
 TEST(CaptionLayout, ButtonsAndTextArea) {

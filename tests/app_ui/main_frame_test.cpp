@@ -16,6 +16,7 @@
 #include "app/ui/shell/command_ids.h"
 #include "app/ui/shell/command_table.h"
 #include "tests/support/app_ui_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ TEST_F(MainFrameTest, CommandsRunThroughTheChain) {
   EXPECT_EQ(messages_.size(), 1u);
 
   Trigger("appExit");
-  QTRY_VERIFY(!Frame()->isVisible());
+  ASSERT_TRUE(uitest::WaitUntil([&] { return !Frame()->isVisible(); }));
 }
 
 TEST_F(MainFrameTest, PasswordManagerCommandsSetTheOffFlag) {

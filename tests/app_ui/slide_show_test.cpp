@@ -20,6 +20,7 @@
 #include "tests/support/app_ui_dialog_actions.h"
 #include "tests/support/app_ui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(SlideShowTest, KrnPromptInterruptsTheShowOnceWhileTheTimerTicks) {
   });
   Trigger("slideShowBegin");
   EXPECT_EQ(Shown(), Q(folder / "a.png"));
-  QTRY_COMPARE_WITH_TIMEOUT(Shown(), Q(folder / "b.krn"), 5000);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return Shown() == Q(folder / "b.krn"); }, 5000));
   EXPECT_EQ(promptsOpen, 1);
   EXPECT_EQ(dialogs_.size(), 1u) << "exactly one prompt";
   EXPECT_GE(ticksDuringPrompt, 10);

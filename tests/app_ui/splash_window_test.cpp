@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 
 #include "tests/support/app_ui_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(SplashTest, ShownWithoutArgumentsForItsTime) {
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
   EXPECT_EQ(splash->size(), QSize(420, 260)) << "the size of bitmap 102";
-  QTRY_VERIFY_WITH_TIMEOUT(CSplashWindow::Current() == nullptr, 10000);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return CSplashWindow::Current() == nullptr; }, 10000));
   EXPECT_GE(clock.elapsed(), CSplashWindow::kDisplayMilliseconds - 5);
 }
 
@@ -48,7 +49,7 @@ TEST_F(SplashTest, FirstKeyTakesItAwayAndIsSwallowed) {
 
   QTest::keyClick(view, Qt::Key_A);
   EXPECT_EQ(counter.keys, 0) << "swallowed";
-  QTRY_VERIFY(CSplashWindow::Current() == nullptr);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return CSplashWindow::Current() == nullptr; }));
 
   QTest::keyClick(view, Qt::Key_B);
   EXPECT_EQ(counter.keys, 1) << "the next key arrives";
@@ -63,7 +64,7 @@ TEST_F(SplashTest, FirstClickTakesItAwayAndIsSwallowed) {
   view->installEventFilter(&counter);
   QTest::mouseClick(view, Qt::LeftButton);
   EXPECT_EQ(counter.clicks, 0);
-  QTRY_VERIFY(CSplashWindow::Current() == nullptr);
+  ASSERT_TRUE(uitest::WaitUntil([&] { return CSplashWindow::Current() == nullptr; }));
   QTest::mouseClick(view, Qt::RightButton);
   EXPECT_EQ(counter.clicks, 1);
   view->removeEventFilter(&counter);
