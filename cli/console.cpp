@@ -1,4 +1,5 @@
 #include "cli/console.h"
+#include "app/core/translated_text.h"
 #include "cli/tool_text.h"
 #include "imagelib/core/image_error.h"
 
@@ -116,7 +117,8 @@ void Console::Draw() {
 }
 
 std::string ErrorText(ImageError code, int systemError) {
-  std::string text = OneLine(ImageErrorText(code));
+  // The library's texts are in the viewer's catalogue.
+  std::string text = OneLine(Translated("ImageError", ImageErrorText(code)));
   if (systemError != 0) text += " (" + std::string(std::strerror(systemError)) + ")";
   // A KRN row must compress into twice its own size, which rows of one or
   // two pixels cannot: the only way this error comes about in practice.

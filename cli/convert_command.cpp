@@ -22,6 +22,7 @@
 #include "cli/terminal.h"
 #include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
+#include "cli/tool_text.h"
 #include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/owner_name.h"
@@ -214,8 +215,8 @@ int RunConvert(const ToolOptions& options) {
   if (endedEarly && options.strict) return Failed(source.name, kErrReadFile);
   const bool reduced = outType == kImageTypeGif && image.HasMoreColoursThan(256);
   if ((status = Write(options, image, source, out, outType)) != kGoOn) return status;
-  if (reduced) console.Note(source.name + ": " + kGifReductionNote);
-  if (endedEarly) console.Note(source.name + ": " + kEndedEarlyNote);
+  if (reduced) console.Note(source.name + ": " + ToolText(kGifReductionNote));
+  if (endedEarly) console.Note(source.name + ": " + ToolText(kEndedEarlyNote));
   if (Interrupted()) return kExitInterrupted;
   if (outType == kImageTypeKrn) {
     const std::string note =

@@ -28,6 +28,7 @@
 #include "app/core/image/unreadable_file.h"
 #include "app/core/password_manager.h"
 #include "app/core/settings/settings_store.h"
+#include "app/core/translated_text.h"
 #include "cli/console.h"
 #include "cli/graphics_module.h"
 #include "cli/interrupt.h"
@@ -349,8 +350,13 @@ sealed::Options RunOptions() {
   return options;
 }
 
+// A sealed file's status in the user's language, from the viewer's catalogue.
+std::string StatusWords(sealed::Status status) {
+  return Translated("SealedStatus", sealed::StatusText(status));
+}
+
 std::string SealedText(sealed::Status status, int systemError) {
-  std::string text = sealed::StatusText(status);
+  std::string text = StatusWords(status);
   if (systemError != 0) text += " (" + SystemText(systemError) + ")";
   return text;
 }
@@ -654,7 +660,7 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
   const sealed::Status derived = sealed::MasterKey::DeriveNew(*password, sealed::kDefaultCost, key);
   protect::SecureWipe(*password);
   if (derived != sealed::Status::Ok) {
-    console.Message(std::string("cannot derive the key: ") + sealed::StatusText(derived));
+    console.Message(std::string("cannot derive the key: ") + StatusWords(derived));
     return kExitFailed;
   }
   if (options.addToManager && manager.IsLoggedIn()) {
@@ -728,7 +734,7 @@ bool PrintSealedInfo(const std::string& path, bool json) {
     if (status == sealed::Status::Ok && header.FileBytes() != source.Size()) {
       status = sealed::Status::Damaged;
     }
-    if (error.empty() && status != sealed::Status::Ok) error = sealed::StatusText(status);
+    if (error.empty() && status != sealed::Status::Ok) error = StatusWords(status);
   }
   const bool ok = status == sealed::Status::Ok;
   if (json) {
@@ -853,7 +859,7 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
         sealed::MasterKey::DeriveNew(*password, sealed::kDefaultCost, key);
     protect::SecureWipe(*password);
     if (derived != sealed::Status::Ok) {
-      console.Message(std::string("cannot derive the key: ") + sealed::StatusText(derived));
+      console.Message(std::string("cannot derive the key: ") + StatusWords(derived));
       return kExitFailed;
     }
     sealed::Metadata metadata = fromSealed ? restored.metadata()

@@ -127,8 +127,8 @@ void TerminalBatchUi::FileFinished(const BatchFileResult& result) {
         break;
       }
       ++counts_.converted;
-      if (result.endedEarly) Console::Get().Note(source + ": " + kEndedEarlyNote);
-      if (result.coloursReduced) Console::Get().Note(source + ": " + kGifReductionNote);
+      if (result.endedEarly) Console::Get().Note(source + ": " + ToolText(kEndedEarlyNote));
+      if (result.coloursReduced) Console::Get().Note(source + ": " + ToolText(kGifReductionNote));
       if (const std::string from = MovedFrom(result); !from.empty()) {
         const char* why =
             !result.renamedFrom.empty() && result.takenBy == BatchNameTaken::ByThisRun

@@ -11,6 +11,7 @@
 #include "app/core/image/image_save_options.h"
 #include "app/core/image/image_types.h"
 #include "cli/tool_options.h"
+#include "platform/translatable_text.h"
 #include "protect/password_key.h"
 
 class PasswordManager;
@@ -73,12 +74,13 @@ class MadeFolders {
 
 // What a GIF file written from a picture of more than 256 colours lost.
 inline constexpr const char* kGifReductionNote =
-    "reduced to the 256 colours a GIF file holds (PNG keeps them all)";
+    KORRIN_TEXT("krn", "reduced to the 256 colours a GIF file holds (PNG keeps them all)");
 
 // What a picture converted from a file that ends early holds.
 inline constexpr const char* kEndedEarlyNote =
-    "the file ends early: the part of the picture it lacks is the reader's fill (--strict "
-    "refuses such files)";
+    KORRIN_TEXT("krn",
+                "the file ends early: the part of the picture it lacks is the reader's fill "
+                "(--strict refuses such files)");
 
 // The message of an image refused by the pixel limit: its size when known
 // (0 x 0 otherwise), the limit, and how to raise it.

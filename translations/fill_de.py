@@ -104,6 +104,12 @@ GERMAN = {
     "Passed over.": "Übergangen.",
     "stopped": "angehalten",
     "not started": "nicht begonnen",
+    "reduced to the 256 colours a GIF file holds (PNG keeps them all)":
+        "auf die 256 Farben reduziert, die eine GIF-Datei fasst (PNG behält sie alle)",
+    "the file ends early: the part of the picture it lacks is the reader's fill "
+    "(--strict refuses such files)":
+        "die Datei endet zu früh: Was dem Bild fehlt, ist die Füllung des Lesers "
+        "(--strict weist solche Dateien ab)",
     # What a KRN file does not keep of a picture
     "its transparency is not kept (a KRN file holds 8-bit red, green and blue only)":
         "ihre Transparenz bleibt nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)",

@@ -569,5 +569,13 @@ KRN-Dateien.
         <source>its transparency, its 16-bit samples and its animation are not kept (a KRN file holds one picture of 8-bit red, green and blue only: the first frame)</source>
         <translation>ihre Transparenz, ihre 16-Bit-Werte und ihre Animation bleiben nicht erhalten (eine KRN-Datei enthält nur ein Bild in Rot, Grün und Blau mit je 8 Bit: das erste)</translation>
     </message>
+    <message>
+        <source>reduced to the 256 colours a GIF file holds (PNG keeps them all)</source>
+        <translation>auf die 256 Farben reduziert, die eine GIF-Datei fasst (PNG behält sie alle)</translation>
+    </message>
+    <message>
+        <source>the file ends early: the part of the picture it lacks is the reader&apos;s fill (--strict refuses such files)</source>
+        <translation>die Datei endet zu früh: Was dem Bild fehlt, ist die Füllung des Lesers (--strict weist solche Dateien ab)</translation>
+    </message>
 </context>
 </TS>

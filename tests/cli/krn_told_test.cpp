@@ -201,5 +201,34 @@ TEST_F(KrnToolReadProblemTest, AnImageThatEndsEarlyIsSaidAndStrictRefusesIt) {
   EXPECT_FALSE(fs::exists(Out("strict.png")));
 }
 
+TEST_F(KrnToolReadProblemTest, TheLibrarysAndTheSealedFormatsWordsAreSaidInGerman) {
+  if (testpaths::TestData().empty()) GTEST_SKIP() << "test corpus not present";
+  const std::string photo = Corpus("jpeg/pillow-flower.jpg", "photo.jpg");
+  const std::string jpeg = Bytes(photo);
+  WriteText(In("cut.jpg"), jpeg.substr(0, jpeg.size() * 2 / 3));
+  WriteText(In("stub.jpg"), jpeg.substr(0, 4) + std::string(60, '\0'));
+  ASSERT_EQ(
+      Tool({"encrypt", "--sealed", photo, "-o", Dir("out"), "--password-file", File("pw")}).status,
+      0);
+  const std::string sealed = Bytes(Out("photo.jpg.krs"));
+  WriteText(In("cut.krs"), sealed.substr(0, sealed.size() / 2));
+  std::map<std::string, std::string> german = env_;
+  german["LANGUAGE"] = "de";
+  const struct {
+    std::vector<std::string> args;
+    std::string told;
+  } cases[] = {
+      {{"convert", In("cut.jpg"), Out("cut.png")},
+       In("cut.jpg") + ": die Datei endet zu früh: Was dem Bild fehlt"},
+      {{"convert", In("stub.jpg"), Out("stub.png")}, In("stub.jpg") + ": Ungültige JPG-Datei"},
+      {{"decrypt", In("cut.krs"), "-o", Dir("back"), "--password-file", File("pw")},
+       In("cut.krs") + ": die versiegelte Datei ist beschädigt oder verändert"},
+  };
+  for (const auto& c : cases) {
+    const ToolRun run = RunTool(c.args, german, "");
+    EXPECT_TRUE(Has(run.err, c.told)) << run.err;
+  }
+}
+
 }  // namespace
 }  // namespace tooltest
