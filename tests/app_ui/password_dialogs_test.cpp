@@ -64,6 +64,13 @@ TEST_F(PasswordDialogsTest, FilePasswordDialogRefusesAnEmptyPassword) {
   EXPECT_EQ(notFound.windowTitle(), "Password Not Found by Pwd Manager");
 }
 
+TEST_F(PasswordDialogsTest, TabGoesFromANewPasswordToItsConfirmation) {
+  CFilePasswordDialog dialog(nullptr, false, true);
+  ASSERT_NE(dialog.ConfirmEdit(), nullptr);
+  EXPECT_EQ(dialog.PasswordEdit()->nextInFocusChain(), dialog.ConfirmEdit());
+  EXPECT_EQ(dialog.ConfirmEdit()->nextInFocusChain(), dialog.RememberBox());
+}
+
 TEST_F(PasswordDialogsTest, ThePasswordIsRememberedOnlyWhileAsked) {
   std::string password;
   // Remembered: the next prompt starts with it, ticked.

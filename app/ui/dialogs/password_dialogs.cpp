@@ -144,6 +144,9 @@ CFilePasswordDialog::CFilePasswordDialog(QWidget* parent, bool notFound, bool ne
     confirmLabel->setBuddy(confirm_);
     fields->addWidget(confirmLabel, 1, 0);
     fields->addWidget(confirm_, 1, 1);
+    // Tab goes from the password to its confirmation, as the boxes stand.
+    setTabOrder(password_, confirm_);
+    setTabOrder(confirm_, remember_);
   }
   fields->addWidget(remember_, fields->rowCount(), 1);
 
