@@ -1,14 +1,10 @@
 // Arbitrary bytes read as a AVIF file: the reader keeps the contract of every
 // reader (fuzz_support.h), the probe of the same bytes returns, and the
 // frames of the bytes as an animation decode or fail with its codes.
-#include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "imagelib/codecs/avif/avif_frames.h"
 #include "imagelib/codecs/avif/avif_reader.h"
-#include "imagelib/core/image_memory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::CheckImageReader(
@@ -18,28 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ReadAVIF);
   const CodecProbe probe = ProbeAVIF(fuzzsupport::WriteInput(data, size, ".avif").c_str());
   if (probe.ok && (probe.width < 0 || probe.height < 0)) std::abort();
-  // The same bytes as an animation: twice through its first frames, on a
-  // canvas of a size the fuzzer can hold.
-  SetMaxImagePixels(std::uint64_t{1} << 20);
-  ImageError error = kErrNone;
-  std::unique_ptr<AnimationFrames> frames =
-      OpenAVIFAnimation(std::vector<std::uint8_t>(data, data + size), &error);
-  SetMaxImagePixels(kDefaultMaxImagePixels);
-  if (!frames) {
-    if (error != kErrInvalidAvif && error != kErrTooManyPixels && error != kErrNoMemory &&
-        error != kErrUnsupportedFeature) {
-      std::abort();
-    }
-    return 0;
-  }
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frames->width()) * frames->height() * 3);
-  const int shown = std::min(frames->frameCount(), 8);
-  for (int i = 0; i < 2 * shown; ++i) {
-    int delay = 0;
-    if (i == shown) frames->Rewind();
-    const ImageError next = frames->Next(rgb.data(), &delay);
-    if (next != kErrNone && next != kErrInvalidAvif && next != kErrNoMemory) std::abort();
-    if (next != kErrNone) break;
-  }
+  // The same bytes as an animation.
+  fuzzsupport::CheckAnimation(data, size, OpenAVIFAnimation,
+                              {kErrInvalidAvif, kErrNoMemory, kErrUnsupportedFeature},
+                              {kErrInvalidAvif, kErrNoMemory});
   return 0;
 }

@@ -5,14 +5,19 @@
 #pragma once
 
 #include <unistd.h>
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "imagelib/codecs/animation_frames.h"
+#include "imagelib/core/image_memory.h"
 #include "imagelib/core/library_state.h"
 #include "platform/memory_block.h"
 
@@ -88,6 +93,39 @@ void CheckTextBlocks(int count, Get get) {
     platform::BlockHandle block = get(static_cast<unsigned>(i));
     if (block == nullptr) std::abort();
     platform::BlockFree(block);
+  }
+}
+
+// The input as an animation: `open(bytes, &error)` on a canvas of a size the
+// fuzzer can hold, then twice through its first frames. Aborts unless the
+// opening fails with one of `openFailures` (or the pixel limit), and each
+// frame decodes or fails with one of `frameFailures`.
+template <typename Open>
+void CheckAnimation(const std::uint8_t* data, std::size_t size, Open open,
+                    std::initializer_list<ImageError> openFailures,
+                    std::initializer_list<ImageError> frameFailures) {
+  SetMaxImagePixels(std::uint64_t{1} << 20);
+  ImageError error = kErrNone;
+  std::unique_ptr<AnimationFrames> frames =
+      open(std::vector<std::uint8_t>(data, data + size), &error);
+  SetMaxImagePixels(kDefaultMaxImagePixels);
+  if (!frames) {
+    bool known = error == kErrTooManyPixels;
+    for (ImageError e : openFailures) known = known || e == error;
+    if (!known) std::abort();
+    return;
+  }
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(frames->width()) * frames->height() * 3);
+  const int shown = std::min(frames->frameCount(), 8);
+  for (int i = 0; i < 2 * shown; ++i) {
+    int delay = 0;
+    if (i == shown) frames->Rewind();
+    const ImageError next = frames->Next(rgb.data(), &delay);
+    if (next == kErrNone) continue;
+    bool known = false;
+    for (ImageError e : frameFailures) known = known || e == next;
+    if (!known) std::abort();
+    break;
   }
 }
 
