@@ -18,6 +18,7 @@
 #include "cli/secret_source.h"
 #include "cli/terminal_batch_ui.h"
 #include "cli/tool_support.h"
+#include "cli/tool_text.h"
 #include "protect/password_key.h"
 #include "protect/secure_wipe.h"
 
@@ -126,8 +127,9 @@ int RunEncrypt(const ToolOptions& options) {
   if (options.sealed) return SealSources(options, p.sources, p.targetFolders, manager);
 
   PasswordKey key;
-  const int status = ReadKey(options, "Password for the new KRN files: ", true, true,
-                             "You must enter a password for these files", key);
+  const int status =
+      ReadKey(options, "Password for the new KRN files: ", true, true,
+              ToolText(KORRIN_TEXT("krn", "You must enter a password for these files")), key);
   if (status != kGoOn) return status;
   TerminalBatchUi ui(prompts, options.json, options.verbose);
   ui.NoteWhatKrnDrops();

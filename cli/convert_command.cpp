@@ -134,8 +134,9 @@ int Write(const ToolOptions& options, CImageObject& image, const Source& source,
   PasswordKey outKey;
   KrnFileId newId;
   if (outType == kImageTypeKrn) {
-    const int status = ReadKey(options, "Password for " + out + ": ", true, true,
-                               out + ": a KRN file needs a password", outKey);
+    const int status =
+        ReadKey(options, "Password for " + out + ": ", true, true,
+                ToolText(KORRIN_TEXT("krn", "%1: a KRN file needs a password"), out), outKey);
     if (status != kGoOn) return status;
     if (!newId.Generate(out, platform::OwnerName())) return Failed(out, kErrInternal);
   }
@@ -203,7 +204,8 @@ int RunConvert(const ToolOptions& options) {
   PasswordKey inKey;
   if (source.type == kImageTypeKrn) {
     status = ReadKey(options, "Password of " + source.name + ": ", false, true,
-                     source.name + ": a KRN file needs its password", inKey);
+                     ToolText(KORRIN_TEXT("krn", "%1: a KRN file needs its password"), source.name),
+                     inKey);
     if (status != kGoOn) return status;
   }
   CImageObject image;

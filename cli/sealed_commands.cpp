@@ -35,6 +35,7 @@
 #include "cli/json_text.h"
 #include "cli/terminal_prompts.h"
 #include "cli/tool_support.h"
+#include "cli/tool_text.h"
 #include "imagelib/core/codec_file.h"
 #include "imagelib/core/library_state.h"
 #include "platform/desktop/memory_file.h"
@@ -651,7 +652,9 @@ int SealSources(const ToolOptions& options, const std::vector<std::string>& sour
   std::optional<std::string> password =
       ReadPassword(options, "Password for the new sealed files: ", true, true, error);
   if (!password || password->empty()) {
-    console.Message(!error.empty() ? error : "You must enter a password for these files");
+    console.Message(
+        !error.empty() ? error
+                       : ToolText(KORRIN_TEXT("krn", "You must enter a password for these files")));
     if (password) protect::SecureWipe(*password);
     return Interrupted() ? kExitInterrupted : kExitUsage;
   }
@@ -811,7 +814,10 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     std::optional<std::string> password =
         ReadPassword(options, "Password of " + in + ": ", false, true, error);
     if (!password) {
-      console.Message(!error.empty() ? error : in + ": a sealed file needs its password");
+      console.Message(
+          !error.empty()
+              ? error
+              : ToolText(KORRIN_TEXT("krn", "%1: a sealed file needs its password"), in));
       return Interrupted() ? kExitInterrupted : kExitUsage;
     }
     const sealed::FileSource bytes(source.get());
@@ -833,8 +839,9 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
   CImageObject krnImage;
   if (fromKrn) {
     PasswordKey inKey;
-    const int status = ReadKey(options, "Password of " + in + ": ", false, true,
-                               in + ": a KRN file needs its password", inKey);
+    const int status =
+        ReadKey(options, "Password of " + in + ": ", false, true,
+                ToolText(KORRIN_TEXT("krn", "%1: a KRN file needs its password"), in), inKey);
     if (status != kGoOn) return status;
     KrnFileId id;
     const ImageError loaded = krnImage.LoadFileAs(path, kImageTypeKrn, inKey, id);
@@ -850,7 +857,9 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     std::optional<std::string> password =
         ReadPassword(options, "Password for " + out + ": ", true, true, error);
     if (!password || password->empty()) {
-      console.Message(!error.empty() ? error : out + ": a sealed file needs a password");
+      console.Message(
+          !error.empty() ? error
+                         : ToolText(KORRIN_TEXT("krn", "%1: a sealed file needs a password"), out));
       if (password) protect::SecureWipe(*password);
       return Interrupted() ? kExitInterrupted : kExitUsage;
     }
@@ -888,8 +897,9 @@ int ConvertSealed(const ToolOptions& options, const std::string& in, const std::
     PrepareGraphicsFor({restored.memory().path()});
     PasswordKey outKey;
     if (outType == kImageTypeKrn) {
-      const int status = ReadKey(options, "Password for " + out + ": ", true, true,
-                                 out + ": a KRN file needs a password", outKey);
+      const int status =
+          ReadKey(options, "Password for " + out + ": ", true, true,
+                  ToolText(KORRIN_TEXT("krn", "%1: a KRN file needs a password"), out), outKey);
       if (status != kGoOn) return status;
     }
     outcome = WriteConverted(restored.memory(), restored.metadata(), outType, outKey, options,

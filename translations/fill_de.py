@@ -110,6 +110,10 @@ GERMAN = {
     "(--strict refuses such files)":
         "die Datei endet zu früh: Was dem Bild fehlt, ist die Füllung des Lesers "
         "(--strict weist solche Dateien ab)",
+    "%1: a KRN file needs a password": "%1: eine KRN-Datei braucht ein Passwort",
+    "%1: a KRN file needs its password": "%1: eine KRN-Datei braucht ihr Passwort",
+    "%1: a sealed file needs a password": "%1: eine versiegelte Datei braucht ein Passwort",
+    "%1: a sealed file needs its password": "%1: eine versiegelte Datei braucht ihr Passwort",
     # What a KRN file does not keep of a picture
     "its transparency is not kept (a KRN file holds 8-bit red, green and blue only)":
         "ihre Transparenz bleibt nicht erhalten (eine KRN-Datei enthält nur Rot, Grün und Blau mit je 8 Bit)",

@@ -577,5 +577,25 @@ KRN-Dateien.
         <source>the file ends early: the part of the picture it lacks is the reader&apos;s fill (--strict refuses such files)</source>
         <translation>die Datei endet zu früh: Was dem Bild fehlt, ist die Füllung des Lesers (--strict weist solche Dateien ab)</translation>
     </message>
+    <message>
+        <source>You must enter a password for these files</source>
+        <translation>Sie müssen ein Passwort für diese Dateien eingeben</translation>
+    </message>
+    <message>
+        <source>%1: a KRN file needs a password</source>
+        <translation>%1: eine KRN-Datei braucht ein Passwort</translation>
+    </message>
+    <message>
+        <source>%1: a KRN file needs its password</source>
+        <translation>%1: eine KRN-Datei braucht ihr Passwort</translation>
+    </message>
+    <message>
+        <source>%1: a sealed file needs its password</source>
+        <translation>%1: eine versiegelte Datei braucht ihr Passwort</translation>
+    </message>
+    <message>
+        <source>%1: a sealed file needs a password</source>
+        <translation>%1: eine versiegelte Datei braucht ein Passwort</translation>
+    </message>
 </context>
 </TS>

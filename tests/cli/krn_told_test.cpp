@@ -223,6 +223,8 @@ TEST_F(KrnToolReadProblemTest, TheLibrarysAndTheSealedFormatsWordsAreSaidInGerma
       {{"convert", In("stub.jpg"), Out("stub.png")}, In("stub.jpg") + ": Ungültige JPG-Datei"},
       {{"decrypt", In("cut.krs"), "-o", Dir("back"), "--password-file", File("pw")},
        In("cut.krs") + ": die versiegelte Datei ist beschädigt oder verändert"},
+      {{"encrypt", photo, "-o", Dir("new")}, "Sie müssen ein Passwort für diese Dateien eingeben"},
+      {{"convert", photo, Out("p.krn")}, Out("p.krn") + ": eine KRN-Datei braucht ein Passwort"},
   };
   for (const auto& c : cases) {
     const ToolRun run = RunTool(c.args, german, "");
