@@ -215,7 +215,7 @@ TEST(ThumbnailMaker, ASealedFileIsReadOnlyWithAKeyOfTheSession) {
     maker.Want({{sealedFile, found}});
     maker.WaitUntilIdle();
   }
-  const Thumbnail& t = made.Take().at(sealedFile);
+  const Thumbnail t = made.Take().at(sealedFile);  // a copy: Take() returns the map by value
   EXPECT_EQ(t.state, Thumbnail::State::kPicture);
   EXPECT_EQ(t.width, 80);
   EXPECT_EQ(t.height, 40);

@@ -76,6 +76,10 @@ TEST(MemoryLimits, GroupLimitFromEitherHierarchy) {
 // space back, also after others were freed: it is mapped on its own, never
 // kept in the allocator's heaps, where the budget could not see it.
 TEST(MemoryLimits, UnderAnAddressSpaceLimitPicturesAreMappedOnTheirOwn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's allocator takes the place of the C library's, whose "
+                  "settings this is about";
+#endif
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
