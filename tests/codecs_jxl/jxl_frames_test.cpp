@@ -6,7 +6,7 @@
 
 #include "imagelib/codecs/jxl/jxl_reader.h"
 #include "imagelib/codecs/whole_file.h"
-#include "platform/memory_block.h"
+#include "tests/support/animation_frames_check.h"
 #include "tests/support/decoded_reference.h"
 
 namespace {
@@ -26,29 +26,13 @@ TEST(JxlFrames, FramesAndDurationsOfAnAnimation) {
   ASSERT_TRUE(animation) << error;
   ASSERT_EQ(animation->frameCount(), 2);
   EXPECT_EQ(animation->plays(), 0) << "cjxl keeps no loop count of the APNG: for ever";
-  Bytes first(static_cast<std::size_t>(animation->width()) * animation->height() * 3);
-  Bytes rgb(first.size());
+  Bytes first;
   // Made with durations of 120 and 80 ms; after the last, the first again.
-  const int delays[] = {120, 80, 120};
-  for (int n = 0; n < 3; ++n) {
-    int delay = -1;
-    ASSERT_EQ(animation->Next(n == 0 ? first.data() : rgb.data(), &delay), kErrNone);
-    EXPECT_EQ(delay, delays[n]) << n;
-    if (n == 1) {
-      EXPECT_NE(rgb, first) << "the frames differ";
-    }
-    if (n == 2) {
-      EXPECT_EQ(rgb, first);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(framescheck::ExpectFramesInTurn(*animation, {120, 80, 120}, first));
   int width = 0;
   int height = 0;
-  ImageHandle still = ReadJXL(decodedref::Fixture("animated.jxl").c_str(), &width, &height);
-  ASSERT_NE(still, nullptr);
-  const auto* pixels = static_cast<const std::uint8_t*>(platform::BlockLock(still));
-  EXPECT_TRUE(std::equal(first.begin(), first.end(), pixels)) << "the reader's picture";
-  platform::BlockUnlock(still);
-  platform::BlockFree(still);
+  framescheck::ExpectReaderPicture(
+      ReadJXL(decodedref::Fixture("animated.jxl").c_str(), &width, &height), first);
 }
 
 TEST(JxlFrames, RefusedFiles) {

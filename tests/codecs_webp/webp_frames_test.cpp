@@ -9,7 +9,7 @@
 
 #include "imagelib/codecs/webp/webp_reader.h"
 #include "imagelib/codecs/whole_file.h"
-#include "platform/memory_block.h"
+#include "tests/support/animation_frames_check.h"
 #include "tests/support/decoded_reference.h"
 
 namespace {
@@ -44,29 +44,15 @@ TEST(WebPFrames, FramesDelaysAndLoopsAsTheDemuxerTellsThem) {
   ASSERT_TRUE(animation) << error;
   EXPECT_EQ(animation->frameCount(), frames);
   EXPECT_EQ(animation->plays(), loops);
-  Bytes first(static_cast<std::size_t>(animation->width()) * animation->height() * 3);
-  Bytes rgb(first.size());
   // Twice through: after the last frame the first comes again.
-  for (int n = 0; n < 2 * frames; ++n) {
-    int delay = -1;
-    ASSERT_EQ(animation->Next(n == 0 ? first.data() : rgb.data(), &delay), kErrNone);
-    EXPECT_EQ(delay, durations[static_cast<std::size_t>(n % frames)]) << n;
-    if (n == 1) {
-      EXPECT_NE(rgb, first) << "the frames differ";
-    }
-    if (n == frames) {
-      EXPECT_EQ(rgb, first);
-    }
-  }
-
+  std::vector<int> delays = durations;
+  delays.insert(delays.end(), durations.begin(), durations.end());
+  Bytes first;
+  ASSERT_NO_FATAL_FAILURE(framescheck::ExpectFramesInTurn(*animation, delays, first));
   int width = 0;
   int height = 0;
-  ImageHandle still = ReadWebP(decodedref::Fixture("animated.webp").c_str(), &width, &height);
-  ASSERT_NE(still, nullptr);
-  const auto* pixels = static_cast<const std::uint8_t*>(platform::BlockLock(still));
-  EXPECT_TRUE(std::equal(first.begin(), first.end(), pixels)) << "the reader's picture";
-  platform::BlockUnlock(still);
-  platform::BlockFree(still);
+  framescheck::ExpectReaderPicture(
+      ReadWebP(decodedref::Fixture("animated.webp").c_str(), &width, &height), first);
 }
 
 TEST(WebPFrames, RefusedFiles) {
