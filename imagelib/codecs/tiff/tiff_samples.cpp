@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imagelib/codecs/tiff/tiff_stream.h"
+#include "platform/memory_block.h"
 
 namespace {
 
@@ -178,6 +179,25 @@ const char* FormatName(std::uint16_t format) {
   }
 }
 
+// A strip's row or a tile as libtiff decodes it: an image block, so that
+// it counts against the image memory budget and its limits as the picture
+// does (a file may declare rows of gigabytes).
+class SampleBuffer {
+ public:
+  explicit SampleBuffer(std::uint64_t bytes)
+      : size_(static_cast<std::size_t>(bytes)),
+        block_(bytes == size_ ? platform::BlockAlloc(size_) : nullptr),
+        lock_(block_.get()) {}
+  [[nodiscard]] bool ok() const { return static_cast<bool>(lock_); }
+  [[nodiscard]] std::uint8_t* data() const { return lock_.as<std::uint8_t>(); }
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+ private:
+  std::size_t size_;
+  platform::UniqueBlock block_;
+  platform::BlockLockGuard lock_;
+};
+
 }  // namespace
 
 bool ReadsTiffSamples(TIFF* tif) {
@@ -190,15 +210,11 @@ ImageError ReadTiffSamples(TIFF* tif, LibraryCall& call, std::uint32_t width, st
   const Layout l = LayoutOf(tif);
   const SampleRow samples(l);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-  std::vector<std::uint8_t> buffer;
   if (TIFFIsTiled(tif) == 0) {
     // Row by row: libtiff decodes a compressed strip as its rows are asked
     // for, so no strip is held whole.
-    try {
-      buffer.resize(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
-    } catch (const std::bad_alloc&) {
-      return kErrNoMemory;
-    }
+    const SampleBuffer buffer(TIFFScanlineSize64(tif));
+    if (!buffer.ok()) return kErrNoMemory;
     // A row must hold every sample the conversion reads.
     if (buffer.size() * 8 < static_cast<std::uint64_t>(width) * l.samples * l.bits) {
       return kErrInvalidTiff;
@@ -216,11 +232,8 @@ ImageError ReadTiffSamples(TIFF* tif, LibraryCall& call, std::uint32_t width, st
   TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
   if (tileWidth == 0 || tileHeight == 0) return kErrInvalidTiff;
   const std::uint64_t tileRowBytes = static_cast<std::uint64_t>(TIFFTileRowSize64(tif));
-  try {
-    buffer.resize(static_cast<std::size_t>(TIFFTileSize64(tif)));
-  } catch (const std::bad_alloc&) {
-    return kErrNoMemory;
-  }
+  const SampleBuffer buffer(TIFFTileSize64(tif));
+  if (!buffer.ok()) return kErrNoMemory;
   if (tileRowBytes * 8 < static_cast<std::uint64_t>(tileWidth) * l.samples * l.bits ||
       buffer.size() < tileRowBytes * tileHeight) {
     return kErrInvalidTiff;
