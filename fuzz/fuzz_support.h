@@ -25,6 +25,8 @@ namespace fuzzsupport {
 
 // Largest image block a fuzz input may obtain; bigger ones fail as out of memory.
 inline constexpr std::size_t kBlockLimit = std::size_t{256} << 20;
+// The image memory budget of a fuzz input's read, within the fuzzers' 2 GiB.
+inline constexpr std::size_t kBudget = std::size_t{1} << 30;
 
 // Writes the input to a file of this process and returns its path.
 inline const std::string& WriteInput(const std::uint8_t* data, std::size_t size,
@@ -60,6 +62,11 @@ template <typename Read>
 void CheckImageReader(const std::uint8_t* data, std::size_t size, const char* extension,
                       const ReaderContract& contract, Read read) {
   const std::string& path = WriteInput(data, size, extension);
+  // A budget as the viewer's and the batches' reads have, which refuses
+  // what does not fit: a decoder's own working memory (libjpeg's
+  // coefficients, libpng's buffers) counts against it as the picture does.
+  static ImageMemoryBudget budget(kBudget, true);
+  SetThreadImageMemoryBudget(&budget);
   const long blocksBefore = platform::LiveBlockCountForTesting();
   int width = contract.sizeZeroOnFailure ? -1 : 0;
   int height = width;
@@ -83,6 +90,7 @@ void CheckImageReader(const std::uint8_t* data, std::size_t size, const char* ex
     platform::BlockFree(image);
   }
   if (platform::LiveBlockCountForTesting() != blocksBefore) std::abort();
+  SetThreadImageMemoryBudget(nullptr);
 }
 
 // Aborts unless every text block a getter hands out for indices below `count`
